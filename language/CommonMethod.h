@@ -1,0 +1,160 @@
+#ifndef LANGUAGE_COMMONMETHOD_H
+#define LANGUAGE_COMMONMETHOD_H
+
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+
+namespace LanugageV4 {
+
+class CBasicData;
+class CSyntaxTreeNode;
+class CFunction;
+
+// One row of the error-code table: a code and its message.
+struct TableErrorCodeRow {
+    int code;
+    std::string message;
+};
+
+constexpr int TableErrorCodeCount = 100;
+
+// Every error code of the compiler with its message, in stored order.
+extern const TableErrorCodeRow TableErrorCode[TableErrorCodeCount];
+
+// Type codes of the YLC file.
+enum VMFILE_YLC_Datatype {
+    YLC_DATATYPE_VOID = 32,
+    YLC_DATATYPE_INT8 = 33,
+    YLC_DATATYPE_INT16 = 34,
+    YLC_DATATYPE_INT32 = 35,
+    YLC_DATATYPE_INT64 = 36,
+    YLC_DATATYPE_FLOAT = 37,
+    YLC_DATATYPE_DOUBLE = 38,
+    YLC_DATATYPE_BOOL = 39,
+    YLC_DATATYPE_STRING = 40,
+    YLC_DATATYPE_OTHER = 41
+};
+
+// Operator codes of the YLC file (80 and 81 are never produced).
+enum VMFILE_YLC_OperatorCode {
+    YLC_OP_AT = 65,             // @
+    YLC_OP_COLON = 66,          // :
+    YLC_OP_AND = 67,            // &&
+    YLC_OP_SEMICOLON = 68,      // ;
+    YLC_OP_ASSIGN = 69,         // =
+    YLC_OP_EQUAL = 70,          // ==
+    YLC_OP_OR = 71,             // ||
+    YLC_OP_NOT_EQUAL = 72,      // !=
+    YLC_OP_GREATER_EQUAL = 73,  // >=
+    YLC_OP_LESS_EQUAL = 74,     // <=
+    YLC_OP_LESS = 75,           // <
+    YLC_OP_GREATER = 76,        // >
+    YLC_OP_LEFT_BRACKET = 77,   // (
+    YLC_OP_RIGHT_BRACKET = 78,  // )
+    YLC_OP_QUOTE = 79,          // "
+    YLC_OP_NOT = 82,            // !
+    YLC_OP_QUESTION = 83,       // ?
+    YLC_OP_PLUS = 84,           // +
+    YLC_OP_MINUS = 85,          // -
+    YLC_OP_MULTIPLY = 86,       // *
+    YLC_OP_DIVIDE = 87,         // /
+    YLC_OP_OTHER = 88           // anything else, "," included
+};
+
+// Static helpers shared by every rule-language library: error texts, type rules,
+// literal conversion, byte and text helpers, overload scoring.
+class CCommonMethod {
+public:
+    CCommonMethod() = delete;
+
+    // Error codes
+    static std::string errorString(int code);
+
+    // Compatibility: may a value of the source type be stored in the target type?
+    static bool CheckBool8Compatibility(DataType source);
+    static bool CheckInt8Compatibility(DataType source);
+    static bool CheckInt16Compatibility(DataType source);
+    static bool CheckInt32Compatibility(DataType source);
+    static bool CheckInt64Compatibility(DataType source);
+    static bool CheckFloat32Compatibility(DataType source);
+    static bool CheckDouble64Compatibility(DataType source);
+    static bool CheckStringCompatibility(DataType source);
+    static bool CheckDataTypeCompatibility(DataType target, DataType source);
+    static bool CheckDataTypeFunc(DataType parameter, DataType argument);
+    static bool CheckRelationOperatorDataType(DataType left, DataType right);
+    static bool CheckRelationOperatorDataType2(DataType left, DataType right);
+    static bool CheckassignOperatorDataType(DataType left, DataType right);
+
+    // Literal conversion; a returned value is new and owned by the caller
+    static CBasicData* ConvertToConstValue(const std::string& literal, DataType* type);
+    static CBasicData* ConvertToCBasicData(DataType wanted, const std::string& literal);
+    static CBasicData* ConvertToIntValue(long long value);
+    static CBasicData* ConvertToFloatValue(double value);
+    static DataType dataRangeToType(const std::string& literal);
+    static bool isDataRange(DataType type, const std::string& literal);
+
+    // Numeric reading of values and literals
+    static long long coverBasicDataIntData(CBasicData* value);
+    static double coverBasicDataDoubleData(CBasicData* value);
+    static long long coverIntData(DataType type, const std::string& literal);
+    static double coverDoubleData(DataType type, const std::string& literal);
+
+    // Names and codes
+    static bool isRegex(const std::string& name);
+    static std::string dataTypeToString(DataType type);
+    static VMFILE_YLC_Datatype DataTypeToYLCDataType(DataType type);
+    static VMFILE_YLC_OperatorCode StrToYLCOperatorCode(const std::string& op);
+
+    // Byte order
+    static bool y_int16_to_bytes_for_big_endian(short value, unsigned char* out);
+    static bool y_int32_to_bytes_for_big_endian(int value, unsigned char* out);
+    static bool y_uint32_to_bytes_for_big_endian(int value, int count, unsigned char* out);
+    static bool y_float_to_bytes_for_big_endian(float value, unsigned char* out);
+    static bool y_bytes_reverse(unsigned char* buffer, int count);
+
+    // Byte vectors
+    static bool PushBackBuffer2Vector(unsigned char* data, unsigned int count,
+                                      std::vector<unsigned char>& out);
+    static bool Array2Vector(unsigned char* data, unsigned int count,
+                             std::vector<unsigned char>& out);
+    static bool Vector2Array(std::vector<unsigned char>& in, unsigned char* out,
+                             unsigned int capacity);
+
+    // Base64 and digest
+    static std::string ToBase64String(const unsigned char* data, unsigned int count);
+    static std::string ToBase64String(const std::vector<unsigned char>& data);
+    static std::vector<unsigned char> FromBase64String(const std::string& text);
+    static bool IsBase64(unsigned char c);
+    static bool SHA1(const unsigned char* data, unsigned int count, unsigned char* out);
+
+    // Texts
+    static std::string StdFormat(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 1, 2)))
+#endif
+        ;
+    static std::string do_fraction(long double value);
+    static std::string convertToString(const unsigned char* data, unsigned int count);
+    static std::string GenerateMessage(const std::string& prefix, const std::string& text);
+    static std::string GenerateMessage(const std::string& prefix, const CBasicData& value);
+    static std::string GenerateMessage(const std::string& prefix, const CBasicData& value,
+                                       std::vector<unsigned char>& bytes);
+    static std::string ReplaceAllword(const std::string& text, const std::string& search,
+                                      const std::string& replacement);
+
+    // System
+    static long GetCpuTime();
+    static std::string GetCurrentDir();
+
+    // Overload scoring and call typing
+    static unsigned int GetFunctionDifference(std::vector<DataType> arguments,
+                                              std::vector<DataType> parameters);
+    static void InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFunction*> functions);
+    static bool CBasicDataSameType(DataType type, CSyntaxTreeNode* node);
+};
+
+} // namespace LanugageV4
+
+#endif

@@ -1,0 +1,85 @@
+#ifndef LANGUAGE_STRINGUTIL_H
+#define LANGUAGE_STRINGUTIL_H
+
+#include <string>
+#include <vector>
+
+namespace LanugageV4 {
+
+// Text toolbox of the rule language. Its literal tests are the one definition of
+// what counts as a number, a hexadecimal number, a string, a boolean and null.
+// Narrow text is UTF-8 on this platform; wide text is UTF-32.
+class CStringUtil {
+public:
+    CStringUtil() = delete;
+
+    // Literal tests
+    static bool IsEmpty(const std::string& text);
+    static bool IsBlank(const std::string& text);
+    static bool IsIntegerNumber(const std::string& text);
+    static bool IsFloatNumber(const std::string& text);
+    static bool IsNumber(const std::string& text);
+    static bool IsUnsignedIntegerNumber(const std::string& text);
+    static bool IsUnsignedFloatNumber(const std::string& text);
+    static bool IsUnsignedNumber(const std::string& text);
+    static bool IsOXNumber(const std::string& text);
+    static bool IsOXNumberWithOutOX(const std::string& text);
+    static bool IsString(const std::string& text);
+    static bool IsBoolean(const std::string& text);
+    static bool IsNull(const std::string& text);
+    static bool IsConst(const std::string& text);
+    static bool CheckStringRemoveOuterDoubleQuates(const std::string& text);
+
+    // Trimming and blank tests
+    static std::string& Trim(std::string& text);
+    static std::string& trimEnter(std::string& text, unsigned int pos = 0);
+    static std::string& trimTab(std::string& text, unsigned int pos = 0);
+    static bool trimEmpty(const std::string& text);
+
+    // Splitting
+    static std::vector<std::string> Split(const std::string& text, const std::string& separator,
+                                          int maxPieces = -1);
+    static void SplitString(const std::string& text, std::vector<std::string>& out,
+                            const std::string& separator);
+    static void SplitString_ex(const std::string& text, std::vector<std::string>& out,
+                               const std::string& separator, const std::string& escape);
+
+    // Replacing
+    static std::string Replace(const std::string& text, const std::string& search,
+                               const std::string& replacement);
+    static std::string Replace_all_distinct(const std::string& text, const std::string& search,
+                                            const std::string& replacement);
+    static void Replace_ex(std::string& text);
+    static void StringRemoveOuterDoubleQuates(std::string& text);
+    static bool StringStartWith(const std::string& text, const std::string& prefix);
+    static bool StringEndWith(const std::string& text, const std::string& suffix);
+
+    // Number parsing with type ranges; ok may be null and is set on every return
+    static signed char ToInt8(const std::string& text, bool* ok = nullptr, int base = 10);
+    static short ToInt16(const std::string& text, bool* ok = nullptr, int base = 10);
+    static int ToInt32(const std::string& text, bool* ok = nullptr, int base = 10);
+    static long long ToInt64(const std::string& text, bool* ok = nullptr, int base = 10);
+    static float ToFloat32(const std::string& text, bool* ok = nullptr);
+    static double ToDouble64(const std::string& text, bool* ok = nullptr);
+
+    // Number parsing by stream; the output is written only on success
+    static bool strToInt(const std::string& text, long long* out);
+    static bool strToFloat(const std::string& text, float* out);
+    static bool strToDouble(const std::string& text, double* out);
+    static bool toBoolean(const std::string& text, bool* ok = nullptr);
+
+    // Text conversions. Code pages are UTF-8 here, so the "Ansi" forms are the
+    // UTF-8 codec; invalid UTF-8 decodes to U+FFFD and never throws.
+    static std::wstring AnsiToUnicode(const std::string& text);
+    static std::wstring Utf8ToUnicode(const std::string& text);
+    static std::string UnicodeToAnsi(const std::wstring& text);
+    static std::string UnicodeToUtf8(const std::wstring& text);
+    static std::string AnsiToUtf8(const std::string& text);
+    static std::string Utf8ToAnsi(const std::string& text);
+    static std::wstring String2WString(const std::string& text);
+    static std::string WString2String(const std::wstring& text);
+};
+
+} // namespace LanugageV4
+
+#endif
