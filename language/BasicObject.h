@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "BasicData.h"
+#include "LanguageObject.h"
+
+namespace LanugageV4 {
+
+class CBasicObjectPrivate;
+
+// A variable or a constant of the language tables; owns its value.
+class CBasicObject : public CLanguageObject {
+public:
+    CBasicObject(const std::string& name, CLanguageField* lf, int id, CBasicData* value);
+    ~CBasicObject() override;
+
+    int GetId();
+    CBasicData* GetDataValue();
+
+private:
+    CBasicObjectPrivate* d;
+};
+
+} // namespace LanugageV4

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "ValueDesObject.h"
+
+namespace LanugageV4 {
+
+class CLanguageLogger;
+class CFuncDesObjectPrivate;
+
+// The value descriptions of a function's parameters, one per parameter,
+// written as one text separated by ";".
+class CFuncDesObject {
+public:
+    CFuncDesObject(int srcRow, int pos, CLanguageLogger* logger);
+    ~CFuncDesObject();
+
+    CFuncDesObject(const CFuncDesObject&) = delete;
+    CFuncDesObject& operator=(const CFuncDesObject&) = delete;
+
+    bool Analyze(const std::vector<DataType>& paramTypes, const std::string& text);
+
+    std::vector<CValueDesObject*>& GetParamList();
+    const std::string& GetSrcName();
+
+private:
+    CFuncDesObjectPrivate* d;
+};
+
+} // namespace LanugageV4

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "FuncDesObject.h"
+
+namespace LanugageV4 {
+
+class CFunctionPrivate;
+
+// A function of the language tables (one overload); owns its parameter description.
+class CFunction {
+public:
+    CFunction(const std::string& name, const std::string& functionKey, int id, DataType returnDT,
+              const std::vector<DataType>& params, CFuncDesObject* des);
+    ~CFunction();
+
+    CFunction(const CFunction&) = delete;
+    CFunction& operator=(const CFunction&) = delete;
+
+    int GetId();
+    const std::string& GetName();
+    const std::string& GetFunctionKey();
+    DataType GetReturnDT();
+    std::vector<DataType> GetParamsList();
+    CFuncDesObject* GetFuncDes();
+
+    // Functions are ordered by id alone.
+    bool operator<(CFunction& other) { return GetId() < other.GetId(); }
+    bool operator>(CFunction& other) { return other.GetId() < GetId(); }
+
+private:
+    CFunctionPrivate* d;
+};
+
+} // namespace LanugageV4

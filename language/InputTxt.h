@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace LanugageV4 {
+
+class CInputTxtPrivate;
+
+// Assembles a rule-language table text in memory, one line at a time.
+class CInputTxt {
+public:
+    explicit CInputTxt(std::string name);
+    ~CInputTxt();
+
+    CInputTxt(const CInputTxt&) = delete;
+    CInputTxt& operator=(const CInputTxt&) = delete;
+
+    void setTable(std::string line);
+    std::string getFile();
+    void clear();
+
+private:
+    CInputTxtPrivate* d;
+};
+
+} // namespace LanugageV4

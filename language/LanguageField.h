@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "BasicData.h"
+#include "ValueDesObject.h"
+
+namespace LanugageV4 {
+
+class CLanguageFieldPrivate;
+
+// Field description of a table object: type, constant flag, key, value description.
+class CLanguageField {
+public:
+    CLanguageField(DataType type, bool isConst, const std::string& key, CValueDesObject* valueDes);
+    ~CLanguageField();
+
+    CLanguageField(const CLanguageField&) = delete;
+    CLanguageField& operator=(const CLanguageField&) = delete;
+
+    DataType GetDataType();
+    bool IsConst();
+    bool IsBasicDataType();
+    std::string GetKey();
+    CValueDesObject* GetValueDes();
+
+private:
+    CLanguageFieldPrivate* d;
+};
+
+} // namespace LanugageV4

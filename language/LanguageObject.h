@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace LanugageV4 {
+
+class CLanguageField;
+class CLanguageObjectPrivate;
+
+// A named object of the language tables; owns its field description.
+class CLanguageObject {
+public:
+    CLanguageObject(const std::string& name, CLanguageField* lf);
+    virtual ~CLanguageObject();
+
+    CLanguageObject(const CLanguageObject&) = delete;
+    CLanguageObject& operator=(const CLanguageObject&) = delete;
+
+    const std::string& GetName();
+    CLanguageField* GetLf();
+
+private:
+    CLanguageObjectPrivate* d;
+};
+
+} // namespace LanugageV4
+
+// Every table object and value description comes with this header.
+#include "BasicObject.h"
+#include "Function.h"
+#include "LanguageField.h"

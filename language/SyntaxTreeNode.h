@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "Token.h"
+
+namespace LanugageV4 {
+
+class CSyntaxTreeNodePrivate;
+
+// One node of a statement tree. A node owns its token, its result value, its
+// children and its bracket nodes, so releasing a root releases the statement.
+class CSyntaxTreeNode {
+public:
+    CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicData* value);
+    ~CSyntaxTreeNode();
+
+    CSyntaxTreeNode(const CSyntaxTreeNode&) = delete;
+    CSyntaxTreeNode& operator=(const CSyntaxTreeNode&) = delete;
+
+    bool Add(CSyntaxTreeNode* child);
+    bool Insert(int index, CSyntaxTreeNode* child);
+    bool AddBracket(CSyntaxTreeNode* bracket, bool atFront);
+    bool Remove(CSyntaxTreeNode* child);
+    static bool Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
+
+    std::vector<CSyntaxTreeNode*>& GetChilds();
+    std::vector<CSyntaxTreeNode*>& GetBrackets();
+    bool GetWithBracket();
+
+    CToken* GetToken();
+    CSyntaxTreeNode* GetParent();
+    void SetParent(CSyntaxTreeNode* parent);
+    DataType GetReturnType();
+    void SetReturnType(DataType type);
+    CBasicData* GetBasicData();
+    void SetReturnData(CBasicData* value);
+
+    CSyntaxTreeNode* GetRoot();
+    int GetLevel();
+    CSyntaxTreeNode* GetLeftestLeafNode();
+
+    CSyntaxTreeNode* Clone();
+    CSyntaxTreeNode* Copy();
+    bool IsEquals(CSyntaxTreeNode* other);
+
+    bool IsAssignOperation();
+    bool IsLogicalOperation();
+    bool IsRelationalOperation();
+
+    std::string ToInfoString();
+
+    static void ReleaseSyntaxNode(std::vector<CSyntaxTreeNode*>& list);
+    static void ReleaseSyntaxNode(CSyntaxTreeNode* node);
+
+private:
+    CSyntaxTreeNodePrivate* d;
+};
+
+} // namespace LanugageV4

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "SyntaxTreeNode.h"
+
+namespace LanugageV4 {
+
+class COperatorData;
+
+// Walks, prints and rewrites statement trees. The visitor owns only its
+// operator table, which it consults for priorities.
+class CSyntaxTreeVistor {
+public:
+    CSyntaxTreeVistor();
+    ~CSyntaxTreeVistor();
+
+    CSyntaxTreeVistor(const CSyntaxTreeVistor&) = delete;
+    CSyntaxTreeVistor& operator=(const CSyntaxTreeVistor&) = delete;
+
+    void PreOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
+    void PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
+    void InOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
+    void InOrder(CSyntaxTreeNode* node, int* low, int* high);
+    void InOrderStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text);
+    void InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text);
+    void LevelOrder(CSyntaxTreeNode* node, std::vector<std::vector<CSyntaxTreeNode*>>& levels);
+    std::vector<CSyntaxTreeNode*> GetAllNodes(CSyntaxTreeNode* node);
+
+    std::vector<CSyntaxTreeNode*> Split(CSyntaxTreeNode* node);
+    std::vector<CSyntaxTreeNode*> SplitNode(CSyntaxTreeNode* node, const std::string& op);
+    void DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2);
+
+private:
+    int GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
+    void Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
+
+    void WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text, bool withIds);
+    bool PriorityAtMost(const std::string& symbol, const std::string& limit);
+    CSyntaxTreeNode* FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2);
+    CSyntaxTreeNode* Distribute(CSyntaxTreeNode* n, const std::string& op1);
+
+    COperatorData* operators;
+};
+
+} // namespace LanugageV4

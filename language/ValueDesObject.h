@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "Value.h"
+
+namespace LanugageV4 {
+
+class CLanguageLogger;
+class CValueDesObjectPrivate;
+
+// Kind of a parsed value description.
+enum DesType {
+    DesValueList = 0,
+    DesAliasList = 1,
+    DesInterval = 2,
+    DesNone = 255
+};
+
+// The description of the values one object may take: a list of values, a list
+// of name=value aliases or an interval, checked against the object's type.
+class CValueDesObject {
+public:
+    CValueDesObject(int srcRow, int pos, CLanguageLogger* logger);
+    ~CValueDesObject();
+
+    CValueDesObject(const CValueDesObject&) = delete;
+    CValueDesObject& operator=(const CValueDesObject&) = delete;
+
+    bool Analyze(DataType type, const std::string& text);
+
+    DesType GetType();
+    std::vector<CValue>& GetData();
+    bool GetInLeft();
+    bool GetInRight();
+    const std::string& GetSrcName();
+    int GetSrcRow();
+    int GetPos();
+
+private:
+    CValueDesObjectPrivate* d;
+};
+
+} // namespace LanugageV4
