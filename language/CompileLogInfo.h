@@ -1,0 +1,61 @@
+#ifndef LANGUAGE_COMPILELOGINFO_H
+#define LANGUAGE_COMPILELOGINFO_H
+
+#include <map>
+#include <string>
+
+namespace LanugageV4 {
+
+// Severity of a record; a logger drops records below its own level.
+enum CompileLogLevel : int {
+    LEVEL_DEBUG = 0,
+    LEVEL_INFO = 1,
+    LEVEL_WARNING = 2,
+    LEVEL_ERROR = 3
+};
+
+// The stage that logged a record.
+enum CompileModule : int {
+    MODULE_GLOBAL = 0,
+    MODULE_LANGUAGEDATA = 1,
+    MODULE_PRECOMPILE = 2,
+    MODULE_LEXER = 3,
+    MODULE_PARSER = 4,
+    MODULE_SENSECHECK = 5,
+    MODULE_MIDFORM = 6,
+    MODULE_OPTIMIZER = 7,
+    MODULE_OUTFORGE = 8,
+    MODULE_MAKEFILE = 9
+};
+
+class CCompileLogInfoPrivate;
+
+// One log record. A coded record (code above 0) always shows the error-code
+// table's text as its message; a free-text record has code 0, row and position -1.
+class CCompileLogInfo {
+public:
+    CCompileLogInfo(CompileLogLevel level, const std::string& message, CompileModule module,
+                    int code, int rowNo, int pos,
+                    const std::map<std::string, std::string>& keywords);
+    virtual ~CCompileLogInfo();
+    CCompileLogInfo(const CCompileLogInfo&) = delete;
+    CCompileLogInfo& operator=(const CCompileLogInfo&) = delete;
+
+    CompileLogLevel GetLevel() const;
+    int GetCode() const;
+    int GetRowNo() const;
+    int GetPos() const;
+    CompileModule GetModule() const;
+    const std::map<std::string, std::string>& GetKeywords() const;
+    // For a code above 0 the message is first replaced by the table's text.
+    const std::string& GetMessageInfo() const;
+    // "Module:row:pos: Level(code) key:value;... message"
+    std::string ToString() const;
+
+private:
+    CCompileLogInfoPrivate* d;
+};
+
+} // namespace LanugageV4
+
+#endif

@@ -1,0 +1,70 @@
+#ifndef LANGUAGE_TOKEN_H
+#define LANGUAGE_TOKEN_H
+
+#include <string>
+#include <vector>
+
+namespace LanugageV4 {
+
+// Kinds of tokens; every token starts out unclassified.
+enum TokenTypeE : int {
+    TOKEN_VARIABLE = 1,
+    TOKEN_CONST = 2,
+    TOKEN_OPERATOR = 3,
+    TOKEN_FUNCTION = 4,
+    TOKEN_NAME = 5,
+    TOKEN_UNKNOWN = 255
+};
+
+class CTokenPrivate;
+
+// One lexical unit of a statement. It keeps the text as it was cut (srcValue)
+// beside the current text that later passes may replace (tokenValue), and the
+// row in the source text beside the statement row the compiler numbers.
+class CToken {
+public:
+    CToken();
+    explicit CToken(const std::string& text);
+    CToken(const std::string& text, int pos, int rowNo);
+    CToken(const std::string& text, int pos, int srcRowNo, int rowNo);
+    CToken(const std::string& text, int pos, int rowNo, TokenTypeE type);
+    CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type);
+    CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type,
+           const std::string& tokenID);
+    // Takes only the source text, position and rows: the copy starts unclassified.
+    CToken(const CToken& other);
+    CToken& operator=(const CToken&) = delete;
+    ~CToken();
+
+    // A full copy (type, id and current text included) except the skip flag.
+    CToken* Copy() const;
+
+    const std::string& GetSrcValue() const;
+    const std::string& GetTokenValue() const;
+    void SetTokenValue(const std::string& value);
+    int GetPos() const;
+    void SetPos(int pos);
+    int GetSrcRowNo() const;
+    int GetRowNo() const;
+    void SetRowNo(int rowNo);
+    TokenTypeE GetTokenType() const;
+    void SetTokenType(TokenTypeE type);
+    const std::string& GetTokenID() const;
+    void SetTokenID(const std::string& tokenID);
+    bool IsSkip() const;
+    void SetSkip();
+
+    // "   Token[srcValue:<text>; pos:<pos>; rowNo:<source row>] "
+    std::string ToString() const;
+
+    // Delete every token (null entries are passed over) and empty the container.
+    static void ReleaseTokens(std::vector<CToken*>& row);
+    static void ReleaseTokens(std::vector<std::vector<CToken*>>& rows);
+
+private:
+    CTokenPrivate* d;
+};
+
+} // namespace LanugageV4
+
+#endif
