@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PackContext.h"
+
+namespace LanugageV4 {
+
+class CLanguageData;
+class CSyntaxTreeNode;
+
+// Kind of a statement part in the logic-data table.
+enum logicType {
+    LOGIC_TYPE_EVENT = 0,          // one alternative of the event condition
+    LOGIC_TYPE_PARTICIPATING = 1,  // the participating condition
+    LOGIC_TYPE_ACTION = 2,         // the true or the false action
+};
+
+// One statement part: its nodes in post-order, packed as a postfix program of token
+// items, with the Base64 SHA-1 of those bytes as the key that finds equal parts.
+// Copies share the packed bytes; the destructor never frees them, the logic-data
+// table that keeps the entry does.
+class LogicData {
+public:
+    LogicData();
+    ~LogicData();
+
+    // Budget of the whole part without the argument-count items of its calls.
+    uint32_t GetMsgpackBufferMaxSize();
+    // One token item of the node (never null).
+    msgpack_blob* MsgpackPackItem(bool dump, CLanguageData* data, CSyntaxTreeNode* node);
+    // The node's item into ctx, held against the configured item size limit.
+    bool addData(PackContext* ctx, bool dump, CLanguageData* data, CSyntaxTreeNode* node);
+    // The whole part: array header and items; null after a failed item.
+    msgpack_blob* MsgpackPack(bool dump, CLanguageData* data);
+    // Packs without dump, keeps the bytes and sets the key; logs 5008 on failure.
+    std::string& Sha1(CLanguageData* data);
+    // Both sides have packed bytes of the same length and content.
+    bool EqualPackData(LogicData* other);
+
+    std::string key;
+    msgpack_blob* packData = nullptr;
+    logicType type = LOGIC_TYPE_EVENT;
+    int32_t typeIndex = 0x7fffffff;
+    int32_t entryIndex = 0;
+    std::vector<CSyntaxTreeNode*> nodes;
+};
+
+}  // namespace LanugageV4

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LogicData.h"
+#include "PackContext.h"
+
+namespace LanugageV4 {
+
+class CLanguageData;
+class CSyntaxTreeNode;
+class CToken;
+
+// The record of one event: the statement number and, for each of the four parts,
+// its number among the entries of its logic type and its position in the logic-data
+// table. A statement without false action has -1 in both false-action fields.
+struct EventItem {
+    int32_t logicNo = 0;
+    int32_t eventTypeIndex = -1;
+    int32_t eventEntryIndex = -1;
+    int32_t partTypeIndex = -1;
+    int32_t partEntryIndex = -1;
+    int32_t trueTypeIndex = -1;
+    int32_t trueEntryIndex = -1;
+    int32_t falseTypeIndex = -1;
+    int32_t falseEntryIndex = -1;
+};
+
+// Where one trigger variable's list starts in the event table.
+struct EventIndex {
+    uint32_t variableId = 0;
+    int32_t offset = 0;
+    int32_t length = 0;
+};
+
+// Numbering of the entries of one logic type while the records are built.
+struct LogicDataMapInfo {
+    int64_t count = 0;
+    std::map<std::string, std::vector<LogicData*>> byKey;
+};
+
+// Cuts the statements into events grouped by trigger variable and packs the
+// logic-data, event and event-index tables.
+class CLogicEventMakeFile {
+public:
+    explicit CLogicEventMakeFile(CLanguageData* data);
+    ~CLogicEventMakeFile();
+    CLogicEventMakeFile(const CLogicEventMakeFile&) = delete;
+    CLogicEventMakeFile& operator=(const CLogicEventMakeFile&) = delete;
+
+    // The whole extraction; errors are logged, the caller tests HasErr.
+    void LogicEventMethod(std::vector<CSyntaxTreeNode*>& trees);
+
+    // The three tables; each blob belongs to the caller; null after an error.
+    msgpack_blob* GetLogicsTable();
+    msgpack_blob* GetEventTable();
+    msgpack_blob* GetEventIndexTable();
+
+    // Packs the part under node, shares an equal entry of its type or appends a new
+    // one, and gives back both numbers (unchanged when packing failed).
+    void GetLogicData(CSyntaxTreeNode* node, std::vector<LogicData>& logics,
+                      std::map<unsigned int, LogicDataMapInfo>& numbering, logicType type, int& typeIndex,
+                      int& entryIndex);
+
+    msgpack_blob* getEventItem(EventItem item);
+    msgpack_blob* getEventTableSub(std::vector<EventItem>& items);
+
+    int GetMsgpackBufferLogicsMaxSize();
+    int GetMsgpackBufferEventSubMaxSize();
+    int GetMsgpackBufferEventMaxSize();
+
+    void FilterEvent(std::vector<CSyntaxTreeNode*>& trees);
+    void isEvent(CSyntaxTreeNode* condition);
+    void isConditionBool(CSyntaxTreeNode* event, CSyntaxTreeNode* participating);
+    void GetLogicPostForEventExce();
+    bool ExistFalseAction(CSyntaxTreeNode* root);
+    void PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
+    void PostOrderEvent(CSyntaxTreeNode* node, std::vector<CToken*>& out);
+    void GenerateEvents(EventItem item, std::vector<CToken*> variables);
+
+    const std::vector<CSyntaxTreeNode*>& GetEvents() const { return events_; }
+    const std::map<uint32_t, std::vector<EventItem>>& GetEventLists() const { return eventLists_; }
+    const std::vector<EventIndex>& GetEventIndexList() const { return eventIndex_; }
+    const std::vector<LogicData>& GetLogicEntries() const { return logics_; }
+
+private:
+    CLanguageData* data_;
+    std::vector<CSyntaxTreeNode*> statements_;
+    std::vector<CSyntaxTreeNode*> eventRoots_;
+    std::vector<CSyntaxTreeNode*> events_;
+    std::map<uint32_t, std::vector<EventItem>> eventLists_;
+    std::vector<EventIndex> eventIndex_;
+    std::vector<LogicData> logics_;
+    int32_t runningOffset_ = 0;
+};
+
+}  // namespace LanugageV4
