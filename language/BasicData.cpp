@@ -1,0 +1,265 @@
+#include "BasicData.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "CommonMethod.h"
+#include "StringUtil.h"
+
+namespace LanugageV4 {
+
+class CBasicData::CBasicDataPrivate {
+public:
+    virtual ~CBasicDataPrivate() = default;
+
+    bool valid = false;
+    DataType type = TYPE_UNKNOW;
+    union Scalar {
+        bool b;
+        signed char i8;
+        short i16;
+        int i32;
+        long long i64;
+        float f32;
+        double f64;
+    } scalar{};
+    std::string text;
+    std::vector<unsigned char> bytes;
+};
+
+namespace {
+
+// Reads an optional sign and decimal digits, stopping at the first other character;
+// the number saturates at the given bounds. Independent of the locale.
+long long readDecimal(const std::string& text, long long lowest, long long highest)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // Accumulate towards the sign's side so that the lowest value is reachable.
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (negative) {
+            if (value < (lowest + digit) / 10)
+                return lowest;
+            value = value * 10 - digit;
+        } else {
+            if (value > (highest - digit) / 10)
+                return highest;
+            value = value * 10 + digit;
+        }
+    }
+    return value;
+}
+
+// Reads a decimal floating literal; 0 when the text holds none.
+template <typename T>
+T readFloating(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first < last && *first == ' ')
+        ++first;
+    if (first < last && *first == '+')
+        ++first;
+    T value = 0;
+    std::from_chars(first, last, value);
+    return value;
+}
+
+} // namespace
+
+CBasicData::CBasicData() : d(new CBasicDataPrivate) {}
+
+CBasicData::CBasicData(const std::string& value) : CBasicData() { SetString(value); }
+
+CBasicData::CBasicData(const char* value) : CBasicData() { SetString(value ? value : ""); }
+
+CBasicData::CBasicData(signed char value) : CBasicData() { SetInt8(value); }
+
+CBasicData::CBasicData(short value) : CBasicData() { SetInt16(value); }
+
+CBasicData::CBasicData(int value) : CBasicData() { SetInt32(value); }
+
+CBasicData::CBasicData(long long value) : CBasicData() { SetInt64(value); }
+
+CBasicData::CBasicData(float value) : CBasicData() { SetFloat32(value); }
+
+CBasicData::CBasicData(double value) : CBasicData() { SetDouble64(value); }
+
+CBasicData::CBasicData(bool value) : CBasicData() { SetBool(value); }
+
+CBasicData::CBasicData(const CBasicData& other) : d(new CBasicDataPrivate(*other.d)) {}
+
+CBasicData& CBasicData::operator=(const CBasicData& other)
+{
+    if (this != &other)
+        *d = *other.d;
+    return *this;
+}
+
+CBasicData::~CBasicData() { delete d; }
+
+CBasicData* CBasicData::Copy() const { return new CBasicData(*this); }
+
+bool CBasicData::IsVaild() const { return d->valid; }
+
+DataType CBasicData::GetDataType() const { return d->type; }
+
+bool CBasicData::GetBool() const { return d->scalar.b; }
+
+signed char CBasicData::GetInt8() const { return d->scalar.i8; }
+
+short CBasicData::GetInt16() const { return d->scalar.i16; }
+
+int CBasicData::GetInt32() const { return d->scalar.i32; }
+
+long long CBasicData::GetInt64() const { return d->scalar.i64; }
+
+float CBasicData::GetFloat32() const { return d->scalar.f32; }
+
+double CBasicData::GetDouble64() const { return d->scalar.f64; }
+
+const std::string& CBasicData::GetString() const { return d->text; }
+
+std::vector<unsigned char> CBasicData::GetArray() const { return d->bytes; }
+
+void CBasicData::SetBool(bool value)
+{
+    d->valid = true;
+    d->type = TYPE_BOOL;
+    d->scalar.b = value;
+}
+
+void CBasicData::SetInt8(signed char value)
+{
+    d->valid = true;
+    d->type = TYPE_INT8;
+    d->scalar.i8 = value;
+}
+
+void CBasicData::SetInt16(short value)
+{
+    d->valid = true;
+    d->type = TYPE_INT16;
+    d->scalar.i16 = value;
+}
+
+void CBasicData::SetInt32(int value)
+{
+    d->valid = true;
+    d->type = TYPE_INT32;
+    d->scalar.i32 = value;
+}
+
+void CBasicData::SetInt64(long long value)
+{
+    d->valid = true;
+    d->type = TYPE_INT64;
+    d->scalar.i64 = value;
+}
+
+void CBasicData::SetFloat32(float value)
+{
+    d->valid = true;
+    d->type = TYPE_FLOAT;
+    d->scalar.f32 = value;
+}
+
+void CBasicData::SetDouble64(double value)
+{
+    d->valid = true;
+    d->type = TYPE_DOUBLE;
+    d->scalar.f64 = value;
+}
+
+void CBasicData::SetString(const std::string& value)
+{
+    d->valid = true;
+    d->type = TYPE_STRING;
+    d->text = value;
+}
+
+void CBasicData::SetArray(std::vector<unsigned char>& value)
+{
+    d->valid = true;
+    d->type = TYPE_ARRAY;
+    d->bytes = value;
+}
+
+void CBasicData::SetValue(DataType type, std::string& text)
+{
+    SetString(text);
+    if (text == "null") {
+        d->type = type;
+        return;
+    }
+    const long long int32Lowest = std::numeric_limits<int32_t>::min();
+    const long long int32Highest = std::numeric_limits<int32_t>::max();
+    switch (type) {
+    case TYPE_BOOL:
+        SetBool(CStringUtil::toBoolean(text, nullptr));
+        break;
+    case TYPE_INT8:
+        SetInt8(static_cast<signed char>(readDecimal(text, int32Lowest, int32Highest)));
+        break;
+    case TYPE_INT16:
+        SetInt16(static_cast<short>(readDecimal(text, int32Lowest, int32Highest)));
+        break;
+    case TYPE_INT32:
+        SetInt32(static_cast<int>(readDecimal(text, int32Lowest, int32Highest)));
+        break;
+    case TYPE_INT64:
+        SetInt64(readDecimal(text, std::numeric_limits<long long>::min(),
+                             std::numeric_limits<long long>::max()));
+        break;
+    case TYPE_FLOAT:
+        SetFloat32(readFloating<float>(text));
+        break;
+    case TYPE_DOUBLE:
+        SetDouble64(readFloating<double>(text));
+        break;
+    default:
+        // string keeps the literal as set above; the other types stay a string.
+        break;
+    }
+}
+
+std::string CBasicData::ToString() const
+{
+    switch (d->type) {
+    case TYPE_BOOL:
+        return d->scalar.b ? "true" : "false";
+    case TYPE_INT8:
+        return std::to_string(static_cast<int>(d->scalar.i8));
+    case TYPE_INT16:
+        return std::to_string(d->scalar.i16);
+    case TYPE_INT32:
+        return std::to_string(d->scalar.i32);
+    case TYPE_INT64:
+        return std::to_string(d->scalar.i64);
+    case TYPE_FLOAT:
+        return CCommonMethod::do_fraction(static_cast<double>(d->scalar.f32));
+    case TYPE_DOUBLE:
+        return CCommonMethod::do_fraction(d->scalar.f64);
+    default:
+        return d->text;
+    }
+}
+
+bool CBasicData::equal(const CBasicData& other) const
+{
+    if (this == &other || d == other.d)
+        return true;
+    return d->valid == other.d->valid && d->type == other.d->type && d->text == other.d->text &&
+           ToString() == other.ToString();
+}
+
+bool CBasicData::operator==(const CBasicData& other) const { return equal(other); }
+
+} // namespace LanugageV4
