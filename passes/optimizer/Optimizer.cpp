@@ -1,0 +1,272 @@
+#include "Optimizer.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "BasicData.h"
+#include "CommonMethod.h"
+#include "LanguageData.h"
+#include "LanguageObject.h"
+#include "Operator.h"
+#include "SyntaxTreeNode.h"
+#include "SyntaxTreeVistor.h"
+#include "Token.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+template <typename T>
+std::string Format(const char* format, T value)
+{
+    int length = std::snprintf(nullptr, 0, format, value);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length), '\0');
+    std::snprintf(&text[0], text.size() + 1, format, value);
+    return text;
+}
+
+// The constant text of a folded value; false for a type that has none.
+bool ValueText(CBasicData* value, std::string& text)
+{
+    switch (value->GetDataType()) {
+    case TYPE_BOOL: text = value->GetBool() ? "true" : "false"; return true;
+    case TYPE_INT8: text = Format("%d", static_cast<int>(value->GetInt8())); return true;
+    case TYPE_INT16: text = Format("%d", static_cast<int>(value->GetInt16())); return true;
+    case TYPE_INT32: text = Format("%d", value->GetInt32()); return true;
+    case TYPE_INT64: text = Format("%" PRId64, static_cast<int64_t>(value->GetInt64())); return true;
+    case TYPE_FLOAT: text = Format("%f", static_cast<double>(value->GetFloat32())); return true;
+    case TYPE_DOUBLE: text = Format("%f", value->GetDouble64()); return true;
+    case TYPE_STRING: text = value->GetString(); return true;
+    default: return false;
+    }
+}
+
+bool IsFoldableOperator(const std::string& text)
+{
+    return COperator::IsRelationalOperator(text) || COperator::IsArithmeticOperator(text) ||
+           COperator::IsLogicOperator(text);
+}
+
+// A brace list accepts a value written exactly as one of its items.
+bool IsListedValue(CValueDesObject* des, const std::string& text)
+{
+    for (const CValue& item : des->GetData()) {
+        if (item.GetValue() == text)
+            return true;
+    }
+    return false;
+}
+
+template <typename T>
+bool Inside(T value, T lower, T upper, bool inLeft, bool inRight)
+{
+    bool aboveLower = inLeft ? value >= lower : value > lower;
+    bool belowUpper = inRight ? value <= upper : value < upper;
+    return aboveLower && belowUpper;
+}
+
+} // namespace
+
+class COptimizer::COptimizerPrivate {
+public:
+    explicit COptimizerPrivate(CLanguageData* data) : languageData(data), statementNo(1) {}
+    virtual ~COptimizerPrivate() = default;
+
+    bool Optimizer(std::vector<CSyntaxTreeNode*>& trees);
+    void OptimizerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes);
+    void OptimizerRangeAnalyzer(std::vector<CSyntaxTreeNode*>& nodes);
+    void funcAnalyzer(CSyntaxTreeNode* call);
+    bool DesOverRange(CValueDesObject* des, DataType type, const std::string& text);
+
+private:
+    void FoldToLeaf(CSyntaxTreeNode* node);
+    void AssignAnalyzer(CSyntaxTreeNode* constant);
+    CFunction* FindFunction(long id);
+    void LogOutOfRange(CToken* at, const std::string& key, const std::string& value);
+
+    CLanguageData* languageData;
+    int statementNo;
+};
+
+COptimizer::COptimizer(CLanguageData* data) : d(new COptimizerPrivate(data)) {}
+
+COptimizer::~COptimizer()
+{
+    delete d;
+}
+
+bool COptimizer::Optimizer(std::vector<CSyntaxTreeNode*>& trees)
+{
+    return d->Optimizer(trees);
+}
+
+bool COptimizer::COptimizerPrivate::Optimizer(std::vector<CSyntaxTreeNode*>& trees)
+{
+    if (trees.empty()) {
+        languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, "Analyze node is null \n");
+        return false;
+    }
+    CSyntaxTreeVistor visitor;
+    // A rejected statement has no tree but keeps its number.
+    for (CSyntaxTreeNode* tree : trees) {
+        if (tree) {
+            std::vector<CSyntaxTreeNode*> nodes;
+            visitor.PostOrder(tree, nodes);
+            OptimizerAnalyzer(nodes);
+        }
+        ++statementNo;
+    }
+    for (CSyntaxTreeNode* tree : trees) {
+        if (!tree)
+            continue;
+        std::vector<CSyntaxTreeNode*> nodes;
+        visitor.PostOrder(tree, nodes);
+        OptimizerRangeAnalyzer(nodes);
+        if (languageData->GetErr())
+            return false;
+    }
+    languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, "代码优化分析：");
+    for (CSyntaxTreeNode* tree : trees) {
+        if (!tree)
+            continue;
+        std::vector<CSyntaxTreeNode*> nodes;
+        std::string text;
+        visitor.InOrderStr(tree, nodes, text);
+        languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER,
+                             "逻辑编号=" + std::to_string(tree->GetToken()->GetRowNo()) + " --> " + text);
+    }
+    return true;
+}
+
+// Post-order: the operands of a folded operator were numbered before it and are
+// released with it, never visited again.
+void COptimizer::COptimizerPrivate::OptimizerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes)
+{
+    for (CSyntaxTreeNode* node : nodes) {
+        CToken* token = node->GetToken();
+        token->SetRowNo(statementNo);
+        if (IsFoldableOperator(token->GetTokenValue()) && node->GetBasicData())
+            FoldToLeaf(node);
+    }
+}
+
+void COptimizer::COptimizerPrivate::FoldToLeaf(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    token->SetTokenType(TOKEN_CONST);
+    std::string text;
+    if (ValueText(node->GetBasicData(), text))
+        token->SetTokenValue(text);
+    else
+        languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, "Optimizer:" + token->GetTokenValue() + " error!");
+    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+    std::vector<CSyntaxTreeNode*> operands(childs.begin(), childs.begin() + std::min<size_t>(childs.size(), 2));
+    for (CSyntaxTreeNode* operand : operands) {
+        node->Remove(operand);
+        CSyntaxTreeNode::ReleaseSyntaxNode(operand);
+    }
+}
+
+void COptimizer::COptimizerPrivate::OptimizerRangeAnalyzer(std::vector<CSyntaxTreeNode*>& nodes)
+{
+    for (CSyntaxTreeNode* node : nodes) {
+        CSyntaxTreeNode* parent = node->GetParent();
+        if (!parent)
+            continue;
+        CToken* token = node->GetToken();
+        if (token->GetTokenType() == TOKEN_NAME) {
+            languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, 6003, token->GetSrcRowNo(), token->GetPos(),
+                                 {{"token", token->GetSrcValue()}});
+            return;
+        }
+        if (parent->GetToken()->GetTokenType() == TOKEN_FUNCTION)
+            funcAnalyzer(parent);
+        else if (token->GetTokenType() == TOKEN_CONST &&
+                 COperator::IsAssignOperator(parent->GetToken()->GetTokenValue()))
+            AssignAnalyzer(node);
+        if (languageData->GetErr())
+            return;
+    }
+}
+
+// Only constants are checked: a value computed at run time is not known here.
+void COptimizer::COptimizerPrivate::AssignAnalyzer(CSyntaxTreeNode* constant)
+{
+    CSyntaxTreeNode* target = constant->GetParent()->GetChilds().front();
+    std::map<std::string, CBasicObject*>& objects = languageData->GetBasicObjects();
+    auto found = objects.find(target->GetToken()->GetTokenValue());
+    if (found == objects.end())
+        return;
+    CValueDesObject* des = found->second->GetLf()->GetValueDes();
+    if (!des || des->GetSrcName().empty())
+        return;
+    CToken* token = constant->GetToken();
+    const std::string& text = token->GetTokenValue();
+    bool inside = des->GetType() == DesInterval ? DesOverRange(des, target->GetReturnType(), text)
+                                                : text == "null" || IsListedValue(des, text);
+    if (!inside)
+        LogOutOfRange(token, target->GetToken()->GetSrcValue(), token->GetSrcValue());
+}
+
+void COptimizer::COptimizerPrivate::funcAnalyzer(CSyntaxTreeNode* call)
+{
+    CToken* token = call->GetToken();
+    // A call the check could not bind, or a function without a description, has nothing to check.
+    CFunction* function = FindFunction(std::strtol(token->GetTokenID().c_str(), nullptr, 10));
+    if (!function || !function->GetFuncDes() || function->GetFuncDes()->GetSrcName().empty())
+        return;
+    std::vector<CValueDesObject*>& descriptions = function->GetFuncDes()->GetParamList();
+    std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
+    size_t count = function->GetParamsList().size();
+    for (size_t k = 0; k < count && k < arguments.size() && k < descriptions.size(); ++k) {
+        CSyntaxTreeNode* argument = arguments[k];
+        CValueDesObject* des = descriptions[k];
+        if (argument->GetToken()->GetTokenType() != TOKEN_CONST || !des || des->GetSrcName().empty())
+            continue;
+        const std::string& text = argument->GetToken()->GetTokenValue();
+        bool inside = des->GetType() == DesInterval ? DesOverRange(des, argument->GetReturnType(), text)
+                                                    : IsListedValue(des, text);
+        if (!inside) {
+            LogOutOfRange(token, token->GetSrcValue(), argument->GetToken()->GetSrcValue());
+            return;
+        }
+    }
+}
+
+bool COptimizer::COptimizerPrivate::DesOverRange(CValueDesObject* des, DataType type, const std::string& text)
+{
+    std::vector<CValue>& ends = des->GetData();
+    if (ends.size() < 2)
+        return false;
+    if (type >= TYPE_INT8 && type <= TYPE_INT64)
+        return Inside(CCommonMethod::coverIntData(type, text), CCommonMethod::coverIntData(type, ends[0].GetValue()),
+                      CCommonMethod::coverIntData(type, ends[1].GetValue()), des->GetInLeft(), des->GetInRight());
+    if (type == TYPE_FLOAT || type == TYPE_DOUBLE)
+        return Inside(CCommonMethod::coverDoubleData(type, text),
+                      CCommonMethod::coverDoubleData(type, ends[0].GetValue()),
+                      CCommonMethod::coverDoubleData(type, ends[1].GetValue()), des->GetInLeft(), des->GetInRight());
+    return false;
+}
+
+CFunction* COptimizer::COptimizerPrivate::FindFunction(long id)
+{
+    for (auto& overloads : languageData->GetFunctions()) {
+        for (CFunction* function : overloads.second) {
+            if (function->GetId() == id)
+                return function;
+        }
+    }
+    return nullptr;
+}
+
+void COptimizer::COptimizerPrivate::LogOutOfRange(CToken* at, const std::string& key, const std::string& value)
+{
+    languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, 3040, at->GetSrcRowNo(), at->GetPos(), {{key, value}});
+}
+
+} // namespace LanugageV4

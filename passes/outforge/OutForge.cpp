@@ -1,0 +1,79 @@
+#include "OutForge.h"
+
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "LanguageData.h"
+#include "Operator.h"
+#include "SyntaxTreeNode.h"
+#include "SyntaxTreeVistor.h"
+#include "Token.h"
+
+namespace LanugageV4 {
+
+class COutForge::COutForgePrivate {
+public:
+    explicit COutForgePrivate(CLanguageData* data) : data(data) {}
+    virtual ~COutForgePrivate() = default;
+
+    bool ToTargetCode(CSyntaxTreeNode* root);
+
+private:
+    static void AddParticipatingCondition(CSyntaxTreeNode* root);
+
+    CLanguageData* data;
+};
+
+COutForge::COutForge(CLanguageData* data) : d(new COutForgePrivate(data)) {}
+
+COutForge::~COutForge()
+{
+    delete d;
+}
+
+bool COutForge::ToTargetCode(CSyntaxTreeNode* root)
+{
+    return d->ToTargetCode(root);
+}
+
+bool COutForge::COutForgePrivate::ToTargetCode(CSyntaxTreeNode* root)
+{
+    if (!root) {
+        data->Logout(LEVEL_ERROR, MODULE_OUTFORGE, "EOutForge node is null \n");
+        return false;
+    }
+    std::vector<CSyntaxTreeNode*>& childs = root->GetChilds();
+    if (!childs.empty() && childs.front()->GetToken()->GetTokenValue() != OperatorDefine::ConditionSplit)
+        AddParticipatingCondition(root);
+
+    CSyntaxTreeVistor visitor;
+    std::vector<CSyntaxTreeNode*> nodes;
+    std::string ids;
+    visitor.InOrderIDStr(root, nodes, ids);
+    data->Logout(LEVEL_INFO, MODULE_OUTFORGE,
+                 "逻辑编号=" + std::to_string(root->GetToken()->GetRowNo()) + " --> " + ids);
+    return true;
+}
+
+// The condition C becomes "?" over C and the constant true, at the rows of the root.
+void COutForge::COutForgePrivate::AddParticipatingCondition(CSyntaxTreeNode* root)
+{
+    CToken* rootToken = root->GetToken();
+    int srcRowNo = rootToken->GetSrcRowNo();
+    int rowNo = rootToken->GetRowNo();
+    CSyntaxTreeNode* condition = root->GetChilds().front();
+
+    CSyntaxTreeNode* split =
+        new CSyntaxTreeNode(new CToken(OperatorDefine::ConditionSplit, -1, srcRowNo, rowNo, TOKEN_OPERATOR), root, nullptr);
+    CSyntaxTreeNode* alwaysTrue =
+        new CSyntaxTreeNode(new CToken("true", -1, srcRowNo, rowNo, TOKEN_CONST), split, new CBasicData(true));
+    alwaysTrue->SetReturnType(TYPE_BOOL);
+
+    split->Add(condition);
+    split->Add(alwaysTrue);
+    root->Remove(condition);
+    root->Insert(0, split);
+}
+
+} // namespace LanugageV4

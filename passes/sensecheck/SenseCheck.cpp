@@ -1,0 +1,240 @@
+#include "SenseCheck.h"
+
+#include <memory>
+
+#include "BasicData.h"
+#include "CommonMethod.h"
+#include "LanguageData.h"
+#include "LanguageObject.h"
+#include "Operator.h"
+#include "SenseCheckPrivate.h"
+#include "StringUtil.h"
+#include "SyntaxTreeNode.h"
+#include "SyntaxTreeVistor.h"
+#include "Token.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+// A "0x" number takes the decimal text and the smallest integer type of its value;
+// the value itself is made afterwards like that of any other literal.
+void ConvertHexNumber(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    DataType type = TYPE_UNKNOW;
+    std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(token->GetTokenValue(), &type));
+    token->SetTokenValue(value ? value->ToString() : std::string());
+    node->SetReturnType(type);
+}
+
+} // namespace
+
+CSenseCheck::CSenseCheck(CLanguageData* data) : d(new CSenseCheckPrivate(data)) {}
+
+CSenseCheck::~CSenseCheck()
+{
+    delete d;
+}
+
+bool CSenseCheck::Analyze(std::vector<CSyntaxTreeNode*>& trees)
+{
+    return d->Analyze(trees);
+}
+
+CSenseCheck::CSenseCheckPrivate::CSenseCheckPrivate(CLanguageData* data) : data(data) {}
+
+CSenseCheck::CSenseCheckPrivate::~CSenseCheckPrivate() = default;
+
+bool CSenseCheck::CSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& trees)
+{
+    if (trees.empty()) {
+        data->Logout(LEVEL_ERROR, MODULE_SENSECHECK, "Analyze node is null \n");
+        return false;
+    }
+    CSyntaxTreeVistor visitor;
+    for (CSyntaxTreeNode* tree : trees) {
+        if (!tree) // a statement the parser rejected has no tree to read
+            continue;
+        std::vector<CSyntaxTreeNode*> nodes;
+        visitor.PostOrder(tree, nodes);
+        InnerAnalyzer(nodes);
+        if (data->HasErr())
+            return false;
+    }
+    data->Logout(LEVEL_DEBUG, MODULE_SENSECHECK, "代码优化分析：");
+    for (CSyntaxTreeNode* tree : trees) {
+        if (!tree)
+            continue;
+        std::vector<CSyntaxTreeNode*> nodes;
+        std::string text;
+        visitor.InOrderStr(tree, nodes, text);
+        data->Logout(LEVEL_DEBUG, MODULE_SENSECHECK,
+                     "逻辑编号=" + std::to_string(tree->GetToken()->GetRowNo()) + " --> " + text);
+    }
+    return true;
+}
+
+// Post-order: every operand is final before its operator or call is looked at,
+// and a name resolved here is handled as a variable or constant at once.
+void CSenseCheck::CSenseCheckPrivate::InnerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes)
+{
+    for (CSyntaxTreeNode* node : nodes) {
+        CToken* token = node->GetToken();
+        if (token->GetTokenType() == TOKEN_NAME) {
+            identiferAnalyzer(node);
+            if (data->HasErr())
+                return;
+        }
+        switch (token->GetTokenType()) {
+        case TOKEN_VARIABLE: variableAnalyzer(node); break;
+        case TOKEN_CONST: constAnalyzer(node); break;
+        case TOKEN_OPERATOR: operatorAnalyzer(node); break;
+        case TOKEN_FUNCTION: funcAnalyzer(node); break;
+        default: break;
+        }
+        if (data->HasErr())
+            return;
+    }
+}
+
+void CSenseCheck::CSenseCheckPrivate::identiferAnalyzer(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    if (CStringUtil::IsOXNumber(token->GetTokenValue())) {
+        ConvertHexNumber(node);
+        token->SetTokenType(TOKEN_CONST);
+        return;
+    }
+    if (CBasicObject* object = FindBasicObject(token->GetSrcValue())) {
+        CLanguageField* field = object->GetLf();
+        if (field->IsConst()) {
+            token->SetTokenType(TOKEN_CONST);
+            token->SetTokenValue(object->GetDataValue()->GetString());
+        } else {
+            token->SetTokenType(TOKEN_VARIABLE);
+        }
+        node->SetReturnType(field->GetDataType());
+        return;
+    }
+    if (token->GetSrcValue() == "null") {
+        node->SetReturnType(TYPE_UNKNOW);
+        token->SetTokenType(TOKEN_CONST);
+        return;
+    }
+    CSyntaxTreeNode* parent = node->GetParent();
+    if (!parent) {
+        LogTokenValue(4100, token);
+        return;
+    }
+    // Arguments are left to the call; other places keep the name for their own check.
+    CToken* parentToken = parent->GetToken();
+    const std::string& op = parentToken->GetTokenValue();
+    if (parentToken->GetTokenType() != TOKEN_FUNCTION &&
+        (COperator::IsRelationalOperator(op) || COperator::IsAssignOperator(op)))
+        ResolveAliasOfLeftOperand(node);
+}
+
+// An alias is understood only on the right of a comparison or an assignment,
+// in the value description of the left operand.
+void CSenseCheck::CSenseCheckPrivate::ResolveAliasOfLeftOperand(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    CSyntaxTreeNode* left = node->GetParent()->GetChilds().front();
+    CBasicObject* object = FindBasicObject(left->GetToken()->GetTokenValue());
+    if (!object) {
+        LogTokenValue(4100, token);
+        return;
+    }
+    CValueDesObject* des = object->GetLf()->GetValueDes();
+    if (des && des->GetType() == DesAliasList) {
+        for (const CValue& item : des->GetData()) {
+            if (!item.GetAlias().empty() && item.GetAlias() == token->GetTokenValue()) {
+                token->SetTokenType(TOKEN_CONST);
+                token->SetTokenValue(item.GetValue());
+                node->SetReturnType(left->GetReturnType());
+                return;
+            }
+        }
+    }
+    if (!des || des->GetType() == DesNone)
+        LogTokenValue(4100, token);
+}
+
+void CSenseCheck::CSenseCheckPrivate::variableAnalyzer(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    CBasicObject* object = FindBasicObject(token->GetTokenValue());
+    if (!object) {
+        LogError(4100, token, {{"tokenvalue", token->GetTokenValue()}});
+        return;
+    }
+    token->SetTokenID(std::to_string(object->GetId()));
+}
+
+void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    if (CStringUtil::IsOXNumber(token->GetTokenValue()))
+        ConvertHexNumber(node);
+    if (!node->GetParent()) {
+        LogTokenValue(3801, token);
+        return;
+    }
+    const std::string& text = token->GetTokenValue();
+    // A named constant keeps the type of its stored value; a literal takes its smallest type.
+    DataType type = CCommonMethod::dataRangeToType(text);
+    CBasicObject* named = FindBasicObject(token->GetSrcValue());
+    if (named && named->GetDataValue())
+        type = named->GetDataValue()->GetDataType();
+
+    CBasicData* value = nullptr;
+    switch (type) {
+    case TYPE_EOVERRANGE:
+        LogTokenValue(6001, token);
+        return;
+    case TYPE_BOOL:
+        value = new CBasicData(CStringUtil::toBoolean(text));
+        break;
+    case TYPE_INT8:
+    case TYPE_INT16:
+    case TYPE_INT32:
+    case TYPE_INT64:
+        value = CCommonMethod::ConvertToIntValue(CCommonMethod::coverIntData(type, text));
+        break;
+    case TYPE_FLOAT:
+    case TYPE_DOUBLE:
+        value = CCommonMethod::ConvertToFloatValue(CCommonMethod::coverDoubleData(type, text));
+        break;
+    case TYPE_STRING:
+        value = new CBasicData(text);
+        break;
+    default:
+        if (text != "null") {
+            LogTokenValue(3801, token);
+            return;
+        }
+        break;
+    }
+    node->SetReturnType(type);
+    node->SetReturnData(value);
+}
+
+void CSenseCheck::CSenseCheckPrivate::LogError(int code, CToken* token, const Keywords& keywords)
+{
+    data->Logout(LEVEL_ERROR, MODULE_SENSECHECK, code, token->GetSrcRowNo(), token->GetPos(), keywords);
+}
+
+void CSenseCheck::CSenseCheckPrivate::LogTokenValue(int code, CToken* token)
+{
+    LogError(code, token, {{"tokenValue", token->GetTokenValue()}});
+}
+
+CBasicObject* CSenseCheck::CSenseCheckPrivate::FindBasicObject(const std::string& name)
+{
+    std::map<std::string, CBasicObject*>& objects = data->GetBasicObjects();
+    auto found = objects.find(name);
+    return found == objects.end() ? nullptr : found->second;
+}
+
+} // namespace LanugageV4

@@ -1,0 +1,63 @@
+#ifndef SENSECHECK_SENSECHECKPRIVATE_H
+#define SENSECHECK_SENSECHECKPRIVATE_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SenseCheck.h"
+
+namespace LanugageV4 {
+
+class CBasicObject;
+class CFunction;
+class CToken;
+
+typedef std::map<std::string, std::string> Keywords;
+
+// The rules of the check, one operation per kind of node. The frame, names and
+// constants live in SenseCheck.cpp, operators in SenseCheckOperators.cpp and
+// calls in SenseCheckCalls.cpp.
+class CSenseCheck::CSenseCheckPrivate {
+public:
+    explicit CSenseCheckPrivate(CLanguageData* data);
+    virtual ~CSenseCheckPrivate();
+
+    bool Analyze(std::vector<CSyntaxTreeNode*>& trees);
+    void InnerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes);
+
+    void identiferAnalyzer(CSyntaxTreeNode* node);
+    void variableAnalyzer(CSyntaxTreeNode* node);
+    void constAnalyzer(CSyntaxTreeNode* node);
+
+    void operatorAnalyzer(CSyntaxTreeNode* node);
+    void assignOperator(CSyntaxTreeNode* node);
+    void relationalOperator1(CSyntaxTreeNode* node);
+    void relationalOperator2(CSyntaxTreeNode* node);
+    void logicOperator(CSyntaxTreeNode* node);
+    void arithmeticOperator(CSyntaxTreeNode* node);
+
+    void funcAnalyzer(CSyntaxTreeNode* call);
+    bool funcBasicData(CSyntaxTreeNode* call, std::vector<CFunction*>& candidates);
+
+private:
+    // Every record of the pass: Error, module SenseCheck, at the token's source row.
+    void LogError(int code, CToken* token, const Keywords& keywords);
+    void LogTokenValue(int code, CToken* token);
+    CBasicObject* FindBasicObject(const std::string& name);
+
+    void ResolveAliasOfLeftOperand(CSyntaxTreeNode* node);
+    bool ResolveAliasArgument(CSyntaxTreeNode* argument, size_t index,
+                              const std::vector<CFunction*>& candidates);
+    void CoerceArguments(CSyntaxTreeNode* call, CFunction* chosen);
+
+    // Keyword maps of the operator errors: operator and both operand texts, or the operator alone.
+    static Keywords OperandKeywords(CSyntaxTreeNode* node);
+    static Keywords OperatorKeywords(CSyntaxTreeNode* node);
+
+    CLanguageData* data;
+};
+
+} // namespace LanugageV4
+
+#endif
