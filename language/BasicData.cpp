@@ -185,14 +185,14 @@ void CBasicData::SetString(const std::string& value)
     d->text = value;
 }
 
-void CBasicData::SetArray(std::vector<unsigned char>& value)
+void CBasicData::SetArray(const std::vector<unsigned char>& value)
 {
     d->valid = true;
     d->type = TYPE_ARRAY;
     d->bytes = value;
 }
 
-void CBasicData::SetValue(DataType type, std::string& text)
+void CBasicData::SetValue(DataType type, const std::string& text)
 {
     SetString(text);
     if (text == "null") {

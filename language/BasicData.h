@@ -68,11 +68,11 @@ public:
     void SetFloat32(float value);
     void SetDouble64(double value);
     void SetString(const std::string& value);
-    void SetArray(std::vector<unsigned char>& value);
+    void SetArray(const std::vector<unsigned char>& value);
 
     // Stores a literal of the table text as a value of the given type; the
     // literal stays as the text member.
-    void SetValue(DataType type, std::string& text);
+    void SetValue(DataType type, const std::string& text);
 
     std::string ToString() const;
 
