@@ -1,0 +1,899 @@
+#include "CommonMethod.h"
+
+#include "BasicData.h"
+#include "Function.h"
+#include "StringUtil.h"
+#include "SyntaxTreeNode.h"
+
+#include <boost/regex.hpp>
+#include <mbedtls/sha1.h>
+
+#include <unistd.h>
+
+#include <cfloat>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <locale>
+#include <sstream>
+
+namespace LanugageV4 {
+
+const TableErrorCodeRow TableErrorCode[TableErrorCodeCount] = {
+    {3000, "变量名为空"},
+    {3001, "变量名不符合命名规则"},
+    {3002, "变量名或常量名重定义"},
+    {3010, "变量的唯一标识为空"},
+    {3011, "变量的唯一标识重定义"},
+    {3020, "变量表数据类型空"},
+    {3021, "变量表数据类型错误"},
+    {3030, "变量表的变量名称未定义"},
+    {3031, "变量表的数据类型未定义"},
+    {3032, "变量表的唯一标识未定义"},
+    {3033, "变量表内容为空"},
+    {3034, "变量表的值描述未定义"},
+    {3035, "值描述别名重定义"},
+    {3036, "值描述的数据与数据类型不一致"},
+    {3037, "值描述的数据格式错误"},
+    {3038, "参数值描述的个数与函数参数列表个数不一致"},
+    {3039, "参数值描述与函数重载功能的互斥"},
+    {3040, "不在值描述的数据范围内"},
+    {3041, "函数入参不能值描述的别名和字面量混用"},
+    {3042, "值描述别名不符合命名规则"},
+    {3043, "值描述的数据类型,不支持字符串或布尔类型"},
+    {3044, "值描述的起始值不能大于结束值"},
+    {3045, "值描述的别名与变量名或常量名重复"},
+    {3090, "变量表不存在"},
+    {3091, "变量表数据格式错误"},
+    {3092, "存在重复定义的变量表"},
+    {3100, "函数名为空"},
+    {3101, "函数名不符合命名规则"},
+    {3110, "函数的唯一标识为空"},
+    {3111, "函数的唯一标识重定义"},
+    {3120, "函数参数列表数据类型错误"},
+    {3121, "函数重定义"},
+    {3122, "存在重载函数"},
+    {3130, "函数返回值数据类型为空"},
+    {3131, "函数返回值数据类型错误"},
+    {3132, "函数表的函数名称未定义"},
+    {3133, "函数表的参数列表未定义"},
+    {3134, "函数表的返回值类型未定义"},
+    {3135, "函数表的唯一标识未定义"},
+    {3136, "函数表的值描述未定义"},
+    {3127, "不支持特殊重载的函数"},
+    {3190, "函数表不存在"},
+    {3191, "函数表数据格式错误"},
+    {3192, "存在重复定义的函数表"},
+    {3200, "常量名为空"},
+    {3201, "常量名不符合命名规则"},
+    {3202, "变量名或常量名重定义"},
+    {3210, "常量值为空"},
+    {3211, "常量值与数据类型不符"},
+    {3220, "常量表数据类型为空"},
+    {3221, "常量表数据类型错误"},
+    {3230, "常量表的常量名称未定义"},
+    {3231, "常量表的数据类型未定义"},
+    {3232, "常量表的常量值未定义"},
+    {3290, "常量表不存在"},
+    {3291, "常量表数据格式错误"},
+    {3292, "存在重复定义的常量表"},
+    {3300, "语句表内容为空"},
+    {3301, "语句表不存在"},
+    {3302, "存在重复定义的语句表"},
+    {3303, "语句表数据格式错误"},
+    {3304, "语句内容该行未定义"},
+    {3400, "配置的值超出可识别的范围"},
+    {3490, "配置表不存在"},
+    {3491, "配置表数据格式错误"},
+    {3500, "TXT文件不符合规范"},
+    {3501, "数据文件输入数据为空"},
+    {3700, "找不到匹配的双引号"},
+    {3800, "期望终结符"},
+    {3801, "附近出现语法错误"},
+    {3802, "赋值运算符左侧不是标识符"},
+    {4000, "未声明可兼容的函数"},
+    {4005, "同名函数重定义"},
+    {4100, "未声明的标识符"},
+    {4200, "除数为0"},
+    {4201, "算术运算符左右的数据无法进行运算"},
+    {4300, "关系运算符左右的数据无法进行比较"},
+    {4400, "逻辑运算符左右的数据无法进行运算"},
+    {4500, "赋值运算符左侧为非变量词素"},
+    {4501, "赋值运算左右操作数数据类型不兼容"},
+    {4502, "赋值运算数据丢失"},
+    {5000, "事件超出配置限制的触发语句上限"},
+    {5001, "超出配置限制最长语句长度"},
+    {5002, "YLC文件大小超出配置上限"},
+    {5003, "触发条件中不存在触发事件的变量"},
+    {5004, "变量表打包失败"},
+    {5005, "函数表打包失败"},
+    {5006, "事件表打包失败"},
+    {5007, "语句关联表打包失败"},
+    {5008, "逻辑数据表打包失败"},
+    {5009, "变量配置表打包失败"},
+    {5010, "函数配置表打包失败"},
+    {5011, "函数索引表打包失败"},
+    {5012, "事件索引表打包失败"},
+    {5013, "变量值描述表打包失败"},
+    {5014, "函数值描述表打包失败"},
+    {6000, "其它错误"},
+    {6001, "数据超范围"},
+    {6002, "中间不能有空格"},
+    {6003, "未识别的token类型"},
+};
+
+namespace {
+
+bool isNumeric(DataType type)
+{
+    return type >= TYPE_INT8 && type <= TYPE_DOUBLE;
+}
+
+// Which source types each storable target accepts; unknow fits every target.
+bool targetAccepts(DataType target, DataType source)
+{
+    const bool untyped = source == TYPE_UNKNOW;
+    switch (target) {
+    case TYPE_BOOL:
+        return untyped || source == TYPE_BOOL;
+    case TYPE_INT8:
+    case TYPE_INT16:
+    case TYPE_INT32:
+    case TYPE_INT64:
+    case TYPE_DOUBLE:
+        return untyped || (source >= TYPE_INT8 && source <= target);
+    case TYPE_FLOAT:
+        return untyped || (source >= TYPE_INT8 && source <= TYPE_INT32) || source == TYPE_FLOAT;
+    case TYPE_STRING:
+        return untyped || source == TYPE_STRING;
+    default:
+        return false;
+    }
+}
+
+const char* const kDataTypeNames[] = {"unknow", "void",  "bool",   "int8",   "int16", "int32",
+                                      "int64",  "float", "double", "string", "array", "EOVERRANGE"};
+
+struct OperatorCode {
+    const char* text;
+    VMFILE_YLC_OperatorCode code;
+};
+
+const OperatorCode kOperatorCodes[] = {
+    {"@", YLC_OP_AT},         {":", YLC_OP_COLON},           {"&&", YLC_OP_AND},
+    {";", YLC_OP_SEMICOLON},  {"=", YLC_OP_ASSIGN},          {"==", YLC_OP_EQUAL},
+    {"||", YLC_OP_OR},        {"!=", YLC_OP_NOT_EQUAL},      {">=", YLC_OP_GREATER_EQUAL},
+    {"<=", YLC_OP_LESS_EQUAL}, {"<", YLC_OP_LESS},           {">", YLC_OP_GREATER},
+    {"(", YLC_OP_LEFT_BRACKET}, {")", YLC_OP_RIGHT_BRACKET}, {"\"", YLC_OP_QUOTE},
+    {"!", YLC_OP_NOT},        {"?", YLC_OP_QUESTION},        {"+", YLC_OP_PLUS},
+    {"-", YLC_OP_MINUS},      {"*", YLC_OP_MULTIPLY},        {"/", YLC_OP_DIVIDE},
+};
+
+// Operator symbols may not appear in a name. UTF-8 never hides an ASCII byte
+// inside a multibyte character, so searching the bytes finds what a search of
+// the wide text would.
+const boost::regex kOperatorInName(R"(@|:|\?|,|;|\|\||&&|<|>|=|\+|\-|\*|/|\(|\)|"|!)",
+                                   boost::regex::ECMAScript);
+
+const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int base64Index(unsigned char c)
+{
+    const char* at = std::strchr(kBase64Alphabet, c);
+    return at ? static_cast<int>(at - kBase64Alphabet) : 0;
+}
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+bool inRange(long long value, long long low, long long high)
+{
+    return value >= low && value <= high;
+}
+
+// A new value of an integer type holding the number cut to the type's width.
+CBasicData* newIntValue(DataType type, long long value)
+{
+    switch (type) {
+    case TYPE_INT8:
+        return new CBasicData(static_cast<signed char>(value));
+    case TYPE_INT16:
+        return new CBasicData(static_cast<short>(value));
+    case TYPE_INT32:
+        return new CBasicData(static_cast<int>(value));
+    default:
+        return new CBasicData(value);
+    }
+}
+
+} // namespace
+
+std::string CCommonMethod::errorString(int code)
+{
+    for (const TableErrorCodeRow& row : TableErrorCode) {
+        if (row.code == code)
+            return row.message;
+    }
+    return std::string();
+}
+
+bool CCommonMethod::CheckBool8Compatibility(DataType source)
+{
+    return targetAccepts(TYPE_BOOL, source);
+}
+
+bool CCommonMethod::CheckInt8Compatibility(DataType source)
+{
+    return targetAccepts(TYPE_INT8, source);
+}
+
+bool CCommonMethod::CheckInt16Compatibility(DataType source)
+{
+    return targetAccepts(TYPE_INT16, source);
+}
+
+bool CCommonMethod::CheckInt32Compatibility(DataType source)
+{
+    return targetAccepts(TYPE_INT32, source);
+}
+
+bool CCommonMethod::CheckInt64Compatibility(DataType source)
+{
+    return targetAccepts(TYPE_INT64, source);
+}
+
+bool CCommonMethod::CheckFloat32Compatibility(DataType source)
+{
+    return targetAccepts(TYPE_FLOAT, source);
+}
+
+bool CCommonMethod::CheckDouble64Compatibility(DataType source)
+{
+    return targetAccepts(TYPE_DOUBLE, source);
+}
+
+bool CCommonMethod::CheckStringCompatibility(DataType source)
+{
+    return targetAccepts(TYPE_STRING, source);
+}
+
+bool CCommonMethod::CheckDataTypeCompatibility(DataType target, DataType source)
+{
+    return targetAccepts(target, source);
+}
+
+bool CCommonMethod::CheckDataTypeFunc(DataType parameter, DataType argument)
+{
+    // A float parameter takes every numeric argument, as a double one does.
+    return targetAccepts(parameter == TYPE_FLOAT ? TYPE_DOUBLE : parameter, argument);
+}
+
+bool CCommonMethod::CheckRelationOperatorDataType(DataType left, DataType right)
+{
+    return left == right || CheckRelationOperatorDataType2(left, right);
+}
+
+bool CCommonMethod::CheckRelationOperatorDataType2(DataType left, DataType right)
+{
+    return isNumeric(left) && isNumeric(right);
+}
+
+bool CCommonMethod::CheckassignOperatorDataType(DataType left, DataType right)
+{
+    return CheckRelationOperatorDataType(left, right);
+}
+
+CBasicData* CCommonMethod::ConvertToConstValue(const std::string& literal, DataType* type)
+{
+    DataType natural = TYPE_UNKNOW;
+    CBasicData* value = nullptr;
+    bool ok = false;
+    if (CStringUtil::IsBoolean(literal)) {
+        value = new CBasicData(CStringUtil::toBoolean(literal));
+        natural = TYPE_BOOL;
+    } else if (CStringUtil::IsOXNumber(literal)) {
+        const long long bits = CStringUtil::ToInt64(literal.substr(2), &ok, 16);
+        if (ok)
+            return ConvertToConstValue(CBasicData(bits).ToString(), type);
+        // Digits worth more than 64 bits: out of range, never a silent 0.
+        natural = TYPE_EOVERRANGE;
+    } else if (CStringUtil::IsIntegerNumber(literal)) {
+        if (signed char v8 = CStringUtil::ToInt8(literal, &ok, 10); ok) {
+            value = new CBasicData(v8);
+            natural = TYPE_INT8;
+        } else if (short v16 = CStringUtil::ToInt16(literal, &ok, 10); ok) {
+            value = new CBasicData(v16);
+            natural = TYPE_INT16;
+        } else if (int v32 = CStringUtil::ToInt32(literal, &ok, 10); ok) {
+            value = new CBasicData(v32);
+            natural = TYPE_INT32;
+        } else if (long long v64 = CStringUtil::ToInt64(literal, &ok, 10); ok) {
+            value = new CBasicData(v64);
+            natural = TYPE_INT64;
+        }
+    } else if (CStringUtil::IsFloatNumber(literal)) {
+        if (float f = CStringUtil::ToFloat32(literal, &ok); ok) {
+            value = new CBasicData(f);
+            natural = TYPE_FLOAT;
+        } else if (double d = CStringUtil::ToDouble64(literal, &ok); ok) {
+            value = new CBasicData(d);
+            natural = TYPE_DOUBLE;
+        }
+    } else if (CStringUtil::IsString(literal)) {
+        value = new CBasicData(literal);
+        natural = TYPE_STRING;
+    }
+    if (type)
+        *type = natural;
+    return value ? value : new CBasicData();
+}
+
+CBasicData* CCommonMethod::ConvertToCBasicData(DataType wanted, const std::string& literal)
+{
+    DataType natural = TYPE_UNKNOW;
+    CBasicData* value = ConvertToConstValue(literal, &natural);
+    if (natural != TYPE_UNKNOW && natural <= wanted)
+        return value;
+    delete value;
+    return nullptr;
+}
+
+CBasicData* CCommonMethod::ConvertToIntValue(long long value)
+{
+    if (inRange(value, -128, 127))
+        return newIntValue(TYPE_INT8, value);
+    if (inRange(value, -32768, 32767))
+        return newIntValue(TYPE_INT16, value);
+    if (inRange(value, INT32_MIN, INT32_MAX))
+        return newIntValue(TYPE_INT32, value);
+    return newIntValue(TYPE_INT64, value);
+}
+
+CBasicData* CCommonMethod::ConvertToFloatValue(double value)
+{
+    if (value >= -FLT_MAX && value <= FLT_MAX)
+        return new CBasicData(static_cast<float>(value));
+    if (value >= -DBL_MAX && value <= DBL_MAX)
+        return new CBasicData(value);
+    return new CBasicData(static_cast<float>(value));
+}
+
+DataType CCommonMethod::dataRangeToType(const std::string& literal)
+{
+    if (CStringUtil::IsIntegerNumber(literal)) {
+        long long number = 0;
+        if (!CStringUtil::strToInt(literal, &number))
+            return TYPE_EOVERRANGE;
+        if (inRange(number, -128, 127))
+            return TYPE_INT8;
+        if (inRange(number, -32768, 32767))
+            return TYPE_INT16;
+        if (inRange(number, INT32_MIN, INT32_MAX))
+            return TYPE_INT32;
+        return TYPE_INT64;
+    }
+    if (CStringUtil::IsBoolean(literal))
+        return TYPE_BOOL;
+    if (CStringUtil::IsFloatNumber(literal)) {
+        double number = 0;
+        const bool read = CStringUtil::strToDouble(literal, &number);
+        return read && number >= -DBL_MAX && number <= DBL_MAX ? TYPE_DOUBLE : TYPE_UNKNOW;
+    }
+    if (CStringUtil::IsString(literal))
+        return TYPE_STRING;
+    if (CStringUtil::IsOXNumber(literal))
+        return TYPE_INT8;
+    return TYPE_UNKNOW;
+}
+
+bool CCommonMethod::isDataRange(DataType type, const std::string& literal)
+{
+    bool answer = false;
+    bool isBooleanText = false;
+    if (CStringUtil::IsIntegerNumber(literal)) {
+        long long number = 0;
+        const bool read = CStringUtil::strToInt(literal, &number);
+        switch (type) {
+        case TYPE_BOOL:
+            CStringUtil::toBoolean(literal, &answer);
+            break;
+        case TYPE_INT8:
+            if (!read || !inRange(number, -128, 127))
+                return false;
+            answer = true;
+            break;
+        case TYPE_INT16:
+            if (!read || !inRange(number, -32768, 32767))
+                return false;
+            answer = true;
+            break;
+        case TYPE_INT32:
+            if (!read || !inRange(number, INT32_MIN, INT32_MAX))
+                return false;
+            answer = true;
+            break;
+        case TYPE_INT64:
+            answer = read;
+            break;
+        default:
+            break;
+        }
+    }
+    if (CStringUtil::IsFloatNumber(literal)) {
+        if (type == TYPE_FLOAT) {
+            float number = 0;
+            if (!CStringUtil::strToFloat(literal, &number) || !(number >= -FLT_MAX && number <= FLT_MAX))
+                return answer;
+            answer = true;
+        } else if (type == TYPE_DOUBLE) {
+            double number = 0;
+            if (!CStringUtil::strToDouble(literal, &number) || !(number >= -DBL_MAX && number <= DBL_MAX))
+                return answer;
+            answer = true;
+        }
+    }
+    if (type == TYPE_STRING)
+        answer = CStringUtil::CheckStringRemoveOuterDoubleQuates(literal);
+    if (type == TYPE_BOOL) {
+        CStringUtil::toBoolean(literal, &isBooleanText);
+        answer = isBooleanText;
+    }
+    if (literal == "null")
+        answer = true;
+    return answer;
+}
+
+long long CCommonMethod::coverBasicDataIntData(CBasicData* value)
+{
+    if (!value)
+        return 0;
+    switch (value->GetDataType()) {
+    case TYPE_INT8:
+        return value->GetInt8();
+    case TYPE_INT16:
+        return value->GetInt16();
+    case TYPE_INT32:
+        return value->GetInt32();
+    case TYPE_INT64:
+        return value->GetInt64();
+    default:
+        return 0;
+    }
+}
+
+double CCommonMethod::coverBasicDataDoubleData(CBasicData* value)
+{
+    if (!value)
+        return 0;
+    switch (value->GetDataType()) {
+    case TYPE_INT8:
+    case TYPE_INT16:
+    case TYPE_INT32:
+    case TYPE_INT64:
+        return static_cast<double>(coverBasicDataIntData(value));
+    case TYPE_FLOAT:
+        return value->GetFloat32();
+    case TYPE_DOUBLE:
+        return value->GetDouble64();
+    default:
+        return 0;
+    }
+}
+
+long long CCommonMethod::coverIntData(DataType type, const std::string& literal)
+{
+    long long number = 0;
+    if (type < TYPE_BOOL || type > TYPE_STRING || !CStringUtil::strToInt(literal, &number))
+        return 0;
+    return number;
+}
+
+double CCommonMethod::coverDoubleData(DataType type, const std::string& literal)
+{
+    if (type == TYPE_FLOAT || type == TYPE_DOUBLE) {
+        double number = 0;
+        return CStringUtil::strToDouble(literal, &number) ? number : 0;
+    }
+    if (isNumeric(type)) {
+        long long number = 0;
+        return CStringUtil::strToInt(literal, &number) ? static_cast<double>(number) : 0;
+    }
+    return 0;
+}
+
+bool CCommonMethod::isRegex(const std::string& name)
+{
+    bool holdsOperator = true;
+    try {
+        holdsOperator = boost::regex_search(name, kOperatorInName);
+    } catch (const std::exception&) {
+        // A name that cannot be searched is no acceptable name.
+    }
+    if (holdsOperator || name == "null" || CStringUtil::IsNumber(name))
+        return true;
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9')
+        return true;
+    const std::string lower = lowerAscii(name);
+    return lower == "true" || lower == "false";
+}
+
+std::string CCommonMethod::dataTypeToString(DataType type)
+{
+    if (type < TYPE_UNKNOW || type > TYPE_EOVERRANGE)
+        return std::string();
+    return kDataTypeNames[type];
+}
+
+VMFILE_YLC_Datatype CCommonMethod::DataTypeToYLCDataType(DataType type)
+{
+    switch (type) {
+    case TYPE_VOID:
+        return YLC_DATATYPE_VOID;
+    case TYPE_INT8:
+        return YLC_DATATYPE_INT8;
+    case TYPE_INT16:
+        return YLC_DATATYPE_INT16;
+    case TYPE_INT32:
+        return YLC_DATATYPE_INT32;
+    case TYPE_INT64:
+        return YLC_DATATYPE_INT64;
+    case TYPE_FLOAT:
+        return YLC_DATATYPE_FLOAT;
+    case TYPE_DOUBLE:
+        return YLC_DATATYPE_DOUBLE;
+    case TYPE_BOOL:
+        return YLC_DATATYPE_BOOL;
+    case TYPE_STRING:
+        return YLC_DATATYPE_STRING;
+    default:
+        return YLC_DATATYPE_OTHER;
+    }
+}
+
+VMFILE_YLC_OperatorCode CCommonMethod::StrToYLCOperatorCode(const std::string& op)
+{
+    for (const OperatorCode& entry : kOperatorCodes) {
+        if (op == entry.text)
+            return entry.code;
+    }
+    return YLC_OP_OTHER;
+}
+
+bool CCommonMethod::y_int16_to_bytes_for_big_endian(short value, unsigned char* out)
+{
+    return y_uint32_to_bytes_for_big_endian(value, 2, out);
+}
+
+bool CCommonMethod::y_int32_to_bytes_for_big_endian(int value, unsigned char* out)
+{
+    return y_uint32_to_bytes_for_big_endian(value, 4, out);
+}
+
+bool CCommonMethod::y_uint32_to_bytes_for_big_endian(int value, int count, unsigned char* out)
+{
+    if (!out || count < 1 || count > 4)
+        return false;
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < count; ++i)
+        out[i] = static_cast<unsigned char>(bits >> (8 * (count - 1 - i)));
+    return true;
+}
+
+bool CCommonMethod::y_float_to_bytes_for_big_endian(float value, unsigned char* out)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return y_uint32_to_bytes_for_big_endian(static_cast<int>(bits), 4, out);
+}
+
+bool CCommonMethod::y_bytes_reverse(unsigned char* buffer, int count)
+{
+    if (count < 2)
+        return true;
+    if (!buffer)
+        return false;
+    for (int i = 0, j = count - 1; i < j; ++i, --j)
+        std::swap(buffer[i], buffer[j]);
+    return true;
+}
+
+bool CCommonMethod::PushBackBuffer2Vector(unsigned char* data, unsigned int count,
+                                          std::vector<unsigned char>& out)
+{
+    if (count == 0)
+        return true;
+    if (!data)
+        return false;
+    out.insert(out.end(), data, data + count);
+    return true;
+}
+
+bool CCommonMethod::Array2Vector(unsigned char* data, unsigned int count,
+                                 std::vector<unsigned char>& out)
+{
+    out.clear();
+    return PushBackBuffer2Vector(data, count, out);
+}
+
+bool CCommonMethod::Vector2Array(std::vector<unsigned char>& in, unsigned char* out,
+                                 unsigned int capacity)
+{
+    if (in.size() > capacity) {
+        std::cout << "vector2Array out of size!" << std::flush;
+        return false;
+    }
+    if (in.empty())
+        return true;
+    if (!out)
+        return false;
+    std::memcpy(out, in.data(), in.size());
+    return true;
+}
+
+std::string CCommonMethod::ToBase64String(const unsigned char* data, unsigned int count)
+{
+    std::string text;
+    if (!data || count == 0)
+        return text;
+    text.reserve((count + 2) / 3 * 4);
+    for (unsigned int i = 0; i < count; i += 3) {
+        const unsigned int left = count - i;
+        uint32_t group = static_cast<uint32_t>(data[i]) << 16;
+        if (left > 1)
+            group |= static_cast<uint32_t>(data[i + 1]) << 8;
+        if (left > 2)
+            group |= data[i + 2];
+        text.push_back(kBase64Alphabet[(group >> 18) & 0x3F]);
+        text.push_back(kBase64Alphabet[(group >> 12) & 0x3F]);
+        text.push_back(left > 1 ? kBase64Alphabet[(group >> 6) & 0x3F] : '=');
+        text.push_back(left > 2 ? kBase64Alphabet[group & 0x3F] : '=');
+    }
+    return text;
+}
+
+std::string CCommonMethod::ToBase64String(const std::vector<unsigned char>& data)
+{
+    return ToBase64String(data.data(), static_cast<unsigned int>(data.size()));
+}
+
+std::vector<unsigned char> CCommonMethod::FromBase64String(const std::string& text)
+{
+    std::vector<unsigned char> bytes;
+    uint32_t group = 0;
+    int held = 0;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u == '=' || !IsBase64(u))
+            break;
+        group = (group << 6) | static_cast<uint32_t>(base64Index(u));
+        if (++held == 4) {
+            bytes.push_back(static_cast<unsigned char>(group >> 16));
+            bytes.push_back(static_cast<unsigned char>(group >> 8));
+            bytes.push_back(static_cast<unsigned char>(group));
+            group = 0;
+            held = 0;
+        }
+    }
+    // A final group of 2 or 3 characters holds 1 or 2 bytes.
+    if (held >= 2) {
+        group <<= 6 * (4 - held);
+        bytes.push_back(static_cast<unsigned char>(group >> 16));
+        if (held == 3)
+            bytes.push_back(static_cast<unsigned char>(group >> 8));
+    }
+    return bytes;
+}
+
+bool CCommonMethod::IsBase64(unsigned char c)
+{
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool digit = c >= '0' && c <= '9';
+    return letter || digit || c == '+' || c == '/';
+}
+
+bool CCommonMethod::SHA1(const unsigned char* data, unsigned int count, unsigned char* out)
+{
+    if (!data || count == 0 || !out)
+        return false;
+    mbedtls_sha1_context context;
+    mbedtls_sha1_init(&context);
+    int status = mbedtls_sha1_starts_ret(&context);
+    if (status >= 0)
+        status = mbedtls_sha1_update_ret(&context, data, count);
+    if (status >= 0)
+        status = mbedtls_sha1_finish_ret(&context, out);
+    mbedtls_sha1_free(&context);
+    return status >= 0;
+}
+
+std::string CCommonMethod::StdFormat(const char* format, ...)
+{
+    if (!format)
+        return std::string();
+    va_list args;
+    va_start(args, format);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(&text[0], text.size(), format, args);
+        text.resize(static_cast<size_t>(length));
+    }
+    va_end(args);
+    return text;
+}
+
+std::string CCommonMethod::do_fraction(long double value)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream.precision(15);
+    stream << static_cast<double>(value);
+    std::string text = stream.str();
+    // Fixed notation keeps at most nine fraction digits, cut rather than rounded;
+    // an exponent form is left whole so that its exponent survives.
+    const size_t point = text.find('.');
+    const bool fixed = text.find_first_of("eE") == std::string::npos;
+    if (fixed && point != std::string::npos && text.size() - point - 1 > 9)
+        text.erase(point + 10);
+    return text;
+}
+
+std::string CCommonMethod::convertToString(const unsigned char* data, unsigned int count)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string text;
+    if (!data)
+        return text;
+    text.reserve(count * 3);
+    for (unsigned int i = 0; i < count; ++i) {
+        text.push_back(kHex[data[i] >> 4]);
+        text.push_back(kHex[data[i] & 0x0F]);
+        text.push_back(' ');
+    }
+    return text;
+}
+
+std::string CCommonMethod::GenerateMessage(const std::string& prefix, const std::string& text)
+{
+    return prefix + " " + text;
+}
+
+std::string CCommonMethod::GenerateMessage(const std::string& prefix, const CBasicData& value)
+{
+    return GenerateMessage(prefix, value.ToString());
+}
+
+std::string CCommonMethod::GenerateMessage(const std::string& prefix, const CBasicData& value,
+                                           std::vector<unsigned char>& bytes)
+{
+    std::string text = GenerateMessage(prefix, value) + "，字节流-" + "编码";
+    for (size_t i = 0; i < bytes.size(); ++i)
+        text += StdFormat(i == 0 ? "0x%02X" : " %02X", bytes[i]);
+    return text;
+}
+
+std::string CCommonMethod::ReplaceAllword(const std::string& text, const std::string& search,
+                                          const std::string& replacement)
+{
+    return CStringUtil::Replace(text, search, replacement);
+}
+
+long CCommonMethod::GetCpuTime()
+{
+    return static_cast<long>(static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC);
+}
+
+std::string CCommonMethod::GetCurrentDir()
+{
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", &path[0], path.size());
+        if (length < 0)
+            return std::string();
+        if (static_cast<size_t>(length) < path.size()) {
+            path.resize(static_cast<size_t>(length));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+unsigned int CCommonMethod::GetFunctionDifference(std::vector<DataType> arguments,
+                                                  std::vector<DataType> parameters)
+{
+    const unsigned int noFit = static_cast<unsigned int>(-1);
+    if (arguments.size() > parameters.size())
+        return noFit;
+    unsigned int cost = 0;
+    for (size_t j = 0; j < arguments.size(); ++j) {
+        const DataType argument = arguments[j];
+        const DataType parameter = parameters[j];
+        if (argument == TYPE_UNKNOW)
+            continue;
+        if (parameter == TYPE_BOOL || parameter == TYPE_STRING) {
+            if (argument != parameter)
+                return noFit;
+            continue;
+        }
+        if (!isNumeric(parameter))
+            return noFit;
+        if (argument == parameter)
+            continue;
+        if (!CheckDataTypeFunc(parameter, argument))
+            return noFit;
+        ++cost;
+    }
+    return cost;
+}
+
+void CCommonMethod::InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFunction*> functions)
+{
+    if (!call)
+        return;
+    for (CFunction* function : functions) {
+        if (!function)
+            continue;
+        const std::vector<DataType> parameters = function->GetParamsList();
+        std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
+        for (size_t j = 0; j < parameters.size(); ++j) {
+            // A call with fewer arguments than parameters fits no further.
+            CSyntaxTreeNode* argument = j < arguments.size() ? arguments[j] : nullptr;
+            if (!argument)
+                break;
+            const bool isNull = argument->GetToken() && argument->GetToken()->GetTokenValue() == "null";
+            if (parameters[j] == TYPE_STRING && !isNull && argument->GetReturnType() != TYPE_STRING)
+                break;
+            CBasicDataSameType(parameters[j], argument);
+        }
+        call->SetReturnType(function->GetReturnDT());
+    }
+}
+
+bool CCommonMethod::CBasicDataSameType(DataType type, CSyntaxTreeNode* node)
+{
+    if (!node)
+        return false;
+    CBasicData* value = node->GetBasicData();
+    bool answer = false;
+    if (!value) {
+        const bool isNull = node->GetToken() && node->GetToken()->GetTokenValue() == "null";
+        answer = CheckDataTypeCompatibility(type, isNull ? type : node->GetReturnType());
+    } else if (CheckDataTypeCompatibility(type, value->GetDataType())) {
+        CBasicData* converted = nullptr;
+        if (type == TYPE_BOOL)
+            converted = new CBasicData(value->GetDataType() == TYPE_BOOL && value->GetBool());
+        else if (type >= TYPE_INT8 && type <= TYPE_INT64)
+            converted = newIntValue(type, coverBasicDataIntData(value));
+        else if (type == TYPE_FLOAT)
+            converted = new CBasicData(static_cast<float>(coverBasicDataDoubleData(value)));
+        else if (type == TYPE_DOUBLE)
+            converted = new CBasicData(coverBasicDataDoubleData(value));
+        if (converted) {
+            node->SetReturnData(converted);
+            delete value;
+            answer = true;
+        } else {
+            answer = value->GetDataType() == TYPE_STRING;
+        }
+    }
+    node->SetReturnType(type);
+    return answer;
+}
+
+} // namespace LanugageV4

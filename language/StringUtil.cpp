@@ -1,0 +1,566 @@
+#include "StringUtil.h"
+
+#include <boost/regex.hpp>
+
+#include <charconv>
+#include <exception>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace LanugageV4 {
+
+namespace {
+
+// The literal grammar of the rule language. Built once; every use is a full match.
+const boost::regex kWhiteSpace(R"(^\s*$)", boost::regex::ECMAScript);
+const boost::regex kSignedNumber(R"(^[-+]?\d+(\.\d+)?$)", boost::regex::ECMAScript);
+const boost::regex kSignedInteger(R"(^[-+]?[0-9]+$)", boost::regex::ECMAScript);
+const boost::regex kHexWithPrefix(R"(^0(x|X)[0-9a-fA-F]+$)", boost::regex::ECMAScript);
+const boost::regex kHexDigits(R"(^[0-9a-fA-F]+$)", boost::regex::ECMAScript);
+const boost::regex kUnsignedNumber(R"(^\d+(\.\d+)?$)", boost::regex::ECMAScript);
+const boost::regex kUnsignedInteger(R"(^[0-9]+$)", boost::regex::ECMAScript);
+const boost::regex kSingleWord(R"(^[\s?]*[^\s]*[\s?]*$)", boost::regex::ECMAScript);
+
+// A match that grows too complex throws; such a text is no literal of its kind.
+bool fullMatch(const std::string& text, const boost::regex& pattern)
+{
+    try {
+        return boost::regex_match(text, pattern);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string toLowerAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// Removes every character of the set once one of them stands at or after pos.
+std::string& eraseAllOf(std::string& text, const std::string& set, unsigned int pos)
+{
+    if (text.find_first_of(set, pos) == std::string::npos)
+        return text;
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        if (set.find(c) == std::string::npos)
+            kept.push_back(c);
+    }
+    text.swap(kept);
+    return text;
+}
+
+int digitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 99;
+}
+
+// Reads an optional sign and the longest run of digits of the base from the start,
+// as the standard integer readings do. False when no digit is read or the
+// magnitude passes the limit.
+bool readMagnitude(const std::string& text, int base, unsigned long long limit,
+                   unsigned long long* magnitude, bool* negative)
+{
+    if (base < 2 || base > 36)
+        return false;
+    size_t i = 0;
+    *negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        *negative = text[i] == '-';
+        ++i;
+    }
+    const size_t firstDigit = i;
+    unsigned long long value = 0;
+    for (; i < text.size() && digitValue(text[i]) < base; ++i) {
+        const unsigned long long digit = static_cast<unsigned long long>(digitValue(text[i]));
+        if (value > (limit - digit) / static_cast<unsigned long long>(base))
+            return false;
+        value = value * static_cast<unsigned long long>(base) + digit;
+    }
+    if (i == firstDigit)
+        return false;
+    *magnitude = value;
+    return true;
+}
+
+// Reads a signed 32-bit integer from the start of the text, as stoi does.
+bool readInt32(const std::string& text, int base, long long* out)
+{
+    unsigned long long magnitude = 0;
+    bool negative = false;
+    if (!readMagnitude(text, base, 2147483648ULL, &magnitude, &negative))
+        return false;
+    if (!negative && magnitude > 2147483647ULL)
+        return false;
+    *out = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+template <typename Int>
+Int toRangedInt(const std::string& text, bool* ok, int base, long long low, long long high)
+{
+    long long value = 0;
+    const bool isLiteral = CStringUtil::IsIntegerNumber(text) || CStringUtil::IsOXNumberWithOutOX(text);
+    const bool read = isLiteral && readInt32(text, base, &value);
+    if (ok)
+        *ok = read && value >= low && value <= high;
+    return read ? static_cast<Int>(value) : Int(0);
+}
+
+// Reads a decimal number with stof/stod semantics: a result out of the type's
+// range (overflow or underflow) fails.
+template <typename Real>
+Real toReal(const std::string& text, bool* ok)
+{
+    Real value = 0;
+    bool read = false;
+    if (CStringUtil::IsFloatNumber(text)) {
+        const char* first = text.data();
+        const char* last = text.data() + text.size();
+        if (*first == '+')
+            ++first;
+        const std::from_chars_result result = std::from_chars(first, last, value);
+        read = result.ec == std::errc() && result.ptr == last;
+    }
+    if (ok)
+        *ok = read;
+    return read ? value : Real(0);
+}
+
+// Number reading as a string stream does it, independent of the global locale.
+template <typename T>
+bool streamRead(const std::string& text, T* out)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    T value{};
+    stream >> value;
+    if (stream.fail())
+        return false;
+    *out = value;
+    return true;
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one UTF-8 sequence at text[i]; an ill-formed one yields U+FFFD and
+// consumes its maximal valid prefix (at least one byte).
+char32_t decodeUtf8(const std::string& text, size_t& i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80)
+        return lead;
+    int trail = 0;
+    char32_t cp = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        trail = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        trail = 2;
+        cp = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        trail = 3;
+        cp = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return kReplacement;
+    }
+    for (int k = 0; k < trail; ++k) {
+        if (i >= text.size())
+            return kReplacement;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < low || c > high)
+            return kReplacement;
+        low = 0x80;
+        high = 0xBF;
+        cp = (cp << 6) | (c & 0x3F);
+        ++i;
+    }
+    return cp;
+}
+
+void encodeUtf8(char32_t cp, std::string& out)
+{
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = kReplacement;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+} // namespace
+
+bool CStringUtil::IsEmpty(const std::string& text)
+{
+    return fullMatch(text, kWhiteSpace);
+}
+
+bool CStringUtil::IsBlank(const std::string& text)
+{
+    return text == " " || text == "\t";
+}
+
+bool CStringUtil::IsIntegerNumber(const std::string& text)
+{
+    return fullMatch(text, kSignedInteger);
+}
+
+bool CStringUtil::IsFloatNumber(const std::string& text)
+{
+    return fullMatch(text, kSignedNumber);
+}
+
+bool CStringUtil::IsNumber(const std::string& text)
+{
+    return IsIntegerNumber(text) || IsFloatNumber(text);
+}
+
+bool CStringUtil::IsUnsignedIntegerNumber(const std::string& text)
+{
+    return fullMatch(text, kUnsignedInteger);
+}
+
+bool CStringUtil::IsUnsignedFloatNumber(const std::string& text)
+{
+    return fullMatch(text, kUnsignedNumber);
+}
+
+bool CStringUtil::IsUnsignedNumber(const std::string& text)
+{
+    return IsUnsignedIntegerNumber(text) || IsUnsignedFloatNumber(text);
+}
+
+bool CStringUtil::IsOXNumber(const std::string& text)
+{
+    return fullMatch(text, kHexWithPrefix);
+}
+
+bool CStringUtil::IsOXNumberWithOutOX(const std::string& text)
+{
+    return fullMatch(text, kHexDigits);
+}
+
+bool CStringUtil::IsString(const std::string& text)
+{
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}
+
+bool CStringUtil::IsBoolean(const std::string& text)
+{
+    const std::string lower = toLowerAscii(text);
+    return lower == "true" || lower == "false";
+}
+
+bool CStringUtil::IsNull(const std::string& text)
+{
+    return toLowerAscii(text) == "null";
+}
+
+bool CStringUtil::IsConst(const std::string& text)
+{
+    return IsNumber(text) || IsString(text) || IsBoolean(text) || IsNull(text);
+}
+
+bool CStringUtil::CheckStringRemoveOuterDoubleQuates(const std::string& text)
+{
+    return !text.empty() && text.front() == '"' && text.rfind('"') == text.size() - 1;
+}
+
+std::string& CStringUtil::Trim(std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text.clear();
+        return text;
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, first);
+    return text;
+}
+
+std::string& CStringUtil::trimEnter(std::string& text, unsigned int pos)
+{
+    static const std::string carriageReturn = "\r";
+    return eraseAllOf(text, carriageReturn, pos);
+}
+
+std::string& CStringUtil::trimTab(std::string& text, unsigned int pos)
+{
+    static const std::string blankAndTab = " \t";
+    return eraseAllOf(text, blankAndTab, pos);
+}
+
+bool CStringUtil::trimEmpty(const std::string& text)
+{
+    return !fullMatch(text, kSingleWord);
+}
+
+std::vector<std::string> CStringUtil::Split(const std::string& text, const std::string& separator,
+                                            int maxPieces)
+{
+    if (maxPieces == 0 || maxPieces == 1)
+        return {text};
+    std::vector<std::string> pieces;
+    std::string source = text;
+    Trim(source);
+    size_t start = 0;
+    if (!separator.empty()) {
+        size_t at;
+        while ((at = source.find(separator, start)) != std::string::npos) {
+            std::string piece = source.substr(start, at - start);
+            pieces.push_back(Trim(piece));
+            start = at + separator.size();
+            if (maxPieces > 1 && static_cast<int>(pieces.size()) + 1 >= maxPieces)
+                break;
+        }
+    }
+    if (start < source.size()) {
+        std::string rest = source.substr(start);
+        std::string trimmed = rest;
+        if (!Trim(trimmed).empty())
+            pieces.push_back(rest);
+    }
+    return pieces;
+}
+
+void CStringUtil::SplitString(const std::string& text, std::vector<std::string>& out,
+                              const std::string& separator)
+{
+    size_t start = 0;
+    if (!separator.empty()) {
+        size_t at;
+        while ((at = text.find(separator, start)) != std::string::npos) {
+            out.push_back(text.substr(start, at - start));
+            start = at + separator.size();
+        }
+    }
+    if (start < text.size())
+        out.push_back(text.substr(start));
+}
+
+void CStringUtil::SplitString_ex(const std::string& text, std::vector<std::string>& out,
+                                 const std::string& separator, const std::string& escape)
+{
+    size_t start = 0;
+    if (!separator.empty()) {
+        size_t from = 0;
+        size_t at;
+        while ((at = text.find(separator, from)) != std::string::npos) {
+            from = at + separator.size();
+            const bool escaped = at > 0 && !escape.empty() && text.compare(at - 1, escape.size(), escape) == 0;
+            if (escaped)
+                continue;
+            out.push_back(text.substr(start, at - start));
+            start = from;
+        }
+    }
+    out.push_back(text.substr(start));
+}
+
+std::string CStringUtil::Replace(const std::string& text, const std::string& search,
+                                 const std::string& replacement)
+{
+    if (search.empty())
+        return text;
+    std::string result;
+    result.reserve(text.size());
+    size_t start = 0;
+    size_t at;
+    while ((at = text.find(search, start)) != std::string::npos) {
+        result.append(text, start, at - start);
+        result.append(replacement);
+        start = at + search.size();
+    }
+    result.append(text, start, std::string::npos);
+    return result;
+}
+
+std::string CStringUtil::Replace_all_distinct(const std::string& text, const std::string& search,
+                                              const std::string& replacement)
+{
+    return Replace(text, search, replacement);
+}
+
+void CStringUtil::Replace_ex(std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            result.push_back(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+            result.push_back('\\');
+            ++i;
+        }
+    }
+    text.swap(result);
+}
+
+void CStringUtil::StringRemoveOuterDoubleQuates(std::string& text)
+{
+    if (CheckStringRemoveOuterDoubleQuates(text))
+        text = text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
+    text = Replace_all_distinct(text, "\\\"", "\"");
+}
+
+bool CStringUtil::StringStartWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool CStringUtil::StringEndWith(const std::string& text, const std::string& suffix)
+{
+    return suffix.size() <= text.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+signed char CStringUtil::ToInt8(const std::string& text, bool* ok, int base)
+{
+    return toRangedInt<signed char>(text, ok, base, -128, 127);
+}
+
+short CStringUtil::ToInt16(const std::string& text, bool* ok, int base)
+{
+    return toRangedInt<short>(text, ok, base, -32768, 32767);
+}
+
+int CStringUtil::ToInt32(const std::string& text, bool* ok, int base)
+{
+    return toRangedInt<int>(text, ok, base, std::numeric_limits<int>::min(),
+                            std::numeric_limits<int>::max());
+}
+
+long long CStringUtil::ToInt64(const std::string& text, bool* ok, int base)
+{
+    unsigned long long magnitude = 0;
+    bool negative = false;
+    const bool read = (IsIntegerNumber(text) || IsOXNumberWithOutOX(text)) &&
+                      !(base == 10 && text.find('-') != std::string::npos) &&
+                      readMagnitude(text, base, std::numeric_limits<unsigned long long>::max(),
+                                    &magnitude, &negative);
+    if (ok)
+        *ok = read;
+    if (!read)
+        return 0;
+    // A leading "-" negates modulo 2^64, as stoull does.
+    const unsigned long long bits = negative ? 0ULL - magnitude : magnitude;
+    return static_cast<long long>(bits);
+}
+
+float CStringUtil::ToFloat32(const std::string& text, bool* ok)
+{
+    return toReal<float>(text, ok);
+}
+
+double CStringUtil::ToDouble64(const std::string& text, bool* ok)
+{
+    return toReal<double>(text, ok);
+}
+
+bool CStringUtil::strToInt(const std::string& text, long long* out)
+{
+    return streamRead(text, out);
+}
+
+bool CStringUtil::strToFloat(const std::string& text, float* out)
+{
+    return streamRead(text, out);
+}
+
+bool CStringUtil::strToDouble(const std::string& text, double* out)
+{
+    return streamRead(text, out);
+}
+
+bool CStringUtil::toBoolean(const std::string& text, bool* ok)
+{
+    const std::string lower = toLowerAscii(text);
+    const bool isBoolean = lower == "true" || lower == "false";
+    if (ok)
+        *ok = isBoolean;
+    return lower == "true";
+}
+
+std::wstring CStringUtil::AnsiToUnicode(const std::string& text)
+{
+    return Utf8ToUnicode(text);
+}
+
+std::wstring CStringUtil::Utf8ToUnicode(const std::string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size())
+        wide.push_back(static_cast<wchar_t>(decodeUtf8(text, i)));
+    return wide;
+}
+
+std::string CStringUtil::UnicodeToAnsi(const std::wstring& text)
+{
+    return UnicodeToUtf8(text);
+}
+
+std::string CStringUtil::UnicodeToUtf8(const std::wstring& text)
+{
+    std::string narrow;
+    narrow.reserve(text.size());
+    for (wchar_t c : text)
+        encodeUtf8(static_cast<char32_t>(c), narrow);
+    return narrow;
+}
+
+std::string CStringUtil::AnsiToUtf8(const std::string& text)
+{
+    return text;
+}
+
+std::string CStringUtil::Utf8ToAnsi(const std::string& text)
+{
+    return text;
+}
+
+std::wstring CStringUtil::String2WString(const std::string& text)
+{
+    return Utf8ToUnicode(text);
+}
+
+std::string CStringUtil::WString2String(const std::wstring& text)
+{
+    return UnicodeToUtf8(text);
+}
+
+} // namespace LanugageV4
