@@ -68,6 +68,8 @@ public:
     msgpack_blob* getEventItem(EventItem item);
     msgpack_blob* getEventTableSub(std::vector<EventItem>& items);
 
+    // Buffer budgets: the packed entries plus room, one event record (the flags and
+    // nine values of up to five bytes), and every list with its own header.
     int GetMsgpackBufferLogicsMaxSize();
     int GetMsgpackBufferEventSubMaxSize();
     int GetMsgpackBufferEventMaxSize();
@@ -87,6 +89,10 @@ public:
     const std::vector<LogicData>& GetLogicEntries() const { return logics_; }
 
 private:
+    // Where an entry starts in the logic-data table and how long it is.
+    uint32_t EntryOffset(int32_t entryIndex);
+    uint32_t EntryLength(int32_t entryIndex);
+
     CLanguageData* data_;
     std::vector<CSyntaxTreeNode*> statements_;
     std::vector<CSyntaxTreeNode*> eventRoots_;
@@ -95,6 +101,7 @@ private:
     std::vector<EventIndex> eventIndex_;
     std::vector<LogicData> logics_;
     int32_t runningOffset_ = 0;
+    std::vector<uint32_t> entryOffsets_;
 };
 
 }  // namespace LanugageV4

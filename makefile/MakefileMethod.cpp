@@ -1,0 +1,73 @@
+#include "MakefileMethod.h"
+
+#include <map>
+
+#include "BasicData.h"
+#include "CommonMethod.h"
+#include "LanguageData.h"
+#include "LanguageLogger.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+// The dump texts are only built when the logger would emit a Debug record: at the
+// usual Error level a large file would otherwise format every byte for nothing.
+void LogDump(CLanguageData* data, const std::string& label, const CBasicData& value,
+             std::vector<unsigned char>& bytes)
+{
+    CLanguageLogger* logger = data->GetLogHandle();
+    if (logger == nullptr || logger->GetLogLevel() > LEVEL_DEBUG)
+        return;
+    logger->Logout(LEVEL_DEBUG, MODULE_MAKEFILE, CCommonMethod::GenerateMessage(label, value, bytes));
+}
+
+}  // namespace
+
+void MakefileMethod::MsgpackDebugMsg(CLanguageData* data, unsigned char* buffer, PackContext* ctx,
+                                     unsigned char* mark, const std::string& label, const CBasicData& value)
+{
+    std::vector<unsigned char> bytes;
+    const bool written = ctx != nullptr && !ctx->Failed() && buffer != nullptr && mark >= buffer &&
+                         mark <= ctx->Current();
+    if (written)
+        CCommonMethod::Array2Vector(mark, static_cast<unsigned int>(ctx->Current() - mark), bytes);
+    LogDump(data, label, value, bytes);
+}
+
+void MakefileMethod::MsgpackDebugMsg_ex(CLanguageData* data, unsigned char* bytes, unsigned int count,
+                                        const std::string& label, const CBasicData& value)
+{
+    std::vector<unsigned char> copy;
+    if (bytes != nullptr)
+        CCommonMethod::Array2Vector(bytes, count, copy);
+    LogDump(data, label, value, copy);
+}
+
+void MakefileMethod::MsgpackDebugMsgHeader(CLanguageData* data, std::vector<unsigned char>& file,
+                                           unsigned int from, unsigned int to, const std::string& label,
+                                           const CBasicData& value)
+{
+    std::vector<unsigned char> bytes;
+    if (from < to && to <= file.size())
+        CCommonMethod::Array2Vector(file.data() + from, to - from, bytes);
+    LogDump(data, label, value, bytes);
+}
+
+void MakefileMethod::LogTableBanner(CLanguageData* data, const std::string& tableName)
+{
+    data->Logout(LEVEL_INFO, MODULE_MAKEFILE, "******" + tableName + "******");
+}
+
+void MakefileMethod::LogEmptyDebug(CLanguageData* data)
+{
+    data->Logout(LEVEL_DEBUG, MODULE_MAKEFILE, "");
+}
+
+void MakefileMethod::LogTableError(CLanguageData* data, int code, const std::string& tableName)
+{
+    const std::map<std::string, std::string> keywords{{tableName, CCommonMethod::errorString(code)}};
+    data->Logout(LEVEL_ERROR, MODULE_MAKEFILE, code, -1, -1, keywords);
+}
+
+}  // namespace LanugageV4
