@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_BASICOBJECT_H
+#define LANGUAGE_BASICOBJECT_H
 
 #include <string>
 
@@ -23,3 +24,5 @@ private:
 };
 
 } // namespace LanugageV4
+
+#endif

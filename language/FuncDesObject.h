@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_FUNCDESOBJECT_H
+#define LANGUAGE_FUNCDESOBJECT_H
 
 #include <string>
 #include <vector>
@@ -31,3 +32,5 @@ private:
 };
 
 } // namespace LanugageV4
+
+#endif

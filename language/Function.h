@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_FUNCTION_H
+#define LANGUAGE_FUNCTION_H
 
 #include <string>
 #include <vector>
@@ -36,3 +37,5 @@ private:
 };
 
 } // namespace LanugageV4
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_INPUTTXT_H
+#define LANGUAGE_INPUTTXT_H
 
 #include <string>
 
@@ -24,3 +25,5 @@ private:
 };
 
 } // namespace LanugageV4
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_LANGUAGEFIELD_H
+#define LANGUAGE_LANGUAGEFIELD_H
 
 #include <string>
 
@@ -29,3 +30,5 @@ private:
 };
 
 } // namespace LanugageV4
+
+#endif

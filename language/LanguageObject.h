@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_LANGUAGEOBJECT_H
+#define LANGUAGE_LANGUAGEOBJECT_H
 
 #include <string>
 
@@ -29,3 +30,5 @@ private:
 #include "BasicObject.h"
 #include "Function.h"
 #include "LanguageField.h"
+
+#endif

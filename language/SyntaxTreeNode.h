@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_SYNTAXTREENODE_H
+#define LANGUAGE_SYNTAXTREENODE_H
 
 #include <string>
 #include <vector>
@@ -60,3 +61,5 @@ private:
 };
 
 } // namespace LanugageV4
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_SYNTAXTREEVISTOR_H
+#define LANGUAGE_SYNTAXTREEVISTOR_H
 
 #include <string>
 #include <vector>
@@ -45,3 +46,5 @@ private:
 };
 
 } // namespace LanugageV4
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_VALUE_H
+#define LANGUAGE_VALUE_H
 
 #include <string>
 
@@ -19,3 +20,5 @@ public:
 };
 
 } // namespace LanugageV4
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef LANGUAGE_VALUEDESOBJECT_H
+#define LANGUAGE_VALUEDESOBJECT_H
 
 #include <string>
 #include <vector>
@@ -44,3 +45,5 @@ private:
 };
 
 } // namespace LanugageV4
+
+#endif

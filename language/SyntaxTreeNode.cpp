@@ -1,0 +1,209 @@
+#include "SyntaxTreeNode.h"
+
+#include <algorithm>
+#include <map>
+#include <queue>
+
+#include "SyntaxTreeVistor.h"
+
+namespace LanugageV4 {
+
+class CSyntaxTreeNodePrivate {
+public:
+    CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
+        : owner(owner), parent(parent), token(token ? token : new CToken()), returnData(value) {}
+
+    ~CSyntaxTreeNodePrivate()
+    {
+        delete token;
+        delete returnData;
+        for (CSyntaxTreeNode* child : childs) delete child;
+        for (CSyntaxTreeNode* bracket : brackets) delete bracket;
+    }
+
+    bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node) const
+    {
+        return std::find(list.begin(), list.end(), node) != list.end();
+    }
+
+    CSyntaxTreeNode* owner;
+    CSyntaxTreeNode* parent;
+    std::vector<CSyntaxTreeNode*> childs;
+    std::vector<CSyntaxTreeNode*> brackets;
+    CToken* token;
+    DataType returnType = TYPE_UNKNOW;
+    CBasicData* returnData;
+};
+
+CSyntaxTreeNode::CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
+    : d(new CSyntaxTreeNodePrivate(this, token, parent, value))
+{
+}
+
+CSyntaxTreeNode::~CSyntaxTreeNode()
+{
+    delete d;
+}
+
+bool CSyntaxTreeNode::Add(CSyntaxTreeNode* child)
+{
+    return Insert(static_cast<int>(d->childs.size()), child);
+}
+
+bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
+{
+    // An index past either end is refused rather than written out of bounds.
+    if (child == nullptr || d->Contains(d->childs, child)) return false;
+    if (index < 0 || index > static_cast<int>(d->childs.size())) return false;
+    d->childs.insert(d->childs.begin() + index, child);
+    child->SetParent(d->owner);
+    return true;
+}
+
+bool CSyntaxTreeNode::AddBracket(CSyntaxTreeNode* bracket, bool atFront)
+{
+    if (bracket == nullptr || d->Contains(d->brackets, bracket)) return false;
+    d->brackets.insert(atFront ? d->brackets.begin() : d->brackets.end(), bracket);
+    return true;
+}
+
+bool CSyntaxTreeNode::Remove(CSyntaxTreeNode* child)
+{
+    return Remove(d->childs, child);
+}
+
+bool CSyntaxTreeNode::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
+{
+    if (node == nullptr) return false;
+    auto it = std::find(list.begin(), list.end(), node);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetChilds() { return d->childs; }
+std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetBrackets() { return d->brackets; }
+bool CSyntaxTreeNode::GetWithBracket() { return !d->brackets.empty(); }
+CToken* CSyntaxTreeNode::GetToken() { return d->token; }
+CSyntaxTreeNode* CSyntaxTreeNode::GetParent() { return d->parent; }
+void CSyntaxTreeNode::SetParent(CSyntaxTreeNode* parent) { d->parent = parent; }
+DataType CSyntaxTreeNode::GetReturnType() { return d->returnType; }
+void CSyntaxTreeNode::SetReturnType(DataType type) { d->returnType = type; }
+CBasicData* CSyntaxTreeNode::GetBasicData() { return d->returnData; }
+void CSyntaxTreeNode::SetReturnData(CBasicData* value) { d->returnData = value; }
+
+CSyntaxTreeNode* CSyntaxTreeNode::GetRoot()
+{
+    CSyntaxTreeNode* node = this;
+    while (node->GetParent() != nullptr) node = node->GetParent();
+    return node;
+}
+
+int CSyntaxTreeNode::GetLevel()
+{
+    int level = 0;
+    for (CSyntaxTreeNode* node = GetParent(); node != nullptr; node = node->GetParent()) ++level;
+    return level;
+}
+
+CSyntaxTreeNode* CSyntaxTreeNode::GetLeftestLeafNode()
+{
+    CSyntaxTreeNode* node = this;
+    while (!node->GetChilds().empty() && node->GetChilds().front() != nullptr) node = node->GetChilds().front();
+    return node;
+}
+
+CSyntaxTreeNode* CSyntaxTreeNode::Clone()
+{
+    CSyntaxTreeNode* clone = new CSyntaxTreeNode(d->token->Copy(), nullptr, nullptr);
+    for (CSyntaxTreeNode* bracket : d->brackets) {
+        if (bracket != nullptr) clone->AddBracket(bracket->Clone(), false);
+    }
+    clone->SetReturnType(d->returnType);
+    clone->SetReturnData(d->returnData ? d->returnData->Copy() : nullptr);
+    return clone;
+}
+
+CSyntaxTreeNode* CSyntaxTreeNode::Copy()
+{
+    // Breadth first with a map from every source node to its copy, so that the
+    // children of every node keep their order.
+    std::map<CSyntaxTreeNode*, CSyntaxTreeNode*> copies;
+    std::queue<CSyntaxTreeNode*> pending;
+    CSyntaxTreeNode* top = Clone();
+    copies[this] = top;
+    pending.push(this);
+    while (!pending.empty()) {
+        CSyntaxTreeNode* source = pending.front();
+        pending.pop();
+        CSyntaxTreeNode* copy = copies[source];
+        for (CSyntaxTreeNode* child : source->GetChilds()) {
+            if (child == nullptr) continue;
+            CSyntaxTreeNode* clone = child->Clone();
+            copy->Add(clone);
+            copies[child] = clone;
+            pending.push(child);
+        }
+    }
+    return top;
+}
+
+bool CSyntaxTreeNode::IsEquals(CSyntaxTreeNode* other)
+{
+    if (other == nullptr) return false;
+    std::queue<CSyntaxTreeNode*> mine, theirs;
+    mine.push(this);
+    theirs.push(other);
+    while (!mine.empty()) {
+        CSyntaxTreeNode* a = mine.front();
+        CSyntaxTreeNode* b = theirs.front();
+        mine.pop();
+        theirs.pop();
+        if (a == nullptr || b == nullptr) {
+            if (a != b) return false;
+            continue;
+        }
+        if (a->GetToken()->GetTokenValue() != b->GetToken()->GetTokenValue()) return false;
+        if (a->GetChilds().size() != b->GetChilds().size()) return false;
+        for (CSyntaxTreeNode* child : a->GetChilds()) mine.push(child);
+        for (CSyntaxTreeNode* child : b->GetChilds()) theirs.push(child);
+    }
+    return true;
+}
+
+bool CSyntaxTreeNode::IsAssignOperation() { return false; }
+bool CSyntaxTreeNode::IsLogicalOperation() { return false; }
+bool CSyntaxTreeNode::IsRelationalOperation() { return false; }
+
+std::string CSyntaxTreeNode::ToInfoString()
+{
+    std::vector<std::vector<CSyntaxTreeNode*>> levels;
+    CSyntaxTreeVistor visitor;
+    visitor.LevelOrder(this, levels);
+    std::string text;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        text += "树层序" + std::to_string(i) + ":  ";
+        for (CSyntaxTreeNode* node : levels[i]) {
+            text += node->GetToken()->GetTokenValue();
+            CSyntaxTreeNode* parent = node->GetParent();
+            text += parent ? "(" + parent->GetToken()->GetTokenValue() + ")" : std::string("(Parent:NULL)");
+            text += "  ";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+void CSyntaxTreeNode::ReleaseSyntaxNode(std::vector<CSyntaxTreeNode*>& list)
+{
+    if (list.empty()) return;
+    for (CSyntaxTreeNode* node : list) delete node;
+    list.clear();
+}
+
+void CSyntaxTreeNode::ReleaseSyntaxNode(CSyntaxTreeNode* node)
+{
+    delete node;
+}
+
+} // namespace LanugageV4

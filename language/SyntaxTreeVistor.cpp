@@ -1,0 +1,287 @@
+#include "SyntaxTreeVistor.h"
+
+#include <queue>
+#include <set>
+
+#include "Operator.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+const std::string kStatementRoot = "@";
+const std::string kOr = "||";
+
+bool IsFunction(CSyntaxTreeNode* node)
+{
+    return node->GetToken()->GetTokenType() == TOKEN_FUNCTION;
+}
+
+bool IsLeafKind(CSyntaxTreeNode* node)
+{
+    TokenTypeE type = node->GetToken()->GetTokenType();
+    return type == TOKEN_FUNCTION || type == TOKEN_VARIABLE || type == TOKEN_CONST;
+}
+
+void Widen(int pos, int* low, int* high)
+{
+    if (pos < *low) *low = pos;
+    if (pos > *high) *high = pos;
+}
+
+} // namespace
+
+CSyntaxTreeVistor::CSyntaxTreeVistor() : operators(new COperatorData()) {}
+
+CSyntaxTreeVistor::~CSyntaxTreeVistor()
+{
+    delete operators;
+}
+
+void CSyntaxTreeVistor::PreOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
+{
+    if (node == nullptr) return;
+    out.push_back(node);
+    for (CSyntaxTreeNode* child : node->GetChilds()) PreOrder(child, out);
+}
+
+void CSyntaxTreeVistor::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
+{
+    if (node == nullptr) return;
+    for (CSyntaxTreeNode* child : node->GetChilds()) PostOrder(child, out);
+    out.push_back(node);
+}
+
+void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
+{
+    if (node == nullptr) return;
+    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+    if (IsFunction(node)) {
+        for (CSyntaxTreeNode* arg : childs) InOrder(arg, out);
+        return;
+    }
+    if (!childs.empty()) InOrder(childs[0], out);
+    out.push_back(node);
+    for (size_t i = 1; i < childs.size(); ++i) InOrder(childs[i], out);
+}
+
+void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, int* low, int* high)
+{
+    if (node == nullptr || low == nullptr || high == nullptr) return;
+    for (CSyntaxTreeNode* bracket : node->GetBrackets()) {
+        if (bracket != nullptr) Widen(bracket->GetToken()->GetPos(), low, high);
+    }
+    if (IsFunction(node)) return;
+    Widen(node->GetToken()->GetPos(), low, high);
+    for (CSyntaxTreeNode* child : node->GetChilds()) InOrder(child, low, high);
+}
+
+void CSyntaxTreeVistor::InOrderStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
+{
+    WriteInOrder(node, out, text, false);
+}
+
+void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
+{
+    WriteInOrder(node, out, text, true);
+}
+
+// Every item is written between two blanks; variables and functions write their
+// table id instead of their name when ids are asked for.
+void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text,
+                                     bool withIds)
+{
+    if (node == nullptr) return;
+    CToken* token = node->GetToken();
+    TokenTypeE type = token->GetTokenType();
+    bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
+    const std::string& word = named ? token->GetTokenID() : token->GetTokenValue();
+    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+    if (IsFunction(node)) {
+        out.push_back(node);
+        text += " " + word + " " + " ( ";
+        for (size_t i = 0; i < childs.size(); ++i) {
+            if (i > 0) text += " , ";
+            WriteInOrder(childs[i], out, text, withIds);
+        }
+        text += " ) ";
+        return;
+    }
+    if (!childs.empty()) WriteInOrder(childs[0], out, text, withIds);
+    out.push_back(node);
+    text += " " + word + " ";
+    for (size_t i = 1; i < childs.size(); ++i) WriteInOrder(childs[i], out, text, withIds);
+}
+
+void CSyntaxTreeVistor::LevelOrder(CSyntaxTreeNode* node, std::vector<std::vector<CSyntaxTreeNode*>>& levels)
+{
+    if (node == nullptr) return;
+    std::queue<CSyntaxTreeNode*> pending;
+    pending.push(node);
+    while (!pending.empty()) {
+        std::vector<CSyntaxTreeNode*> level;
+        for (size_t count = pending.size(); count > 0; --count) {
+            CSyntaxTreeNode* current = pending.front();
+            pending.pop();
+            level.push_back(current);
+            for (CSyntaxTreeNode* child : current->GetChilds()) {
+                if (child != nullptr) pending.push(child);
+            }
+        }
+        levels.push_back(level);
+    }
+}
+
+std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::GetAllNodes(CSyntaxTreeNode* node)
+{
+    std::vector<CSyntaxTreeNode*> all;
+    if (node == nullptr) return all;
+    all.push_back(node);
+    for (size_t i = 0; i < all.size(); ++i) {
+        for (CSyntaxTreeNode* child : all[i]->GetChilds()) {
+            if (child != nullptr) all.push_back(child);
+        }
+    }
+    return all;
+}
+
+std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::Split(CSyntaxTreeNode* node)
+{
+    if (node == nullptr) return {};
+    CToken* token = node->GetToken();
+    if (token->GetTokenValue() != kStatementRoot && token->GetSrcValue() != kStatementRoot) return {};
+    if (node->GetChilds().empty()) return {};
+    return SplitNode(node->GetChilds().front(), kOr);
+}
+
+// The split level is always that of "||", whatever operator is named.
+std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node, const std::string& /*op*/)
+{
+    if (node == nullptr) return {};
+    std::vector<CSyntaxTreeNode*> walk;
+    CSyntaxTreeVistor().PostOrder(node, walk);
+    std::set<std::string> variables;
+    for (CSyntaxTreeNode* item : walk) {
+        if (item->GetToken()->GetTokenType() == TOKEN_VARIABLE) variables.insert(item->GetToken()->GetTokenValue());
+    }
+    if (variables.size() < 2) return {node};
+
+    std::vector<CSyntaxTreeNode*> parts;
+    std::queue<CSyntaxTreeNode*> pending;
+    pending.push(node);
+    while (!pending.empty()) {
+        CSyntaxTreeNode* current = pending.front();
+        pending.pop();
+        if (current == nullptr) break;
+        if (PriorityAtMost(current->GetToken()->GetSrcValue(), kOr)) {
+            for (CSyntaxTreeNode* child : current->GetChilds()) pending.push(child);
+        } else {
+            parts.push_back(current);
+        }
+    }
+    return parts;
+}
+
+// True when the symbol is an operator that binds no tighter than the limit.
+bool CSyntaxTreeVistor::PriorityAtMost(const std::string& symbol, const std::string& limit)
+{
+    COperator* op = operators->GetOperator(symbol);
+    COperator* bound = operators->GetOperator(limit);
+    return op != nullptr && bound != nullptr && op->GetPriority() <= bound->GetPriority();
+}
+
+void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2)
+{
+    if (operators->GetOperator(op2) == nullptr) return;
+    while (root != nullptr) {
+        CSyntaxTreeNode* site = FindRewrite(root, op1, op2);
+        if (site == nullptr) return;
+        CSyntaxTreeNode* replacement = Distribute(site, op1);
+        if (site == root) root = replacement;
+    }
+}
+
+// One pass: the first op2 node (breadth first) with an op1 child that can be
+// rewritten, or null. Operands, calls and subtrees that bind tighter than op2
+// are passed over.
+CSyntaxTreeNode* CSyntaxTreeVistor::FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2)
+{
+    std::queue<CSyntaxTreeNode*> pending;
+    pending.push(root);
+    while (!pending.empty()) {
+        CSyntaxTreeNode* node = pending.front();
+        pending.pop();
+        if (node == nullptr || IsLeafKind(node)) continue;
+        COperator* op = operators->GetOperator(node->GetToken()->GetSrcValue());
+        if (op != nullptr && op->GetPriority() > operators->GetOperator(op2)->GetPriority()) continue;
+        CSyntaxTreeNode* parent = node->GetParent();
+        bool binary = node->GetChilds().size() == 2 && parent != nullptr && parent->GetChilds().size() == 2;
+        // A site without a parent of its own is left alone: replacing it would
+        // free a root that the caller still holds.
+        if (node->GetToken()->GetTokenValue() == op1 && parent != nullptr &&
+            parent->GetToken()->GetTokenValue() == op2 && binary && parent->GetParent() != nullptr) {
+            return parent;
+        }
+        for (CSyntaxTreeNode* child : node->GetChilds()) pending.push(child);
+    }
+    return nullptr;
+}
+
+// Rewrites P = (A op1 B) op2 O as (A op2 O) op1 (B op2 O), and P = O op2 (A op1 B)
+// as (O op2 A) op1 (O op2 B), in place of P under its parent; returns the new node.
+CSyntaxTreeNode* CSyntaxTreeVistor::Distribute(CSyntaxTreeNode* p, const std::string& op1)
+{
+    std::vector<CSyntaxTreeNode*>& pChilds = p->GetChilds();
+    bool nFirst = pChilds[0]->GetToken()->GetTokenValue() == op1;
+    CSyntaxTreeNode* n = nFirst ? pChilds[0] : pChilds[1];
+    CSyntaxTreeNode* o = nFirst ? pChilds[1] : pChilds[0];
+    CSyntaxTreeNode* a = n->GetChilds()[0];
+    CSyntaxTreeNode* b = n->GetChilds()[1];
+
+    CSyntaxTreeNode* t = n->Clone();
+    CSyntaxTreeNode* c1 = p->Clone();
+    CSyntaxTreeNode* c2 = c1->Copy();
+
+    CSyntaxTreeNode* g = p->GetParent();
+    std::vector<CSyntaxTreeNode*>& gChilds = g->GetChilds();
+    int index = GetIndex(gChilds, p);
+    Remove(gChilds, p);
+    t->SetParent(g);
+    g->Insert(index, t);
+
+    t->Insert(0, c1);
+    t->Insert(1, c2);
+    if (nFirst) {
+        c1->Insert(0, a);
+        c1->Insert(1, o);
+        c2->Insert(0, b);
+        c2->Insert(1, o->Copy());
+    } else {
+        c1->Insert(0, o);
+        c1->Insert(1, a);
+        c2->Insert(0, o->Copy());
+        c2->Insert(1, b);
+    }
+
+    pChilds.clear();
+    n->GetChilds().clear();
+    CSyntaxTreeNode::ReleaseSyntaxNode(p);
+    CSyntaxTreeNode::ReleaseSyntaxNode(n);
+    return t;
+}
+
+int CSyntaxTreeVistor::GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == node) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CSyntaxTreeVistor::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
+{
+    int index = GetIndex(list, node);
+    if (index >= 0) list.erase(list.begin() + index);
+}
+
+} // namespace LanugageV4

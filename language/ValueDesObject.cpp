@@ -1,0 +1,222 @@
+#include "ValueDesObject.h"
+
+#include <map>
+
+#include <boost/regex.hpp>
+
+#include "CommonMethod.h"
+#include "LanguageLogger.h"
+#include "StringUtil.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+const int kErrAliasRedefined = 3035;
+const int kErrOutOfType = 3036;
+const int kErrBadFormat = 3037;
+const int kErrAliasName = 3042;
+const int kErrNotLiteral = 3043;
+const int kErrEndsReversed = 3044;
+const int kErrInnerBlank = 6002;
+
+const std::string kKeyDescription = "值描述";
+const std::string kKeyName = "名称";
+const std::string kKeyItemName = "值描述名称";
+const std::string kKeyAlias = "别名";
+
+struct IntervalForm {
+    boost::regex pattern;
+    bool inLeft;
+    bool inRight;
+};
+
+const boost::regex& BracePattern()
+{
+    static const boost::regex pattern(R"(\s*\{\s*(.+)\s*\}\s*)");
+    return pattern;
+}
+
+const std::vector<IntervalForm>& IntervalForms()
+{
+    static const std::vector<IntervalForm> forms = {
+        {boost::regex(R"(\s*\(\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\)\s*)"), false, false},
+        {boost::regex(R"(\s*\(\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\]\s*)"), false, true},
+        {boost::regex(R"(\s*\[\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\)\s*)"), true, false},
+        {boost::regex(R"(\s*\[\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\]\s*)"), true, true},
+    };
+    return forms;
+}
+
+// Whole-text match; the captured content goes to content.
+bool MatchWhole(const std::string& text, const boost::regex& pattern, std::string& content)
+{
+    try {
+        boost::smatch match;
+        if (!boost::regex_match(text, match, pattern, boost::match_not_dot_newline)) return false;
+        content = match[1].str();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsLiteral(const std::string& piece)
+{
+    return CStringUtil::IsNumber(piece) || CStringUtil::IsNull(piece);
+}
+
+bool IsIntegerType(DataType type)
+{
+    return type >= TYPE_INT8 && type <= TYPE_INT64;
+}
+
+// Interval ends are compared in the declared type: integers as 64-bit integers
+// (a float would merge neighbours above 2^24), everything else as double.
+bool EndsInOrder(DataType type, const std::string& lower, const std::string& upper)
+{
+    if (IsIntegerType(type)) {
+        long long low = 0, high = 0;
+        if (CStringUtil::strToInt(lower, &low) && CStringUtil::strToInt(upper, &high)) return low <= high;
+    }
+    double low = 0, high = 0;
+    CStringUtil::strToDouble(lower, &low);
+    CStringUtil::strToDouble(upper, &high);
+    return low <= high;
+}
+
+} // namespace
+
+class CValueDesObjectPrivate {
+public:
+    CValueDesObjectPrivate(int srcRow, int pos, CLanguageLogger* logger) : logger(logger), srcRow(srcRow), pos(pos) {}
+
+    bool Fail(int code, const std::string& key, const std::string& value)
+    {
+        if (logger != nullptr) logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, code, srcRow, pos, {{key, value}});
+        return false;
+    }
+
+    bool AnalyzeBraceList(DataType valueType, const std::string& text, const std::string& content);
+    bool AddValueItem(DataType valueType, std::string piece);
+    bool AddAliasItem(DataType valueType, const std::string& text, const std::string& piece);
+    bool AnalyzeInterval(DataType valueType, const std::string& text, const std::string& content);
+    bool HasAlias(const std::string& name) const;
+
+    std::string srcName;
+    DesType type = DesNone;
+    bool inLeft = false;
+    bool inRight = false;
+    std::vector<CValue> data;
+    CLanguageLogger* logger;
+    int srcRow;
+    int pos;
+};
+
+bool CValueDesObjectPrivate::AnalyzeBraceList(DataType valueType, const std::string& text, const std::string& content)
+{
+    inLeft = inRight = true;
+    type = content.find('=') != std::string::npos ? DesAliasList : DesValueList;
+    std::vector<std::string> pieces;
+    CStringUtil::SplitString(content, pieces, ",");
+    for (const std::string& piece : pieces) {
+        bool added = type == DesAliasList ? AddAliasItem(valueType, text, piece) : AddValueItem(valueType, piece);
+        if (!added) return false;
+    }
+    srcName = text;
+    return true;
+}
+
+bool CValueDesObjectPrivate::AddValueItem(DataType valueType, std::string piece)
+{
+    CStringUtil::Trim(piece);
+    if (CStringUtil::trimEmpty(piece)) return Fail(kErrInnerBlank, kKeyName, piece);
+    if (!IsLiteral(piece)) return Fail(kErrNotLiteral, kKeyName, piece);
+    if (!CCommonMethod::isDataRange(valueType, piece)) return Fail(kErrOutOfType, kKeyItemName, piece);
+    data.emplace_back("", piece);
+    return true;
+}
+
+bool CValueDesObjectPrivate::AddAliasItem(DataType valueType, const std::string& text, const std::string& piece)
+{
+    std::vector<std::string> parts;
+    CStringUtil::SplitString(piece, parts, "=");
+    for (std::string& part : parts) {
+        CStringUtil::Trim(part);
+        if (CStringUtil::trimEmpty(part)) return Fail(kErrInnerBlank, kKeyName, part);
+    }
+    if (parts.size() != 2) return Fail(kErrBadFormat, kKeyName, text);
+    const std::string& name = parts[0];
+    const std::string& value = parts[1];
+    if (CCommonMethod::isRegex(name)) return Fail(kErrAliasName, kKeyAlias, name);
+    if (HasAlias(name)) return Fail(kErrAliasRedefined, text, name);
+    if (!IsLiteral(value)) return Fail(kErrNotLiteral, kKeyAlias, name);
+    if (!CCommonMethod::isDataRange(valueType, value)) return Fail(kErrOutOfType, kKeyAlias, name);
+    data.emplace_back(name, value);
+    return true;
+}
+
+bool CValueDesObjectPrivate::HasAlias(const std::string& name) const
+{
+    for (const CValue& item : data) {
+        if (!item.alias.empty() && item.alias == name) return true;
+    }
+    return false;
+}
+
+bool CValueDesObjectPrivate::AnalyzeInterval(DataType valueType, const std::string& text, const std::string& content)
+{
+    // The interval patterns let exactly one comma through, so there are two ends.
+    std::vector<std::string> pieces;
+    CStringUtil::SplitString(content, pieces, ",");
+    for (std::string& piece : pieces) {
+        CStringUtil::Trim(piece);
+        if (CStringUtil::trimEmpty(piece)) return Fail(kErrInnerBlank, kKeyName, piece);
+        if (!IsLiteral(piece)) return Fail(kErrNotLiteral, kKeyName, piece);
+        CBasicData* value = CCommonMethod::ConvertToCBasicData(valueType, piece);
+        if (value == nullptr) return Fail(kErrOutOfType, text, piece);
+        delete value;
+        data.emplace_back("", piece);
+    }
+    if (!EndsInOrder(valueType, pieces.front(), pieces.back())) return Fail(kErrEndsReversed, kKeyDescription, text);
+    srcName = text;
+    return true;
+}
+
+CValueDesObject::CValueDesObject(int srcRow, int pos, CLanguageLogger* logger)
+    : d(new CValueDesObjectPrivate(srcRow, pos, logger))
+{
+}
+
+CValueDesObject::~CValueDesObject()
+{
+    delete d;
+}
+
+bool CValueDesObject::Analyze(DataType type, const std::string& text)
+{
+    if (text.empty()) return true;
+    if (type == TYPE_BOOL || type == TYPE_STRING) return d->Fail(kErrNotLiteral, kKeyDescription, text);
+
+    std::string content;
+    if (MatchWhole(text, BracePattern(), content)) return d->AnalyzeBraceList(type, text, content);
+
+    for (const IntervalForm& form : IntervalForms()) {
+        if (!MatchWhole(text, form.pattern, content)) continue;
+        d->type = DesInterval;
+        d->inLeft = form.inLeft;
+        d->inRight = form.inRight;
+        return d->AnalyzeInterval(type, text, content);
+    }
+    return d->Fail(kErrBadFormat, kKeyDescription, text);
+}
+
+DesType CValueDesObject::GetType() { return d->type; }
+std::vector<CValue>& CValueDesObject::GetData() { return d->data; }
+bool CValueDesObject::GetInLeft() { return d->inLeft; }
+bool CValueDesObject::GetInRight() { return d->inRight; }
+const std::string& CValueDesObject::GetSrcName() { return d->srcName; }
+int CValueDesObject::GetSrcRow() { return d->srcRow; }
+int CValueDesObject::GetPos() { return d->pos; }
+
+} // namespace LanugageV4

@@ -1,0 +1,226 @@
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "SyntaxTreeVistor.h"
+#include "tree_fixture.h"
+
+using namespace LanugageV4;
+using namespace treefixture;
+
+// a + f(b, 1) with table ids a = 3, f = 12, b = 7.
+class CallExpression : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        call = Call("f", {Var("b", "7"), Const("1")}, "12");
+        tree = Op("+", {Var("a", "3"), call});
+    }
+    void TearDown() override { CSyntaxTreeNode::ReleaseSyntaxNode(tree); }
+
+    CSyntaxTreeVistor visitor;
+    CSyntaxTreeNode* tree = nullptr;
+    CSyntaxTreeNode* call = nullptr;
+};
+
+TEST_F(CallExpression, NodeOrders)
+{
+    std::vector<CSyntaxTreeNode*> pre, post, in;
+    visitor.PreOrder(tree, pre);
+    visitor.PostOrder(tree, post);
+    visitor.InOrder(tree, in);
+    EXPECT_EQ(Values(pre), "+ a f b 1");
+    EXPECT_EQ(Values(post), "a b 1 f +");
+    EXPECT_EQ(Values(in), "a + b 1");  // the call node itself is left out
+}
+
+TEST_F(CallExpression, TextForms)
+{
+    std::vector<CSyntaxTreeNode*> nodes, idNodes;
+    std::string text = "x", ids;
+    visitor.InOrderStr(tree, nodes, text);
+    visitor.InOrderIDStr(tree, idNodes, ids);
+    EXPECT_EQ(text, "x a  +  f  (  b  ,  1  ) ");
+    EXPECT_EQ(Values(nodes), "a + f b 1");
+    EXPECT_EQ(ids, " 3  +  12  (  7  ,  1  ) ");
+    EXPECT_EQ(Values(idNodes), "a + f b 1");
+}
+
+TEST_F(CallExpression, NullNodeLeavesEveryResultAlone)
+{
+    std::vector<CSyntaxTreeNode*> nodes = {tree};
+    std::vector<std::vector<CSyntaxTreeNode*>> levels;
+    std::string text = "kept";
+    int low = 5, high = 6;
+    visitor.PreOrder(nullptr, nodes);
+    visitor.PostOrder(nullptr, nodes);
+    visitor.InOrder(nullptr, nodes);
+    visitor.InOrderStr(nullptr, nodes, text);
+    visitor.InOrderIDStr(nullptr, nodes, text);
+    visitor.InOrder(nullptr, &low, &high);
+    visitor.LevelOrder(nullptr, levels);
+    EXPECT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(low, 5);
+    EXPECT_EQ(high, 6);
+    EXPECT_TRUE(levels.empty());
+    EXPECT_TRUE(visitor.GetAllNodes(nullptr).empty());
+    EXPECT_TRUE(visitor.Split(nullptr).empty());
+}
+
+TEST_F(CallExpression, LevelsAndAllNodesAreBreadthFirst)
+{
+    std::vector<std::vector<CSyntaxTreeNode*>> levels;
+    visitor.LevelOrder(tree, levels);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(Values(levels[0]), "+");
+    EXPECT_EQ(Values(levels[1]), "a f");
+    EXPECT_EQ(Values(levels[2]), "b 1");
+    EXPECT_EQ(Values(visitor.GetAllNodes(tree)), "+ a f b 1");
+    EXPECT_EQ(Values(visitor.GetAllNodes(call)), "f b 1");
+}
+
+TEST(Visitor, TextFormsOfCallsWithoutArgumentsBracketsAndUnresolvedIds)
+{
+    CSyntaxTreeVistor visitor;
+    struct Case {
+        CSyntaxTreeNode* tree;
+        std::string values;
+        std::string ids;
+    };
+    CSyntaxTreeNode* sum = Op("+", {Var("a"), Var("b")});
+    sum->AddBracket(Bracket("("), false);
+    sum->AddBracket(Bracket(")"), false);
+    Case cases[] = {
+        {Var("x"), " x ", " -1 "},
+        {Call("f", {}), " f  (  ) ", " -1  (  ) "},
+        {Op("*", {sum, Var("c", "9")}), " a  +  b  *  c ", " -1  +  -1  *  9 "},
+        {Call("g", {Call("h", {Const("1")}), Const("\"s\"")}, "4"), " g  (  h  (  1  )  ,  \"s\"  ) ",
+         " 4  (  -1  (  1  )  ,  \"s\"  ) "},
+    };
+    for (Case& c : cases) {
+        std::vector<CSyntaxTreeNode*> nodes;
+        std::string values, ids;
+        visitor.InOrderStr(c.tree, nodes, values);
+        visitor.InOrderIDStr(c.tree, nodes, ids);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(ids, c.ids);
+        CSyntaxTreeNode::ReleaseSyntaxNode(c.tree);
+    }
+}
+
+TEST(Visitor, PositionSpanCountsBracketsButNotCallInsides)
+{
+    CSyntaxTreeVistor visitor;
+    // f(a) written at 10: the call's own brackets at 11 and 13 count, f and a do not.
+    CSyntaxTreeNode* call = Call("f", {Var("a", "-1", 12)}, "-1", 10);
+    call->AddBracket(Bracket("(", 11), false);
+    call->AddBracket(Bracket(")", 13), false);
+    int low = INT_MAX, high = INT_MIN;
+    visitor.InOrder(call, &low, &high);
+    EXPECT_EQ(low, 11);
+    EXPECT_EQ(high, 13);
+
+    // (x + f(a)) written from 2: the outer bracket at 2, x at 3, + at 5 and the call's brackets.
+    CSyntaxTreeNode* sum = Op("+", {Var("x", "-1", 3), call}, 5);
+    sum->AddBracket(Bracket("(", 2), false);
+    low = 4;
+    high = 4;
+    visitor.InOrder(sum, &low, &high);
+    EXPECT_EQ(low, 2);
+    EXPECT_EQ(high, 13);
+    CSyntaxTreeNode::ReleaseSyntaxNode(sum);
+}
+
+TEST(Visitor, SplitCutsTheConditionIntoItsOrAlternatives)
+{
+    CSyntaxTreeVistor visitor;
+    struct Case {
+        CSyntaxTreeNode* root;
+        std::string parts;
+    };
+    Case cases[] = {
+        // a > 1 || b && c
+        {Op("@", {Op("||", {Op(">", {Var("a"), Const("1")}), Op("&&", {Var("b"), Var("c")})}), Var("r")}), "> &&"},
+        // a > 1 || a < 0: one variable, the whole condition is one part
+        {Op("@", {Op("||", {Op(">", {Var("a"), Const("1")}), Op("<", {Var("a"), Const("0")})}), Var("r")}), "||"},
+        // nested alternatives come out breadth first
+        {Op("@", {Op("||", {Op("||", {Var("a"), Var("b")}), Op("==", {Var("c"), Const("1")})}), Var("r")}), "== a b"},
+        // not a statement root
+        {Op("?", {Op("||", {Var("a"), Var("b")}), Var("r")}), ""},
+        // a statement root without children
+        {Op("@", {}), ""},
+    };
+    for (Case& c : cases) {
+        EXPECT_EQ(Values(visitor.Split(c.root)), c.parts) << Prefix(c.root);
+        CSyntaxTreeNode::ReleaseSyntaxNode(c.root);
+    }
+}
+
+TEST(Visitor, SplitNodeStopsAtANullChild)
+{
+    CSyntaxTreeVistor visitor;
+    CSyntaxTreeNode* cond = Op("||", {Op("&&", {Var("a"), Var("b")})});
+    cond->GetChilds().push_back(nullptr);
+    cond->Add(Var("c"));
+    EXPECT_EQ(Values(visitor.SplitNode(cond, "||")), "&&");
+    CSyntaxTreeNode::ReleaseSyntaxNode(cond);
+}
+
+TEST(Visitor, DownHighLevelOperatorDistributesAndOverOr)
+{
+    struct Case {
+        CSyntaxTreeNode* condition;
+        std::string expected;
+    };
+    Case cases[] = {
+        {Op("&&", {Op("||", {Var("a"), Var("b")}), Var("o")}), "@(||(&&(a,o),&&(b,o)))"},
+        {Op("&&", {Var("o"), Op("||", {Var("a"), Var("b")})}), "@(||(&&(o,a),&&(o,b)))"},
+        {Op("&&", {Op("||", {Var("a"), Var("b")}), Op("||", {Var("c"), Var("d")})}),
+         "@(||(||(&&(a,c),&&(a,d)),||(&&(b,c),&&(b,d))))"},
+        // the copied operand is a whole subtree
+        {Op("&&", {Op("||", {Var("a"), Var("b")}), Op(">", {Var("x"), Const("1")})}),
+         "@(||(&&(a,>(x,1)),&&(b,>(x,1))))"},
+        // nothing to distribute
+        {Op("||", {Op("&&", {Var("a"), Var("b")}), Var("c")}), "@(||(&&(a,b),c))"},
+        // "||" inside a call argument or under a comparison is passed over
+        {Op("&&", {Call("f", {Op("||", {Var("a"), Var("b")})}), Var("c")}), "@(&&(f(||(a,b)),c))"},
+        {Op("&&", {Op("==", {Op("||", {Var("a"), Var("b")}), Var("c")}), Var("d")}), "@(&&(==(||(a,b),c),d))"},
+    };
+    CSyntaxTreeVistor visitor;
+    for (Case& c : cases) {
+        CSyntaxTreeNode* root = Op("@", {c.condition});
+        visitor.DownHighLevelOperator(root, "||", "&&");
+        EXPECT_EQ(Prefix(root), c.expected);
+        CSyntaxTreeNode::ReleaseSyntaxNode(root);
+    }
+}
+
+TEST(Visitor, DownHighLevelOperatorKeepsBracketsTypesAndTheGivenSubtreeRoot)
+{
+    CSyntaxTreeVistor visitor;
+    CSyntaxTreeNode* alternatives = Op("||", {Var("a"), Var("b")});
+    alternatives->AddBracket(Bracket("("), false);
+    alternatives->AddBracket(Bracket(")"), false);
+    CSyntaxTreeNode* both = Op("&&", {alternatives, Var("o")});
+    both->SetReturnType(TYPE_BOOL);
+    CSyntaxTreeNode* root = Op("@", {both, Var("r")});
+
+    // The rewrite site is the given root itself: it is replaced under its parent.
+    visitor.DownHighLevelOperator(both, "||", "&&");
+    EXPECT_EQ(Prefix(root), "@(||(&&(a,o),&&(b,o)),r)");
+    CSyntaxTreeNode* top = root->GetChilds()[0];
+    EXPECT_EQ(top->GetBrackets().size(), 2u);
+    EXPECT_EQ(top->GetChilds()[0]->GetReturnType(), TYPE_BOOL);
+    EXPECT_EQ(top->GetChilds()[1]->GetReturnType(), TYPE_BOOL);
+    CSyntaxTreeNode::ReleaseSyntaxNode(root);
+}
+
+TEST(Visitor, DownHighLevelOperatorLeavesAParentlessRootInPlace)
+{
+    CSyntaxTreeVistor visitor;
+    CSyntaxTreeNode* root = Op("&&", {Op("||", {Var("a"), Var("b")}), Var("o")});
+    visitor.DownHighLevelOperator(root, "||", "&&");
+    EXPECT_EQ(Prefix(root), "&&(||(a,b),o)");
+    CSyntaxTreeNode::ReleaseSyntaxNode(root);
+}
