@@ -1,0 +1,71 @@
+#ifndef SEEDTABLES_LANGUAGEDATA_H
+#define SEEDTABLES_LANGUAGEDATA_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "LanguageLogger.h"
+#include "YConfigType.h"
+
+namespace LanugageV4 {
+
+class CBasicObject;
+class CFunction;
+class COperatorData;
+
+// The data of one lower compile: the tables read from one rule-language text,
+// the configuration, the operator table and the logger every stage reports
+// through. Table objects stay owned here; callers get pointers they never delete.
+class CLanguageData {
+public:
+    explicit CLanguageData(CLanguageLogger* logger);
+    virtual ~CLanguageData();
+    CLanguageData(const CLanguageData&) = delete;
+    CLanguageData& operator=(const CLanguageData&) = delete;
+
+    // Reads a whole table text; false after the first rejected row or end check.
+    bool LoadData(const std::string& text);
+
+    // Fresh vectors sorted by id: every overload; the variables; the constants.
+    std::vector<CFunction*> getFuncVec();
+    std::vector<CBasicObject*> getValueVec();
+    std::vector<CBasicObject*> getConstVec();
+
+    std::map<std::string, CBasicObject*>& GetBasicObjects();
+    std::map<int, std::string>& GetLogics();
+    std::map<std::string, std::vector<CFunction*>>& GetFunctions();
+    // The overload of `name` whose parameter types are exactly `paramTypes`.
+    CFunction* GetFunction(std::string name, const std::vector<DataType>& paramTypes);
+
+    // Stores the given keys (defaults for the rest), checks them all and sets
+    // the logger's level; false with error 6001 at the first rejected value.
+    bool setLanguageConfig(std::map<YConfigType, std::string>& config);
+    bool GetLanguageConfigFlag(YConfigType key, const std::string& value);
+    std::string GetLanguageConfig(YConfigType key);
+
+    COperatorData* GetOperatorData();
+
+    // The JSON list of variables and functions; the caller frees it with free().
+    char* serialTable();
+
+    void Logout(CompileLogLevel level, CompileModule module, const std::string& message);
+    void Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,
+                const std::map<std::string, std::string>& keywords);
+    void Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos);
+    void LogoutInfo(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,
+                    const std::string& key, const std::string& value);
+    CCompileLogInfo* GetErr();
+    bool HasErr();
+    CLanguageLogger* GetLogHandle();
+
+    class CLanguageDataPrivate;
+
+private:
+    CLanguageDataPrivate* d;
+};
+
+} // namespace LanugageV4
+
+#endif

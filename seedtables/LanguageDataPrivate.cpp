@@ -1,0 +1,714 @@
+#include "LanguageDataPrivate.h"
+
+#include <algorithm>
+
+#include <cjson/cJSON.h>
+
+#include "BasicObject.h"
+#include "CommonMethod.h"
+#include "FuncDesObject.h"
+#include "Function.h"
+#include "LanguageField.h"
+#include "Operator.h"
+#include "StringUtil.h"
+#include "ValueDesObject.h"
+#include "Version.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+typedef std::map<std::string, std::string> Keywords;
+
+struct SectionHeader {
+    const char* text;
+    TableSection kind;
+    int duplicateCode;
+};
+
+// Tested in this order against the start of every line.
+const SectionHeader kSectionHeaders[] = {
+    {"<<变量表>>", SECTION_VARIABLES, 3092},
+    {"<<常量表>>", SECTION_CONSTANTS, 3292},
+    {"<<函数表>>", SECTION_FUNCTIONS, 3192},
+    {"<<语句表>>", SECTION_STATEMENTS, 3302},
+};
+
+const TableSection kReadingOrder[] = {SECTION_VARIABLES, SECTION_CONSTANTS, SECTION_FUNCTIONS,
+                                      SECTION_STATEMENTS};
+
+struct ColumnTitle {
+    const char* text;
+    int code;
+};
+
+// The last title of the variable and function tables names the optional column.
+const ColumnTitle kVariableColumns[] = {
+    {"变量名称", 3030}, {"数据类型", 3031}, {"唯一标识", 3032}, {"值描述", 3034}};
+const ColumnTitle kConstantColumns[] = {{"常量名称", 3230}, {"数据类型", 3231}, {"常量值", 3232}};
+const ColumnTitle kFunctionColumns[] = {{"函数名称", 3132},   {"参数列表", 3133},
+                                        {"返回值类型", 3134}, {"唯一标识", 3135},
+                                        {"参数值描述", 3136}};
+const char kStatementColumn[] = "语句内容";
+
+const std::pair<const char*, DataType> kTypeNames[] = {
+    {"void", TYPE_VOID},   {"bool", TYPE_BOOL},     {"int8", TYPE_INT8},
+    {"int16", TYPE_INT16}, {"int32", TYPE_INT32},   {"int64", TYPE_INT64},
+    {"float", TYPE_FLOAT}, {"double", TYPE_DOUBLE}, {"string", TYPE_STRING}};
+
+struct ConfigRule {
+    YConfigType key;
+    const char* name;
+    std::string defaultValue;
+    const char* blankValue;   // null: a blank text is not replaced and simply fails
+    const char* exactText;    // non-null: the one accepted text
+    unsigned long long maximum; // otherwise: a decimal integer from 0 to this
+};
+
+// The packer packs only the VM file type "0", so no other text is let through.
+const ConfigRule kConfigRules[] = {
+    {Y_CONFIG_VM_FILE_TYPE, "Y_CONFIG_VM_FILE_TYPE", "0", "0", "0", 0},
+    {Y_CONFIG_VM_FILE_VERSION, "Y_CONFIG_VM_FILE_VERSION", Version::VERSION, nullptr,
+     Version::VERSION.c_str(), 0},
+    {Y_CONFIG_LOGOUT_LEVEL, "Y_CONFIG_LOGOUT_LEVEL", "3", "3", nullptr, 3},
+    {Y_CONFIG_VM_FILE_VAR, "Y_CONFIG_VM_FILE_VAR", "7", "7", nullptr, 7},
+    {Y_CONFIG_VM_FILE_FUN, "Y_CONFIG_VM_FILE_FUN", "7", "7", nullptr, 7},
+    {Y_CONFIG_MAX_LOGIC_SEG_BYTES, "Y_CONFIG_MAX_LOGIC_SEG_BYTES", "0", "0", nullptr, 2147483647},
+    {Y_CONFIG_MAX_LOGIC_TRIGGERED, "Y_CONFIG_MAX_LOGIC_TRIGGERED", "0", "0", nullptr, 2147483647},
+    {Y_CONFIG_LOGIC_NO, "Y_CONFIG_LOGIC_NO", "0", "0", nullptr, 1},
+};
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+const SectionHeader* findSectionHeader(const std::string& line)
+{
+    for (const SectionHeader& header : kSectionHeaders) {
+        if (startsWith(line, header.text)) {
+            return &header;
+        }
+    }
+    return nullptr;
+}
+
+// The code of the first cell that differs from its title, or 0 when all match.
+template <size_t N>
+int firstWrongColumn(const std::vector<std::string>& cells, const ColumnTitle (&titles)[N])
+{
+    for (size_t i = 0; i < cells.size() && i < N; ++i) {
+        if (cells[i] != titles[i].text) {
+            return titles[i].code;
+        }
+    }
+    return 0;
+}
+
+// Names are judged without the escapes that let a "|" into a cell.
+bool breaksNamingRule(const std::string& name)
+{
+    std::string plain = name;
+    CStringUtil::Replace_ex(plain);
+    return CCommonMethod::isRegex(plain);
+}
+
+bool acceptsConfig(const ConfigRule& rule, const std::string& value)
+{
+    if (rule.exactText) {
+        return value == rule.exactText;
+    }
+    long long number = 0;
+    return CStringUtil::IsIntegerNumber(value) && CStringUtil::strToInt(value, &number) &&
+           static_cast<unsigned long long>(number) <= rule.maximum;
+}
+
+CompileLogLevel logLevelOf(const std::string& value)
+{
+    if (value == "0") return LEVEL_DEBUG;
+    if (value == "1") return LEVEL_INFO;
+    if (value == "2") return LEVEL_WARNING;
+    return LEVEL_ERROR;
+}
+
+bool addString(cJSON* object, const char* key, const std::string& value)
+{
+    return cJSON_AddStringToObject(object, key, value.c_str()) != nullptr;
+}
+
+bool addTypeList(cJSON* object, const char* key, const std::vector<DataType>& types)
+{
+    cJSON* list = cJSON_AddArrayToObject(object, key);
+    if (!list) {
+        return false;
+    }
+    for (DataType type : types) {
+        if (!cJSON_AddItemToArray(list,
+                                  cJSON_CreateString(CCommonMethod::dataTypeToString(type).c_str()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+CLanguageData::CLanguageDataPrivate::CLanguageDataPrivate(CLanguageLogger* logger)
+    : valueDesColumn(false), idCounter(0), operatorData(new COperatorData()), logger(logger)
+{
+}
+
+CLanguageData::CLanguageDataPrivate::~CLanguageDataPrivate()
+{
+    delete operatorData;
+    for (auto& entry : basicObjects) {
+        delete entry.second;
+    }
+    for (auto& entry : functions) {
+        for (CFunction* function : entry.second) {
+            delete function;
+        }
+    }
+}
+
+bool CLanguageData::CLanguageDataPrivate::fail(int code, int rowNo, int pos,
+                                               const Keywords& keywords)
+{
+    logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, code, rowNo, pos, keywords);
+    return false;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
+{
+    if (text.empty()) {
+        return fail(3501, 0, -1);
+    }
+#ifdef _WIN32
+    const std::string source = CStringUtil::Utf8ToAnsi(text);
+#else
+    const std::string& source = text;
+#endif
+    TableSections sections;
+    if (!getTablePos(source, sections) || logger->GetErr()) {
+        return false;
+    }
+    for (TableSection kind : kReadingOrder) {
+        if (!readSection(kind, sections[kind])) {
+            return false;
+        }
+    }
+    if (variableKeys.empty()) {
+        return fail(3033, 0, -1);
+    }
+    if (logics.empty()) {
+        return fail(3300, 0, -1);
+    }
+    return checkAliases();
+}
+
+bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text,
+                                                      TableSections& sections)
+{
+    TableSections found;
+    for (TableSection kind : kReadingOrder) {
+        found[kind];
+    }
+    const SectionHeader* open = nullptr;
+    bool duplicate = false;
+    size_t start = 0;
+    for (int lineNo = 1; start <= text.size() && !duplicate; ++lineNo) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            if (start == text.size()) {
+                break;
+            }
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        if (line.empty() || startsWith(line, "//")) {
+            continue;
+        }
+        if (const SectionHeader* header = findSectionHeader(line)) {
+            duplicate = header == open;
+            if (duplicate) {
+                fail(header->duplicateCode, -1, -1);
+            }
+            open = header;
+        } else if (open) {
+            found[open->kind].emplace(lineNo, std::move(line));
+        }
+    }
+    // An error kept from earlier in the data object's life stops the load anyway.
+    if (duplicate || logger->GetErr()) {
+        return false;
+    }
+    const bool hasVariables = !found[SECTION_VARIABLES].empty();
+    const bool hasStatements = !found[SECTION_STATEMENTS].empty();
+    if (!hasVariables) {
+        fail(3090, -1, -1);
+    }
+    if (!hasStatements) {
+        fail(3301, -1, -1);
+    }
+    sections.swap(found);
+    return hasVariables && hasStatements;
+}
+
+bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, const SectionRows& rows)
+{
+    int index = 0;
+    std::vector<std::string> cells;
+    for (const auto& entry : rows) {
+        const int rowNo = entry.first;
+        if (CStringUtil::IsEmpty(entry.second)) {
+            continue;
+        }
+        bool accepted = false;
+        if (kind == SECTION_STATEMENTS) {
+            std::string text = entry.second;
+            accepted = addLogics(index, text, rowNo, -1);
+        } else {
+            cells.clear();
+            if (!splitCells(kind, entry.second, cells)) {
+                return false;
+            }
+            if (kind == SECTION_VARIABLES) {
+                accepted = addValueObjects(index, cells, rowNo, -1);
+            } else if (kind == SECTION_CONSTANTS) {
+                accepted = addConstObjects(index, cells, rowNo, -1);
+            } else {
+                if (index == 0) {
+                    idCounter = 0;
+                }
+                accepted = addFunctions(index, cells, rowNo, -1);
+            }
+        }
+        if (!accepted) {
+            return false;
+        }
+        ++index;
+    }
+    return true;
+}
+
+bool CLanguageData::CLanguageDataPrivate::splitCells(TableSection kind, const std::string& row,
+                                                     std::vector<std::string>& cells)
+{
+    CStringUtil::SplitString_ex(row, cells, "|", "\\");
+    // Value descriptions may hold blanks: the last cell of a row that has the
+    // optional column is passed on as written.
+    size_t descriptionCell = std::string::npos;
+    if (kind == SECTION_VARIABLES && cells.size() == 4) {
+        descriptionCell = 3;
+    } else if (kind == SECTION_FUNCTIONS && cells.size() == 5) {
+        descriptionCell = 4;
+    }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        std::string& cell = cells[i];
+        if (CStringUtil::trimEmpty(cell)) {
+            if (i == descriptionCell) {
+                continue;
+            }
+            return fail(6002, 0, -1, {{"名称", cell}});
+        }
+        CStringUtil::trimTab(cell, 0);
+        CStringUtil::trimEnter(cell, 0);
+    }
+    return true;
+}
+
+bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string& text, int rowNo,
+                                                    int pos)
+{
+    if (index == 0) {
+        CStringUtil::trimTab(text, 0);
+        return text == kStatementColumn || fail(3304, rowNo, pos);
+    }
+    logics.emplace(rowNo, text);
+    return true;
+}
+
+bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index,
+                                                          const std::vector<std::string>& cells,
+                                                          int rowNo, int pos)
+{
+    // A row without a usable name is named by the id it would have had.
+    const Keywords idKeyword{{"变量id", std::to_string(static_cast<unsigned int>(idCounter))}};
+    if (index == 0) {
+        if (cells.size() != 3 && cells.size() != 4) {
+            return fail(3091, rowNo, pos, idKeyword);
+        }
+        if (int code = firstWrongColumn(cells, kVariableColumns)) {
+            return fail(code, rowNo, pos);
+        }
+        valueDesColumn = cells.size() == 4;
+        return true;
+    }
+    if (cells.size() != (valueDesColumn ? 4u : 3u)) {
+        return fail(3091, rowNo, pos, idKeyword);
+    }
+    const std::string& name = cells[0];
+    const std::string& typeText = cells[1];
+    const std::string& key = cells[2];
+    const std::string description = valueDesColumn ? cells[3] : std::string();
+    const Keywords nameKeyword{{"变量名", name}};
+
+    if (name.empty()) return fail(3000, rowNo, pos, idKeyword);
+    if (typeText.empty()) return fail(3020, rowNo, pos, nameKeyword);
+    if (key.empty()) return fail(3010, rowNo, pos, nameKeyword);
+    if (breaksNamingRule(name)) return fail(3001, rowNo, pos, nameKeyword);
+    if (variableKeys.count(key)) return fail(3011, rowNo, pos, nameKeyword);
+    if (key == "null") return fail(3002, rowNo, pos, nameKeyword);
+    if (basicObjects.count(name)) return fail(3002, rowNo, pos, nameKeyword);
+    const DataType type = isDataType(typeText);
+    if (type == TYPE_UNKNOW) return fail(3021, rowNo, pos, nameKeyword);
+
+    CValueDesObject* valueDes = new CValueDesObject(rowNo, pos, logger);
+    if (!valueDes->Analyze(type, description)) {
+        delete valueDes;
+        return false;
+    }
+    variableKeys.emplace(key, 0);
+    CLanguageField* field = new CLanguageField(type, false, key, valueDes);
+    basicObjects.emplace(name, new CBasicObject(name, field, idCounter++, nullptr));
+    return true;
+}
+
+bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index,
+                                                          std::vector<std::string>& cells,
+                                                          int rowNo, int pos)
+{
+    if (cells.size() != 3) {
+        return fail(3291, rowNo, pos);
+    }
+    if (index == 0) {
+        const int code = firstWrongColumn(cells, kConstantColumns);
+        return code == 0 || fail(code, rowNo, pos);
+    }
+    std::string& name = cells[0];
+    std::string& typeText = cells[1];
+    std::string& value = cells[2];
+    if (startsWith(name, "//")) {
+        return true;
+    }
+    const Keywords nameKeyword{{"常量名", name}};
+
+    if (name.empty()) return fail(3200, rowNo, pos, {{"常量id", std::to_string(idCounter)}});
+    if (typeText.empty()) return fail(3220, rowNo, pos, nameKeyword);
+    if (value.empty()) return fail(3210, rowNo, pos, nameKeyword);
+    if (breaksNamingRule(name)) return fail(3201, rowNo, pos, nameKeyword);
+    if (basicObjects.count(name)) return fail(3202, rowNo, pos, nameKeyword);
+    const DataType type = isDataType(typeText);
+    if (type == TYPE_UNKNOW) return fail(3221, rowNo, pos, nameKeyword);
+    if (!CStringUtil::IsConst(value)) return fail(3211, rowNo, pos, nameKeyword);
+    if (!CCommonMethod::isDataRange(type, value)) return fail(3211, rowNo, pos, nameKeyword);
+
+    CLanguageField* field = new CLanguageField(type, true, "", nullptr);
+    CBasicData* data = new CBasicData();
+    data->SetValue(type, value);
+    basicObjects.emplace(name, new CBasicObject(name, field, idCounter++, data));
+    return true;
+}
+
+bool CLanguageData::CLanguageDataPrivate::addFunctions(int index,
+                                                       const std::vector<std::string>& cells,
+                                                       int rowNo, int pos)
+{
+    if (index == 0) {
+        if (cells.size() != 4 && cells.size() != 5) {
+            return fail(3191, rowNo, pos);
+        }
+        if (int code = firstWrongColumn(cells, kFunctionColumns)) {
+            return fail(code, rowNo, pos);
+        }
+        valueDesColumn = cells.size() == 5;
+        return true;
+    }
+    if (cells.size() != (valueDesColumn ? 5u : 4u)) {
+        return fail(3191, rowNo, pos);
+    }
+    const std::string& name = cells[0];
+    const std::string& paramText = cells[1];
+    const std::string& returnText = cells[2];
+    const std::string& key = cells[3];
+    const std::string description = valueDesColumn ? cells[4] : std::string();
+    const Keywords nameKeyword{{"函数名", name}};
+
+    if (name.empty()) return fail(3100, rowNo, pos);
+    if (returnText.empty()) return fail(3130, rowNo, pos, nameKeyword);
+    if (key.empty()) return fail(3110, rowNo, pos, nameKeyword);
+    if (breaksNamingRule(name)) return fail(3101, rowNo, pos, nameKeyword);
+    if (functionKeys.count(key)) return fail(3111, rowNo, pos, nameKeyword);
+    const DataType returnType = isDataType(returnText);
+    if (returnType == TYPE_UNKNOW) return fail(3131, rowNo, pos, nameKeyword);
+    std::vector<DataType> params;
+    if (!checkTypeParamList(paramText, params)) return fail(3120, rowNo, pos, nameKeyword);
+
+    functionKeys.emplace(key, 0);
+    if (!checkFunctionOverloads(name, params, returnType, rowNo, pos)) {
+        return false;
+    }
+    CFuncDesObject* des = new CFuncDesObject(rowNo, pos, logger);
+    if (!des->Analyze(params, description)) {
+        delete des;
+        return false;
+    }
+    functions[name].push_back(new CFunction(name, key, idCounter++, returnType, params, des));
+    return true;
+}
+
+bool CLanguageData::CLanguageDataPrivate::checkTypeParamList(const std::string& text,
+                                                             std::vector<DataType>& types)
+{
+    if (!text.empty() && text.back() == ',') {
+        return false;
+    }
+    std::vector<std::string> pieces;
+    CStringUtil::SplitString(text, pieces, ",");
+    for (std::string& piece : pieces) {
+        const DataType type = isDataType(CStringUtil::trimTab(piece, 0));
+        if (type < TYPE_BOOL) {
+            return false;
+        }
+        types.push_back(type);
+    }
+    return true;
+}
+
+// Overloads of one parameter count must differ in a parameter type or in the
+// return type, and none of them may carry parameter value descriptions.
+bool CLanguageData::CLanguageDataPrivate::checkFunctionOverloads(
+    const std::string& name, const std::vector<DataType>& params, DataType returnType, int rowNo,
+    int pos)
+{
+    auto overloads = functions.find(name);
+    if (overloads == functions.end()) {
+        return true;
+    }
+    for (CFunction* earlier : overloads->second) {
+        const std::vector<DataType> earlierParams = earlier->GetParamsList();
+        if (earlierParams.size() != params.size()) {
+            continue;
+        }
+        CFuncDesObject* des = earlier->GetFuncDes();
+        if (des && !des->GetSrcName().empty()) {
+            return fail(3127, rowNo, pos, {{"函数名", name}});
+        }
+        if (earlierParams == params && earlier->GetReturnDT() == returnType) {
+            return fail(3121, rowNo, pos, {{"函数名", name}});
+        }
+    }
+    return true;
+}
+
+bool CLanguageData::CLanguageDataPrivate::checkAliases()
+{
+    for (auto& entry : basicObjects) {
+        CLanguageField* field = entry.second->GetLf();
+        if (field && !checkAliasesOf(field->GetValueDes())) {
+            return false;
+        }
+    }
+    for (auto& entry : functions) {
+        for (CFunction* function : entry.second) {
+            CFuncDesObject* des = function->GetFuncDes();
+            if (!des) {
+                continue;
+            }
+            for (CValueDesObject* param : des->GetParamList()) {
+                if (!checkAliasesOf(param)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// An alias that names a variable or constant would make a statement ambiguous.
+bool CLanguageData::CLanguageDataPrivate::checkAliasesOf(CValueDesObject* valueDes)
+{
+    if (!valueDes || valueDes->GetType() != DesAliasList) {
+        return true;
+    }
+    for (const CValue& item : valueDes->GetData()) {
+        if (basicObjects.count(item.alias)) {
+            return fail(3045, valueDes->GetSrcRow(), valueDes->GetPos(), {{"别名", item.alias}});
+        }
+    }
+    return true;
+}
+
+DataType CLanguageData::CLanguageDataPrivate::isDataType(const std::string& text)
+{
+    for (const auto& typeName : kTypeNames) {
+        if (text == typeName.first) {
+            return typeName.second;
+        }
+    }
+    return TYPE_UNKNOW;
+}
+
+// ---------------------------------------------------------------- configuration
+
+bool CLanguageData::CLanguageDataPrivate::setLanguageConfig(
+    std::map<YConfigType, std::string>& given)
+{
+    for (const ConfigRule& rule : kConfigRules) {
+        setConfig(given, rule.key, rule.defaultValue);
+    }
+    for (const ConfigRule& rule : kConfigRules) {
+        std::string value = getConfig(rule.key);
+        if (rule.blankValue && CStringUtil::IsEmpty(value)) {
+            logger->Logout(LEVEL_WARNING, MODULE_LANGUAGEDATA,
+                           std::string(rule.name) + "为空白内容,取默认值");
+            fixConfig(given, rule.key, rule.blankValue);
+            value = getConfig(rule.key);
+        }
+        if (!acceptsConfig(rule, value)) {
+            logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, 6001, -1, -1, {{rule.name, value}});
+            return false;
+        }
+    }
+    logger->SetLogLevel(logLevelOf(getConfig(Y_CONFIG_LOGOUT_LEVEL)));
+    return true;
+}
+
+// A key the caller gives replaces the stored text; a missing key keeps what an
+// earlier call stored and takes the default only the first time.
+void CLanguageData::CLanguageDataPrivate::setConfig(std::map<YConfigType, std::string>& given,
+                                                    YConfigType key, std::string defaultValue)
+{
+    auto it = given.find(key);
+    if (it != given.end()) {
+        config[key] = it->second;
+    } else {
+        config.emplace(key, std::move(defaultValue));
+    }
+}
+
+void CLanguageData::CLanguageDataPrivate::fixConfig(std::map<YConfigType, std::string>& given,
+                                                    YConfigType key, std::string value)
+{
+    auto stored = config.find(key);
+    if (given.count(key) && stored != config.end()) {
+        stored->second = std::move(value);
+    }
+}
+
+std::string CLanguageData::CLanguageDataPrivate::getConfig(YConfigType key) const
+{
+    auto it = config.find(key);
+    return it == config.end() ? std::string() : it->second;
+}
+
+// ---------------------------------------------------------------- lists and lookups
+
+std::vector<CFunction*> CLanguageData::CLanguageDataPrivate::getFuncVec() const
+{
+    std::vector<CFunction*> all;
+    for (const auto& entry : functions) {
+        all.insert(all.end(), entry.second.begin(), entry.second.end());
+    }
+    std::sort(all.begin(), all.end(), compareFunc);
+    return all;
+}
+
+std::vector<CBasicObject*> CLanguageData::CLanguageDataPrivate::getBasicVec(bool constants) const
+{
+    std::vector<CBasicObject*> matching;
+    for (const auto& entry : basicObjects) {
+        CLanguageField* field = entry.second->GetLf();
+        if (field && field->IsConst() == constants) {
+            matching.push_back(entry.second);
+        }
+    }
+    std::sort(matching.begin(), matching.end(), compareValue);
+    return matching;
+}
+
+// The last overload whose parameter types are exactly the given ones; overloads
+// of another parameter count are passed over.
+CFunction* CLanguageData::CLanguageDataPrivate::getFunction(
+    const std::string& name, const std::vector<DataType>& paramTypes) const
+{
+    auto overloads = functions.find(name);
+    if (overloads == functions.end()) {
+        return nullptr;
+    }
+    CFunction* candidate = nullptr;
+    for (CFunction* function : overloads->second) {
+        if (function->GetParamsList() == paramTypes) {
+            candidate = function;
+        }
+    }
+    return candidate;
+}
+
+bool CLanguageData::CLanguageDataPrivate::compareFunc(CFunction* a, CFunction* b)
+{
+    return a->GetId() < b->GetId();
+}
+
+bool CLanguageData::CLanguageDataPrivate::compareValue(CBasicObject* a, CBasicObject* b)
+{
+    return a->GetId() < b->GetId();
+}
+
+// ---------------------------------------------------------------- JSON list
+
+char* CLanguageData::CLanguageDataPrivate::serialTable()
+{
+    cJSON* root = cJSON_CreateObject();
+    char* text = nullptr;
+    if (root && serialValueTable(root) && serialFuncTable(root)) {
+        text = cJSON_PrintUnformatted(root);
+    }
+    cJSON_Delete(root);
+    return text;
+}
+
+cJSON* CLanguageData::CLanguageDataPrivate::serialValueTable(cJSON* root)
+{
+    cJSON* list = cJSON_AddArrayToObject(root, "variableList");
+    if (!list) {
+        return nullptr;
+    }
+    for (CBasicObject* variable : getBasicVec(false)) {
+        CLanguageField* field = variable->GetLf();
+        cJSON* item = cJSON_CreateObject();
+        if (!cJSON_AddItemToArray(list, item) ||
+            !addString(item, "variableName", variable->GetName()) ||
+            !addString(item, "dataType", CCommonMethod::dataTypeToString(field->GetDataType())) ||
+            !addString(item, "variableKey", field->GetKey())) {
+            return nullptr;
+        }
+    }
+    return root;
+}
+
+cJSON* CLanguageData::CLanguageDataPrivate::serialFuncTable(cJSON* root)
+{
+    cJSON* list = cJSON_AddArrayToObject(root, "functionList");
+    if (!list) {
+        return nullptr;
+    }
+    for (CFunction* function : getFuncVec()) {
+        cJSON* item = cJSON_CreateObject();
+        if (!cJSON_AddItemToArray(list, item) ||
+            !addString(item, "functionName", function->GetName()) ||
+            !addTypeList(item, "paramList", function->GetParamsList()) ||
+            !addString(item, "returnDataType",
+                       CCommonMethod::dataTypeToString(function->GetReturnDT())) ||
+            !addString(item, "functionKey", function->GetFunctionKey())) {
+            return nullptr;
+        }
+    }
+    return root;
+}
+
+} // namespace LanugageV4

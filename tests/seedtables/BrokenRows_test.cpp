@@ -1,0 +1,231 @@
+#include <cctype>
+
+#include <gtest/gtest.h>
+
+#include "TestLog.h"
+
+using namespace LanugageV4;
+
+namespace {
+
+typedef std::map<std::string, std::string> Keywords;
+
+// Lines 1 to 3: a variable table with one variable, 灯 (id 0, key k1).
+const std::string kVariables = "<<变量表>>\n变量名称|数据类型|唯一标识\n灯|bool|k1\n";
+// Lines 4 and 5 after kVariables; the first constant row is line 6.
+const std::string kConstants = kVariables + "<<常量表>>\n常量名称|数据类型|常量值\n";
+const std::string kFunctions = kVariables + "<<函数表>>\n函数名称|参数列表|返回值类型|唯一标识\n";
+const std::string kDescribedFunctions =
+    kVariables + "<<函数表>>\n函数名称|参数列表|返回值类型|唯一标识|参数值描述\n";
+const std::string kDescribedVariables = "<<变量表>>\n变量名称|数据类型|唯一标识|值描述\n";
+const std::string kStatements = "<<语句表>>\n语句内容\n灯=1@灯=0!\n";
+
+struct BrokenCase {
+    const char* label;
+    std::string text;
+    int code;
+    int rowNo;
+    Keywords keywords;
+};
+
+// Every broken text fails its load with exactly one Error record of the table loader.
+const BrokenCase kBrokenCases[] = {
+    // Scan and end checks
+    {"empty text", "", 3501, 0, {}},
+    {"variable header twice", "<<变量表>>\n变量名称|数据类型|唯一标识\n<<变量表>>\n" + kStatements,
+     3092, -1, {}},
+    {"constant header twice", kVariables + "<<常量表>>\n//x\n<<常量表>>\n" + kStatements, 3292, -1,
+     {}},
+    {"function header twice", kVariables + "<<函数表>>\n<<函数表>>\n" + kStatements, 3192, -1, {}},
+    {"statement header twice", kVariables + "<<语句表>>\n<<语句表>>\n语句内容\n灯=1@灯=0!\n", 3302,
+     -1, {}},
+    {"no variable section", kStatements, 3090, -1, {}},
+    {"no statement section", kVariables, 3301, -1, {}},
+    {"variable column row only", "<<变量表>>\n变量名称|数据类型|唯一标识\n" + kStatements, 3033, 0,
+     {}},
+    {"statement column row only", kVariables + "<<语句表>>\n语句内容\n", 3300, 0, {}},
+    {"statement column row", kVariables + "<<语句表>>\n语句\n", 3304, 5, {}},
+    {"inner blank in a key", kVariables + "门|bool|k 2\n" + kStatements, 6002, 0,
+     {{"名称", "k 2"}}},
+    {"description text in a three-cell row", kVariables + "门|int8|{1, 2}\n" + kStatements, 6002, 0,
+     {{"名称", "{1, 2}"}}},
+    {"inner blank in a constant value", kConstants + "问候|string|\"你 好\"\n" + kStatements, 6002,
+     0, {{"名称", "\"你 好\""}}},
+    {"merged variable sections read the second column row as data",
+     kVariables + "<<常量表>>\n<<变量表>>\n变量名称|数据类型|唯一标识\n" + kStatements, 3021, 6,
+     {{"变量名", "变量名称"}}},
+
+    // Variable rows
+    {"variable column row of two cells", "<<变量表>>\n变量名称|数据类型\n" + kStatements, 3091, 2,
+     {{"变量id", "0"}}},
+    {"variable first column", "<<变量表>>\n名称|数据类型|唯一标识\n" + kStatements, 3030, 2, {}},
+    {"variable second column", "<<变量表>>\n变量名称|类型|唯一标识\n" + kStatements, 3031, 2, {}},
+    {"variable third column", "<<变量表>>\n变量名称|数据类型|标识\n" + kStatements, 3032, 2, {}},
+    {"variable fourth column", "<<变量表>>\n变量名称|数据类型|唯一标识|描述\n" + kStatements, 3034,
+     2, {}},
+    {"four cells under three columns", kVariables + "门|int8|k2|[0,1]\n" + kStatements, 3091, 4,
+     {{"变量id", "1"}}},
+    {"every cell empty", kVariables + "||\n" + kStatements, 3000, 4, {{"变量id", "1"}}},
+    {"empty variable type", kVariables + "门||k2\n" + kStatements, 3020, 4, {{"变量名", "门"}}},
+    {"empty variable key", kVariables + "门|bool|\n" + kStatements, 3010, 4, {{"变量名", "门"}}},
+    {"operator in a variable name", kVariables + "a+b|bool|k2\n" + kStatements, 3001, 4,
+     {{"变量名", "a+b"}}},
+    {"variable name starting with a digit", kVariables + "1门|bool|k2\n" + kStatements, 3001, 4,
+     {{"变量名", "1门"}}},
+    {"duplicate variable key", kVariables + "门|bool|k1\n" + kStatements, 3011, 4,
+     {{"变量名", "门"}}},
+    {"variable key null", kVariables + "门|bool|null\n" + kStatements, 3002, 4,
+     {{"变量名", "门"}}},
+    {"duplicate variable name", kVariables + "灯|int8|k2\n" + kStatements, 3002, 4,
+     {{"变量名", "灯"}}},
+    {"variable type in another case", kVariables + "门|Int8|k2\n" + kStatements, 3021, 4,
+     {{"变量名", "门"}}},
+    {"variable type array", kVariables + "门|array|k2\n" + kStatements, 3021, 4,
+     {{"变量名", "门"}}},
+    {"description of a string variable", kDescribedVariables + "名|string|k|{1,2}\n" + kStatements,
+     3043, 3, {{"值描述", "{1,2}"}}},
+
+    // Constant rows
+    {"constant column row of four cells", kVariables + "<<常量表>>\n常量名称|数据类型|常量值|x\n" +
+                                              kStatements,
+     3291, 5, {}},
+    {"constant columns in another order",
+     kVariables + "<<常量表>>\n数据类型|常量名称|常量值\n" + kStatements, 3230, 5, {}},
+    {"constant third column", kVariables + "<<常量表>>\n常量名称|数据类型|值\n" + kStatements,
+     3232, 5, {}},
+    {"commented constant row of two cells", kConstants + " //c|int8\n" + kStatements, 3291, 6, {}},
+    {"empty constant name", kConstants + "|int8|1\n" + kStatements, 3200, 6, {{"常量id", "1"}}},
+    {"empty constant type", kConstants + "c||1\n" + kStatements, 3220, 6, {{"常量名", "c"}}},
+    {"empty constant value", kConstants + "c|int8|\n" + kStatements, 3210, 6, {{"常量名", "c"}}},
+    {"operator in a constant name", kConstants + "c-1|int8|1\n" + kStatements, 3201, 6,
+     {{"常量名", "c-1"}}},
+    {"constant named like a variable", kConstants + "灯|int8|1\n" + kStatements, 3202, 6,
+     {{"常量名", "灯"}}},
+    {"duplicate constant", kConstants + "c|int8|1\nc|int8|2\n" + kStatements, 3202, 7,
+     {{"常量名", "c"}}},
+    {"constant type unknow", kConstants + "c|unknow|1\n" + kStatements, 3221, 6,
+     {{"常量名", "c"}}},
+    {"constant value that is a name", kConstants + "c|int8|abc\n" + kStatements, 3211, 6,
+     {{"常量名", "c"}}},
+    {"constant value out of range", kConstants + "c|int8|128\n" + kStatements, 3211, 6,
+     {{"常量名", "c"}}},
+
+    // Function rows
+    {"function column row of three cells",
+     kVariables + "<<函数表>>\n函数名称|参数列表|返回值类型\n" + kStatements, 3191, 5, {}},
+    {"function first column", kVariables + "<<函数表>>\n名称|参数列表|返回值类型|唯一标识\n" +
+                                  kStatements,
+     3132, 5, {}},
+    {"function second column", kVariables + "<<函数表>>\n函数名称|参数|返回值类型|唯一标识\n" +
+                                   kStatements,
+     3133, 5, {}},
+    {"function third column", kVariables + "<<函数表>>\n函数名称|参数列表|返回类型|唯一标识\n" +
+                                  kStatements,
+     3134, 5, {}},
+    {"function fourth column", kVariables + "<<函数表>>\n函数名称|参数列表|返回值类型|标识\n" +
+                                   kStatements,
+     3135, 5, {}},
+    {"function fifth column",
+     kVariables + "<<函数表>>\n函数名称|参数列表|返回值类型|唯一标识|值描述\n" + kStatements, 3136,
+     5, {}},
+    {"five cells under four columns", kFunctions + "f|int8|void|kf|[0,1]\n" + kStatements, 3191, 6,
+     {}},
+    {"empty function name", kFunctions + "|int8|void|kf\n" + kStatements, 3100, 6, {}},
+    {"empty return type", kFunctions + "f|int8||kf\n" + kStatements, 3130, 6, {{"函数名", "f"}}},
+    {"empty function key", kFunctions + "f|int8|void|\n" + kStatements, 3110, 6,
+     {{"函数名", "f"}}},
+    {"operator in a function name", kFunctions + "f(x)|int8|void|kf\n" + kStatements, 3101, 6,
+     {{"函数名", "f(x)"}}},
+    {"duplicate function key", kFunctions + "f|int8|void|kf\ng|int8|void|kf\n" + kStatements, 3111,
+     7, {{"函数名", "g"}}},
+    {"naming checked before the return type", kFunctions + "true|int8|int|kf\n" + kStatements,
+     3101, 6, {{"函数名", "true"}}},
+    {"unknown return type", kFunctions + "f|int8|int|kf\n" + kStatements, 3131, 6,
+     {{"函数名", "f"}}},
+    {"parameter list with a trailing comma", kFunctions + "f|int8,|void|kf\n" + kStatements, 3120,
+     6, {{"函数名", "f"}}},
+    {"parameter list with a leading comma", kFunctions + "f|,int8|void|kf\n" + kStatements, 3120, 6,
+     {{"函数名", "f"}}},
+    {"parameter list with two commas", kFunctions + "f|int8,,int8|void|kf\n" + kStatements, 3120,
+     6, {{"函数名", "f"}}},
+    {"void parameter", kFunctions + "f|void|void|kf\n" + kStatements, 3120, 6, {{"函数名", "f"}}},
+    {"unknown parameter type", kFunctions + "f|Int8|void|kf\n" + kStatements, 3120, 6,
+     {{"函数名", "f"}}},
+    {"function defined twice", kFunctions + "f|int8|bool|k1\nf|int8|bool|k2\n" + kStatements, 3121,
+     7, {{"函数名", "f"}}},
+    {"overload of a described function",
+     kDescribedFunctions + "f|int8|bool|k1|[0,1]\nf|int16|bool|k2|\n" + kStatements, 3127, 7,
+     {{"函数名", "f"}}},
+    {"description count differs from the parameters",
+     kDescribedFunctions + "f|int8,int8|bool|k1|[0,10]\n" + kStatements, 3038, 6,
+     {{"值描述", "[0,10]"}}},
+
+    // Aliases that name a variable or a constant
+    {"alias equal to a variable name",
+     kDescribedVariables + "灯|int8|k1|\n模式|int8|k2|{灯=1}\n" + kStatements, 3045, 4,
+     {{"别名", "灯"}}},
+    {"alias equal to a constant name",
+     kDescribedVariables + "模式|int8|k2|{开=1}\n<<常量表>>\n常量名称|数据类型|常量值\n开|int8|1\n" +
+         kStatements,
+     3045, 3, {{"别名", "开"}}},
+    {"parameter alias equal to a variable name",
+     kDescribedFunctions + "f|int8|bool|k1|{灯=1}\n" + kStatements, 3045, 6, {{"别名", "灯"}}},
+};
+
+class SeedBrokenRows : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(SeedBrokenRows, FailsWithItsCodeRowAndKeywords)
+{
+    const BrokenCase& c = GetParam();
+    TestLog log;
+    CLanguageData& data = log.ConfiguredData();
+    EXPECT_FALSE(data.LoadData(c.text));
+    std::vector<LoggedRecord> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].code, c.code);
+    EXPECT_EQ(errors[0].rowNo, c.rowNo);
+    EXPECT_EQ(errors[0].pos, -1);
+    EXPECT_EQ(errors[0].module, MODULE_LANGUAGEDATA);
+    EXPECT_EQ(errors[0].keywords, c.keywords);
+    ASSERT_NE(data.GetErr(), nullptr);
+    EXPECT_EQ(data.GetErr()->GetCode(), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SeedBrokenRows, ::testing::ValuesIn(kBrokenCases),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.label; *p; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
+
+// Rows that look broken but are accepted.
+TEST(SeedNearMisses, AreAccepted)
+{
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"void variable", kVariables + "空|void|k2\n" + kStatements},
+        {"function sharing name and key with a variable", kFunctions + "灯|int8|void|k1\n" + kStatements},
+        {"overloads by count, type and return type",
+         kFunctions + "f||bool|k1\nf|int8|bool|k2\nf|int16|bool|k3\nf|int8|int8|k4\n" + kStatements},
+        {"described overload after a plain one",
+         kDescribedFunctions + "f|int16|bool|k1|\nf|int8|bool|k2|[0,1]\n" + kStatements},
+        {"empty description in a four-column table",
+         kDescribedVariables + "灯|int8|k1|\n" + kStatements},
+        {"null constant", kConstants + "c|int32|null\n" + kStatements},
+        {"commented constant row", kConstants + " //c|int8|xyz\n" + kStatements},
+        {"escaped bar in a name", kVariables + "门\\|窗|bool|k2\n" + kStatements},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestLog log;
+        CLanguageData& data = log.ConfiguredData();
+        EXPECT_TRUE(data.LoadData(c.text));
+        EXPECT_TRUE(log.Errors().empty());
+    }
+}
+
+} // namespace
