@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+#include <msgpack.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LogicEventMakeFile.h"
+#include "StatementTreeFixture.h"
+#include "SyntaxTreeVistor.h"
+
+using namespace packtest;
+
+namespace {
+
+struct Tables {
+    Bytes logics;
+    Bytes events;
+    Bytes index;
+};
+
+// Runs the builders in the order the packer frame does, stopping at the first error.
+Tables PackAll(PackerData& data, Trees& trees)
+{
+    Tables tables;
+    CLogicEventMakeFile maker(data.get());
+    maker.LogicEventMethod(trees.list);
+    if (data.get()->HasErr())
+        return tables;
+    const struct {
+        msgpack_blob* (CLogicEventMakeFile::*build)();
+        Bytes* out;
+    } steps[] = {
+        {&CLogicEventMakeFile::GetLogicsTable, &tables.logics},
+        {&CLogicEventMakeFile::GetEventTable, &tables.events},
+        {&CLogicEventMakeFile::GetEventIndexTable, &tables.index},
+    };
+    for (const auto& step : steps) {
+        msgpack_blob* blob = (maker.*step.build)();
+        *step.out = BlobBytes(blob);
+        FreeMsgpackBlob(blob);
+        if (data.get()->HasErr())
+            break;
+    }
+    return tables;
+}
+
+// The table decoded with msgpack-c as the run of loose values it is: an array header
+// gives its count, then its values follow. Fails the test when the bytes do not
+// decode to the end.
+std::vector<int64_t> Values(const Bytes& bytes)
+{
+    std::vector<int64_t> values;
+    msgpack_unpacked result;
+    msgpack_unpacked_init(&result);
+    size_t offset = 0;
+    const char* data = reinterpret_cast<const char*>(bytes.data());
+    while (offset < bytes.size()) {
+        if (msgpack_unpack_next(&result, data, bytes.size(), &offset) != MSGPACK_UNPACK_SUCCESS) {
+            ADD_FAILURE() << "undecodable at " << offset;
+            break;
+        }
+        std::vector<const msgpack_object*> pending{&result.data};
+        while (!pending.empty()) {
+            const msgpack_object* object = pending.back();
+            pending.pop_back();
+            if (object->type == MSGPACK_OBJECT_ARRAY) {
+                values.push_back(object->via.array.size);
+                for (uint32_t i = object->via.array.size; i > 0; --i)
+                    pending.push_back(&object->via.array.ptr[i - 1]);
+            } else {
+                values.push_back(object->type == MSGPACK_OBJECT_POSITIVE_INTEGER
+                                     ? static_cast<int64_t>(object->via.u64)
+                                     : object->via.i64);
+            }
+        }
+    }
+    msgpack_unpacked_destroy(&result);
+    return values;
+}
+
+std::vector<std::string> TextsOfModule(const PackerData& data, CompileModule module)
+{
+    std::vector<std::string> texts;
+    for (const Record& record : data.records)
+        if (record.module == module && record.code == 0)
+            texts.push_back(record.message);
+    return texts;
+}
+
+const Bytes kGreaterA = {0x93, 0x01, 0x23, 0x00, 0x02, 0x21, 0x01, 0x03, 0x27, 0x4c};
+const Bytes kTrue = {0x91, 0x02, 0x27, 0xc3};
+const Bytes kAssignB = {0x93, 0x01, 0x23, 0x01, 0x02, 0x21, 0x01, 0x03, 0x21, 0x45};
+
+Bytes Concat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+}  // namespace
+
+TEST(LogicEventMakeFile, OneStatementGivesTheThreeTablesByteForByte)
+{
+    PackerData data;
+    Trees trees;
+    trees.list.push_back(Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")));
+    const Tables tables = PackAll(data, trees);
+    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_EQ(tables.logics, Concat({kGreaterA, kTrue, kAssignB}));
+    EXPECT_EQ(tables.events, (Bytes{0x91, 0x07, 0x00, 0x0a, 0x0a, 0x04, 0x0e, 0x0a}));
+    EXPECT_EQ(tables.index, (Bytes{0x91, 0x00, 0x00}));
+}
+
+TEST(LogicEventMakeFile, EveryTableOpensWithItsBannerAndDumpsEveryItem)
+{
+    PackerData data;
+    Trees trees;
+    trees.list.push_back(Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")));
+    PackAll(data, trees);
+    const std::vector<std::string> texts = TextsOfModule(data, MODULE_MAKEFILE);
+
+    auto from = [&](const std::string& banner) {
+        auto it = std::find(texts.begin(), texts.end(), banner);
+        EXPECT_NE(it, texts.end()) << banner;
+        return it;
+    };
+    auto logics = from("******逻辑数据表******");
+    auto events = from("******事件表******");
+    auto index = from("******事件索引表******");
+    ASSERT_TRUE(logics < events && events < index);
+
+    // Each entry of the logic-data table is dumped item by item and closed by an empty record.
+    EXPECT_EQ(std::count(logics, events, ""), 3 + 3);
+    EXPECT_EQ(*(events - 1), "");
+
+    const std::vector<std::string> eventDump(events, index);
+    const std::vector<std::string> expectedEvents = {
+        "******事件表******",
+        "事件变量数组元素 1，字节流-编码0x91",
+        "",
+        "事件内容 7，字节流-编码0x07",
+        "触发条件偏移量 0，字节流-编码0x00",
+        "逻辑数据长度 10，字节流-编码0x0A",
+        "参与条件偏移量 10，字节流-编码0x0A",
+        "逻辑数据长度 4，字节流-编码0x04",
+        "真动作偏移量 14，字节流-编码0x0E",
+        "逻辑数据长度 10，字节流-编码0x0A",
+        "",
+    };
+    EXPECT_EQ(eventDump, expectedEvents);
+    const std::vector<std::string> indexDump(index, texts.end());
+    const std::vector<std::string> expectedIndex = {
+        "******事件索引表******", "数组元素 1，字节流-编码0x91", "变量id 0，字节流-编码0x00",
+        "偏移量 0，字节流-编码0x00", "",
+    };
+    EXPECT_EQ(indexDump, expectedIndex);
+}
+
+TEST(LogicEventMakeFile, AlternativesOfTwoVariablesBecomeEventsUnderTheirTriggerVariables)
+{
+    PackerData data;
+    Trees trees;
+    trees.list.push_back(Statement(1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
+                                   Const("true", TYPE_BOOL), Assign("1", "1")));
+    const Tables tables = PackAll(data, trees);
+    EXPECT_TRUE(data.ErrorCodes().empty());
+    const Bytes lessB = {0x93, 0x01, 0x23, 0x01, 0x02, 0x21, 0x02, 0x03, 0x27, 0x4b};
+    EXPECT_EQ(tables.logics, Concat({kGreaterA, kTrue, kAssignB, lessB}));
+    // The second event shares the participating condition and the action.
+    EXPECT_EQ(tables.events, (Bytes{0x91, 0x07, 0x00, 0x0a, 0x0a, 0x04, 0x0e, 0x0a,
+                                    0x91, 0x07, 0x18, 0x0a, 0x0a, 0x04, 0x0e, 0x0a}));
+    EXPECT_EQ(tables.index, (Bytes{0x92, 0x00, 0x00, 0x01, 0x08}));
+    EXPECT_EQ(Values(tables.index), (std::vector<int64_t>{2, 0, 0, 1, 8}));
+
+    const std::vector<std::string> split = TextsOfModule(data, MODULE_OPTIMIZER);
+    EXPECT_EQ(split, (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1 ",
+                                               "逻辑编号=1 -->  1  <  2 "}));
+}
+
+TEST(LogicEventMakeFile, OneVariableKeepsItsConditionWhole)
+{
+    PackerData data;
+    Trees trees;
+    trees.list.push_back(Statement(1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("0"), Const("0", TYPE_INT8)})}),
+                                   Const("true", TYPE_BOOL), Assign("1", "1")));
+    CLogicEventMakeFile maker(data.get());
+    maker.LogicEventMethod(trees.list);
+    ASSERT_EQ(maker.GetEvents().size(), 1u);
+    EXPECT_EQ(maker.GetEvents()[0]->GetToken()->GetTokenValue(), "||");
+    ASSERT_EQ(maker.GetEventLists().size(), 1u);
+    EXPECT_EQ(maker.GetEventLists().at(0).size(), 1u);
+}
+
+TEST(LogicEventMakeFile, AndOverOrIsDistributedOnACopyOnly)
+{
+    PackerData data;
+    Trees trees;
+    CSyntaxTreeNode* event = Op("&&", TYPE_BOOL, {Op("||", TYPE_BOOL, {Greater("0", "1"), Greater("1", "1")}), Greater("2", "1")});
+    trees.list.push_back(Statement(1, event, Const("true", TYPE_BOOL), Assign("3", "1")));
+    CLogicEventMakeFile maker(data.get());
+    maker.LogicEventMethod(trees.list);
+    EXPECT_TRUE(data.ErrorCodes().empty());
+
+    const std::vector<std::string> split = TextsOfModule(data, MODULE_OPTIMIZER);
+    EXPECT_EQ(split, (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1  &&  2  >  1 ",
+                                               "逻辑编号=1 -->  1  >  1  &&  2  >  1 "}));
+    EXPECT_EQ(event->GetToken()->GetTokenValue(), "&&");
+    EXPECT_EQ(event->GetChilds()[0]->GetToken()->GetTokenValue(), "||");
+
+    // x and y trigger one event each, z both.
+    const auto& lists = maker.GetEventLists();
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists.at(0).size(), 1u);
+    EXPECT_EQ(lists.at(1).size(), 1u);
+    ASSERT_EQ(lists.at(2).size(), 2u);
+    EXPECT_NE(lists.at(2)[0].eventEntryIndex, lists.at(2)[1].eventEntryIndex);
+    EXPECT_EQ(lists.at(2)[0].trueEntryIndex, lists.at(2)[1].trueEntryIndex);
+}
+
+TEST(LogicEventMakeFile, EqualPartsAreSharedWithinALogicTypeOnly)
+{
+    PackerData data;
+    Trees trees;
+    trees.list.push_back(Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")));
+    // Same action; its participating condition is the first statement's event condition.
+    trees.list.push_back(Statement(2, Greater("2", "1"), Greater("0", "1"), Assign("1", "1")));
+    CLogicEventMakeFile maker(data.get());
+    maker.LogicEventMethod(trees.list);
+    EXPECT_TRUE(data.ErrorCodes().empty());
+
+    const auto& entries = maker.GetLogicEntries();
+    ASSERT_EQ(entries.size(), 5u);  // a>1, true, b=1, c>1, a>1 as participating condition
+    const EventItem first = maker.GetEventLists().at(0)[0];
+    const EventItem second = maker.GetEventLists().at(2)[0];
+    EXPECT_EQ(first.trueEntryIndex, second.trueEntryIndex);
+    EXPECT_EQ(first.trueTypeIndex, second.trueTypeIndex);
+    EXPECT_NE(first.eventEntryIndex, second.partEntryIndex);
+    EXPECT_EQ(entries[second.partEntryIndex].type, LOGIC_TYPE_PARTICIPATING);
+    EXPECT_EQ(second.eventTypeIndex, 1);
+    EXPECT_EQ(second.partTypeIndex, 1);
+    EXPECT_EQ(second.logicNo, 2);
+    EXPECT_EQ(first.falseTypeIndex, -1);
+    EXPECT_EQ(first.falseEntryIndex, -1);
+}
+
+TEST(LogicEventMakeFile, ContentFlagsFollowTheFalseActionAndTheStatementNumber)
+{
+    struct {
+        const char* logicNo;
+        bool falseAction;
+        std::vector<int64_t> values;
+    } cases[] = {
+        {"0", false, {1, 7, 0, 10, 10, 4, 14, 10}},
+        {"0", true, {1, 15, 0, 10, 10, 4, 14, 10, 24, 10}},
+        {"1", false, {1, 23, 0, 10, 10, 4, 14, 10, 3}},
+        {"1", true, {1, 31, 0, 10, 10, 4, 14, 10, 24, 10, 3}},
+    };
+    for (const auto& test : cases) {
+        PackerData data({{Y_CONFIG_LOGIC_NO, test.logicNo}});
+        Trees trees;
+        trees.list.push_back(Statement(3, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1"),
+                                       test.falseAction ? Assign("1", "2") : nullptr));
+        const Tables tables = PackAll(data, trees);
+        EXPECT_EQ(Values(tables.events), test.values) << test.logicNo << " " << test.falseAction;
+    }
+}
+
+TEST(LogicEventMakeFile, RecordsWithLargeOffsetsAndStatementNumbersAreWrittenWhole)
+{
+    // Every entry over 64 KiB and a statement number over 65535: the record needs 42 bytes.
+    PackerData data({{Y_CONFIG_LOGIC_NO, "1"}});
+    Trees trees;
+    auto longText = [](char c) { return Const("\"" + std::string(70000, c) + "\"", TYPE_STRING); };
+    trees.list.push_back(Statement(70000, Op("==", TYPE_BOOL, {Var("0"), longText('x')}),
+                                   Op("==", TYPE_BOOL, {Var("0"), longText('y')}),
+                                   Op("=", TYPE_STRING, {Var("1"), longText('z')}),
+                                   Op("=", TYPE_STRING, {Var("1"), longText('w')})));
+    const Tables tables = PackAll(data, trees);
+    EXPECT_TRUE(data.ErrorCodes().empty());
+    const int64_t length = 1 + 3 + (2 + 5 + 70000) + 3;  // header, variable, string and operator items
+    EXPECT_EQ(static_cast<int64_t>(tables.logics.size()), 4 * length);
+    EXPECT_EQ(Values(tables.events), (std::vector<int64_t>{1, 31, 0, length, length, length, 2 * length, length,
+                                                           3 * length, length, 70000}));
+}
+
+TEST(LogicEventMakeFile, ChecksAndLimitsStopWithTheirCodes)
+{
+    struct {
+        const char* name;
+        std::map<YConfigType, std::string> config;
+        std::vector<CSyntaxTreeNode*> statements;
+        std::vector<int> codes;
+    } cases[] = {
+        {"variable only as a direct function argument", {},
+         {Statement(1, Op("==", TYPE_BOOL, {Call("0", TYPE_INT8, {Var("0")}), Const("1", TYPE_INT8)}),
+                    Const("true", TYPE_BOOL), Assign("1", "1")),
+          Statement(2, Const("1", TYPE_INT8), Const("1", TYPE_INT8), Assign("1", "1"))},
+         {5003}},
+        {"variable inside an argument expression", {},
+         {Statement(1, Op("==", TYPE_BOOL, {Call("0", TYPE_INT8, {Op("+", TYPE_INT8, {Var("0"), Const("1", TYPE_INT8)})}),
+                                            Const("1", TYPE_INT8)}),
+                    Const("true", TYPE_BOOL), Assign("1", "1"))},
+         {}},
+        {"conditions that are not bool", {},
+         {Statement(1, Op("+", TYPE_INT8, {Var("0"), Const("1", TYPE_INT8)}), Const("1", TYPE_INT8), Assign("1", "1"))},
+         {3801, 3801}},
+        {"no statement", {}, {}, {5006}},
+        {"three events over a limit of two", {{Y_CONFIG_MAX_LOGIC_TRIGGERED, "2"}},
+         {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")),
+          Statement(2, Greater("0", "2"), Const("true", TYPE_BOOL), Assign("1", "1")),
+          Statement(3, Greater("0", "3"), Const("true", TYPE_BOOL), Assign("1", "1"))},
+         {5000}},
+        {"three events without limit", {{Y_CONFIG_MAX_LOGIC_TRIGGERED, "0"}},
+         {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")),
+          Statement(2, Greater("0", "2"), Const("true", TYPE_BOOL), Assign("1", "1")),
+          Statement(3, Greater("0", "3"), Const("true", TYPE_BOOL), Assign("1", "1"))},
+         {}},
+        {"item over the size limit", {{Y_CONFIG_MAX_LOGIC_SEG_BYTES, "5"}},
+         {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL),
+                    Op("=", TYPE_STRING, {Var("1"), Const("\"0123456789\"", TYPE_STRING)}))},
+         {5001, 5008}},
+    };
+    for (auto& test : cases) {
+        PackerData data(test.config);
+        Trees trees;
+        trees.list = test.statements;
+        const Tables tables = PackAll(data, trees);
+        EXPECT_EQ(data.ErrorCodes(), test.codes) << test.name;
+        if (!test.codes.empty()) {
+            EXPECT_TRUE(tables.logics.empty() && tables.events.empty() && tables.index.empty()) << test.name;
+        }
+    }
+}
+
+TEST(LogicEventMakeFile, ErrorRecordsNameTheConditionOrTheTable)
+{
+    PackerData data;
+    Trees trees;
+    CSyntaxTreeNode* participating = Op("+", TYPE_INT8, {Var("0"), Const("1", TYPE_INT8)});
+    participating->GetToken()->SetPos(9);
+    trees.list.push_back(Statement(1, Greater("0", "1"), participating, Assign("1", "1")));
+    PackAll(data, trees);
+    ASSERT_EQ(data.ErrorCodes(), std::vector<int>{3801});
+    const Record& record = data.records.back();
+    EXPECT_EQ(record.module, MODULE_MAKEFILE);
+    EXPECT_EQ(record.row, 1);
+    EXPECT_EQ(record.pos, 9);
+    EXPECT_EQ(record.keywords, (std::map<std::string, std::string>{{"tokenValue", "+"}}));
+
+    PackerData empty;
+    Trees none;
+    PackAll(empty, none);
+    ASSERT_FALSE(empty.records.empty());
+    EXPECT_EQ(empty.records.back().keywords, (std::map<std::string, std::string>{{"事件表", "事件表打包失败"}}));
+    EXPECT_EQ(empty.records.back().row, -1);
+}
+
+TEST(LogicEventMakeFile, BuildersReturnNothingOnceAnErrorIsKept)
+{
+    PackerData data;
+    data.get()->Logout(LEVEL_ERROR, MODULE_GLOBAL, 3801, -1, -1);
+    data.records.clear();
+    CLogicEventMakeFile maker(data.get());
+    EXPECT_EQ(maker.GetLogicsTable(), nullptr);
+    EXPECT_EQ(maker.GetEventTable(), nullptr);
+    EXPECT_EQ(maker.GetEventIndexTable(), nullptr);
+    EXPECT_TRUE(data.records.empty());
+}
