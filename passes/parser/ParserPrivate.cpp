@@ -1,0 +1,323 @@
+#include "ParserPrivate.h"
+
+#include <utility>
+
+#include "LanguageData.h"
+#include "Operator.h"
+#include "StringUtil.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+constexpr int SyntaxErrorCode = 3801;
+
+std::unique_ptr<CSyntaxTreeNode> Leaf(const CToken* token)
+{
+    return std::make_unique<CSyntaxTreeNode>(token->Copy(), nullptr, nullptr);
+}
+
+std::unique_ptr<CSyntaxTreeNode> Join(const CToken* op, std::unique_ptr<CSyntaxTreeNode> left,
+                                      std::unique_ptr<CSyntaxTreeNode> right)
+{
+    std::unique_ptr<CSyntaxTreeNode> node = Leaf(op);
+    node->Add(left.release());
+    node->Add(right.release());
+    return node;
+}
+
+bool IsSign(const std::string& text)
+{
+    return text == OperatorDefine::Add || text == OperatorDefine::SUB;
+}
+
+} // namespace
+
+CParserPrivate::CParserPrivate(CLanguageData* data) : data(data) {}
+
+CParserPrivate::~CParserPrivate() = default;
+
+CSyntaxTreeNode* CParserPrivate::ParseRow(const std::vector<CToken*>& row)
+{
+    tokens.clear();
+    for (CToken* token : row)
+        if (token)
+            tokens.push_back(token);
+    index = 0;
+    count = static_cast<int>(tokens.size());
+    if (count == 0)
+        return nullptr;
+
+    Node root = Statement();
+    if (root)
+        data->Logout(LEVEL_DEBUG, MODULE_PARSER, "\r" + root->ToInfoString());
+    return root.release();
+}
+
+// statement := condition "@" result
+CParserPrivate::Node CParserPrivate::Statement()
+{
+    bool withPart = false;
+    Node condition = Condition(withPart);
+    if (!condition)
+        return nullptr;
+    const CToken* at = Next();
+    if (!at || at->GetTokenValue() != OperatorDefine::At) {
+        SyntaxError(CurrentOrLast(), MODULE_SENSECHECK);
+        return nullptr;
+    }
+    Node result = Result(withPart);
+    if (!result) {
+        SyntaxError(CurrentOrLast());
+        return nullptr;
+    }
+    return Join(at, std::move(condition), std::move(result));
+}
+
+// condition := expression [ "?" expression ]
+CParserPrivate::Node CParserPrivate::Condition(bool& withPart)
+{
+    Node event = Expression();
+    if (!event || !PeekIs(OperatorDefine::ConditionSplit))
+        return event;
+    const CToken* mark = Next();
+    Node part = Expression();
+    if (!part)
+        return nullptr;
+    withPart = true;
+    return Join(mark, std::move(event), std::move(part));
+}
+
+// result := actions [ ":" actions ] end       (":" only after a "?" part)
+CParserPrivate::Node CParserPrivate::Result(bool allowFalse)
+{
+    Node result = Actions();
+    if (!result)
+        return nullptr;
+    if (!Peek()) {
+        Fail("no '!'");
+        return nullptr;
+    }
+    if (PeekIs(OperatorDefine::TrueFalseSplit)) {
+        if (!allowFalse)
+            return nullptr;
+        const CToken* mark = Next();
+        Node otherwise = Actions();
+        if (!otherwise)
+            return nullptr;
+        if (!Peek()) {
+            Fail("no '!'");
+            return nullptr;
+        }
+        result = Join(mark, std::move(result), std::move(otherwise));
+    }
+    if (!EndMark())
+        return nullptr;
+    return result;
+}
+
+// end := "!"      (the row ends with exactly one end mark)
+bool CParserPrivate::EndMark()
+{
+    while (const CToken* token = Next()) {
+        if (token->GetTokenValue() != OperatorDefine::Tailed) {
+            SyntaxError(token, MODULE_SENSECHECK);
+            return false;
+        }
+    }
+    if (count >= 2 && tokens[count - 2]->GetTokenValue() == OperatorDefine::Tailed) {
+        Fail("no end");
+        return false;
+    }
+    return true;
+}
+
+// actions := expression { ";" expression }
+CParserPrivate::Node CParserPrivate::Actions()
+{
+    Node list = Expression();
+    while (list && PeekIs(OperatorDefine::ResultSplit)) {
+        const CToken* mark = Next();
+        Node action = Expression();
+        if (!action)
+            return nullptr;
+        list = Join(mark, std::move(list), std::move(action));
+    }
+    return list;
+}
+
+// expression := primary { binary-operator primary }      (grouped by priority)
+CParserPrivate::Node CParserPrivate::Expression()
+{
+    Node first = Primary();
+    return first ? Climb(0, std::move(first)) : nullptr;
+}
+
+// climb(m) := { op primary [ climb(priority(op) + 1) ] }   with priority(op) >= m
+CParserPrivate::Node CParserPrivate::Climb(int minPriority, Node left)
+{
+    for (;;) {
+        const CToken* op = Peek();
+        if (!IsBinaryOperator(op))
+            return left;
+        if (COperator::IsAssignOperator(op->GetTokenValue()) &&
+            left->GetToken()->GetTokenType() != TOKEN_NAME) {
+            SyntaxError(left->GetToken());
+            return nullptr;
+        }
+        const int priority = Priority(op);
+        if (priority < minPriority)
+            return left;
+        Next();
+        Node right = Primary();
+        if (!right) {
+            SyntaxError(op);
+            return nullptr;
+        }
+        const CToken* after = Peek();
+        if (IsBinaryOperator(after) && Priority(after) > priority) {
+            right = Climb(priority + 1, std::move(right));
+            if (!right)
+                return nullptr;
+        }
+        left = Join(op, std::move(left), std::move(right));
+    }
+}
+
+// primary := constant | name | call | "(" expression ")"
+CParserPrivate::Node CParserPrivate::Primary()
+{
+    const CToken* token = Peek();
+    if (!token) {
+        SyntaxError(CurrentOrLast());
+        return nullptr;
+    }
+    const std::string& text = token->GetTokenValue();
+    if (CStringUtil::IsConst(text) || IsSign(text))
+        return Constant();
+    if (token->GetTokenType() != TOKEN_OPERATOR)
+        return NameOrCall();
+    if (text == OperatorDefine::LeftParenthesis)
+        return Bracketed();
+    SyntaxError(token);
+    return nullptr;
+}
+
+// constant := literal | ("+" | "-") unsigned-number
+CParserPrivate::Node CParserPrivate::Constant()
+{
+    const CToken* token = Next();
+    if (!IsSign(token->GetTokenValue())) {
+        Node leaf = Leaf(token);
+        leaf->GetToken()->SetTokenType(TOKEN_CONST);
+        return leaf;
+    }
+    const CToken* number = Peek();
+    if (!number || !CStringUtil::IsUnsignedNumber(number->GetTokenValue())) {
+        SyntaxError(CurrentOrLast());
+        return nullptr;
+    }
+    Next();
+    return std::make_unique<CSyntaxTreeNode>(
+        new CToken(token->GetTokenValue() + number->GetTokenValue(), token->GetPos(),
+                   token->GetSrcRowNo(), token->GetSrcRowNo(), TOKEN_CONST),
+        nullptr, nullptr);
+}
+
+// name := identifier          call := identifier "(" [ expression { "," expression } ] ")"
+CParserPrivate::Node CParserPrivate::NameOrCall()
+{
+    CToken* name = Next();
+    if (!PeekIs(OperatorDefine::LeftParenthesis)) {
+        name->SetTokenType(TOKEN_NAME);
+        return Leaf(name);
+    }
+    name->SetTokenType(TOKEN_FUNCTION);
+    Node call = Leaf(name);
+    call->AddBracket(Leaf(Next()).release(), false);
+    if (!Peek()) {
+        SyntaxError(CurrentOrLast());
+        return nullptr;
+    }
+    if (!PeekIs(OperatorDefine::RightParenthesis)) {
+        for (;;) {
+            Node argument = Expression();
+            if (!argument)
+                return nullptr;
+            call->Add(argument.release());
+            if (PeekIs(OperatorDefine::RightParenthesis))
+                break;
+            if (!PeekIs(OperatorDefine::FuntioncParamSplit)) {
+                SyntaxError(CurrentOrLast());
+                return nullptr;
+            }
+            Next();
+        }
+    }
+    call->AddBracket(Leaf(Next()).release(), false);
+    return call;
+}
+
+// bracketed := "(" expression ")"
+CParserPrivate::Node CParserPrivate::Bracketed()
+{
+    const CToken* open = Next();
+    Node inner = Expression();
+    if (!inner)
+        return nullptr;
+    inner->AddBracket(Leaf(open).release(), true);
+    if (!PeekIs(OperatorDefine::RightParenthesis)) {
+        SyntaxError(CurrentOrLast());
+        return nullptr;
+    }
+    inner->AddBracket(Leaf(Next()).release(), false);
+    return inner;
+}
+
+CToken* CParserPrivate::Next()
+{
+    return index < count ? tokens[index++] : nullptr;
+}
+
+CToken* CParserPrivate::Peek() const
+{
+    return index < count ? tokens[index] : nullptr;
+}
+
+CToken* CParserPrivate::CurrentOrLast() const
+{
+    return index < count ? tokens[index] : tokens[count - 1];
+}
+
+bool CParserPrivate::PeekIs(const std::string& symbol) const
+{
+    const CToken* token = Peek();
+    return token && token->GetTokenValue() == symbol;
+}
+
+// Only binary operators continue an expression; ",", ";", "?", "@", ":", "!" and
+// the brackets end it.
+bool CParserPrivate::IsBinaryOperator(const CToken* token) const
+{
+    return token && token->GetTokenType() == TOKEN_OPERATOR &&
+           COperator::IsBinaryOperator(token->GetTokenValue());
+}
+
+int CParserPrivate::Priority(const CToken* token) const
+{
+    const COperator* op = data->GetOperatorData()->GetOperator(token->GetTokenValue());
+    return op ? op->GetPriority() : -1;
+}
+
+void CParserPrivate::SyntaxError(const CToken* token, CompileModule module)
+{
+    data->Logout(LEVEL_ERROR, module, SyntaxErrorCode, token->GetSrcRowNo(), token->GetPos(),
+                 {{"tokenValue", token->GetTokenValue()}});
+}
+
+void CParserPrivate::Fail(const std::string& message)
+{
+    data->Logout(LEVEL_ERROR, MODULE_PARSER, message);
+}
+
+} // namespace LanugageV4

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LanguageData.h"
+#include "LanguageLogger.h"
+#include "Lexer.h"
+#include "Token.h"
+
+using namespace LanugageV4;
+
+namespace {
+
+struct Emitted {
+    CompileLogLevel level;
+    CompileModule module;
+    int code;
+    std::string message;
+};
+
+void Collect(const std::string&, const CCompileLogInfo* record, void* user)
+{
+    static_cast<std::vector<Emitted>*>(user)->push_back(
+        {record->GetLevel(), record->GetModule(), record->GetCode(), record->GetMessageInfo()});
+}
+
+// A token as the tests name it: text, character position and type.
+struct Cut {
+    std::string text;
+    int pos;
+    int type;
+    bool operator==(const Cut& other) const
+    {
+        return text == other.text && pos == other.pos && type == other.type;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Cut& cut)
+{
+    return out << "{" << cut.text << ", " << cut.pos << ", " << cut.type << "}";
+}
+
+std::vector<Cut> Describe(const std::vector<CToken*>& tokens)
+{
+    std::vector<Cut> cuts;
+    for (const CToken* token : tokens)
+        cuts.push_back({token->GetTokenValue(), token->GetPos(), token->GetTokenType()});
+    return cuts;
+}
+
+constexpr int Op = TOKEN_OPERATOR;
+constexpr int Raw = TOKEN_UNKNOWN;
+
+class LexerTest : public ::testing::Test {
+protected:
+    ~LexerTest() override
+    {
+        CToken::ReleaseTokens(rows);
+        CToken::ReleaseTokens(skipped);
+    }
+
+    bool Analyze(const std::map<int, std::string>& texts)
+    {
+        statements = texts;
+        return CLexer(&data).Analyze(statements, rows, skipped);
+    }
+
+    std::vector<Emitted> emitted;
+    CLanguageLogger logger{"test", LEVEL_DEBUG, &Collect, &emitted};
+    CLanguageData data{&logger};
+    std::map<int, std::string> statements;
+    std::vector<std::vector<CToken*>> rows;
+    std::vector<std::vector<CToken*>> skipped;
+};
+
+struct CutCase {
+    const char* text;
+    std::vector<Cut> tokens;
+    std::vector<Cut> blanks;
+};
+
+TEST_F(LexerTest, CutsStatementsIntoTokens)
+{
+    const std::vector<CutCase> cases = {
+        {"a  ==b!", {{"a", 0, Raw}, {"==", 3, Op}, {"b", 5, Raw}, {"!", 6, Op}},
+         {{" ", 1, Raw}, {" ", 2, Raw}}},
+        {"a>=10", {{"a", 0, Raw}, {">=", 1, Op}, {"10", 3, Raw}}, {}},
+        {"a>b", {{"a", 0, Raw}, {">", 1, Op}, {"b", 2, Raw}}, {}},
+        {"x!=1!", {{"x", 0, Raw}, {"!=", 1, Op}, {"1", 3, Raw}, {"!", 4, Op}}, {}},
+        {"a<=b<c", {{"a", 0, Raw}, {"<=", 1, Op}, {"b", 3, Raw}, {"<", 4, Op}, {"c", 5, Raw}}, {}},
+        {"a||b&&c", {{"a", 0, Raw}, {"||", 1, Op}, {"b", 3, Raw}, {"&&", 4, Op}, {"c", 6, Raw}}, {}},
+        // a single "|" or "&" is no operator and stays inside the text around it
+        {"a|b&c", {{"a|b&c", 0, Raw}}, {}},
+        {"-3.5", {{"-", 0, Op}, {"3.5", 1, Raw}}, {}},
+        {"f(a,1);g()", {{"f", 0, Raw}, {"(", 1, Op}, {"a", 2, Raw}, {",", 3, Op}, {"1", 4, Raw},
+                        {")", 5, Op}, {";", 6, Op}, {"g", 7, Raw}, {"(", 8, Op}, {")", 9, Op}}, {}},
+        {"a?b@c:d", {{"a", 0, Raw}, {"?", 1, Op}, {"b", 2, Raw}, {"@", 3, Op}, {"c", 4, Raw},
+                     {":", 5, Op}, {"d", 6, Raw}}, {}},
+        {"x=a*b/c+d", {{"x", 0, Raw}, {"=", 1, Op}, {"a", 2, Raw}, {"*", 3, Op}, {"b", 4, Raw},
+                       {"/", 5, Op}, {"c", 6, Raw}, {"+", 7, Op}, {"d", 8, Raw}}, {}},
+        // every Chinese character is one position
+        {"温度>=26\t@ 空调开关=1", {{"温度", 0, Raw}, {">=", 2, Op}, {"26", 4, Raw}, {"@", 7, Op},
+                                    {"空调开关", 9, Raw}, {"=", 13, Op}, {"1", 14, Raw}},
+         {{"\t", 6, Raw}, {" ", 8, Raw}}},
+        // line breaks and backslashes are ordinary characters
+        {"a\\b\nc", {{"a\\b\nc", 0, Raw}}, {}},
+        {"", {}, {}},
+        {"  ", {}, {{" ", 0, Raw}, {" ", 1, Raw}}},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CToken::ReleaseTokens(rows);
+        CToken::ReleaseTokens(skipped);
+        ASSERT_TRUE(Analyze({{4, c.text}}));
+        ASSERT_EQ(rows.size(), 1u);
+        ASSERT_EQ(skipped.size(), 1u);
+        EXPECT_EQ(Describe(rows[0]), c.tokens);
+        EXPECT_EQ(Describe(skipped[0]), c.blanks);
+        for (const CToken* token : rows[0]) {
+            EXPECT_EQ(token->GetSrcRowNo(), 4);
+            EXPECT_EQ(token->GetRowNo(), 4);
+            EXPECT_EQ(token->GetTokenID(), "-1");
+            EXPECT_FALSE(token->IsSkip());
+        }
+        for (const CToken* blank : skipped[0])
+            EXPECT_TRUE(blank->IsSkip());
+    }
+}
+
+TEST_F(LexerTest, MergesStringLiteralsWithTheirBlanks)
+{
+    const std::vector<CutCase> cases = {
+        {"x == \"a b\"", {{"x", 0, Raw}, {"==", 2, Op}, {"\"a b\"", 5, Raw}},
+         {{" ", 1, Raw}, {" ", 4, Raw}}},
+        {"消息 = \"你好, 世界 (1)!\" !",
+         {{"消息", 0, Raw}, {"=", 3, Op}, {"\"你好, 世界 (1)!\"", 5, Raw}, {"!", 19, Op}},
+         {{" ", 2, Raw}, {" ", 4, Raw}, {" ", 18, Raw}}},
+        // a quote right after a backslash stays inside the literal
+        {"s = \"a\\\"b\"", {{"s", 0, Raw}, {"=", 2, Op}, {"\"a\\\"b\"", 4, Raw}},
+         {{" ", 1, Raw}, {" ", 3, Raw}}},
+        {"\"a\"==\"\"", {{"\"a\"", 0, Raw}, {"==", 3, Op}, {"\"\"", 5, Raw}}, {}},
+        // a lone quote at the very end is no error and stays an operator
+        {"a == \"", {{"a", 0, Raw}, {"==", 2, Op}, {"\"", 5, Op}}, {{" ", 1, Raw}, {" ", 4, Raw}}},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CToken::ReleaseTokens(rows);
+        CToken::ReleaseTokens(skipped);
+        ASSERT_TRUE(Analyze({{1, c.text}}));
+        EXPECT_EQ(Describe(rows[0]), c.tokens);
+        EXPECT_EQ(Describe(skipped[0]), c.blanks);
+    }
+    EXPECT_FALSE(data.HasErr());
+}
+
+TEST_F(LexerTest, UnmatchedQuoteIsAnErrorAndLeavesTheTokensAsCut)
+{
+    EXPECT_FALSE(Analyze({{3, "x == \"ab c"}, {9, "a @ b = 1 !"}}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Describe(rows[0]),
+              (std::vector<Cut>{{"x", 0, Raw}, {"==", 2, Op}, {"\"", 5, Op}, {"ab", 6, Raw},
+                                {"c", 9, Raw}}));
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].size(), 3u);
+
+    const CCompileLogInfo* err = data.GetErr();
+    ASSERT_NE(err, nullptr);
+    EXPECT_EQ(err->GetModule(), MODULE_LEXER);
+    EXPECT_EQ(err->GetCode(), 0);
+    EXPECT_EQ(err->GetRowNo(), -1);
+    EXPECT_EQ(err->GetPos(), -1);
+    EXPECT_EQ(err->GetMessageInfo().rfind("can not find to match \" ", 0), 0u)
+        << err->GetMessageInfo();
+}
+
+TEST_F(LexerTest, CutsEveryStatementInRowOrderAndEchoesItsTokens)
+{
+    EXPECT_TRUE(Analyze({{20, "b = \"x y\""}, {5, "a  ==b!"}, {11, ""}}));
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(skipped.size(), 3u);
+    EXPECT_EQ(rows[0][0]->GetSrcRowNo(), 5);
+    EXPECT_TRUE(rows[1].empty());
+    EXPECT_TRUE(skipped[1].empty());
+    EXPECT_EQ(rows[2][0]->GetSrcRowNo(), 20);
+    EXPECT_EQ(rows[2][0]->GetPos(), 0);
+
+    std::vector<std::string> echoes;
+    for (const Emitted& e : emitted) {
+        EXPECT_EQ(e.level, LEVEL_INFO);
+        EXPECT_EQ(e.module, MODULE_LEXER);
+        echoes.push_back(e.message);
+    }
+    EXPECT_EQ(echoes, (std::vector<std::string>{"a  ==  b  !", "", "b  =  \"x y\""}));
+}
+
+TEST_F(LexerTest, StopsAfterTheFirstStatementOnceAnErrorIsLogged)
+{
+    data.Logout(LEVEL_ERROR, MODULE_GLOBAL, "earlier failure");
+    EXPECT_FALSE(Analyze({{1, "a @ b = 1 !"}, {2, "c @ d = 2 !"}}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].size(), 6u);
+}
+
+TEST_F(LexerTest, EmptyStatementMapGivesNoRows)
+{
+    EXPECT_TRUE(Analyze({}));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_TRUE(emitted.empty());
+}
+
+TEST_F(LexerTest, TwoArgumentFormDropsTheBlanks)
+{
+    statements = {{2, "a == \"b c\" !"}};
+    EXPECT_TRUE(CLexer(&data).Analyze(statements, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Describe(rows[0]),
+              (std::vector<Cut>{{"a", 0, Raw}, {"==", 2, Op}, {"\"b c\"", 5, Raw}, {"!", 11, Op}}));
+}
+
+TEST_F(LexerTest, TokenFormRecutsOneTokenWithItsRows)
+{
+    CToken token("ignored", 30, 8, 3, TOKEN_UNKNOWN);
+    token.SetTokenValue("温度 >= \"2 6\"");
+    std::vector<CToken*> tokens;
+    EXPECT_TRUE(CLexer(&data).Analyze(&token, tokens));
+    EXPECT_EQ(Describe(tokens),
+              (std::vector<Cut>{{"温度", 0, Raw}, {">=", 3, Op}, {"\"2 6\"", 6, Raw}}));
+    for (const CToken* t : tokens) {
+        EXPECT_EQ(t->GetSrcRowNo(), 8);
+        EXPECT_EQ(t->GetRowNo(), 3);
+    }
+    CToken::ReleaseTokens(tokens);
+
+    EXPECT_FALSE(CLexer(&data).Analyze(nullptr, tokens));
+    EXPECT_TRUE(tokens.empty());
+}
+
+} // namespace

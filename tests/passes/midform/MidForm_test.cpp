@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LanguageData.h"
+#include "LanguageLogger.h"
+#include "MidForm.h"
+#include "SyntaxTreeNode.h"
+#include "Token.h"
+
+using namespace LanugageV4;
+
+namespace {
+
+void Collect(const std::string&, const CCompileLogInfo*, void* user)
+{
+    ++*static_cast<int*>(user);
+}
+
+TEST(MidFormTest, LeavesTreesAsTheyAreAndLogsNothing)
+{
+    int records = 0;
+    CLanguageLogger logger("test", LEVEL_DEBUG, &Collect, &records);
+    CLanguageData data(&logger);
+
+    std::vector<CSyntaxTreeNode*> none;
+    EXPECT_TRUE(CMidForm(&data).MidForm(none));
+    EXPECT_TRUE(none.empty());
+
+    auto* root = new CSyntaxTreeNode(new CToken("@", 2, 1, 1, TOKEN_OPERATOR), nullptr, nullptr);
+    root->Add(new CSyntaxTreeNode(new CToken("a", 0, 1, 1, TOKEN_NAME), nullptr, nullptr));
+    root->Add(new CSyntaxTreeNode(new CToken("b", 4, 1, 1, TOKEN_NAME), nullptr, nullptr));
+    std::vector<CSyntaxTreeNode*> trees = {root, nullptr};
+    const std::string dump = root->ToInfoString();
+
+    EXPECT_TRUE(CMidForm(&data).MidForm(trees));
+    ASSERT_EQ(trees.size(), 2u);
+    EXPECT_EQ(trees[0], root);
+    EXPECT_EQ(trees[1], nullptr);
+    EXPECT_EQ(root->ToInfoString(), dump);
+    EXPECT_EQ(records, 0);
+    CSyntaxTreeNode::ReleaseSyntaxNode(trees);
+}
+
+} // namespace

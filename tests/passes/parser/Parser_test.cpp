@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LanguageData.h"
+#include "LanguageLogger.h"
+#include "Lexer.h"
+#include "Parser.h"
+#include "SyntaxTreeNode.h"
+#include "Token.h"
+
+using namespace LanugageV4;
+
+namespace {
+
+// An emitted record as the tests compare it.
+struct Emitted {
+    int level;
+    int module;
+    int code;
+    int row;
+    int pos;
+    std::string detail; // "tokenValue" of a coded record, the message of a free-text one
+    bool operator==(const Emitted& o) const
+    {
+        return level == o.level && module == o.module && code == o.code && row == o.row &&
+               pos == o.pos && detail == o.detail;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Emitted& e)
+{
+    return out << "{level " << e.level << ", module " << e.module << ", code " << e.code
+               << ", row " << e.row << ", pos " << e.pos << ", " << e.detail << "}";
+}
+
+void Collect(const std::string&, const CCompileLogInfo* record, void* user)
+{
+    if (record->GetLevel() < LEVEL_ERROR)
+        return;
+    const auto& keywords = record->GetKeywords();
+    const auto value = keywords.find("tokenValue");
+    std::string detail = record->GetCode() ? (value == keywords.end() ? "?" : value->second)
+                                           : record->GetMessageInfo();
+    static_cast<std::vector<Emitted>*>(user)->push_back({record->GetLevel(), record->GetModule(),
+                                                         record->GetCode(), record->GetRowNo(),
+                                                         record->GetPos(), detail});
+}
+
+Emitted SyntaxError(int module, int pos, const std::string& token)
+{
+    return {LEVEL_ERROR, module, 3801, 7, pos, token};
+}
+
+Emitted Failure(const std::string& message)
+{
+    return {LEVEL_ERROR, MODULE_PARSER, 0, -1, -1, message};
+}
+
+// The level dump of a tree, level by level, each node as "text(parent text)".
+std::string Dump(const std::vector<std::vector<std::string>>& levels)
+{
+    std::string text;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        text += "树层序" + std::to_string(i) + ":  ";
+        for (const std::string& node : levels[i])
+            text += node + "  ";
+        text += "\n";
+    }
+    return text;
+}
+
+std::vector<std::string> BracketTexts(CSyntaxTreeNode* node)
+{
+    std::vector<std::string> texts;
+    for (CSyntaxTreeNode* bracket : node->GetBrackets())
+        texts.push_back(bracket->GetToken()->GetTokenValue());
+    return texts;
+}
+
+class ParserTest : public ::testing::Test {
+protected:
+    ~ParserTest() override
+    {
+        CToken::ReleaseTokens(rows);
+        CSyntaxTreeNode::ReleaseSyntaxNode(trees);
+    }
+
+    // Lexes and parses statements given by row; true when the parser ran.
+    bool Parse(const std::map<int, std::string>& texts)
+    {
+        CToken::ReleaseTokens(rows);
+        CSyntaxTreeNode::ReleaseSyntaxNode(trees);
+        emitted.clear();
+        std::map<int, std::string> statements = texts;
+        CLexer(&data).Analyze(statements, rows);
+        return CParser(&data).Analyze(rows, trees);
+    }
+
+    CSyntaxTreeNode* ParseOne(const std::string& text)
+    {
+        EXPECT_TRUE(Parse({{7, text}}));
+        return trees.empty() ? nullptr : trees[0];
+    }
+
+    std::vector<Emitted> emitted;
+    CLanguageLogger logger{"test", LEVEL_DEBUG, &Collect, &emitted};
+    CLanguageData data{&logger};
+    std::vector<std::vector<CToken*>> rows;
+    std::vector<CSyntaxTreeNode*> trees;
+};
+
+struct TreeCase {
+    const char* text;
+    std::vector<std::vector<std::string>> levels;
+};
+
+TEST_F(ParserTest, BuildsTheStatementShape)
+{
+    const std::vector<TreeCase> cases = {
+        {"a == 1 @ b = 2 !",
+         {{"@(Parent:NULL)"},
+          {"==(@)", "=(@)"},
+          {"a(==)", "1(==)", "b(=)", "2(=)"}}},
+        {"a > 1 ? c < 2 @ x = 1 : x = 0 !",
+         {{"@(Parent:NULL)"},
+          {"?(@)", ":(@)"},
+          {">(?)", "<(?)", "=(:)", "=(:)"},
+          {"a(>)", "1(>)", "c(<)", "2(<)", "x(=)", "1(=)", "x(=)", "0(=)"}}},
+        {"a @ b ; c ; d !",
+         {{"@(Parent:NULL)"},
+          {"a(@)", ";(@)"},
+          {";(;)", "d(;)"},
+          {"b(;)", "c(;)"}}},
+        {"a ? b @ c : d ; e !",
+         {{"@(Parent:NULL)"},
+          {"?(@)", ":(@)"},
+          {"a(?)", "b(?)", "c(:)", ";(:)"},
+          {"d(;)", "e(;)"}}},
+        // priorities of the operator table, equal priorities grouped to the left
+        {"a + b * c - d @ x = y / 2 !",
+         {{"@(Parent:NULL)"},
+          {"-(@)", "=(@)"},
+          {"+(-)", "d(-)", "x(=)", "/(=)"},
+          {"a(+)", "*(+)", "y(/)", "2(/)"},
+          {"b(*)", "c(*)"}}},
+        {"a - b - c @ x = 1 !",
+         {{"@(Parent:NULL)"},
+          {"-(@)", "=(@)"},
+          {"-(-)", "c(-)", "x(=)", "1(=)"},
+          {"a(-)", "b(-)"}}},
+        {"a || b && c != 1 @ x = 1 !",
+         {{"@(Parent:NULL)"},
+          {"||(@)", "=(@)"},
+          {"a(||)", "&&(||)", "x(=)", "1(=)"},
+          {"b(&&)", "!=(&&)"},
+          {"c(!=)", "1(!=)"}}},
+        {"a >= 1 && b <= 2 || c @ x = a + 1 !",
+         {{"@(Parent:NULL)"},
+          {"||(@)", "=(@)"},
+          {"&&(||)", "c(||)", "x(=)", "+(=)"},
+          {">=(&&)", "<=(&&)", "a(+)", "1(+)"},
+          {"a(>=)", "1(>=)", "b(<=)", "2(<=)"}}},
+        {"(a + b) * c > 0 @ x = 1 !",
+         {{"@(Parent:NULL)"},
+          {">(@)", "=(@)"},
+          {"*(>)", "0(>)", "x(=)", "1(=)"},
+          {"+(*)", "c(*)"},
+          {"a(+)", "b(+)"}}},
+        // signs merge into numbers
+        {"a - -2 > +3.5 @ x = -1 !",
+         {{"@(Parent:NULL)"},
+          {">(@)", "=(@)"},
+          {"-(>)", "+3.5(>)", "x(=)", "-1(=)"},
+          {"a(-)", "-2(-)"}}},
+        {"f(a, g(1), -2) @ h() !",
+         {{"@(Parent:NULL)"},
+          {"f(@)", "h(@)"},
+          {"a(f)", "g(f)", "-2(f)"},
+          {"1(g)"}}},
+        {"((a)) @ b = \"x\" !",
+         {{"@(Parent:NULL)"},
+          {"a(@)", "=(@)"},
+          {"b(=)", "\"x\"(=)"}}},
+        {"温度 > 26 ? 模式 == \"自动 模式\" @ 空调开关 = 1 ; 提示(\"开 空调\") !",
+         {{"@(Parent:NULL)"},
+          {"?(@)", ";(@)"},
+          {">(?)", "==(?)", "=(;)", "提示(;)"},
+          {"温度(>)", "26(>)", "模式(==)", "\"自动 模式\"(==)", "空调开关(=)", "1(=)",
+           "\"开 空调\"(提示)"}}},
+        {"true ? null @ s = \"a b\" : s = 2.5 !",
+         {{"@(Parent:NULL)"},
+          {"?(@)", ":(@)"},
+          {"true(?)", "null(?)", "=(:)", "=(:)"},
+          {"s(=)", "\"a b\"(=)", "s(=)", "2.5(=)"}}},
+    };
+    for (const TreeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CSyntaxTreeNode* root = ParseOne(c.text);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->ToInfoString(), Dump(c.levels));
+        EXPECT_FALSE(data.HasErr());
+    }
+}
+
+TEST_F(ParserTest, ClassifiesNamesCallsAndConstants)
+{
+    CSyntaxTreeNode* root = ParseOne("f(a, g(1), -2) @ x = \"开 灯\" !");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetToken()->GetTokenType(), TOKEN_OPERATOR);
+    EXPECT_TRUE(root->GetBrackets().empty());
+
+    CSyntaxTreeNode* call = root->GetChilds()[0];
+    EXPECT_EQ(call->GetToken()->GetTokenType(), TOKEN_FUNCTION);
+    EXPECT_EQ(BracketTexts(call), (std::vector<std::string>{"(", ")"}));
+    ASSERT_EQ(call->GetChilds().size(), 3u);
+    EXPECT_EQ(call->GetChilds()[0]->GetToken()->GetTokenType(), TOKEN_NAME);
+    EXPECT_EQ(call->GetChilds()[1]->GetToken()->GetTokenType(), TOKEN_FUNCTION);
+    CSyntaxTreeNode* minusTwo = call->GetChilds()[2];
+    EXPECT_EQ(minusTwo->GetToken()->GetTokenType(), TOKEN_CONST);
+    EXPECT_EQ(minusTwo->GetToken()->GetSrcValue(), "-2");
+    EXPECT_EQ(minusTwo->GetToken()->GetPos(), 11);
+    EXPECT_EQ(minusTwo->GetToken()->GetSrcRowNo(), 7);
+    EXPECT_EQ(minusTwo->GetToken()->GetRowNo(), 7);
+    EXPECT_TRUE(minusTwo->GetBrackets().empty());
+
+    CSyntaxTreeNode* assign = root->GetChilds()[1];
+    EXPECT_EQ(assign->GetChilds()[0]->GetToken()->GetTokenType(), TOKEN_NAME);
+    EXPECT_EQ(assign->GetChilds()[1]->GetToken()->GetTokenType(), TOKEN_CONST);
+    EXPECT_EQ(assign->GetChilds()[1]->GetToken()->GetPos(), 21);
+    EXPECT_EQ(assign->GetChilds()[1]->GetReturnType(), 0);
+    EXPECT_EQ(assign->GetChilds()[1]->GetBasicData(), nullptr);
+
+    // names are classified on the row's own tokens; constants only on the node's copy
+    EXPECT_EQ(rows[0][0]->GetTokenType(), TOKEN_FUNCTION);
+    EXPECT_EQ(rows[0][2]->GetTokenType(), TOKEN_NAME);
+    EXPECT_EQ(rows[0][6]->GetTokenType(), TOKEN_UNKNOWN);
+}
+
+TEST_F(ParserTest, KeepsTheBracketsWrittenAroundAnExpression)
+{
+    CSyntaxTreeNode* root = ParseOne("((a)) || (b > (1)) @ x = (f(y)) !");
+    ASSERT_NE(root, nullptr);
+    CSyntaxTreeNode* alternatives = root->GetChilds()[0];
+    EXPECT_TRUE(alternatives->GetBrackets().empty());
+    EXPECT_EQ(BracketTexts(alternatives->GetChilds()[0]),
+              (std::vector<std::string>{"(", "(", ")", ")"}));
+    CSyntaxTreeNode* greater = alternatives->GetChilds()[1];
+    EXPECT_EQ(BracketTexts(greater), (std::vector<std::string>{"(", ")"}));
+    EXPECT_EQ(greater->GetBrackets()[0]->GetToken()->GetPos(), 9);
+    EXPECT_EQ(greater->GetBrackets()[1]->GetToken()->GetPos(), 17);
+    EXPECT_EQ(BracketTexts(greater->GetChilds()[1]), (std::vector<std::string>{"(", ")"}));
+    // a bracketed call holds its own pair and the pair around it
+    CSyntaxTreeNode* call = root->GetChilds()[1]->GetChilds()[1];
+    EXPECT_EQ(BracketTexts(call), (std::vector<std::string>{"(", "(", ")", ")"}));
+    std::vector<int> positions;
+    for (CSyntaxTreeNode* bracket : call->GetBrackets())
+        positions.push_back(bracket->GetToken()->GetPos());
+    EXPECT_EQ(positions, (std::vector<int>{25, 27, 29, 30}));
+}
+
+struct ErrorCase {
+    const char* text;
+    std::vector<Emitted> records;
+};
+
+TEST_F(ParserTest, ReportsEverySyntaxError)
+{
+    const int P = MODULE_PARSER;
+    const int S = MODULE_SENSECHECK;
+    const std::vector<ErrorCase> cases = {
+        // a false branch needs a participating condition
+        {"a > 1 @ x = 1 : x = 0 !", {SyntaxError(P, 14, ":")}},
+        {"a @ b = 1", {Failure("no '!'"), SyntaxError(P, 8, "1")}},
+        {"a ? b @ c : d", {Failure("no '!'"), SyntaxError(P, 12, "d")}},
+        {"a @ b = 1 ! !", {Failure("no end"), SyntaxError(P, 12, "!")}},
+        {"a @ b = 1 ! c", {SyntaxError(S, 12, "c"), SyntaxError(P, 12, "c")}},
+        {"a == 1 b = 2 !", {SyntaxError(S, 9, "=")}},
+        {"a == 1", {SyntaxError(S, 5, "1")}},
+        {"@ x = 1 !", {SyntaxError(P, 0, "@")}},
+        {"a > @ x = 1 !", {SyntaxError(P, 4, "@"), SyntaxError(P, 2, ">")}},
+        {"a ? @ x = 1 !", {SyntaxError(P, 4, "@")}},
+        {"a @ f(", {SyntaxError(P, 5, "("), SyntaxError(P, 5, "(")}},
+        {"f(a b) @ x = 1 !", {SyntaxError(P, 4, "b")}},
+        {"f(a,) @ x = 1 !", {SyntaxError(P, 4, ")")}},
+        {"a @ (b = 1 !", {SyntaxError(P, 11, "!"), SyntaxError(P, 11, "!")}},
+        {"a @ x = 1 ; !", {SyntaxError(P, 12, "!"), SyntaxError(P, 12, "!")}},
+        // only a plain name takes an assignment
+        {"1 = a @ x = 1 !", {SyntaxError(P, 0, "1")}},
+        {"a @ b = c = 1 !", {SyntaxError(P, 6, "="), SyntaxError(P, 10, "=")}},
+        {"a @ x + 1 = 2 !", {SyntaxError(P, 6, "+"), SyntaxError(P, 10, "=")}},
+        {"a - -b @ x = 1 !", {SyntaxError(P, 5, "b"), SyntaxError(P, 2, "-")}},
+        {"a @ x = - !", {SyntaxError(P, 10, "!"), SyntaxError(P, 6, "="), SyntaxError(P, 10, "!")}},
+        {"\"开 灯\" = 状态 @ x = 1 !", {SyntaxError(P, 0, "\"开 灯\"")}},
+        {"温度 > 26 @ 空调开关 = = 1 !",
+         {SyntaxError(P, 17, "="), SyntaxError(P, 15, "="), SyntaxError(P, 17, "=")}},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(Parse({{7, c.text}}));
+        ASSERT_EQ(trees.size(), 1u);
+        EXPECT_EQ(trees[0], nullptr);
+        EXPECT_EQ(emitted, c.records);
+    }
+}
+
+TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
+{
+    ASSERT_TRUE(Parse({{3, "a @ b = 1 : c = 2 !"}, {4, ""}, {5, "a @ b = 1 !"}}));
+    ASSERT_EQ(trees.size(), 3u);
+    EXPECT_EQ(trees[0], nullptr);
+    EXPECT_EQ(trees[1], nullptr);
+    ASSERT_NE(trees[2], nullptr);
+    EXPECT_EQ(trees[2]->ToInfoString(),
+              Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}}));
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0].row, 3);
+    EXPECT_EQ(data.GetErr()->GetCode(), 3801);
+}
+
+TEST_F(ParserTest, NoRowsIsFalseWithoutRecord)
+{
+    EXPECT_FALSE(CParser(&data).Analyze(rows, trees));
+    EXPECT_TRUE(trees.empty());
+    EXPECT_TRUE(emitted.empty());
+    EXPECT_FALSE(data.HasErr());
+}
+
+TEST_F(ParserTest, EchoesEachTreeAtDebugLevel)
+{
+    std::vector<std::string> debug;
+    logger.SetCallBack([](const std::string&, const CCompileLogInfo* record, void* user) {
+        if (record->GetModule() == MODULE_PARSER)
+            static_cast<std::vector<std::string>*>(user)->push_back(record->GetMessageInfo());
+    });
+    logger.SetUserdata(&debug);
+    ASSERT_NE(ParseOne("a @ b = 1 !"), nullptr);
+    EXPECT_EQ(debug, (std::vector<std::string>{
+                         "\r" + Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}})}));
+}
+
+} // namespace
