@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "MakeFile.h"
+#include "MakefileMethod.h"
+#include "TableFixture.h"
+#include "VmFileFormat.h"
+
+using namespace packtest;
+
+namespace {
+
+unsigned int U16(const Bytes& bytes, size_t at)
+{
+    return (static_cast<unsigned int>(bytes[at]) << 8) | bytes[at + 1];
+}
+
+unsigned int U32(const Bytes& bytes, size_t at)
+{
+    return (U16(bytes, at) << 16) | U16(bytes, at + 2);
+}
+
+struct TableEntry {
+    int type;
+    unsigned int offset;
+    unsigned int length;
+};
+
+// A file read back through its headers.
+struct YlcFile {
+    Bytes bytes;
+    unsigned int vmHeaderLength = 0;
+    std::vector<TableEntry> entries;
+
+    size_t TableDataStart() const { return 22 + vmHeaderLength; }
+
+    std::vector<int> Types() const
+    {
+        std::vector<int> types;
+        for (const TableEntry& entry : entries)
+            types.push_back(entry.type);
+        return types;
+    }
+
+    Bytes Table(int type) const
+    {
+        for (const TableEntry& entry : entries)
+            if (entry.type == type)
+                return Bytes(bytes.begin() + TableDataStart() + entry.offset,
+                             bytes.begin() + TableDataStart() + entry.offset + entry.length);
+        ADD_FAILURE() << "no table " << type;
+        return {};
+    }
+};
+
+YlcFile ReadHeaders(const Bytes& bytes)
+{
+    YlcFile file;
+    file.bytes = bytes;
+    if (bytes.size() < 22 + 6)
+        return file;
+    file.vmHeaderLength = U16(bytes, 20);
+    for (size_t at = 22 + 6; at + 9 <= 22 + file.vmHeaderLength; at += 9)
+        file.entries.push_back({bytes[at], U32(bytes, at + 1), U32(bytes, at + 5)});
+    return file;
+}
+
+// Frees every buffer of the output map.
+struct Output {
+    std::map<Y_FILE_TYPE, _YFile> files;
+    ~Output()
+    {
+        for (auto& file : files)
+            std::free(file.second.data);
+    }
+    Bytes Of(Y_FILE_TYPE type) const
+    {
+        const _YFile& file = files.at(type);
+        return Bytes(file.data, file.data + file.length);
+    }
+};
+
+const std::vector<VariableRow> VARIABLES{{"a", "int8", "key-a", ""}, {"b", "int8", "key-b", "{off=0,on=1}"}};
+const std::vector<FunctionRow> FUNCTIONS{{"f", "int8", "void", "fn-f", "[0,9]"}, {"g", "", "bool", "fn-g", ""}};
+
+// One statement: a > 1, participating condition true, true action b = 1.
+void OneStatement(Trees& trees)
+{
+    trees.list.push_back(Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")));
+}
+
+struct Packing {
+    PackerData data;
+    Trees trees;
+    Output out;
+    bool ok = false;
+
+    explicit Packing(std::map<YConfigType, std::string> config, const std::vector<FunctionRow>& functions = FUNCTIONS)
+        : data(std::move(config))
+    {
+        EXPECT_TRUE(Load(data, TableText(VARIABLES, functions)));
+        OneStatement(trees);
+    }
+
+    YlcFile Run()
+    {
+        CLanguageMakeFile maker(data.get());
+        ok = maker.MakeFile(trees.list, out.files);
+        return ok ? ReadHeaders(out.Of(Y_FILE_TYPE_YLC)) : YlcFile{};
+    }
+};
+
+TEST(YlcFile, CompleteFileFieldByField)
+{
+    Packing packing({});
+    const YlcFile file = packing.Run();
+    ASSERT_TRUE(packing.ok);
+    EXPECT_TRUE(packing.data.ErrorCodes().empty());
+    const Bytes& bytes = file.bytes;
+
+    // Big file header.
+    const std::vector<unsigned char> covered(bytes.begin() + 2, bytes.end());
+    EXPECT_EQ(U16(bytes, 0), MakefileMethod::GetCRC(covered, static_cast<unsigned int>(covered.size())));
+    EXPECT_EQ(U32(bytes, 2), bytes.size());
+    EXPECT_EQ(bytes[6], 0);
+    EXPECT_EQ(U16(bytes, 7), 1024u);
+    EXPECT_EQ(U16(bytes, 9), 22u);
+    EXPECT_EQ(bytes[11], 0);
+    EXPECT_EQ(U32(bytes, 12), 0u);
+    EXPECT_EQ(U32(bytes, 16), bytes.size() - 22 - file.vmHeaderLength);
+    EXPECT_EQ(file.vmHeaderLength, 6u + 9 * 10);
+
+    // VM header and its directory: every table, in file order, back to back.
+    EXPECT_EQ(U16(bytes, 22), VM_HEADER_CHECK_VALUE);
+    EXPECT_EQ(U16(bytes, 24), 1025u);
+    EXPECT_EQ(bytes[26], 0);
+    EXPECT_EQ(bytes[27], 1);
+    EXPECT_EQ(file.Types(), (std::vector<int>{0, 8, 10, 2, 3, 9, 11, 4, 5, 6}));
+    unsigned int offset = 0;
+    for (const TableEntry& entry : file.entries) {
+        EXPECT_EQ(entry.offset, offset) << entry.type;
+        offset += entry.length;
+    }
+    EXPECT_EQ(offset, U32(bytes, 16));
+
+    // Each table, decoded.
+    using Values = std::vector<std::string>;
+    EXPECT_EQ(Flatten(file.Table(0)), (Values{"A2", "33", "33"}));
+    EXPECT_EQ(Flatten(file.Table(8)), (Values{"A2", "s:key-a", "s:key-b"}));
+    EXPECT_EQ(Flatten(file.Table(10)), (Values{"A1", "1", "s:{0,1}"}));
+    EXPECT_EQ(file.Table(2), (Bytes{0x20, 0x91, 0x21, 0x27, 0x90}));
+    EXPECT_EQ(Flatten(file.Table(3)), (Values{"A2", "0", "3"}));
+    EXPECT_EQ(Flatten(file.Table(9)), (Values{"A2", "s:fn-f", "s:fn-g"}));
+    EXPECT_EQ(Flatten(file.Table(11)), (Values{"A1", "0", "A1", "s:[0,9]"}));
+    EXPECT_EQ(file.Table(4), (Bytes{0x91, 0x07, 0x00, 0x0a, 0x0a, 0x04, 0x0e, 0x0a}));
+    EXPECT_EQ(file.Table(5), (Bytes{0x91, 0x00, 0x00}));
+    EXPECT_EQ(Flatten(file.Table(6)), (Values{"A3", "1", "35", "0", "2", "33", "1", "3", "39", "76",  // a > 1
+                                              "A1", "2", "39", "true",                                 // true
+                                              "A3", "1", "35", "1", "2", "33", "1", "3", "33", "69"}));  // b = 1
+}
+
+TEST(YlcFile, JsonListFollowsWithItsZeroByte)
+{
+    Packing packing({});
+    packing.Run();
+    ASSERT_TRUE(packing.ok);
+    char* expected = packing.data.get()->serialTable();
+    ASSERT_NE(expected, nullptr);
+    const Bytes moni = packing.out.Of(Y_FILE_TYPE_MONI);
+    ASSERT_EQ(moni.size(), std::strlen(expected) + 1);
+    EXPECT_EQ(moni.back(), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(moni.data()), expected);
+    std::free(expected);
+}
+
+TEST(YlcFile, KeysThreeAndFourSelectTheTables)
+{
+    const struct {
+        std::string variables;
+        std::string functions;
+        bool withFunctions;
+        std::vector<int> types;
+    } cases[] = {
+        {"0", "0", true, {4, 5, 6}},
+        {"1", "0", true, {0, 4, 5, 6}},
+        {"2", "0", true, {8, 4, 5, 6}},
+        {"4", "0", true, {0, 10, 4, 5, 6}},       // a value-description table comes with its main table
+        {"6", "0", true, {0, 8, 10, 4, 5, 6}},
+        {"04", "0", true, {10, 4, 5, 6}},         // only the exact text "4" brings the main table
+        {"0", "1", true, {2, 3, 4, 5, 6}},
+        {"0", "2", true, {9, 4, 5, 6}},
+        {"0", "4", true, {2, 3, 11, 4, 5, 6}},
+        {"0", "6", true, {2, 3, 9, 11, 4, 5, 6}},
+        {"5", "3", true, {0, 10, 2, 3, 9, 4, 5, 6}},
+        {"7", "7", false, {0, 8, 10, 4, 5, 6}},   // no functions loaded: no function table
+    };
+    for (const auto& c : cases) {
+        Packing packing({{Y_CONFIG_VM_FILE_VAR, c.variables}, {Y_CONFIG_VM_FILE_FUN, c.functions}},
+                        c.withFunctions ? FUNCTIONS : std::vector<FunctionRow>{});
+        const YlcFile file = packing.Run();
+        ASSERT_TRUE(packing.ok) << c.variables << "/" << c.functions;
+        EXPECT_EQ(file.Types(), c.types) << c.variables << "/" << c.functions;
+        EXPECT_EQ(file.vmHeaderLength, 6 + 9 * c.types.size());
+        EXPECT_EQ(file.bytes.size(), 22 + file.vmHeaderLength + U32(file.bytes, 16));
+    }
+}
+
+TEST(YlcFile, OtherFileTypeProducesNoFileAndNoRecord)
+{
+    PackerData data({{Y_CONFIG_VM_FILE_TYPE, "1"}});
+    ASSERT_EQ(data.get()->GetLanguageConfig(Y_CONFIG_VM_FILE_TYPE), "1");
+    Trees trees;
+    OneStatement(trees);
+    Output out;
+    data.records.clear();
+    CLanguageMakeFile maker(data.get());
+    EXPECT_FALSE(maker.MakeFile(trees.list, out.files));
+    EXPECT_TRUE(out.files.empty());
+    EXPECT_TRUE(data.records.empty());
+}
+
+TEST(YlcFile, BuilderErrorLeavesTheOutputEmpty)
+{
+    Packing packing({});
+    // An event condition without a trigger variable.
+    packing.trees.list.push_back(
+        Statement(2, Op(">", TYPE_BOOL, {Const("2", TYPE_INT8), Const("1", TYPE_INT8)}), Const("true", TYPE_BOOL),
+                  Assign("1", "1")));
+    packing.Run();
+    EXPECT_FALSE(packing.ok);
+    EXPECT_TRUE(packing.out.files.empty());
+    EXPECT_EQ(packing.data.ErrorCodes(), (std::vector<int>{5003}));
+}
+
+TEST(YlcFile, PresentOutputEntriesStay)
+{
+    Packing packing({});
+    char* kept = static_cast<char*>(std::calloc(1, 1));
+    packing.out.files[Y_FILE_TYPE_YLC] = _YFile{kept, 1};
+    packing.Run();
+    EXPECT_TRUE(packing.ok);
+    EXPECT_EQ(packing.out.files.at(Y_FILE_TYPE_YLC).data, kept);
+    EXPECT_EQ(packing.out.files.at(Y_FILE_TYPE_YLC).length, 1u);
+    EXPECT_EQ(packing.out.files.count(Y_FILE_TYPE_MONI), 1u);
+}
+
+TEST(YlcFile, CrcCoversEveryByteFromOffsetTwo)
+{
+    Packing packing({{Y_CONFIG_VM_FILE_VAR, "0"}, {Y_CONFIG_VM_FILE_FUN, "0"}});
+    const Bytes bytes = packing.Run().bytes;
+    ASSERT_TRUE(packing.ok);
+    const unsigned int crc = U16(bytes, 0);
+    for (size_t i = 2; i < bytes.size(); ++i) {
+        std::vector<unsigned char> changed(bytes.begin() + 2, bytes.end());
+        changed[i - 2] ^= 0x01;
+        EXPECT_NE(MakefileMethod::GetCRC(changed, static_cast<unsigned int>(changed.size())), crc) << i;
+    }
+}
+
+// The header dumps at Debug level: a banner and one record per field, after the builders'.
+TEST(YlcFile, HeaderDumpsFollowTheBuilders)
+{
+    Packing packing({{Y_CONFIG_VM_FILE_VAR, "0"}, {Y_CONFIG_VM_FILE_FUN, "0"}});
+    packing.data.records.clear();
+    const Bytes bytes = packing.Run().bytes;
+    ASSERT_TRUE(packing.ok);
+    const std::vector<Record>& records = packing.data.records;
+    size_t vmBanner = records.size();
+    size_t bigBanner = records.size();
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].message == "******虚拟机文件头******")
+            vmBanner = i;
+        if (records[i].message == "******大文件头******")
+            bigBanner = i;
+    }
+    ASSERT_LT(vmBanner, bigBanner);
+    ASSERT_EQ(bigBanner - vmBanner - 1, 4u + 3 * 3);
+    ASSERT_EQ(records.size() - bigBanner - 1, 9u);
+    EXPECT_EQ(records[vmBanner + 1].message, "解密验证数据 22860，字节流-编码0x59 4C");
+    EXPECT_EQ(records[vmBanner + 5].message, "数据表类型 4，字节流-编码0x04");
+    char crcText[64];
+    std::snprintf(crcText, sizeof crcText, "CRC16校验 %u，字节流-编码0x%02X %02X", U16(bytes, 0), bytes[0], bytes[1]);
+    EXPECT_EQ(records[bigBanner + 1].message, crcText);
+    EXPECT_EQ(records[bigBanner + 9].message, "文件区文件头长度 33，字节流-编码0x00 21");
+    for (size_t i = vmBanner; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].module, MODULE_MAKEFILE);
+        EXPECT_EQ(records[i].level, i == vmBanner || i == bigBanner ? LEVEL_INFO : LEVEL_DEBUG);
+    }
+}
+
+TEST(YlcFile, LogLevelDoesNotChangeTheBytes)
+{
+    Packing debug({});
+    Packing quiet({{Y_CONFIG_LOGOUT_LEVEL, "3"}});
+    const Bytes debugBytes = debug.Run().bytes;
+    quiet.data.records.clear();
+    const Bytes quietBytes = quiet.Run().bytes;
+    ASSERT_TRUE(debug.ok);
+    ASSERT_TRUE(quiet.ok);
+    EXPECT_EQ(debugBytes, quietBytes);
+    EXPECT_TRUE(quiet.data.records.empty());
+}
+
+}  // namespace
