@@ -176,8 +176,12 @@ const OperatorCode kOperatorCodes[] = {
 // Operator symbols may not appear in a name. UTF-8 never hides an ASCII byte
 // inside a multibyte character, so searching the bytes finds what a search of
 // the wide text would.
-const boost::regex kOperatorInName(R"(@|:|\?|,|;|\|\||&&|<|>|=|\+|\-|\*|/|\(|\)|"|!)",
-                                   boost::regex::ECMAScript);
+const boost::regex& operatorInName()
+{
+    static const boost::regex pattern(R"(@|:|\?|,|;|\|\||&&|<|>|=|\+|\-|\*|/|\(|\)|"|!)",
+                                      boost::regex::ECMAScript);
+    return pattern;
+}
 
 const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -515,7 +519,7 @@ bool CCommonMethod::isRegex(const std::string& name)
 {
     bool holdsOperator = true;
     try {
-        holdsOperator = boost::regex_search(name, kOperatorInName);
+        holdsOperator = boost::regex_search(name, operatorInName());
     } catch (const std::exception&) {
         // A name that cannot be searched is no acceptable name.
     }

@@ -12,21 +12,39 @@ namespace LanugageV4 {
 
 namespace {
 
-// The literal grammar of the rule language. Built once; every use is a full match.
-const boost::regex kWhiteSpace(R"(^\s*$)", boost::regex::ECMAScript);
-const boost::regex kSignedNumber(R"(^[-+]?\d+(\.\d+)?$)", boost::regex::ECMAScript);
-const boost::regex kSignedInteger(R"(^[-+]?[0-9]+$)", boost::regex::ECMAScript);
-const boost::regex kHexWithPrefix(R"(^0(x|X)[0-9a-fA-F]+$)", boost::regex::ECMAScript);
-const boost::regex kHexDigits(R"(^[0-9a-fA-F]+$)", boost::regex::ECMAScript);
-const boost::regex kUnsignedNumber(R"(^\d+(\.\d+)?$)", boost::regex::ECMAScript);
-const boost::regex kUnsignedInteger(R"(^[0-9]+$)", boost::regex::ECMAScript);
-const boost::regex kSingleWord(R"(^[\s?]*[^\s]*[\s?]*$)", boost::regex::ECMAScript);
+// The literal grammar of the rule language; every use is a full match. Built
+// once, on first use, so that static initialisers of other files may test literals.
+enum Pattern {
+    WhiteSpace,
+    SignedNumber,
+    SignedInteger,
+    HexWithPrefix,
+    HexDigits,
+    UnsignedNumber,
+    UnsignedInteger,
+    SingleWord
+};
+
+const boost::regex& pattern(Pattern which)
+{
+    static const boost::regex patterns[] = {
+        boost::regex(R"(^\s*$)", boost::regex::ECMAScript),
+        boost::regex(R"(^[-+]?\d+(\.\d+)?$)", boost::regex::ECMAScript),
+        boost::regex(R"(^[-+]?[0-9]+$)", boost::regex::ECMAScript),
+        boost::regex(R"(^0(x|X)[0-9a-fA-F]+$)", boost::regex::ECMAScript),
+        boost::regex(R"(^[0-9a-fA-F]+$)", boost::regex::ECMAScript),
+        boost::regex(R"(^\d+(\.\d+)?$)", boost::regex::ECMAScript),
+        boost::regex(R"(^[0-9]+$)", boost::regex::ECMAScript),
+        boost::regex(R"(^[\s?]*[^\s]*[\s?]*$)", boost::regex::ECMAScript),
+    };
+    return patterns[which];
+}
 
 // A match that grows too complex throws; such a text is no literal of its kind.
-bool fullMatch(const std::string& text, const boost::regex& pattern)
+bool fullMatch(const std::string& text, Pattern which)
 {
     try {
-        return boost::regex_match(text, pattern);
+        return boost::regex_match(text, pattern(which));
     } catch (const std::exception&) {
         return false;
     }
@@ -225,7 +243,7 @@ void encodeUtf8(char32_t cp, std::string& out)
 
 bool CStringUtil::IsEmpty(const std::string& text)
 {
-    return fullMatch(text, kWhiteSpace);
+    return fullMatch(text, WhiteSpace);
 }
 
 bool CStringUtil::IsBlank(const std::string& text)
@@ -235,12 +253,12 @@ bool CStringUtil::IsBlank(const std::string& text)
 
 bool CStringUtil::IsIntegerNumber(const std::string& text)
 {
-    return fullMatch(text, kSignedInteger);
+    return fullMatch(text, SignedInteger);
 }
 
 bool CStringUtil::IsFloatNumber(const std::string& text)
 {
-    return fullMatch(text, kSignedNumber);
+    return fullMatch(text, SignedNumber);
 }
 
 bool CStringUtil::IsNumber(const std::string& text)
@@ -250,12 +268,12 @@ bool CStringUtil::IsNumber(const std::string& text)
 
 bool CStringUtil::IsUnsignedIntegerNumber(const std::string& text)
 {
-    return fullMatch(text, kUnsignedInteger);
+    return fullMatch(text, UnsignedInteger);
 }
 
 bool CStringUtil::IsUnsignedFloatNumber(const std::string& text)
 {
-    return fullMatch(text, kUnsignedNumber);
+    return fullMatch(text, UnsignedNumber);
 }
 
 bool CStringUtil::IsUnsignedNumber(const std::string& text)
@@ -265,12 +283,12 @@ bool CStringUtil::IsUnsignedNumber(const std::string& text)
 
 bool CStringUtil::IsOXNumber(const std::string& text)
 {
-    return fullMatch(text, kHexWithPrefix);
+    return fullMatch(text, HexWithPrefix);
 }
 
 bool CStringUtil::IsOXNumberWithOutOX(const std::string& text)
 {
-    return fullMatch(text, kHexDigits);
+    return fullMatch(text, HexDigits);
 }
 
 bool CStringUtil::IsString(const std::string& text)
@@ -325,7 +343,7 @@ std::string& CStringUtil::trimTab(std::string& text, unsigned int pos)
 
 bool CStringUtil::trimEmpty(const std::string& text)
 {
-    return !fullMatch(text, kSingleWord);
+    return !fullMatch(text, SingleWord);
 }
 
 std::vector<std::string> CStringUtil::Split(const std::string& text, const std::string& separator,

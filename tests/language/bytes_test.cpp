@@ -109,7 +109,7 @@ TEST(Digest, Sha1OfKnownTexts)
     EXPECT_FALSE(CCommonMethod::SHA1(&one, 1, nullptr));
 }
 
-TEST(Texts, FractionsAndFormats)
+TEST(TextHelpers, FractionsAndFormats)
 {
     const std::pair<long double, std::string> fractions[] = {
         {2.5, "2.5"},
@@ -135,7 +135,7 @@ TEST(Texts, FractionsAndFormats)
     EXPECT_EQ(CCommonMethod::ReplaceAllword("a.b.c", ".", ".."), "a..b..c");
 }
 
-TEST(Texts, LogMessages)
+TEST(TextHelpers, LogMessages)
 {
     EXPECT_EQ(CCommonMethod::GenerateMessage("A", std::string("text")), "A text");
     const CBasicData seven(7);
@@ -146,7 +146,7 @@ TEST(Texts, LogMessages)
     EXPECT_EQ(CCommonMethod::GenerateMessage("A", seven, none), "A 7，字节流-编码");
 }
 
-TEST(System, ClockAndProgramFolder)
+TEST(SystemHelpers, ClockAndProgramFolder)
 {
     EXPECT_GE(CCommonMethod::GetCpuTime(), 0);
     const std::string folder = CCommonMethod::GetCurrentDir();
