@@ -179,6 +179,11 @@ void CLogicEventMakeFile::isConditionBool(CSyntaxTreeNode* event, CSyntaxTreeNod
 void CLogicEventMakeFile::GetLogicPostForEventExce()
 {
     std::map<unsigned int, LogicDataMapInfo> numbering;
+    // Events by statement number, in filing order: one look-up per statement.
+    std::map<int, std::vector<CSyntaxTreeNode*>> eventsByRow;
+    for (CSyntaxTreeNode* event : events_)
+        eventsByRow[event->GetToken()->GetRowNo()].push_back(event);
+
     bool failed = false;
     for (CSyntaxTreeNode* statement : statements_) {
         const int row = statement->GetToken()->GetRowNo();
@@ -188,9 +193,7 @@ void CLogicEventMakeFile::GetLogicPostForEventExce()
         CSyntaxTreeNode* trueAction = hasFalseAction ? ChildAt(results, 0) : results;
         CSyntaxTreeNode* falseAction = hasFalseAction ? ChildAt(results, 1) : nullptr;
 
-        for (CSyntaxTreeNode* event : events_) {
-            if (event->GetToken()->GetRowNo() != row)
-                continue;
+        for (CSyntaxTreeNode* event : eventsByRow[row]) {
             std::vector<CToken*> variables;
             PostOrderEvent(event, variables);
 
@@ -299,10 +302,13 @@ void CLogicEventMakeFile::GenerateEvents(EventItem item, std::vector<CToken*> va
     std::set<uint32_t> ids;
     for (CToken* token : variables)
         ids.insert(VariableId(token));
+    std::vector<const std::vector<EventItem>*> filed;
     for (uint32_t id : ids) {
         auto list = eventLists_.find(id);
-        if (list != eventLists_.end())
+        if (list != eventLists_.end()) {
             list->second.push_back(item);
+            filed.push_back(&list->second);
+        }
     }
 
     long long limit = 0;
@@ -312,8 +318,10 @@ void CLogicEventMakeFile::GenerateEvents(EventItem item, std::vector<CToken*> va
     }
     if (limit < 1)
         return;
-    for (const auto& list : eventLists_) {
-        if (static_cast<long long>(list.second.size()) > limit) {
+    // Every list was within the limit before this record, so only the lists that just
+    // grew can be over it now.
+    for (const std::vector<EventItem>* list : filed) {
+        if (static_cast<long long>(list->size()) > limit) {
             LogEventTableError(data_, 5000);
             return;
         }
