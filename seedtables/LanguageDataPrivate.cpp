@@ -191,7 +191,7 @@ bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
     const std::string& source = text;
 #endif
     TableSections sections;
-    if (!getTablePos(source, sections) || logger->GetErr()) {
+    if (!getTablePos(source, sections)) {
         return false;
     }
     for (TableSection kind : kReadingOrder) {
@@ -213,7 +213,7 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text,
 {
     TableSections found;
     for (TableSection kind : kReadingOrder) {
-        found[kind];
+        found.emplace(kind, SectionRows());
     }
     const SectionHeader* open = nullptr;
     bool duplicate = false;

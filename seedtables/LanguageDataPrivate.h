@@ -34,6 +34,7 @@ public:
 
     // Reading the table text
     bool loadData(const std::string& text);
+    // False when the scan found an error or one was kept from earlier.
     bool getTablePos(const std::string& text, TableSections& sections);
     bool readSection(TableSection kind, const SectionRows& rows);
     bool splitCells(TableSection kind, const std::string& row, std::vector<std::string>& cells);
