@@ -1,0 +1,195 @@
+#include "Compiler.h"
+
+#include <vector>
+
+#include "LanguageData.h"
+#include "Lexer.h"
+#include "MakeFile.h"
+#include "MidForm.h"
+#include "Optimizer.h"
+#include "OutForge.h"
+#include "Parser.h"
+#include "PreCompiler.h"
+#include "SenseCheck.h"
+#include "StageClock.h"
+#include "SyntaxTreeNode.h"
+#include "Token.h"
+
+namespace LanugageV4 {
+
+class CCompiler::CCompilerPrivate {
+public:
+    CCompilerPrivate() : logger(new CLanguageLogger()), data(new CLanguageData(logger)) {}
+    virtual ~CCompilerPrivate()
+    {
+        delete logger;
+        delete data;
+    }
+
+    bool Compile(const _YFile& in, std::map<Y_FILE_TYPE, _YFile>& out);
+
+    CLanguageLogger* logger;
+    CLanguageData* data;
+
+private:
+    bool RunPasses(std::vector<CSyntaxTreeNode*>& trees);
+    bool Lex(std::vector<std::vector<CToken*>>& rows);
+    bool Parse(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees);
+    bool RunTreeStages(std::vector<CSyntaxTreeNode*>& trees);
+    bool ToTargetCode(std::vector<CSyntaxTreeNode*>& trees);
+    bool Pack(std::vector<CSyntaxTreeNode*>& trees, std::map<Y_FILE_TYPE, _YFile>& out);
+    void Announce(const char* text) { data->Logout(LEVEL_INFO, MODULE_GLOBAL, text); }
+
+    CStageClock clock;
+};
+
+bool CCompiler::CCompilerPrivate::Compile(const _YFile& in, std::map<Y_FILE_TYPE, _YFile>& out)
+{
+    clock.Restart();
+    // A missing text is loaded as an empty one, so that the loader's own error reports it.
+    const std::string text = in.data ? std::string(in.data) : std::string();
+    bool loaded = data->LoadData(text);
+    clock.Lap("数据加载总耗时");
+    if (!loaded)
+        return false;
+    data->Logout(LEVEL_INFO, MODULE_GLOBAL, "compiler core version: " + Version::CORE_VERION);
+
+    std::vector<CSyntaxTreeNode*> trees;
+    clock.Restart();
+    if (!RunPasses(trees)) {
+        CSyntaxTreeNode::ReleaseSyntaxNode(trees);
+        return false;
+    }
+    Announce("开始打包");
+    bool packed = Pack(trees, out);
+    Announce(packed ? "编译完成" : "编译失败");
+    return packed;
+}
+
+bool CCompiler::CCompilerPrivate::RunPasses(std::vector<CSyntaxTreeNode*>& trees)
+{
+    Announce("开始预编译!");
+    CPreCompiler precompiler(data);
+    precompiler.PreCompile(data->GetLogics());
+    if (data->HasErr())
+        return false;
+    clock.Lap("预编译耗时");
+
+    std::vector<std::vector<CToken*>> rows;
+    if (!Lex(rows)) {
+        CToken::ReleaseTokens(rows);
+        return false;
+    }
+    bool parsed = Parse(rows, trees);
+    CToken::ReleaseTokens(rows);
+    return parsed && RunTreeStages(trees);
+}
+
+bool CCompiler::CCompilerPrivate::Lex(std::vector<std::vector<CToken*>>& rows)
+{
+    Announce("开始词法分析!");
+    CLexer lexer(data);
+    if (!lexer.Analyze(data->GetLogics(), rows))
+        return false;
+    clock.Lap("词法分析耗时");
+    return true;
+}
+
+// The trees hold copies of the tokens, so the caller releases the rows either way.
+bool CCompiler::CCompilerPrivate::Parse(std::vector<std::vector<CToken*>>& rows,
+                                        std::vector<CSyntaxTreeNode*>& trees)
+{
+    Announce("开始语法分析!");
+    CParser parser(data);
+    if (!parser.Analyze(rows, trees) || data->HasErr())
+        return false;
+    clock.Lap("语法分析耗时");
+    return true;
+}
+
+bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& trees)
+{
+    Announce("开始语义分析!");
+    CSenseCheck senseCheck(data);
+    senseCheck.Analyze(trees);
+    if (data->HasErr())
+        return false;
+    clock.Lap("语义分析耗时");
+
+    Announce("开始中间代码分析!");
+    CMidForm midForm(data);
+    midForm.MidForm(trees);
+    if (data->HasErr())
+        return false;
+    clock.Lap("中间代码耗时");
+
+    Announce("开始代码优化!");
+    COptimizer optimizer(data);
+    optimizer.Optimizer(trees);
+    if (data->HasErr())
+        return false;
+    clock.Lap("代码优化耗时");
+
+    return ToTargetCode(trees);
+}
+
+bool CCompiler::CCompilerPrivate::ToTargetCode(std::vector<CSyntaxTreeNode*>& trees)
+{
+    Announce("开始生成目标代码!");
+    COutForge outForge(data);
+    for (CSyntaxTreeNode* root : trees) {
+        if (!outForge.ToTargetCode(root))
+            break;
+    }
+    if (data->HasErr())
+        return false;
+    clock.Lap("目标代码耗时");
+    return true;
+}
+
+bool CCompiler::CCompilerPrivate::Pack(std::vector<CSyntaxTreeNode*>& trees,
+                                       std::map<Y_FILE_TYPE, _YFile>& out)
+{
+    clock.Restart();
+    CLanguageMakeFile* makeFile = new CLanguageMakeFile(data);
+    bool packed = makeFile->MakeFile(trees, out);
+    delete makeFile;
+    CSyntaxTreeNode::ReleaseSyntaxNode(trees);
+    clock.Lap("打包耗时");
+    return packed;
+}
+
+CCompiler::CCompiler() : d(new CCompilerPrivate())
+{
+    std::map<YConfigType, std::string> defaults;
+    SetConfig(defaults);
+}
+
+CCompiler::~CCompiler()
+{
+    delete d;
+}
+
+bool CCompiler::Compile(const _YFile& in, std::map<Y_FILE_TYPE, _YFile>& out)
+{
+    return d->Compile(in, out);
+}
+
+CCompileLogInfo* CCompiler::GetErr()
+{
+    return d->data->GetErr();
+}
+
+bool CCompiler::SetConfig(std::map<YConfigType, std::string>& config)
+{
+    return d->data->setLanguageConfig(config);
+}
+
+void CCompiler::SetLogout(const std::string& sourceId, CompileLogCallBack callback, void* userData)
+{
+    d->logger->SetCallBack(callback);
+    d->logger->SetSourceId(sourceId);
+    d->logger->SetUserdata(userData);
+}
+
+} // namespace LanugageV4
