@@ -306,6 +306,27 @@ TEST_F(ParserTest, ReportsEverySyntaxError)
     }
 }
 
+// Every cut through a statement ends a row early; each must be reported, never read past.
+TEST_F(ParserTest, ReportsEveryTruncatedStatement)
+{
+    ASSERT_TRUE(Parse({{7, "f(a, -1) > (b + 2) ? c != \"x y\" @ d = g() ; e = 1 : d = 0 !"}}));
+    ASSERT_NE(trees[0], nullptr);
+    const std::vector<CToken*> full = rows[0];
+    for (size_t length = 1; length < full.size(); ++length) {
+        SCOPED_TRACE(length);
+        std::vector<std::vector<CToken*>> cut(1);
+        for (size_t k = 0; k < length; ++k)
+            cut[0].push_back(full[k]->Copy());
+        std::vector<CSyntaxTreeNode*> none;
+        logger.ClearErr();
+        EXPECT_TRUE(CParser(&data).Analyze(cut, none));
+        ASSERT_EQ(none.size(), 1u);
+        EXPECT_EQ(none[0], nullptr);
+        EXPECT_TRUE(data.HasErr());
+        CToken::ReleaseTokens(cut);
+    }
+}
+
 TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
 {
     ASSERT_TRUE(Parse({{3, "a @ b = 1 : c = 2 !"}, {4, ""}, {5, "a @ b = 1 !"}}));
