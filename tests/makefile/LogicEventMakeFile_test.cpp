@@ -257,6 +257,7 @@ TEST(LogicEventMakeFile, ContentFlagsFollowTheFalseActionAndTheStatementNumber)
         {"0", true, {1, 15, 0, 10, 10, 4, 14, 10, 24, 10}},
         {"1", false, {1, 23, 0, 10, 10, 4, 14, 10, 3}},
         {"1", true, {1, 31, 0, 10, 10, 4, 14, 10, 24, 10, 3}},
+        {"01", false, {1, 7, 0, 10, 10, 4, 14, 10}},
     };
     for (const auto& test : cases) {
         PackerData data({{Y_CONFIG_LOGIC_NO, test.logicNo}});
@@ -266,6 +267,22 @@ TEST(LogicEventMakeFile, ContentFlagsFollowTheFalseActionAndTheStatementNumber)
         const Tables tables = PackAll(data, trees);
         EXPECT_EQ(Values(tables.events), test.values) << test.logicNo << " " << test.falseAction;
     }
+}
+
+TEST(LogicEventMakeFile, ATriggerVariableKeepsItsRecordsInFilingOrder)
+{
+    PackerData data;
+    Trees trees;
+    for (int number = 1; number <= 3; ++number)
+        trees.list.push_back(Statement(number, Greater("0", std::to_string(number)), Const("true", TYPE_BOOL),
+                                       Assign("1", "1")));
+    const Tables tables = PackAll(data, trees);
+    EXPECT_TRUE(data.ErrorCodes().empty());
+    // The participating condition and the action are stored once; each event alternative after them.
+    EXPECT_EQ(Values(tables.events), (std::vector<int64_t>{3, 7, 0, 10, 10, 4, 14, 10, 7, 24, 10, 10, 4, 14, 10,
+                                                           7, 34, 10, 10, 4, 14, 10}));
+    EXPECT_EQ(tables.events.front(), 0x93);
+    EXPECT_EQ(tables.index, (Bytes{0x91, 0x00, 0x00}));
 }
 
 TEST(LogicEventMakeFile, RecordsWithLargeOffsetsAndStatementNumbersAreWrittenWhole)
