@@ -17,10 +17,26 @@ bool IsFunction(CSyntaxTreeNode* node)
     return node->GetToken()->GetTokenType() == TOKEN_FUNCTION;
 }
 
-bool IsLeafKind(CSyntaxTreeNode* node)
+bool IsOperand(CSyntaxTreeNode* node)
 {
     TokenTypeE type = node->GetToken()->GetTokenType();
     return type == TOKEN_FUNCTION || type == TOKEN_VARIABLE || type == TOKEN_CONST;
+}
+
+bool IsBinary(CSyntaxTreeNode* node)
+{
+    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+    return childs.size() == 2 && childs[0] != nullptr && childs[1] != nullptr;
+}
+
+// N is an op1 node right under an op2 node P, both binary. P must have a parent
+// to take the rewritten node: replacing a parentless P would free a root that
+// the caller still holds.
+bool IsRewriteSite(CSyntaxTreeNode* n, const std::string& op1, const std::string& op2)
+{
+    CSyntaxTreeNode* p = n->GetParent();
+    return n->GetToken()->GetTokenValue() == op1 && p != nullptr && p->GetToken()->GetTokenValue() == op2 &&
+           IsBinary(n) && IsBinary(p) && p->GetParent() != nullptr;
 }
 
 void Widen(int pos, int* low, int* high)
@@ -159,7 +175,7 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node
 {
     if (node == nullptr) return {};
     std::vector<CSyntaxTreeNode*> walk;
-    CSyntaxTreeVistor().PostOrder(node, walk);
+    PostOrder(node, walk);
     std::set<std::string> variables;
     for (CSyntaxTreeNode* item : walk) {
         if (item->GetToken()->GetTokenType() == TOKEN_VARIABLE) variables.insert(item->GetToken()->GetTokenValue());
@@ -192,10 +208,10 @@ bool CSyntaxTreeVistor::PriorityAtMost(const std::string& symbol, const std::str
 
 void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2)
 {
-    if (operators->GetOperator(op2) == nullptr) return;
-    while (root != nullptr) {
-        CSyntaxTreeNode* site = FindRewrite(root, op1, op2);
-        if (site == nullptr) return;
+    COperator* bound = operators->GetOperator(op2);
+    if (root == nullptr || bound == nullptr) return;
+    // Every rewrite starts a new pass from the root, until a pass finds nothing.
+    while (CSyntaxTreeNode* site = FindRewrite(root, op1, op2, bound->GetPriority())) {
         CSyntaxTreeNode* replacement = Distribute(site, op1);
         if (site == root) root = replacement;
     }
@@ -203,25 +219,19 @@ void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::
 
 // One pass: the first op2 node (breadth first) with an op1 child that can be
 // rewritten, or null. Operands, calls and subtrees that bind tighter than op2
-// are passed over.
-CSyntaxTreeNode* CSyntaxTreeVistor::FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2)
+// are passed over; so is a site that is not a pair of binary operators.
+CSyntaxTreeNode* CSyntaxTreeVistor::FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2,
+                                                signed char op2Priority)
 {
     std::queue<CSyntaxTreeNode*> pending;
     pending.push(root);
     while (!pending.empty()) {
         CSyntaxTreeNode* node = pending.front();
         pending.pop();
-        if (node == nullptr || IsLeafKind(node)) continue;
+        if (node == nullptr || IsOperand(node)) continue;
         COperator* op = operators->GetOperator(node->GetToken()->GetSrcValue());
-        if (op != nullptr && op->GetPriority() > operators->GetOperator(op2)->GetPriority()) continue;
-        CSyntaxTreeNode* parent = node->GetParent();
-        bool binary = node->GetChilds().size() == 2 && parent != nullptr && parent->GetChilds().size() == 2;
-        // A site without a parent of its own is left alone: replacing it would
-        // free a root that the caller still holds.
-        if (node->GetToken()->GetTokenValue() == op1 && parent != nullptr &&
-            parent->GetToken()->GetTokenValue() == op2 && binary && parent->GetParent() != nullptr) {
-            return parent;
-        }
+        if (op != nullptr && op->GetPriority() > op2Priority) continue;
+        if (IsRewriteSite(node, op1, op2)) return node->GetParent();
         for (CSyntaxTreeNode* child : node->GetChilds()) pending.push(child);
     }
     return nullptr;

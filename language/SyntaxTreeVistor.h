@@ -39,7 +39,8 @@ private:
 
     void WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text, bool withIds);
     bool PriorityAtMost(const std::string& symbol, const std::string& limit);
-    CSyntaxTreeNode* FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2);
+    CSyntaxTreeNode* FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2,
+                                 signed char op2Priority);
     CSyntaxTreeNode* Distribute(CSyntaxTreeNode* n, const std::string& op1);
 
     COperatorData* operators;
