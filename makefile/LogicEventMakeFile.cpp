@@ -4,7 +4,6 @@
 #include <set>
 
 #include "BasicData.h"
-#include "CommonMethod.h"
 #include "LanguageData.h"
 #include "MakefileMethod.h"
 #include "StringUtil.h"
