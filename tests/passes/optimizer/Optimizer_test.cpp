@@ -88,6 +88,8 @@ TEST(Optimizer, ChecksConstantsAgainstValueDescriptions)
         {"level = 100", "8: Error(3040) level:100; 不在值描述的数据范围内"},
         {"pct = 0", "6: Error(3040) pct:0; 不在值描述的数据范围内"},
         {"pct = 10", ""},
+        {"temp = -10.5", ""},
+        {"temp = 40.5", "7: Error(3040) temp:40.5; 不在值描述的数据范围内"},
         {"n = 999999", ""},
         {"mode = n", ""},
         {"range(100)", ""},

@@ -21,7 +21,7 @@ namespace passtest {
 
 using namespace LanugageV4;
 
-// Variables 0 to 9, constants 10 to 13, functions 0 to 12 in row order.
+// Variables 0 to 10, constants 11 to 14, functions 0 to 12 in row order.
 inline const std::string& TableHead()
 {
     static const std::string head =
@@ -37,6 +37,7 @@ inline const std::string& TableHead()
         "d|double|k_d|\n"
         "mode|int8|k_mode|{1,2,3}\n"
         "pct|int8|k_pct|(0,10]\n"
+        "temp|double|k_temp|[-10.5,40]\n"
         "<<常量表>>\n"
         "常量名称|数据类型|常量值\n"
         "MAX|int32|5\n"
