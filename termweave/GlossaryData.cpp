@@ -1,0 +1,103 @@
+#include "GlossaryData.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <cjson/cJSON.h>
+
+#include "GlossaryMatch.h"
+#include "GlossaryText.h"
+
+namespace TERMWEAVE {
+
+GlossaryData::GlossaryData()
+    : lastErr(nullptr), logName("default"), logCallback(nullptr), glossaryRoot(nullptr),
+      glossaryTable(new GlossaryDefine()), matcher(new GlossaryMatch(this)) {}
+
+GlossaryData::~GlossaryData() {
+    cJSON_Delete(glossaryRoot);
+    delete glossaryTable;
+    delete matcher;
+    delete lastErr;
+}
+
+bool GlossaryData::init(const std::map<DataSource, std::string>& data, const std::map<LUATYPE, std::string>& script) {
+    // Each initialisation starts from the data tables it is given, so a reloaded
+    // host never hands the script the data of an earlier load.
+    matcher->clearDataTables();
+    for (const auto& entry : data) {
+        if (entry.first == GLOSSARY_DEFINE) {
+            if (!loadRules(entry.second))
+                return false;
+            continue;
+        }
+        if (entry.second.empty()) {
+            logout(GLOSSARY_ERROR, "数据表的数据不存在");
+            return false;
+        }
+        matcher->addDataTable(entry.first, entry.second);
+    }
+    matcher->setScriptMap(script);
+    return matcher->initLua();
+}
+
+bool GlossaryData::loadRules(const std::string& text) {
+    if (text.empty()) {
+        logout(GLOSSARY_ERROR, "术语数据不存在");
+        return false;
+    }
+    cJSON_Delete(glossaryRoot);
+    glossaryRoot = GlossaryText::parseJson(text);
+    delete glossaryTable;
+    glossaryTable = new GlossaryDefine();
+    return loadGlossaryDefine(glossaryRoot);
+}
+
+bool GlossaryData::loadGlossaryDefine(const cJSON* root) {
+    if (root == nullptr) {
+        logout(GLOSSARY_ERROR, "术语表GlossaryInfo字段不存在");
+        return false;
+    }
+    const cJSON* item = nullptr;
+    cJSON_ArrayForEach(item, root) {
+        std::unique_ptr<GlossaryList> rule(new GlossaryList());
+        if (const char* missing = rule->load(item)) {
+            // The rules read before this one stay in the table.
+            logout(GLOSSARY_ERROR, std::string("术语表GlossaryDefine的") + missing + "字段不存在");
+            return false;
+        }
+        glossaryTable->add(rule.release());
+    }
+    return true;
+}
+
+bool GlossaryData::analyze(GlossaryRoad road, const std::string& in, std::string& out) {
+    delete lastErr;
+    lastErr = nullptr;
+    out = matcher->analyze(road, in);
+    return lastErr != nullptr;
+}
+
+bool GlossaryData::contextData(const std::string& luaFunction, const std::string& value) {
+    return matcher->contextData(luaFunction, value);
+}
+
+std::string GlossaryData::getGlobalString(const std::string& name) { return matcher->getGlobalString(name); }
+
+void GlossaryData::setLogout(const std::string& name, GlossaryLogCallBack cb) {
+    logName = name;
+    logCallback = cb;
+}
+
+void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message) {
+    if (logCallback != nullptr)
+        logCallback(logName, message);
+    else
+        std::printf("%s\n", message.c_str());
+    if (level == GLOSSARY_ERROR) {
+        delete lastErr;
+        lastErr = new GlossaryErrInfo(level, message);
+    }
+}
+
+} // namespace TERMWEAVE

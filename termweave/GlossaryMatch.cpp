@@ -1,0 +1,259 @@
+#include "GlossaryMatch.h"
+
+#include <cjson/cJSON.h>
+
+#include <boost/regex.hpp>
+
+#include "GlossaryData.h"
+#include "GlossaryText.h"
+
+namespace TERMWEAVE {
+
+namespace {
+
+const char* const ACTION_SEPARATOR = "、";
+const char* const MATCH_ERROR = "术语转换匹配异常: ";
+
+// After some seconds, some actions; the whole phrase must match.
+const boost::regex DELAY_PATTERN("延时\\S+秒后\\S+");
+
+// A delay phrase inside a delay phrase is converted through its own actions;
+// rules that capture a whole delay phrase as one action would recurse forever.
+const int MAX_DELAY_NESTING = 16;
+
+bool isDelay(const std::string& phrase) { return boost::regex_match(phrase, DELAY_PATTERN); }
+
+std::vector<std::string> capturesOf(const boost::smatch& match) {
+    std::vector<std::string> captures;
+    for (size_t i = 1; i < match.size(); ++i)
+        captures.push_back(match[i].matched ? match[i].str() : std::string());
+    return captures;
+}
+
+// The texts an action's conversion gives to the delay phrase: a JSON result
+// gives the "SrcValue" of each element of "Type" 0, any other result itself.
+void collectActionTexts(const std::string& converted, std::vector<std::string>& texts) {
+    cJSON* root = GlossaryText::parseJson(converted);
+    if (root == nullptr) {
+        texts.push_back(converted);
+        return;
+    }
+    const cJSON* element = nullptr;
+    cJSON_ArrayForEach(element, root) {
+        const cJSON* type = cJSON_GetObjectItemCaseSensitive(element, "Type");
+        const cJSON* source = cJSON_GetObjectItemCaseSensitive(element, "SrcValue");
+        if (cJSON_IsNumber(type) && type->valuedouble == 0 && cJSON_IsString(source))
+            texts.push_back(source->valuestring);
+    }
+    cJSON_Delete(root);
+}
+
+std::string jsonArrayOf(const std::vector<std::string>& values) {
+    cJSON* array = cJSON_CreateArray();
+    for (const std::string& value : values)
+        if (cJSON* item = GlossaryText::parseJson(value))
+            cJSON_AddItemToArray(array, item);
+    char* printed = cJSON_PrintUnformatted(array);
+    cJSON_Delete(array);
+    std::string text = printed != nullptr ? printed : "[]";
+    cJSON_free(printed);
+    return text;
+}
+
+} // namespace
+
+GlossaryMatch::GlossaryMatch(GlossaryData* owner)
+    : owner(owner), scriptKind(SCRIPT_FILE_PATH), scriptText("./lua/GlossaryCover.lua"), abandoned(false) {}
+
+GlossaryMatch::~GlossaryMatch() = default;
+
+bool GlossaryMatch::initLua() {
+    patterns.clear();
+    std::string message;
+    if (interpreter.start(message) != LuaScript::OK) {
+        owner->logout(GLOSSARY_ERROR, "调用lua脚本的lua_pcall failed:" + message);
+        return false;
+    }
+    if (!scriptMap.empty()) {
+        scriptKind = scriptMap.begin()->first;
+        scriptText = scriptMap.begin()->second;
+    }
+    if (!runScript())
+        return false;
+    int n = 0;
+    for (const auto& table : dataTables)
+        if (!contextData("UserDataInit" + std::to_string(n++), table.second))
+            return false;
+    return true;
+}
+
+bool GlossaryMatch::runScript() {
+    std::string message;
+    LuaScript::Status status;
+    if (scriptKind == SCRIPT_FILE_PATH) {
+        status = interpreter.runFile(scriptText, message);
+    } else {
+        std::string chunk = GlossaryText::decodeBase64(scriptText);
+        if (chunk.empty()) {
+            // No script runs; a data table then finds its function missing.
+            owner->logout(GLOSSARY_ERROR, "不是base64编码的字符串：" + scriptText);
+            return true;
+        }
+        status = interpreter.runText(chunk, "GlossaryCover", message);
+    }
+    if (status == LuaScript::OK)
+        return true;
+    owner->logout(GLOSSARY_ERROR, "调用lua脚本的lua_pcall failed:" + message);
+    return false;
+}
+
+std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase) {
+    abandoned = false;
+    for (const auto& entry : owner->rules().rules()) {
+        std::string result = convert(road, phrase, *entry.second, 0);
+        std::string error = getGlobalString("g_errorStr");
+        if (!error.empty()) {
+            owner->logout(GLOSSARY_ERROR, error);
+            return std::string();
+        }
+        if (!result.empty())
+            return result;
+    }
+    owner->logout(GLOSSARY_ERROR, phrase + " 匹配失败");
+    return std::string();
+}
+
+std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule,
+                                   int depth) {
+    try {
+        boost::smatch match;
+        if (!boost::regex_match(phrase, match, patterns.get(rule.pattern(road))))
+            return std::string();
+        std::vector<std::string> captures = capturesOf(match);
+        // A rule without captures has no action list to split: it converts the
+        // delay phrase as a whole.
+        if (!captures.empty() && isDelay(phrase)) {
+            bool complete = road == GlossaryRoad::Logic ? replaceDelayActions(captures, depth)
+                                                        : describeDelayActions(captures, depth);
+            if (!complete)
+                return std::string();
+        }
+        return callLuaGlossary(rule.conversion(road), captures);
+    } catch (const boost::regex_error& e) {
+        std::string message = MATCH_ERROR + std::string(e.what()) + "\n";
+        if (e.code() == boost::regex_constants::error_brack)
+            message += "The code was error_brack\n";
+        owner->logout(GLOSSARY_ERROR, message);
+    } catch (const std::exception& e) {
+        owner->logout(GLOSSARY_ERROR, MATCH_ERROR + std::string(e.what()) + "\n");
+    }
+    return std::string();
+}
+
+// The first non-empty conversion of one action by the rules of the delay-piece category.
+std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& action, int depth) {
+    for (const auto& entry : owner->rules().rules()) {
+        if (abandoned)
+            break;
+        const GlossaryList& rule = *entry.second;
+        if (rule.category != GlossaryList::DELAY_PIECE_CATEGORY)
+            continue;
+        std::string converted = convert(road, action, rule, depth + 1);
+        if (!converted.empty())
+            return converted;
+    }
+    return std::string();
+}
+
+bool GlossaryMatch::enterDelay(int depth) {
+    if (abandoned)
+        return false;
+    if (depth < MAX_DELAY_NESTING)
+        return true;
+    abandoned = true;
+    owner->logout(GLOSSARY_ERROR, std::string(MATCH_ERROR) + "延时短语嵌套超过" +
+                                      std::to_string(MAX_DELAY_NESTING) + "层\n");
+    return false;
+}
+
+bool GlossaryMatch::replaceDelayActions(std::vector<std::string>& captures, int depth) {
+    if (!enterDelay(depth))
+        return false;
+    std::vector<std::string> actions = GlossaryText::split(captures.back(), ACTION_SEPARATOR);
+    std::vector<std::string> texts;
+    for (const std::string& action : actions) {
+        std::string converted = convertAction(GlossaryRoad::Logic, action, depth);
+        if (!converted.empty())
+            collectActionTexts(converted, texts);
+    }
+    if (texts.size() != actions.size())
+        return false;
+    captures.back() = GlossaryText::join(texts, ACTION_SEPARATOR);
+    return true;
+}
+
+bool GlossaryMatch::describeDelayActions(const std::vector<std::string>& captures, int depth) {
+    if (!enterDelay(depth))
+        return false;
+    std::vector<std::string> actions = GlossaryText::split(captures.back(), ACTION_SEPARATOR);
+    size_t position = GlossaryText::countChars(captures.front());
+    contextData("contextStartPos", "-1");
+    std::vector<std::string> descriptions;
+    for (const std::string& action : actions) {
+        contextData("contextDelayPosFunc", std::to_string(position));
+        std::string converted = convertAction(GlossaryRoad::Token, action, depth);
+        if (converted.empty())
+            continue;
+        descriptions.push_back(converted);
+        position = GlossaryText::countChars(action + ACTION_SEPARATOR);
+    }
+    if (descriptions.size() != actions.size())
+        return false;
+    contextData("contextDelayFunc", jsonArrayOf(descriptions));
+    return true;
+}
+
+std::string GlossaryMatch::callLuaGlossary(const std::string& rule, const std::vector<std::string>& captures) {
+    std::string result;
+    std::string message;
+    switch (interpreter.call("LuaGlossary", rule, &captures, &result, message)) {
+    case LuaScript::OK:
+        return result;
+    case LuaScript::MISSING:
+        owner->logout(GLOSSARY_ERROR, "调用lua脚本的lua_getglobal failed: luaFunc not exit");
+        return "error";
+    case LuaScript::FAILED:
+        owner->logout(GLOSSARY_ERROR, "调用lua脚本的lua_pcall failed:" + message);
+        return "error";
+    case LuaScript::NOT_TEXT:
+        break;
+    }
+    owner->logout(GLOSSARY_ERROR, "调用lua脚本的(LuaGlossary)failed: result not string");
+    return std::string();
+}
+
+bool GlossaryMatch::contextData(const std::string& luaFunction, const std::string& value) {
+    std::string message;
+    switch (interpreter.call(luaFunction, value, nullptr, nullptr, message)) {
+    case LuaScript::OK:
+        return true;
+    case LuaScript::MISSING:
+        owner->logout(GLOSSARY_ERROR, "调用lua脚本的(" + luaFunction + ")failed: luaFunc not exit");
+        return false;
+    case LuaScript::FAILED:
+    case LuaScript::NOT_TEXT:
+        break;
+    }
+    owner->logout(GLOSSARY_ERROR, "调用lua脚本的(" + luaFunction + ")failed:" + message);
+    return false;
+}
+
+std::string GlossaryMatch::getGlobalString(const std::string& name) {
+    std::string value;
+    if (interpreter.readGlobal(name, value) == LuaScript::OK)
+        return value;
+    owner->logout(GLOSSARY_WARNING, "调用lua脚本的(" + name + ")failed: not exit\n");
+    return std::string();
+}
+
+} // namespace TERMWEAVE

@@ -1,0 +1,59 @@
+#ifndef TERMWEAVE_GLOSSARYMATCH_H
+#define TERMWEAVE_GLOSSARYMATCH_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GlossaryList.h"
+#include "GlossaryTypes.h"
+#include "LuaScript.h"
+#include "PatternCache.h"
+
+namespace TERMWEAVE {
+
+class GlossaryData;
+
+// Runs the conversion script and matches phrases against the rule table of its
+// owner: full matches in ascending level, delay phrases split into actions.
+class GlossaryMatch {
+public:
+    explicit GlossaryMatch(GlossaryData* owner);
+    virtual ~GlossaryMatch();
+    GlossaryMatch(const GlossaryMatch&) = delete;
+    GlossaryMatch& operator=(const GlossaryMatch&) = delete;
+
+    void clearDataTables() { dataTables.clear(); }
+    void addDataTable(DataSource source, const std::string& text) { dataTables.emplace(source, text); }
+    void setScriptMap(const std::map<LUATYPE, std::string>& script) { scriptMap = script; }
+    // Starts a new interpreter, runs the script and hands it the data tables.
+    bool initLua();
+
+    // The converted phrase, or the empty text with the reason logged.
+    std::string analyze(GlossaryRoad road, const std::string& phrase);
+    bool contextData(const std::string& luaFunction, const std::string& value);
+    std::string getGlobalString(const std::string& name);
+
+private:
+    bool runScript();
+    std::string convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth);
+    std::string convertAction(GlossaryRoad road, const std::string& action, int depth);
+    bool enterDelay(int depth);
+    bool replaceDelayActions(std::vector<std::string>& captures, int depth);
+    bool describeDelayActions(const std::vector<std::string>& captures, int depth);
+    std::string callLuaGlossary(const std::string& rule, const std::vector<std::string>& captures);
+
+    GlossaryData* owner;
+    LuaScript interpreter;
+    LUATYPE scriptKind;
+    std::string scriptText;
+    std::map<LUATYPE, std::string> scriptMap;
+    std::map<DataSource, std::string> dataTables;
+    PatternCache patterns;
+    // Set when delay phrases nest too deep; ends the conversion of the phrase.
+    bool abandoned;
+};
+
+} // namespace TERMWEAVE
+
+#endif

@@ -1,0 +1,80 @@
+#include "GlossaryText.h"
+
+#include <cjson/cJSON.h>
+
+namespace TERMWEAVE {
+
+namespace {
+
+// Value of a base64 character, or -1 outside the alphabet.
+int base64Value(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+} // namespace
+
+size_t GlossaryText::countChars(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+std::string GlossaryText::decodeBase64(const std::string& text) {
+    std::string out;
+    unsigned int bits = 0;
+    int held = 0;
+    for (unsigned char c : text) {
+        int value = base64Value(c);
+        if (value < 0)
+            break;
+        bits = (bits << 6) | static_cast<unsigned int>(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            out.push_back(static_cast<char>((bits >> held) & 0xFF));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> GlossaryText::split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    if (start < text.size())
+        pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::string GlossaryText::join(const std::vector<std::string>& pieces, const std::string& separator) {
+    std::string out;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += pieces[i];
+    }
+    return out;
+}
+
+cJSON* GlossaryText::parseJson(const std::string& text) {
+    const char* end = nullptr;
+    cJSON* root = cJSON_ParseWithOpts(text.c_str(), &end, 1);
+    // A zero byte inside the text would end the parse early: that is no whole parse.
+    if (root != nullptr && end != text.c_str() + text.size()) {
+        cJSON_Delete(root);
+        return nullptr;
+    }
+    return root;
+}
+
+} // namespace TERMWEAVE

@@ -1,0 +1,172 @@
+#include "LuaScript.h"
+
+#include <lua5.3/lua.hpp>
+
+extern "C" {
+#include <lua5.3/lua-cjson.h>
+}
+
+namespace TERMWEAVE {
+
+namespace {
+
+enum class Action { OpenLibraries, RunFile, RunText, Call, Read };
+
+// Everything one protected touch needs; filled outside, read inside the
+// protected function, which allocates nothing of C++.
+struct Request {
+    Action action;
+    const std::string* name;             // global, file path or chunk name
+    const std::string* text;             // argument or chunk
+    const std::vector<std::string>* list;
+    bool wantResult;
+    bool missing;
+    bool notText;
+};
+
+int pushTextResult(lua_State* L, bool& notText) {
+    int type = lua_type(L, -1);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) {
+        notText = true;
+        return 0;
+    }
+    lua_tolstring(L, -1, nullptr);  // a number turns into its text here, still protected
+    return 1;
+}
+
+int protectedTouch(lua_State* L) {
+    auto* rq = static_cast<Request*>(lua_touserdata(L, 1));
+    switch (rq->action) {
+    case Action::OpenLibraries:
+        luaL_openlibs(L);
+        luaL_requiref(L, "cjson", luaopen_cjson, 1);
+        return 0;
+    case Action::RunFile:
+        if (luaL_loadfilex(L, rq->name->c_str(), "t") != LUA_OK)
+            return lua_error(L);
+        lua_call(L, 0, 0);
+        return 0;
+    case Action::RunText:
+        if (luaL_loadbufferx(L, rq->text->data(), rq->text->size(), rq->name->c_str(), "t") != LUA_OK)
+            return lua_error(L);
+        lua_call(L, 0, 0);
+        return 0;
+    case Action::Read:
+        lua_getglobal(L, rq->name->c_str());
+        if (lua_isnil(L, -1)) {
+            rq->missing = true;
+            return 0;
+        }
+        return pushTextResult(L, rq->notText);
+    case Action::Call:
+        break;
+    }
+    lua_getglobal(L, rq->name->c_str());
+    if (lua_isnil(L, -1)) {
+        rq->missing = true;
+        return 0;
+    }
+    lua_pushlstring(L, rq->text->data(), rq->text->size());
+    int arguments = 1;
+    if (rq->list != nullptr) {
+        const std::vector<std::string>& list = *rq->list;
+        lua_createtable(L, static_cast<int>(list.size()), 0);
+        for (size_t i = 0; i < list.size(); ++i) {
+            lua_pushlstring(L, list[i].data(), list[i].size());
+            lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+        }
+        ++arguments;
+    }
+    lua_call(L, arguments, rq->wantResult ? 1 : 0);
+    return rq->wantResult ? pushTextResult(L, rq->notText) : 0;
+}
+
+// Turns a number error object into its text while still protected; any other
+// kind stays as it is and reads back as an empty message.
+int messageHandler(lua_State* L) {
+    if (lua_type(L, 1) == LUA_TNUMBER)
+        lua_tolstring(L, 1, nullptr);
+    return 1;
+}
+
+std::string textAt(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TSTRING)
+        return std::string();
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return std::string(text, length);
+}
+
+// One protected touch of the interpreter; the stack is left as it was found.
+LuaScript::Status touch(lua_State* L, Request& request, std::string* value, std::string& message) {
+    if (L == nullptr)
+        return LuaScript::MISSING;
+    int base = lua_gettop(L);
+    // Pushing light C functions and a light userdata allocates nothing, so
+    // nothing here can raise an error outside the protected call.
+    lua_pushcfunction(L, messageHandler);
+    lua_pushcfunction(L, protectedTouch);
+    lua_pushlightuserdata(L, &request);
+    int code = lua_pcall(L, 1, 1, base + 1);
+    LuaScript::Status status = LuaScript::OK;
+    if (code != LUA_OK) {
+        message = textAt(L, -1);
+        status = LuaScript::FAILED;
+    } else if (request.missing) {
+        status = LuaScript::MISSING;
+    } else if (request.notText) {
+        status = LuaScript::NOT_TEXT;
+    } else if (value != nullptr) {
+        *value = textAt(L, -1);
+    }
+    lua_settop(L, base);
+    return status;
+}
+
+} // namespace
+
+LuaScript::LuaScript() : state(nullptr) {}
+
+LuaScript::~LuaScript() { close(); }
+
+void LuaScript::close() {
+    if (state != nullptr)
+        lua_close(state);
+    state = nullptr;
+}
+
+LuaScript::Status LuaScript::start(std::string& message) {
+    close();
+    state = luaL_newstate();
+    if (state == nullptr) {
+        message = "not enough memory";
+        return FAILED;
+    }
+    Request rq{Action::OpenLibraries, nullptr, nullptr, nullptr, false, false, false};
+    return touch(state, rq, nullptr, message);
+}
+
+LuaScript::Status LuaScript::runFile(const std::string& path, std::string& message) {
+    Request rq{Action::RunFile, &path, nullptr, nullptr, false, false, false};
+    return touch(state, rq, nullptr, message);
+}
+
+LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string& chunkName, std::string& message) {
+    Request rq{Action::RunText, &chunkName, &chunk, nullptr, false, false, false};
+    return touch(state, rq, nullptr, message);
+}
+
+LuaScript::Status LuaScript::call(const std::string& function, const std::string& text,
+                                  const std::vector<std::string>* list, std::string* result,
+                                  std::string& message) {
+    Request rq{Action::Call, &function, &text, list, result != nullptr, false, false};
+    return touch(state, rq, result, message);
+}
+
+LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value) {
+    std::string unused;
+    Request rq{Action::Read, &name, nullptr, nullptr, true, false, false};
+    return touch(state, rq, &value, unused);
+}
+
+} // namespace TERMWEAVE

@@ -1,0 +1,50 @@
+#ifndef TERMWEAVE_LUASCRIPT_H
+#define TERMWEAVE_LUASCRIPT_H
+
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+namespace TERMWEAVE {
+
+// One Lua interpreter and every way the engine touches it. Each touch runs in
+// protected mode, so no script error, however odd, reaches Lua's panic; every
+// value read back is type-checked.
+class LuaScript {
+public:
+    enum Status {
+        OK,
+        MISSING,   // the global is nil (or no interpreter runs)
+        FAILED,    // loading, running or calling raised an error; see the message
+        NOT_TEXT   // the value read back is neither a string nor a number
+    };
+
+    LuaScript();
+    virtual ~LuaScript();
+    LuaScript(const LuaScript&) = delete;
+    LuaScript& operator=(const LuaScript&) = delete;
+
+    // Closes the interpreter that runs and opens a new one with the standard
+    // libraries and lua-cjson published as the global "cjson".
+    Status start(std::string& message);
+    // Loads text only (never precompiled chunks) and runs it without arguments.
+    Status runFile(const std::string& path, std::string& message);
+    Status runText(const std::string& chunk, const std::string& chunkName, std::string& message);
+    // Calls the global function with one text argument and, when given, a table
+    // of texts under the keys 1 to n; with a result pointer one string or number
+    // result is read back.
+    Status call(const std::string& function, const std::string& text, const std::vector<std::string>* list,
+                std::string* result, std::string& message);
+    // Reads a global that is a string or a number.
+    Status readGlobal(const std::string& name, std::string& value);
+
+private:
+    void close();
+
+    lua_State* state;
+};
+
+} // namespace TERMWEAVE
+
+#endif
