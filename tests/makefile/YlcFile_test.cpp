@@ -306,4 +306,17 @@ TEST(YlcFile, LogLevelDoesNotChangeTheBytes)
     EXPECT_TRUE(quiet.data.records.empty());
 }
 
+// A second packing on the same packer starts from nothing: same file, no table twice.
+TEST(YlcFile, SecondPackingBuildsTheSameFile)
+{
+    Packing packing({});
+    CLanguageMakeFile maker(packing.data.get());
+    Output first;
+    Output second;
+    ASSERT_TRUE(maker.MakeFile(packing.trees.list, first.files));
+    ASSERT_TRUE(maker.MakeFile(packing.trees.list, second.files));
+    EXPECT_EQ(first.Of(Y_FILE_TYPE_YLC), second.Of(Y_FILE_TYPE_YLC));
+    EXPECT_EQ(first.Of(Y_FILE_TYPE_MONI), second.Of(Y_FILE_TYPE_MONI));
+}
+
 }  // namespace
