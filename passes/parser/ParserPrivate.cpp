@@ -49,7 +49,9 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(const std::vector<CToken*>& row)
         return nullptr;
 
     Node root = Statement();
-    if (root)
+    // The tree listing is costly: build it only when a Debug record will be kept.
+    CLanguageLogger* logger = data->GetLogHandle();
+    if (root && logger && logger->GetLogLevel() <= LEVEL_DEBUG)
         data->Logout(LEVEL_DEBUG, MODULE_PARSER, "\r" + root->ToInfoString());
     return root.release();
 }
