@@ -47,6 +47,10 @@ bool COutForge::COutForgePrivate::ToTargetCode(CSyntaxTreeNode* root)
     if (!childs.empty() && childs.front()->GetToken()->GetTokenValue() != OperatorDefine::ConditionSplit)
         AddParticipatingCondition(root);
 
+    // The statement listing is costly: build it only when an Info record will be kept.
+    CLanguageLogger* logger = data->GetLogHandle();
+    if (!logger || logger->GetLogLevel() > LEVEL_INFO)
+        return true;
     CSyntaxTreeVistor visitor;
     std::vector<CSyntaxTreeNode*> nodes;
     std::string ids;
