@@ -508,9 +508,28 @@ double CStringUtil::ToDouble64(const std::string& text, bool* ok)
     return toReal<double>(text, ok);
 }
 
+// Reads as a stream does (leading white space, one sign, decimal digits up to the
+// first other character, failure on overflow) without building a stream per call.
 bool CStringUtil::strToInt(const std::string& text, long long* out)
 {
-    return streamRead(text, out);
+    size_t i = text.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string::npos)
+        return false;
+    const bool negative = text[i] == '-';
+    if (text[i] == '-' || text[i] == '+')
+        ++i;
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    if (first == last || *first < '0' || *first > '9')
+        return false;
+    unsigned long long magnitude = 0;
+    if (std::from_chars(first, last, magnitude).ec != std::errc())
+        return false;
+    const unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    if (magnitude > limit + (negative ? 1 : 0))
+        return false;
+    *out = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+    return true;
 }
 
 bool CStringUtil::strToFloat(const std::string& text, float* out)
