@@ -18,7 +18,12 @@ bool CLanguageMakeFile::MakeFile(std::vector<CSyntaxTreeNode*>& trees, std::map<
     try {
         return d->MakeFile(trees, out);
     } catch (const std::exception&) {
-        // Only exhausted memory gets here; the caller sees a failed packing, not a throw.
+        // Only exhausted memory gets here; the caller sees a failed packing with its
+        // record, not a throw. The record itself may fail to allocate: then it is lost.
+        try {
+            d->LogOtherError();
+        } catch (const std::exception&) {
+        }
         return false;
     }
 }

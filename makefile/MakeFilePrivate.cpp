@@ -361,4 +361,9 @@ void CLanguageMakeFilePrivate::InfoTableLog(unsigned short crc, std::vector<unsi
     }
 }
 
+void CLanguageMakeFilePrivate::LogOtherError()
+{
+    MakefileMethod::LogTableError(data, ERROR_OTHER, OUTPUT_NAME);
+}
+
 }  // namespace LanugageV4

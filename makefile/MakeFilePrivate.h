@@ -36,6 +36,8 @@ public:
     void MakeVMFileHeader(std::vector<unsigned char>& vmHeader);
     // Dumps the big file header of the finished file.
     void InfoTableLog(unsigned short crc, std::vector<unsigned char>& file);
+    // The record of a packing that could not finish for want of memory.
+    void LogOtherError();
 
 private:
     void Reset();
