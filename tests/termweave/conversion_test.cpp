@@ -92,11 +92,13 @@ TEST_P(ExampleDeployment, TokenRulesSeeThePlacesOfDelayActions) {
 TEST_P(ExampleDeployment, ErrorIsClearedByTheNextConversion) {
     std::string out;
     EXPECT_TRUE(convert("跳舞", out));
+    ASSERT_NE(engine.GetErrorInfo(), nullptr);
+    EXPECT_EQ(engine.GetErrorInfo()->getLevel(), TERMWEAVE::GLOSSARY_ERROR);
     EXPECT_FALSE(convert("打开客厅灯", out));
     EXPECT_EQ(engine.GetErrorInfo(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(GlossaryConversion, ExampleDeployment, testing::Values(Load::FromFile, Load::AsBase64),
+INSTANTIATE_TEST_SUITE_P(Termweave, ExampleDeployment, testing::Values(Load::FromFile, Load::AsBase64),
                          [](const testing::TestParamInfo<Load>& info) {
                              return std::string(info.param == Load::FromFile ? "ScriptFile" : "ScriptBase64");
                          });

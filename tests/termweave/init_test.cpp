@@ -34,9 +34,9 @@ std::string bytecodeOf(const char* source) {
 
 } // namespace
 
-TEST(GlossaryInit, VersionText) { EXPECT_EQ(TERMWEAVE::GetGlossarySdkVersion(), "1.0.1.2"); }
+TEST(TermweaveInit, VersionText) { EXPECT_EQ(TERMWEAVE::GetGlossarySdkVersion(), "1.0.1.2"); }
 
-TEST(GlossaryInit, FreshEngineHasNoRulesNoScriptAndNoError) {
+TEST(TermweaveInit, FreshEngineHasNoRulesNoScriptAndNoError) {
     GlossaryCover engine;
     Capture capture(engine);
     EXPECT_EQ(engine.GetErrorInfo(), nullptr);
@@ -58,7 +58,7 @@ struct InitFailure {
     bool prefixOnly;
 };
 
-TEST(GlossaryInit, FailuresReportTheirMessage) {
+TEST(TermweaveInit, FailuresReportTheirMessage) {
     const std::string echo = ECHO_SCRIPT;
     const std::string table = readFile(EXAMPLE_DATA);
     const std::string good = rules({rule(1, 0, "a", "A")});
@@ -115,7 +115,7 @@ TEST(GlossaryInit, FailuresReportTheirMessage) {
     }
 }
 
-TEST(GlossaryInit, BadBase64IsLoggedBeforeTheMissingDataFunction) {
+TEST(TermweaveInit, BadBase64IsLoggedBeforeTheMissingDataFunction) {
     GlossaryCover engine;
     Capture capture(engine, "ui");
     EXPECT_FALSE(engine.Init({{DataSource(0), "[]"}, {DataSource(1), "{}"}}, {{LUATYPE(1), "=bad"}}));
@@ -123,7 +123,7 @@ TEST(GlossaryInit, BadBase64IsLoggedBeforeTheMissingDataFunction) {
                                                           "ui|调用lua脚本的(UserDataInit0)failed: luaFunc not exit"}));
 }
 
-TEST(GlossaryInit, RuleTableOrderAndDuplicates) {
+TEST(TermweaveInit, RuleTableOrderAndDuplicates) {
     GlossaryCover engine;
     Capture capture(engine);
     // Same level twice: the first stays. A negative level counts as unsigned and comes last.
@@ -138,7 +138,7 @@ TEST(GlossaryInit, RuleTableOrderAndDuplicates) {
     EXPECT_EQ(lastError(engine), "<none>");
 }
 
-TEST(GlossaryInit, RulesReadBeforeABrokenRuleStay) {
+TEST(TermweaveInit, RulesReadBeforeABrokenRuleStay) {
     GlossaryCover engine;
     Capture capture(engine);
     std::string broken = rules({rule(1, 0, "a", "A"), "{\"level\":2}", rule(3, 0, "c", "C")});
@@ -153,7 +153,7 @@ TEST(GlossaryInit, RulesReadBeforeABrokenRuleStay) {
     EXPECT_EQ(lastError(engine), "c 匹配失败");
 }
 
-TEST(GlossaryInit, EmptyArrayAndDataTableOnly) {
+TEST(TermweaveInit, EmptyArrayAndDataTableOnly) {
     GlossaryCover engine;
     Capture capture(engine);
     ASSERT_TRUE(engine.Init(rulesOnly("[]"), scriptText(ECHO_SCRIPT)));
@@ -164,7 +164,7 @@ TEST(GlossaryInit, EmptyArrayAndDataTableOnly) {
     EXPECT_EQ(engine.getGlobalString("g_seen"), "business");
 }
 
-TEST(GlossaryInit, SecondInitReplacesRulesInterpreterAndDataTables) {
+TEST(TermweaveInit, SecondInitReplacesRulesInterpreterAndDataTables) {
     GlossaryCover engine;
     Capture capture(engine);
     ASSERT_TRUE(engine.Init({{DataSource(0), rules({rule(1, 0, "a", "A")})}, {DataSource(1), "first load"}},
@@ -180,7 +180,7 @@ TEST(GlossaryInit, SecondInitReplacesRulesInterpreterAndDataTables) {
     EXPECT_EQ(out, "B");
 }
 
-TEST(GlossaryInit, OnlyTheLowestScriptKeyIsUsedAndKeptForLaterInits) {
+TEST(TermweaveInit, OnlyTheLowestScriptKeyIsUsedAndKeptForLaterInits) {
     GlossaryCover engine;
     Capture capture(engine);
     std::map<LUATYPE, std::string> both = {{LUATYPE(0), EXAMPLE_SCRIPT}, {LUATYPE(2), "=not used"}};
@@ -192,7 +192,7 @@ TEST(GlossaryInit, OnlyTheLowestScriptKeyIsUsedAndKeptForLaterInits) {
     EXPECT_EQ(out, "客厅灯=1");
 }
 
-TEST(GlossaryInit, DefaultScriptPathIsTried) {
+TEST(TermweaveInit, DefaultScriptPathIsTried) {
     GlossaryCover engine;
     Capture capture(engine);
     EXPECT_FALSE(engine.Init(rulesOnly("[]"), {}));
@@ -200,7 +200,7 @@ TEST(GlossaryInit, DefaultScriptPathIsTried) {
     EXPECT_EQ(lastError(engine).substr(0, expected.size()), expected);
 }
 
-TEST(GlossaryInit, MessagesGoToStandardOutputWithoutCallback) {
+TEST(TermweaveInit, MessagesGoToStandardOutputWithoutCallback) {
     GlossaryCover engine;
     testing::internal::CaptureStdout();
     // Script text is never used as a format.

@@ -41,7 +41,7 @@ struct Engine {
 
 } // namespace
 
-TEST(GlossaryScript, ResultsReadBackFromLuaGlossary) {
+TEST(TermweaveScript, ResultsReadBackFromLuaGlossary) {
     Engine e(rules({rule(1, 0, "nil", "nil"), rule(2, 0, "(num|nint)", "$1"), rule(3, 0, "table", "table"),
                     rule(4, 0, "nothing", ""), rule(5, 0, "nil", "later")}),
              "g_errorStr = ''\n"
@@ -63,7 +63,7 @@ TEST(GlossaryScript, ResultsReadBackFromLuaGlossary) {
     EXPECT_EQ(e.logic("nothing"), "!nothing 匹配失败");
 }
 
-TEST(GlossaryScript, CapturesArriveAsATable) {
+TEST(TermweaveScript, CapturesArriveAsATable) {
     Engine e(rules({rule(1, 0, "(a)(x)?(b)", ""), rule(2, 0, "ab+", "")}),
              "g_errorStr = ''\n"
              "function LuaGlossary(rule, caps) return #caps .. ':' .. table.concat(caps, '|') end\n");
@@ -71,14 +71,14 @@ TEST(GlossaryScript, CapturesArriveAsATable) {
     EXPECT_EQ(e.logic("abb"), "0:");
 }
 
-TEST(GlossaryScript, MissingOrFailingLuaGlossaryGivesError) {
+TEST(TermweaveScript, MissingOrFailingLuaGlossaryGivesError) {
     Engine missing(rules({rule(1, 0, "a", "A")}), "g_errorStr = ''\n");
     EXPECT_EQ(missing.logic("a"), "error!调用lua脚本的lua_getglobal failed: luaFunc not exit");
     Engine failing(rules({rule(1, 0, "a", "A")}), "g_errorStr = ''\nfunction LuaGlossary() error('no way', 0) end\n");
     EXPECT_EQ(failing.logic("a"), "error!调用lua脚本的lua_pcall failed:no way");
 }
 
-TEST(GlossaryScript, ErrorGlobalStopsTheRuleLoop) {
+TEST(TermweaveScript, ErrorGlobalStopsTheRuleLoop) {
     Engine e(rules({rule(1, 0, "\\w+", "first"), rule(2, 0, "a", "second")}),
              "g_errorStr = ''\n"
              "function LuaGlossary(rule) if rule == 'first' then g_errorStr = 'stop here' end return rule end\n");
@@ -88,14 +88,14 @@ TEST(GlossaryScript, ErrorGlobalStopsTheRuleLoop) {
     EXPECT_EQ(e.engine.getGlobalString("g_errorStr"), "stop here");
 }
 
-TEST(GlossaryScript, MissingErrorGlobalOnlyWarns) {
+TEST(TermweaveScript, MissingErrorGlobalOnlyWarns) {
     Engine e(rules({rule(1, 0, "b", "B"), rule(2, 0, "a", "A")}),
              "function LuaGlossary(rule) return rule end\n");
     EXPECT_EQ(e.logic("a"), "A");
     EXPECT_EQ(e.count("调用lua脚本的(g_errorStr)failed: not exit\n"), 2u);
 }
 
-TEST(GlossaryScript, MalformedPatternReportsOnEveryTry) {
+TEST(TermweaveScript, MalformedPatternReportsOnEveryTry) {
     Engine e(rules({rule(1, 0, "[abc", "bracket"), rule(2, 0, "(abc", "paren"), rule(3, 0, "abc", "plain")}),
              TEMPLATE_SCRIPT);
     const std::string prefix = "术语转换匹配异常: ";
@@ -115,7 +115,7 @@ TEST(GlossaryScript, MalformedPatternReportsOnEveryTry) {
     }
 }
 
-TEST(GlossaryScript, TooComplexMatchIsAMatchingError) {
+TEST(TermweaveScript, TooComplexMatchIsAMatchingError) {
     Engine e(rules({rule(1, 0, "(x+x+)+y", "never"), rule(2, 0, "x+", "xs")}), TEMPLATE_SCRIPT);
     const std::string phrase(40, 'x');
     std::string result = e.logic(phrase);
@@ -123,7 +123,7 @@ TEST(GlossaryScript, TooComplexMatchIsAMatchingError) {
     EXPECT_EQ(result.find("!术语转换匹配异常: "), 2u);
 }
 
-TEST(GlossaryScript, DelayActionsGoThroughCategoryOneRules) {
+TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules) {
     Engine e(rules({rule(0, 0, "延时9秒后\\S+", "whole"), rule(1, 0, "延时(\\S+)秒后(\\S+)", "D[$1|$2]"),
                     rule(2, 1, "甲", "[{\"Type\":0,\"SrcValue\":\"A\"},{\"Type\":1,\"SrcValue\":\"c@r\"}]"),
                     rule(3, 1, "乙", "5"), rule(4, 1, "丙", "C"), rule(5, 2, "丁", "D"),
@@ -145,7 +145,7 @@ TEST(GlossaryScript, DelayActionsGoThroughCategoryOneRules) {
     }
 }
 
-TEST(GlossaryScript, NestedDelayPhrasesEndInsteadOfRecursingForever) {
+TEST(TermweaveScript, NestedDelayPhrasesEndInsteadOfRecursingForever) {
     Engine e(rules({rule(1, 0, "延时(\\d+)秒后(\\S+)", "D[$2]"), rule(2, 1, "(\\S+)", "$1"),
                     rule(3, 1, "(\\S+)", "$1")}),
              TEMPLATE_SCRIPT);
@@ -155,7 +155,7 @@ TEST(GlossaryScript, NestedDelayPhrasesEndInsteadOfRecursingForever) {
     EXPECT_EQ(e.logic("延时1秒后开灯、关灯"), "D[开灯、关灯]");
 }
 
-TEST(GlossaryScript, TokenRoadTellsTheScriptWhereDelayActionsStand) {
+TEST(TermweaveScript, TokenRoadTellsTheScriptWhereDelayActionsStand) {
     const std::string calls =
         "g_errorStr = ''\ncalls = ''\n"
         "function contextStartPos(v) calls = calls .. 'start:' .. v .. ';' end\n"
@@ -182,7 +182,7 @@ TEST(GlossaryScript, TokenRoadTellsTheScriptWhereDelayActionsStand) {
     EXPECT_EQ(bare.count("调用lua脚本的(contextDelayPosFunc)failed: luaFunc not exit"), 1u);
 }
 
-TEST(GlossaryScript, ContextDataCallsTheNamedFunction) {
+TEST(TermweaveScript, ContextDataCallsTheNamedFunction) {
     Engine e("[]",
              "got = ''\n"
              "function contextDataFunc(v) got = v end\n"
@@ -195,7 +195,7 @@ TEST(GlossaryScript, ContextDataCallsTheNamedFunction) {
     EXPECT_EQ(lastError(e.engine), "调用lua脚本的(absent)failed: luaFunc not exit");
 }
 
-TEST(GlossaryScript, GlobalsReadAsText) {
+TEST(TermweaveScript, GlobalsReadAsText) {
     Engine e("[]", "s = 'text'\nn = 42\nf = 1.5\nt = {}\nb = true\n");
     EXPECT_EQ(e.engine.getGlobalString("s"), "text");
     EXPECT_EQ(e.engine.getGlobalString("n"), "42");
@@ -207,7 +207,7 @@ TEST(GlossaryScript, GlobalsReadAsText) {
     EXPECT_EQ(e.engine.GetErrorInfo(), nullptr);  // only warnings
 }
 
-TEST(GlossaryScript, HostileScriptCannotReachThePanic) {
+TEST(TermweaveScript, HostileScriptCannotReachThePanic) {
     Engine e(rules({rule(1, 0, "a", "A")}),
              "setmetatable(_G, {__index = function(t, k) error('trap ' .. k, 0) end})\n");
     ASSERT_TRUE(e.initialised);
@@ -222,7 +222,7 @@ TEST(GlossaryScript, HostileScriptCannotReachThePanic) {
     EXPECT_EQ(thrower.logic("a"), "error!调用lua脚本的lua_pcall failed:");
 }
 
-TEST(GlossaryScript, CjsonIsPublishedToTheScript) {
+TEST(TermweaveScript, CjsonIsPublishedToTheScript) {
     Engine e("[]", "decoded = cjson.decode('{\"a\":[1,2]}').a[2]\nencoded = require('cjson').encode({1})\n");
     ASSERT_TRUE(e.initialised) << lastError(e.engine);
     EXPECT_EQ(e.engine.getGlobalString("encoded"), "[1]");

@@ -7,7 +7,7 @@
 
 using TERMWEAVE::GlossaryText;
 
-TEST(GlossaryText, SplitKeepsLeadingAndInnerEmptyPieces) {
+TEST(TermweaveText, SplitKeepsLeadingAndInnerEmptyPieces) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"", {}},
         {"甲、乙", {"甲", "乙"}},
@@ -24,7 +24,7 @@ TEST(GlossaryText, SplitKeepsLeadingAndInnerEmptyPieces) {
     EXPECT_EQ(GlossaryText::join({"a", "", "b"}, "、"), "a、、b");
 }
 
-TEST(GlossaryText, Base64StopsAtPaddingOrForeignCharacter) {
+TEST(TermweaveText, Base64StopsAtPaddingOrForeignCharacter) {
     const std::pair<std::string, std::string> cases[] = {
         {"aGVsbG8=", "hello"}, {"aGVsbG8", "hello"},  {"aGVsbA==", "hell"}, {"aGVs", "hel"},
         {"aGVsb", "hel"},      {"=aGVs", ""},         {"aGVs\nbG8=", "hel"}, {"", ""},
@@ -36,14 +36,14 @@ TEST(GlossaryText, Base64StopsAtPaddingOrForeignCharacter) {
     }
 }
 
-TEST(GlossaryText, CharactersAreCodePoints) {
+TEST(TermweaveText, CharactersAreCodePoints) {
     EXPECT_EQ(GlossaryText::countChars(""), 0u);
     EXPECT_EQ(GlossaryText::countChars("ab"), 2u);
     EXPECT_EQ(GlossaryText::countChars("打开客厅灯、"), 6u);
     EXPECT_EQ(GlossaryText::countChars("a\xF0\x9F\x98\x80"), 2u);  // four bytes, one character
 }
 
-TEST(GlossaryText, JsonMustFillTheWholeText) {
+TEST(TermweaveText, JsonMustFillTheWholeText) {
     for (const char* text : {"[1]", " {\"a\":1} ", "5", "\"s\""}) {
         cJSON* root = GlossaryText::parseJson(text);
         EXPECT_NE(root, nullptr) << text;
