@@ -211,15 +211,17 @@ void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::
     COperator* bound = operators->GetOperator(op2);
     if (root == nullptr || bound == nullptr) return;
     // Every rewrite starts a new pass from the root, until a pass finds nothing.
-    while (CSyntaxTreeNode* site = FindRewrite(root, op1, op2, bound->GetPriority())) {
-        CSyntaxTreeNode* replacement = Distribute(site, op1);
+    while (CSyntaxTreeNode* n = FindRewrite(root, op1, op2, bound->GetPriority())) {
+        CSyntaxTreeNode* site = n->GetParent();
+        CSyntaxTreeNode* replacement = Distribute(n);
         if (site == root) root = replacement;
     }
 }
 
-// One pass: the first op2 node (breadth first) with an op1 child that can be
+// One pass: the first op1 node (breadth first) under an op2 node that can be
 // rewritten, or null. Operands, calls and subtrees that bind tighter than op2
-// are passed over; so is a site that is not a pair of binary operators.
+// are passed over; so is a site that is not a pair of binary operators, and the
+// given root itself, whose rewrite would happen above it and free it.
 CSyntaxTreeNode* CSyntaxTreeVistor::FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2,
                                                 signed char op2Priority)
 {
@@ -231,19 +233,20 @@ CSyntaxTreeNode* CSyntaxTreeVistor::FindRewrite(CSyntaxTreeNode* root, const std
         if (node == nullptr || IsOperand(node)) continue;
         COperator* op = operators->GetOperator(node->GetToken()->GetSrcValue());
         if (op != nullptr && op->GetPriority() > op2Priority) continue;
-        if (IsRewriteSite(node, op1, op2)) return node->GetParent();
+        if (node != root && IsRewriteSite(node, op1, op2)) return node;
         for (CSyntaxTreeNode* child : node->GetChilds()) pending.push(child);
     }
     return nullptr;
 }
 
 // Rewrites P = (A op1 B) op2 O as (A op2 O) op1 (B op2 O), and P = O op2 (A op1 B)
-// as (O op2 A) op1 (O op2 B), in place of P under its parent; returns the new node.
-CSyntaxTreeNode* CSyntaxTreeVistor::Distribute(CSyntaxTreeNode* p, const std::string& op1)
+// as (O op2 A) op1 (O op2 B), in place of N's parent P under its own parent;
+// returns the new node.
+CSyntaxTreeNode* CSyntaxTreeVistor::Distribute(CSyntaxTreeNode* n)
 {
+    CSyntaxTreeNode* p = n->GetParent();
     std::vector<CSyntaxTreeNode*>& pChilds = p->GetChilds();
-    bool nFirst = pChilds[0]->GetToken()->GetTokenValue() == op1;
-    CSyntaxTreeNode* n = nFirst ? pChilds[0] : pChilds[1];
+    bool nFirst = pChilds[0] == n;
     CSyntaxTreeNode* o = nFirst ? pChilds[1] : pChilds[0];
     CSyntaxTreeNode* a = n->GetChilds()[0];
     CSyntaxTreeNode* b = n->GetChilds()[1];

@@ -41,7 +41,7 @@ private:
     bool PriorityAtMost(const std::string& symbol, const std::string& limit);
     CSyntaxTreeNode* FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2,
                                  signed char op2Priority);
-    CSyntaxTreeNode* Distribute(CSyntaxTreeNode* n, const std::string& op1);
+    CSyntaxTreeNode* Distribute(CSyntaxTreeNode* n);
 
     COperatorData* operators;
 };

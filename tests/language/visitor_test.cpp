@@ -224,3 +224,37 @@ TEST(Visitor, DownHighLevelOperatorLeavesAParentlessRootInPlace)
     EXPECT_EQ(Prefix(root), "&&(||(a,b),o)");
     CSyntaxTreeNode::ReleaseSyntaxNode(root);
 }
+
+TEST(Visitor, DownHighLevelOperatorRewritesOnlyPairsOfBinaryOperators)
+{
+    CSyntaxTreeVistor visitor;
+    struct Case {
+        CSyntaxTreeNode* condition;
+        std::string expected;
+    };
+    Case cases[] = {
+        // a lone "||" of one operand beside a proper one: only the proper one is distributed
+        {Op("&&", {Op("||", {Var("a")}), Op("||", {Var("b"), Var("c")})}),
+         "@(||(&&(||(a),b),&&(||(a),c)))"},
+        {Op("&&", {Op("||", {Var("a"), Var("b")}), Op("||", {Var("c")})}),
+         "@(||(&&(a,||(c)),&&(b,||(c))))"},
+    };
+    for (Case& c : cases) {
+        CSyntaxTreeNode* root = Op("@", {c.condition});
+        visitor.DownHighLevelOperator(root, "||", "&&");
+        EXPECT_EQ(Prefix(root), c.expected);
+        CSyntaxTreeNode::ReleaseSyntaxNode(root);
+    }
+}
+
+TEST(Visitor, DownHighLevelOperatorStaysInsideTheGivenSubtree)
+{
+    // The given root is itself an "||" under "&&": the rewrite would happen above it
+    // and release it, so the tree is left as it is.
+    CSyntaxTreeVistor visitor;
+    CSyntaxTreeNode* alternatives = Op("||", {Var("a"), Var("b")});
+    CSyntaxTreeNode* root = Op("@", {Op("&&", {alternatives, Var("o")})});
+    visitor.DownHighLevelOperator(alternatives, "||", "&&");
+    EXPECT_EQ(Prefix(root), "@(&&(||(a,b),o))");
+    CSyntaxTreeNode::ReleaseSyntaxNode(root);
+}
