@@ -159,6 +159,52 @@ TEST(LogicEventMakeFile, EveryTableOpensWithItsBannerAndDumpsEveryItem)
     EXPECT_EQ(indexDump, expectedIndex);
 }
 
+// Two statements of mixed shapes, worked out byte by byte:
+//   1: (a > 1 && b < 2) || c == -40, participating f(d, 2.5), d = "开" else d = "关"
+//   2: a >= 300 && a < 1.5, participating FALSE, g() with no false action
+TEST(LogicEventMakeFile, MixedStatementsPackByteForByte)
+{
+    PackerData data({{Y_CONFIG_LOGIC_NO, "1"}});
+    Trees trees;
+    trees.list.push_back(Statement(
+        1,
+        Op("||", TYPE_BOOL,
+           {Op("&&", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
+            Op("==", TYPE_BOOL, {Var("2"), Const("-40", TYPE_INT8)})}),
+        Call("5", TYPE_BOOL, {Var("3"), Const("2.5", TYPE_DOUBLE)}),
+        Op("=", TYPE_STRING, {Var("4"), Const("\"开\"", TYPE_STRING)}),
+        Op("=", TYPE_STRING, {Var("4"), Const("\"关\"", TYPE_STRING)})));
+    trees.list.push_back(Statement(
+        2,
+        Op("&&", TYPE_BOOL,
+           {Op(">=", TYPE_BOOL, {Var("0"), Const("300", TYPE_INT16)}),
+            Op("<", TYPE_BOOL, {Var("0"), Const("1.5", TYPE_FLOAT)})}),
+        Const("FALSE", TYPE_BOOL), Call("6", TYPE_VOID, {})));
+    const Tables tables = PackAll(data, trees);
+    EXPECT_TRUE(data.ErrorCodes().empty());
+
+    const Bytes firstEvent = {0x97, 0x01, 0x23, 0x00, 0x02, 0x21, 0x01, 0x03, 0x27, 0x4c, 0x01, 0x23,
+                              0x01, 0x02, 0x21, 0x02, 0x03, 0x27, 0x4b, 0x03, 0x27, 0x43};
+    const Bytes call = {0x94, 0x01, 0x23, 0x03, 0x02, 0x26, 0xcb, 0x40, 0x04, 0x00, 0x00, 0x00,
+                        0x00, 0x00, 0x00, 0x02, 0x21, 0x02, 0x04, 0x23, 0x05};
+    const Bytes assignOn = {0x93, 0x01, 0x23, 0x04, 0x02, 0x28, 0xa3, 0xe5, 0xbc, 0x80, 0x03, 0x28, 0x45};
+    const Bytes assignOff = {0x93, 0x01, 0x23, 0x04, 0x02, 0x28, 0xa3, 0xe5, 0x85, 0xb3, 0x03, 0x28, 0x45};
+    const Bytes secondEvent = {0x93, 0x01, 0x23, 0x02, 0x02, 0x21, 0xd0, 0xd8, 0x03, 0x27, 0x46};
+    const Bytes range = {0x97, 0x01, 0x23, 0x00, 0x02, 0x22, 0xcd, 0x01, 0x2c, 0x03, 0x27, 0x49, 0x01, 0x23,
+                         0x00, 0x02, 0x25, 0xca, 0x3f, 0xc0, 0x00, 0x00, 0x03, 0x27, 0x4b, 0x03, 0x27, 0x43};
+    const Bytes isFalse = {0x91, 0x02, 0x27, 0xc2};
+    const Bytes noArguments = {0x92, 0x02, 0x21, 0x00, 0x04, 0x23, 0x06};
+    EXPECT_EQ(tables.logics,
+              Concat({firstEvent, call, assignOn, assignOff, secondEvent, range, isFalse, noArguments}));
+
+    // Entries start at 0, 22, 43, 56, 69, 80, 108 and 112; a's list holds a record of each statement.
+    const Bytes firstRecord = {0x1f, 0x00, 0x16, 0x16, 0x15, 0x2b, 0x0d, 0x38, 0x0d, 0x01};
+    const Bytes secondRecord = {0x1f, 0x45, 0x0b, 0x16, 0x15, 0x2b, 0x0d, 0x38, 0x0d, 0x01};
+    const Bytes thirdRecord = {0x17, 0x50, 0x1c, 0x6c, 0x04, 0x70, 0x07, 0x02};
+    EXPECT_EQ(tables.events, Concat({{0x92}, firstRecord, thirdRecord, {0x91}, firstRecord, {0x91}, secondRecord}));
+    EXPECT_EQ(tables.index, (Bytes{0x93, 0x00, 0x00, 0x01, 0x13, 0x02, 0x1e}));
+}
+
 TEST(LogicEventMakeFile, AlternativesOfTwoVariablesBecomeEventsUnderTheirTriggerVariables)
 {
     PackerData data;
@@ -178,6 +224,33 @@ TEST(LogicEventMakeFile, AlternativesOfTwoVariablesBecomeEventsUnderTheirTrigger
     const std::vector<std::string> split = TextsOfModule(data, MODULE_OPTIMIZER);
     EXPECT_EQ(split, (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1 ",
                                                "逻辑编号=1 -->  1  <  2 "}));
+}
+
+TEST(LogicEventMakeFile, RecordsGoToEveryTriggerVariableTheyNameEvenAsAnArgument)
+{
+    PackerData data;
+    Trees trees;
+    trees.list.push_back(Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("3", "1")));
+    auto callEquals = [](const std::string& variable) {
+        return Op("==", TYPE_BOOL, {Call("5", TYPE_INT8, {Var(variable)}), Const("1", TYPE_INT8)});
+    };
+    trees.list.push_back(Statement(2, Op("||", TYPE_BOOL, {Op("||", TYPE_BOOL, {callEquals("0"), callEquals("1")}),
+                                                           Greater("2", "2")}),
+                                   Const("true", TYPE_BOOL), Assign("3", "1")));
+    CLogicEventMakeFile maker(data.get());
+    maker.LogicEventMethod(trees.list);
+    EXPECT_TRUE(data.ErrorCodes().empty());
+
+    // The alternatives come breadth-first; f(b) == 1 triggers nothing, since b is no trigger variable.
+    EXPECT_EQ(TextsOfModule(data, MODULE_OPTIMIZER),
+              (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1 ", "逻辑编号=2 -->  2  >  2 ",
+                                        "逻辑编号=2 -->  5  (  0  )  ==  1 ", "逻辑编号=2 -->  5  (  1  )  ==  1 "}));
+    const auto& lists = maker.GetEventLists();
+    ASSERT_EQ(lists.size(), 2u);
+    ASSERT_EQ(lists.at(0).size(), 2u);
+    EXPECT_EQ(lists.at(0)[1].logicNo, 2);
+    ASSERT_EQ(lists.at(2).size(), 1u);
+    EXPECT_NE(lists.at(0)[1].eventEntryIndex, lists.at(2)[0].eventEntryIndex);
 }
 
 TEST(LogicEventMakeFile, OneVariableKeepsItsConditionWhole)
@@ -366,6 +439,17 @@ TEST(LogicEventMakeFile, ErrorRecordsNameTheConditionOrTheTable)
     EXPECT_EQ(record.row, 1);
     EXPECT_EQ(record.pos, 9);
     EXPECT_EQ(record.keywords, (std::map<std::string, std::string>{{"tokenValue", "+"}}));
+
+    PackerData argumentOnly;
+    Trees onlyArgument;
+    CSyntaxTreeNode* event = Op("==", TYPE_BOOL, {Call("0", TYPE_INT8, {Var("0")}), Const("1", TYPE_INT8)});
+    event->GetToken()->SetPos(4);
+    onlyArgument.list.push_back(Statement(1, event, Const("true", TYPE_BOOL), Assign("1", "1")));
+    PackAll(argumentOnly, onlyArgument);
+    ASSERT_EQ(argumentOnly.ErrorCodes(), std::vector<int>{5003});
+    EXPECT_EQ(argumentOnly.records.back().row, 1);
+    EXPECT_EQ(argumentOnly.records.back().pos, 4);
+    EXPECT_TRUE(argumentOnly.records.back().keywords.empty());
 
     PackerData empty;
     Trees none;
