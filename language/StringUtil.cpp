@@ -3,6 +3,7 @@
 #include <boost/regex.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <locale>
@@ -138,7 +139,8 @@ Int toRangedInt(const std::string& text, bool* ok, int base, long long low, long
 }
 
 // Reads a decimal number with stof/stod semantics: a result out of the type's
-// range (overflow or underflow) fails.
+// range (overflow or underflow) fails. A result below the smallest normal
+// number is an underflow there too, even where from_chars yields a subnormal.
 template <typename Real>
 Real toReal(const std::string& text, bool* ok)
 {
@@ -150,7 +152,8 @@ Real toReal(const std::string& text, bool* ok)
         if (*first == '+')
             ++first;
         const std::from_chars_result result = std::from_chars(first, last, value);
-        read = result.ec == std::errc() && result.ptr == last;
+        const bool subnormal = value != 0 && std::fabs(value) < std::numeric_limits<Real>::min();
+        read = result.ec == std::errc() && result.ptr == last && !subnormal;
     }
     if (ok)
         *ok = read;

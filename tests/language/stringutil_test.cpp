@@ -262,6 +262,17 @@ TEST(StringUtilNumbers, FloatingReading)
     EXPECT_FALSE(ok);
     EXPECT_DOUBLE_EQ(CStringUtil::ToDouble64("+0.25", &ok), 0.25);
     EXPECT_TRUE(ok);
+
+    // A result below the smallest normal number of the type is an underflow: out of range.
+    const std::string floatTiny = "0." + std::string(40, '0') + "1";
+    EXPECT_EQ(CStringUtil::ToFloat32(floatTiny, &ok), 0.0f);
+    EXPECT_FALSE(ok);
+    EXPECT_DOUBLE_EQ(CStringUtil::ToDouble64(floatTiny, &ok), 1e-41);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(CStringUtil::ToDouble64("0." + std::string(310, '0') + "1", &ok), 0.0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(CStringUtil::ToFloat32("-0.000", &ok), 0.0f);
+    EXPECT_TRUE(ok);
 }
 
 TEST(StringUtilNumbers, StreamReadingKeepsOutputOnFailure)

@@ -91,6 +91,7 @@ TEST(TypeRules, ConvertToConstValueGivesNaturalType)
         {"1.5", F, "1.5"},
         {"0.1", F, "0.100000001"},
         {"1" + std::string(40, '0') + ".5", D, "1e+40"},
+        {"0." + std::string(40, '0') + "1", D, "1e-41"},
         {"1e5", U, ""},
         {"\"温度\"", S, "\"温度\""},
         {"null", U, ""},
