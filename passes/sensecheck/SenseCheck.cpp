@@ -19,13 +19,18 @@ namespace {
 
 // A "0x" number takes the decimal text and the smallest integer type of its value;
 // the value itself is made afterwards like that of any other literal.
-void ConvertHexNumber(CSyntaxTreeNode* node)
+// False for a number wider than 64 bits: it keeps its own text, so that the range
+// error names the literal as written.
+bool ConvertHexNumber(CSyntaxTreeNode* node)
 {
     CToken* token = node->GetToken();
     DataType type = TYPE_UNKNOW;
     std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(token->GetTokenValue(), &type));
-    token->SetTokenValue(value ? value->ToString() : std::string());
     node->SetReturnType(type);
+    if (type == TYPE_EOVERRANGE)
+        return false;
+    token->SetTokenValue(value ? value->ToString() : std::string());
+    return true;
 }
 
 } // namespace
@@ -175,8 +180,10 @@ void CSenseCheck::CSenseCheckPrivate::variableAnalyzer(CSyntaxTreeNode* node)
 void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node)
 {
     CToken* token = node->GetToken();
-    if (CStringUtil::IsOXNumber(token->GetTokenValue()))
-        ConvertHexNumber(node);
+    if (CStringUtil::IsOXNumber(token->GetTokenValue()) && !ConvertHexNumber(node)) {
+        LogTokenValue(6001, token);
+        return;
+    }
     if (!node->GetParent()) {
         LogTokenValue(3801, token);
         return;
