@@ -1,0 +1,141 @@
+// Compiles groups of 1,000, 10,000 and 100,000 rules of one realistic shape and
+// loads the same rules written in Lua with luaL_loadbuffer. The counter
+// "vs_lua" of a compile run is its time per rule over Lua's at the same size.
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include "Compiler.h"
+
+using namespace LanugageV4;
+
+namespace {
+
+// A group of a realistic size: the variables and functions stay the same while
+// the number of rules grows, so that time per rule shows any non-linear cost.
+constexpr int kVariables = 300;
+constexpr int kFunctions = 40;
+
+// Rule i reads two variables, tests a third and calls two functions; the names
+// move with i so that consecutive rules are not copies of each other.
+struct RuleNames {
+    std::string a, b, c, f, g;
+};
+
+RuleNames NamesOf(int i)
+{
+    const int v = kVariables / 3;
+    return {"a" + std::to_string(i % v), "b" + std::to_string((i * 7 + 1) % v), "c" + std::to_string((i * 13 + 2) % v),
+            "f" + std::to_string(i % kFunctions), "g" + std::to_string((i * 3 + 1) % kFunctions)};
+}
+
+std::string RuleText(int rules)
+{
+    std::string text = "<<变量表>>\n变量名称|数据类型|唯一标识|值描述\n";
+    for (int i = 0; i < kVariables / 3; ++i) {
+        const std::string n = std::to_string(i);
+        text += "a" + n + "|int16|dev-a" + n + "|[0,100]\n";
+        text += "b" + n + "|double|dev-b" + n + "|\n";
+        text += "c" + n + "|int8|dev-c" + n + "|{关=0,开=1}\n";
+    }
+    text += "<<函数表>>\n函数名称|参数列表|返回值类型|唯一标识\n";
+    for (int i = 0; i < kFunctions; ++i) {
+        const std::string n = std::to_string(i);
+        text += "f" + n + "|int32|void|fn-f" + n + "\n";
+        text += "g" + n + "|int32|void|fn-g" + n + "\n";
+    }
+    text += "<<语句表>>\n语句内容\n";
+    for (int i = 0; i < rules; ++i) {
+        const RuleNames n = NamesOf(i);
+        text += n.a + "==3&&" + n.b + ">=25.5?" + n.c + "==1@" + n.f + "(1):" + n.g + "(0)!\n";
+    }
+    return text;
+}
+
+std::string LuaText(int rules)
+{
+    std::string text;
+    for (int i = 0; i < rules; ++i) {
+        const RuleNames n = NamesOf(i);
+        text += "if " + n.a + " == 3 and " + n.b + " >= 25.5 then " + n.f + "(1) else " + n.g + "(0) end\n";
+    }
+    return text;
+}
+
+// Lua's time per rule at each size, filled by the Lua runs, which are registered first.
+std::map<int64_t, double> g_luaSecondsPerRule;
+
+// CPU time of this thread: the ratio should not move with the load of the machine.
+double Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double SecondsPerRule(const benchmark::State& state, double seconds)
+{
+    return seconds / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
+}
+
+void BM_LuaLoadBuffer(benchmark::State& state)
+{
+    const std::string text = LuaText(static_cast<int>(state.range(0)));
+    lua_State* lua = luaL_newstate();
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = Now();
+        if (luaL_loadbuffer(lua, text.data(), text.size(), "rules") != LUA_OK) {
+            state.SkipWithError(lua_tostring(lua, -1));
+            break;
+        }
+        seconds += Now() - start;
+        lua_pop(lua, 1);
+    }
+    lua_close(lua);
+    if (state.iterations() > 0)
+        g_luaSecondsPerRule[state.range(0)] = SecondsPerRule(state, seconds);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Compile(benchmark::State& state)
+{
+    std::string text = RuleText(static_cast<int>(state.range(0)));
+    double seconds = 0;
+    for (auto _ : state) {
+        auto start = Now();
+        CCompiler compiler;
+        _YFile in;
+        in.data = &text[0];
+        in.length = static_cast<uint32_t>(text.size());
+        std::map<Y_FILE_TYPE, _YFile> out;
+        const bool compiled = compiler.Compile(in, out);
+        for (auto& entry : out)
+            std::free(entry.second.data);
+        seconds += Now() - start;
+        if (!compiled) {
+            CCompileLogInfo* err = compiler.GetErr();
+            const std::string why = err ? err->ToString() : "compile failed";
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    auto lua = g_luaSecondsPerRule.find(state.range(0));
+    if (lua != g_luaSecondsPerRule.end() && state.iterations() > 0)
+        state.counters["vs_lua"] = SecondsPerRule(state, seconds) / lua->second;
+}
+
+BENCHMARK(BM_LuaLoadBuffer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,79 @@
+// Replays every kept fuzzer input, those that once crashed included: each text
+// loads or compiles to a result, and a refused one leaves an Error record.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Compiler.h"
+#include "LanguageData.h"
+
+using namespace LanugageV4;
+
+namespace {
+
+std::vector<std::filesystem::path> Inputs(const std::string& target)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_SOURCE_DIR) + "/fuzz/corpus/" + target))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    return files;
+}
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Drop(const std::string&, const CCompileLogInfo* record, void*) { (void)record->ToString(); }
+
+TEST(FuzzReplay, EveryKeptTableTextLoadsOrSaysWhy)
+{
+    const std::vector<std::filesystem::path> files = Inputs("loaddata");
+    ASSERT_FALSE(files.empty());
+    for (const std::filesystem::path& file : files) {
+        CLanguageLogger logger("replay", LEVEL_DEBUG, Drop, nullptr);
+        CLanguageData data(&logger);
+        std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, "0"}};
+        data.setLanguageConfig(config);
+        if (data.LoadData(ReadBytes(file)))
+            std::free(data.serialTable());
+        else
+            EXPECT_NE(data.GetErr(), nullptr) << file;
+    }
+}
+
+TEST(FuzzReplay, EveryKeptRuleTextCompilesOrSaysWhy)
+{
+    const std::vector<std::filesystem::path> files = Inputs("compile");
+    ASSERT_FALSE(files.empty());
+    for (const std::filesystem::path& file : files) {
+        std::string text = ReadBytes(file);
+        // The fuzzer reads the log level from the first byte; so does the replay.
+        const int level = text.empty() ? 3 : static_cast<unsigned char>(text[0]) % 4;
+        CCompiler compiler;
+        std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, std::to_string(level)}};
+        compiler.SetConfig(config);
+        compiler.SetLogout("replay", Drop, nullptr);
+        _YFile in;
+        in.data = &text[0];
+        in.length = static_cast<uint32_t>(text.size());
+        std::map<Y_FILE_TYPE, _YFile> out;
+        const bool compiled = compiler.Compile(in, out);
+        for (auto& entry : out)
+            std::free(entry.second.data);
+        if (compiled)
+            EXPECT_EQ(out.size(), 2u) << file;
+        else
+            EXPECT_TRUE(compiler.GetErr() != nullptr && out.empty()) << file;
+    }
+}
+
+} // namespace
