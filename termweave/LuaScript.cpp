@@ -10,66 +10,69 @@ namespace TERMWEAVE {
 
 namespace {
 
-enum class Action { OpenLibraries, RunFile, RunText, Call, Read };
+struct Request;
+typedef int (*Step)(lua_State* L, Request& request);
 
 // Everything one protected touch needs; filled outside, read inside the
-// protected function, which allocates nothing of C++.
+// protected step, which allocates nothing of C++.
 struct Request {
-    Action action;
-    const std::string* name;             // global, file path or chunk name
-    const std::string* text;             // argument or chunk
+    Step step;
+    const std::string* name;  // global, file path or chunk name
+    const std::string* text;  // argument or chunk
     const std::vector<std::string>* list;
     bool wantResult;
     bool missing;
     bool notText;
 };
 
-int pushTextResult(lua_State* L, bool& notText) {
+// Leaves a string or number result on top as a string (the conversion of a
+// number happens here, still protected).
+int textResult(lua_State* L, Request& request) {
     int type = lua_type(L, -1);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) {
-        notText = true;
+        request.notText = true;
         return 0;
     }
-    lua_tolstring(L, -1, nullptr);  // a number turns into its text here, still protected
+    lua_tolstring(L, -1, nullptr);
     return 1;
 }
 
-int protectedTouch(lua_State* L) {
-    auto* rq = static_cast<Request*>(lua_touserdata(L, 1));
-    switch (rq->action) {
-    case Action::OpenLibraries:
-        luaL_openlibs(L);
-        luaL_requiref(L, "cjson", luaopen_cjson, 1);
+bool pushGlobal(lua_State* L, Request& request) {
+    lua_getglobal(L, request.name->c_str());
+    request.missing = lua_isnil(L, -1);
+    return !request.missing;
+}
+
+int openLibraries(lua_State* L, Request&) {
+    luaL_openlibs(L);
+    luaL_requiref(L, "cjson", luaopen_cjson, 1);
+    return 0;
+}
+
+int loadAndRunFile(lua_State* L, Request& request) {
+    if (luaL_loadfilex(L, request.name->c_str(), "t") != LUA_OK)
+        return lua_error(L);
+    lua_call(L, 0, 0);
+    return 0;
+}
+
+int loadAndRunText(lua_State* L, Request& request) {
+    const std::string& chunk = *request.text;
+    if (luaL_loadbufferx(L, chunk.data(), chunk.size(), request.name->c_str(), "t") != LUA_OK)
+        return lua_error(L);
+    lua_call(L, 0, 0);
+    return 0;
+}
+
+int readGlobalText(lua_State* L, Request& request) { return pushGlobal(L, request) ? textResult(L, request) : 0; }
+
+int callGlobal(lua_State* L, Request& request) {
+    if (!pushGlobal(L, request))
         return 0;
-    case Action::RunFile:
-        if (luaL_loadfilex(L, rq->name->c_str(), "t") != LUA_OK)
-            return lua_error(L);
-        lua_call(L, 0, 0);
-        return 0;
-    case Action::RunText:
-        if (luaL_loadbufferx(L, rq->text->data(), rq->text->size(), rq->name->c_str(), "t") != LUA_OK)
-            return lua_error(L);
-        lua_call(L, 0, 0);
-        return 0;
-    case Action::Read:
-        lua_getglobal(L, rq->name->c_str());
-        if (lua_isnil(L, -1)) {
-            rq->missing = true;
-            return 0;
-        }
-        return pushTextResult(L, rq->notText);
-    case Action::Call:
-        break;
-    }
-    lua_getglobal(L, rq->name->c_str());
-    if (lua_isnil(L, -1)) {
-        rq->missing = true;
-        return 0;
-    }
-    lua_pushlstring(L, rq->text->data(), rq->text->size());
+    lua_pushlstring(L, request.text->data(), request.text->size());
     int arguments = 1;
-    if (rq->list != nullptr) {
-        const std::vector<std::string>& list = *rq->list;
+    if (request.list != nullptr) {
+        const std::vector<std::string>& list = *request.list;
         lua_createtable(L, static_cast<int>(list.size()), 0);
         for (size_t i = 0; i < list.size(); ++i) {
             lua_pushlstring(L, list[i].data(), list[i].size());
@@ -77,8 +80,13 @@ int protectedTouch(lua_State* L) {
         }
         ++arguments;
     }
-    lua_call(L, arguments, rq->wantResult ? 1 : 0);
-    return rq->wantResult ? pushTextResult(L, rq->notText) : 0;
+    lua_call(L, arguments, request.wantResult ? 1 : 0);
+    return request.wantResult ? textResult(L, request) : 0;
+}
+
+int protectedStep(lua_State* L) {
+    auto* request = static_cast<Request*>(lua_touserdata(L, 1));
+    return request->step(L, *request);
 }
 
 // Turns a number error object into its text while still protected; any other
@@ -105,7 +113,7 @@ LuaScript::Status touch(lua_State* L, Request& request, std::string* value, std:
     // Pushing light C functions and a light userdata allocates nothing, so
     // nothing here can raise an error outside the protected call.
     lua_pushcfunction(L, messageHandler);
-    lua_pushcfunction(L, protectedTouch);
+    lua_pushcfunction(L, protectedStep);
     lua_pushlightuserdata(L, &request);
     int code = lua_pcall(L, 1, 1, base + 1);
     LuaScript::Status status = LuaScript::OK;
@@ -142,30 +150,30 @@ LuaScript::Status LuaScript::start(std::string& message) {
         message = "not enough memory";
         return FAILED;
     }
-    Request rq{Action::OpenLibraries, nullptr, nullptr, nullptr, false, false, false};
+    Request rq{openLibraries, nullptr, nullptr, nullptr, false, false, false};
     return touch(state, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::runFile(const std::string& path, std::string& message) {
-    Request rq{Action::RunFile, &path, nullptr, nullptr, false, false, false};
+    Request rq{loadAndRunFile, &path, nullptr, nullptr, false, false, false};
     return touch(state, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string& chunkName, std::string& message) {
-    Request rq{Action::RunText, &chunkName, &chunk, nullptr, false, false, false};
+    Request rq{loadAndRunText, &chunkName, &chunk, nullptr, false, false, false};
     return touch(state, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::call(const std::string& function, const std::string& text,
                                   const std::vector<std::string>* list, std::string* result,
                                   std::string& message) {
-    Request rq{Action::Call, &function, &text, list, result != nullptr, false, false};
+    Request rq{callGlobal, &function, &text, list, result != nullptr, false, false};
     return touch(state, rq, result, message);
 }
 
 LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value) {
     std::string unused;
-    Request rq{Action::Read, &name, nullptr, nullptr, true, false, false};
+    Request rq{readGlobalText, &name, nullptr, nullptr, false, false, false};
     return touch(state, rq, &value, unused);
 }
 
