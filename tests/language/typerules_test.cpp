@@ -86,6 +86,7 @@ TEST(TypeRules, ConvertToConstValueGivesNaturalType)
         {"0xFFFFFFFFFFFFFFFF", I8, "-1"},
         {"0x8000000000000000", U, ""},
         {"0x1FFFFFFFFFFFFFFFF", E, ""},
+        {"0x00000000000000000001", I8, "1"},  // width counts the value, not the digits
         {"True", B, "true"},
         {"false", B, "false"},
         {"1.5", F, "1.5"},
