@@ -129,9 +129,14 @@ COperator* COperatorData::GetOperator(const std::string& text) const
 
 COperator* COperatorData::GetOperatorStartWith(const std::string& text) const
 {
-    for (COperator* op : d->operators)
-        if (CStringUtil::StringStartWith(op->GetName(), text))
+    // The lexer asks once per character: a differing first byte settles most rows cheaply.
+    for (COperator* op : d->operators) {
+        const std::string& name = op->GetName();
+        if (!text.empty() && (name.empty() || name[0] != text[0]))
+            continue;
+        if (CStringUtil::StringStartWith(name, text))
             return op;
+    }
     return nullptr;
 }
 
