@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -210,18 +211,22 @@ TEST(YlcFile, KeysThreeAndFourSelectTheTables)
     }
 }
 
+// Only the exact text "0" packs: "00" and "+0" pass the configuration check as the
+// integer 0 and still produce nothing, and no record either.
 TEST(YlcFile, OtherFileTypeProducesNoFileAndNoRecord)
 {
-    PackerData data({{Y_CONFIG_VM_FILE_TYPE, "1"}});
-    ASSERT_EQ(data.get()->GetLanguageConfig(Y_CONFIG_VM_FILE_TYPE), "1");
-    Trees trees;
-    OneStatement(trees);
-    Output out;
-    data.records.clear();
-    CLanguageMakeFile maker(data.get());
-    EXPECT_FALSE(maker.MakeFile(trees.list, out.files));
-    EXPECT_TRUE(out.files.empty());
-    EXPECT_TRUE(data.records.empty());
+    for (const std::string type : {"1", "00", "+0"}) {
+        PackerData data({{Y_CONFIG_VM_FILE_TYPE, type}});
+        ASSERT_EQ(data.get()->GetLanguageConfig(Y_CONFIG_VM_FILE_TYPE), type);
+        Trees trees;
+        OneStatement(trees);
+        Output out;
+        data.records.clear();
+        CLanguageMakeFile maker(data.get());
+        EXPECT_FALSE(maker.MakeFile(trees.list, out.files)) << type;
+        EXPECT_TRUE(out.files.empty()) << type;
+        EXPECT_TRUE(data.records.empty()) << type;
+    }
 }
 
 TEST(YlcFile, BuilderErrorLeavesTheOutputEmpty)
@@ -263,34 +268,57 @@ TEST(YlcFile, CrcCoversEveryByteFromOffsetTwo)
 }
 
 // The header dumps at Debug level: a banner and one record per field, after the builders'.
+// Tables 4, 5 and 6 of one statement are 8, 3 and 24 bytes long.
 TEST(YlcFile, HeaderDumpsFollowTheBuilders)
 {
     Packing packing({{Y_CONFIG_VM_FILE_VAR, "0"}, {Y_CONFIG_VM_FILE_FUN, "0"}});
     packing.data.records.clear();
     const Bytes bytes = packing.Run().bytes;
     ASSERT_TRUE(packing.ok);
+    ASSERT_EQ(bytes.size(), 22u + 33 + 35);
     const std::vector<Record>& records = packing.data.records;
     size_t vmBanner = records.size();
-    size_t bigBanner = records.size();
-    for (size_t i = 0; i < records.size(); ++i) {
+    for (size_t i = 0; i < records.size(); ++i)
         if (records[i].message == "******虚拟机文件头******")
             vmBanner = i;
-        if (records[i].message == "******大文件头******")
-            bigBanner = i;
-    }
-    ASSERT_LT(vmBanner, bigBanner);
-    ASSERT_EQ(bigBanner - vmBanner - 1, 4u + 3 * 3);
-    ASSERT_EQ(records.size() - bigBanner - 1, 9u);
-    EXPECT_EQ(records[vmBanner + 1].message, "解密验证数据 22860，字节流-编码0x59 4C");
-    EXPECT_EQ(records[vmBanner + 5].message, "数据表类型 4，字节流-编码0x04");
+    ASSERT_LT(vmBanner, records.size());
     char crcText[64];
     std::snprintf(crcText, sizeof crcText, "CRC16校验 %u，字节流-编码0x%02X %02X", U16(bytes, 0), bytes[0], bytes[1]);
-    EXPECT_EQ(records[bigBanner + 1].message, crcText);
-    EXPECT_EQ(records[bigBanner + 9].message, "文件区文件头长度 33，字节流-编码0x00 21");
+    const std::vector<std::string> expected{
+        "******虚拟机文件头******",
+        "解密验证数据 22860，字节流-编码0x59 4C",
+        "虚拟机文件版本号 1025，字节流-编码0x04 01",
+        "虚拟机文件类型 0，字节流-编码0x00",
+        "虚拟机语句存储格式 1，字节流-编码0x01",
+        "数据表类型 4，字节流-编码0x04",
+        "数据表起始偏移 0，字节流-编码0x00 00 00 00",
+        "数据表长度 8，字节流-编码0x00 00 00 08",
+        "数据表类型 5，字节流-编码0x05",
+        "数据表起始偏移 8，字节流-编码0x00 00 00 08",
+        "数据表长度 3，字节流-编码0x00 00 00 03",
+        "数据表类型 6，字节流-编码0x06",
+        "数据表起始偏移 11，字节流-编码0x00 00 00 0B",
+        "数据表长度 24，字节流-编码0x00 00 00 18",
+        "******大文件头******",
+        crcText,
+        "文件总长度 90，字节流-编码0x00 00 00 5A",
+        "加密方式 0，字节流-编码0x00",
+        "文件头版本号 1024，字节流-编码0x04 00",
+        "文件头长度 22，字节流-编码0x00 16",
+        "文件区类型标志 0，字节流-编码0x00",
+        "文件区相对大文件头尾部偏移量 0，字节流-编码0x00 00 00 00",
+        "文件区长度 35，字节流-编码0x00 00 00 23",
+        "文件区文件头长度 33，字节流-编码0x00 21",
+    };
+    std::vector<std::string> texts;
     for (size_t i = vmBanner; i < records.size(); ++i) {
-        EXPECT_EQ(records[i].module, MODULE_MAKEFILE);
-        EXPECT_EQ(records[i].level, i == vmBanner || i == bigBanner ? LEVEL_INFO : LEVEL_DEBUG);
+        texts.push_back(records[i].message);
+        const bool banner = i == vmBanner || records[i].message == "******大文件头******";
+        EXPECT_EQ(records[i].module, MODULE_MAKEFILE) << i;
+        EXPECT_EQ(records[i].level, banner ? LEVEL_INFO : LEVEL_DEBUG) << i;
+        EXPECT_EQ(records[i].code, 0) << i;
     }
+    EXPECT_EQ(texts, expected);
 }
 
 TEST(YlcFile, LogLevelDoesNotChangeTheBytes)
