@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each briefly: first a
-# replay of its corpus (every input that ever crashed is kept there), then about 25
+# replay of its corpus (every input that ever crashed is kept there), then about 20
 # seconds of new inputs. Exits non-zero on any crash, leak, hang or sanitizer report.
 #   FUZZ_SECONDS=<n> scripts/fuzz.sh     runs each target for n seconds instead
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
-seconds=${FUZZ_SECONDS:-25}
-targets=(loaddata compile)
+seconds=${FUZZ_SECONDS:-20}
+targets=(loaddata compile statements)
 
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -50,14 +50,16 @@ TEST(FuzzReplay, EveryKeptTableTextLoadsOrSaysWhy)
     }
 }
 
-TEST(FuzzReplay, EveryKeptRuleTextCompilesOrSaysWhy)
+// Compiles the tables text followed by each kept input of the target.
+void ExpectEveryInputCompilesOrSaysWhy(const std::string& target, const std::string& tables)
 {
-    const std::vector<std::filesystem::path> files = Inputs("compile");
+    const std::vector<std::filesystem::path> files = Inputs(target);
     ASSERT_FALSE(files.empty());
     for (const std::filesystem::path& file : files) {
-        std::string text = ReadBytes(file);
-        // The fuzzer reads the log level from the first byte; so does the replay.
-        const int level = text.empty() ? 3 : static_cast<unsigned char>(text[0]) % 4;
+        const std::string input = ReadBytes(file);
+        std::string text = tables + input;
+        // The fuzzers read the log level from the first input byte; so does the replay.
+        const int level = input.empty() ? 3 : static_cast<unsigned char>(input[0]) % 4;
         CCompiler compiler;
         std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, std::to_string(level)}};
         compiler.SetConfig(config);
@@ -74,6 +76,18 @@ TEST(FuzzReplay, EveryKeptRuleTextCompilesOrSaysWhy)
         else
             EXPECT_TRUE(compiler.GetErr() != nullptr && out.empty()) << file;
     }
+}
+
+TEST(FuzzReplay, EveryKeptRuleTextCompilesOrSaysWhy)
+{
+    ExpectEveryInputCompilesOrSaysWhy("compile", "");
+}
+
+TEST(FuzzReplay, EveryKeptStatementListCompilesOrSaysWhy)
+{
+    const std::string tables = ReadBytes(std::string(QX_SOURCE_DIR) + "/fuzz/statement_tables.txt");
+    ASSERT_FALSE(tables.empty());
+    ExpectEveryInputCompilesOrSaysWhy("statements", tables);
 }
 
 } // namespace
