@@ -41,9 +41,34 @@ const boost::regex& pattern(Pattern which)
     return patterns[which];
 }
 
+// Whether the text's first byte may begin a match. Most texts tested for a number
+// are names and operators: they are settled here without running the matcher.
+bool mayStartMatch(const std::string& text, Pattern which)
+{
+    if (which == WhiteSpace || which == SingleWord)
+        return true;
+    if (text.empty())
+        return false;
+    const char c = text[0];
+    const bool digit = c >= '0' && c <= '9';
+    switch (which) {
+    case SignedNumber:
+    case SignedInteger:
+        return digit || c == '-' || c == '+';
+    case HexWithPrefix:
+        return c == '0';
+    case HexDigits:
+        return digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    default:
+        return digit;
+    }
+}
+
 // A match that grows too complex throws; such a text is no literal of its kind.
 bool fullMatch(const std::string& text, Pattern which)
 {
+    if (!mayStartMatch(text, which))
+        return false;
     try {
         return boost::regex_match(text, pattern(which));
     } catch (const std::exception&) {
