@@ -21,7 +21,7 @@ namespace passtest {
 
 using namespace LanugageV4;
 
-// Variables 0 to 10, constants 11 to 14, functions 0 to 12 in row order.
+// Variables 0 to 10, constants 11 to 14, functions 0 to 14 in row order.
 inline const std::string& TableHead()
 {
     static const std::string head =
@@ -59,6 +59,8 @@ inline const std::string& TableHead()
         "p|int8|bool|k_p2|{1,2}\n"
         "pick|int8|bool|k_pick|{1,2}\n"
         "tri|int8,int8,int8|bool|k_tri|{1,2};{1,2};{1,2}\n"
+        "q|int8|bool|k_q1|{1,2}\n"
+        "q|int8,int8|bool|k_q2|\n"
         "<<语句表>>\n"
         "语句内容\n";
     return head;

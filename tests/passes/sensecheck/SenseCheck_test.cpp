@@ -69,6 +69,9 @@ TEST(SenseCheck, ResolvesTypesAndFoldsConditions)
         {"str(null)", "str{F#6:bool}(null{C:string})"},
         {"sw(开)", "sw{F#4:void}(1{C:int8=1/int8})"},
         {"range(light)", "range{F#5:bool}(light{V#0:int16})"},
+        // overloads of other argument counts do not stand against a value description
+        {"q(1)", "q{F#13:bool}(1{C:int8=1/int8})"},
+        {"q(1, 2)", "q{F#14:bool}(1{C:int8=1/int8} 2{C:int8=2/int8})"},
     };
     for (const Case& c : cases) {
         PassPipeline run;
@@ -180,4 +183,52 @@ TEST(SenseCheck, AnEmptyTreeListIsAnError)
     EXPECT_EQ(errors[0].code, 0);
     EXPECT_EQ(errors[0].message, "Analyze node is null \n");
     EXPECT_TRUE(run.RecordsOf(MODULE_SENSECHECK, LEVEL_DEBUG).empty());
+}
+
+namespace {
+
+// A tree "<op>(left, right)" whose tokens carry source row 5 and row number 9.
+CSyntaxTreeNode* HandBuilt(const char* op, const char* left, TokenTypeE leftType, const char* right,
+                           TokenTypeE rightType)
+{
+    CSyntaxTreeNode* root = new CSyntaxTreeNode(new CToken(op, 2, 5, 9, TOKEN_OPERATOR), nullptr, nullptr);
+    root->Add(new CSyntaxTreeNode(new CToken(left, 0, 5, 9, leftType), nullptr, nullptr));
+    root->Add(new CSyntaxTreeNode(new CToken(right, 4, 5, 9, rightType), nullptr, nullptr));
+    return root;
+}
+
+} // namespace
+
+TEST(SenseCheck, HandBuiltTreesOfLiteralsAndDivisors)
+{
+    struct Tree {
+        const char* op;
+        const char* left;
+        TokenTypeE leftType;
+        const char* right;
+        TokenTypeE rightType;
+        const char* dump;  // when the tree passes
+        const char* error; // else
+    } trees[] = {
+        // a "0x" number the parser left as a literal
+        {"==", "n", TOKEN_NAME, "0x1F", TOKEN_CONST, "=={O:bool}(n{V#6:int32} 31{C:int8=31/int8})", ""},
+        {"==", "n", TOKEN_NAME, "0x1FFFFFFFFFFFFFFFF", TOKEN_CONST, "",
+         "SenseCheck:5:4: Error(6001) tokenValue:0x1FFFFFFFFFFFFFFFF; 数据超范围"},
+        // integer folding reports a zero divisor at the row number, the other rules at the source row
+        {"/", "5", TOKEN_CONST, "0", TOKEN_CONST, "", "SenseCheck:9:2: Error(4200) /:除数为0; 除数为0"},
+        {"/", "5.0", TOKEN_CONST, "0", TOKEN_CONST, "", "SenseCheck:5:2: Error(4200) operator:/; 除数为0"},
+        {"/", "n", TOKEN_NAME, "0", TOKEN_CONST, "", "SenseCheck:5:2: Error(4200) operator:/; 除数为0"},
+    };
+    for (const Tree& t : trees) {
+        PassPipeline run;
+        ASSERT_TRUE(run.Parse({Statement("n == 1")}));
+        std::vector<CSyntaxTreeNode*> built = {HandBuilt(t.op, t.left, t.leftType, t.right, t.rightType)};
+        CSenseCheck check(&run.data);
+        EXPECT_EQ(check.Analyze(built), *t.error == 0) << t.op << " " << t.left << " " << t.right;
+        EXPECT_EQ(run.ErrorLine(), t.error) << t.op << " " << t.left << " " << t.right;
+        if (*t.dump) {
+            EXPECT_EQ(Dump(built[0]), t.dump);
+        }
+        CSyntaxTreeNode::ReleaseSyntaxNode(built);
+    }
 }
