@@ -1,5 +1,6 @@
 #include "ParserPrivate.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "LanguageData.h"
@@ -11,6 +12,11 @@ namespace LanugageV4 {
 namespace {
 
 constexpr int SyntaxErrorCode = 3801;
+
+// Every pass after the parser walks the trees recursively, so a statement nested
+// or chained deeper than any rule needs would exhaust the stack; it is refused as
+// a syntax error instead.
+constexpr int MaxDepth = 1000;
 
 std::unique_ptr<CSyntaxTreeNode> Leaf(const CToken* token)
 {
@@ -45,6 +51,8 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(const std::vector<CToken*>& row)
             tokens.push_back(token);
     index = 0;
     count = static_cast<int>(tokens.size());
+    depths.clear();
+    level = 0;
     if (count == 0)
         return nullptr;
 
@@ -144,6 +152,8 @@ CParserPrivate::Node CParserPrivate::Actions()
         if (!action)
             return nullptr;
         list = Join(mark, std::move(list), std::move(action));
+        if (TooDeep(list.get()))
+            return nullptr;
     }
     return list;
 }
@@ -151,8 +161,15 @@ CParserPrivate::Node CParserPrivate::Actions()
 // expression := primary { binary-operator primary }      (grouped by priority)
 CParserPrivate::Node CParserPrivate::Expression()
 {
+    if (level == MaxDepth) {
+        SyntaxError(CurrentOrLast());
+        return nullptr;
+    }
+    ++level;
     Node first = Primary();
-    return first ? Climb(0, std::move(first)) : nullptr;
+    Node expression = first ? Climb(0, std::move(first)) : nullptr;
+    --level;
+    return expression;
 }
 
 // climb(m) := { op primary [ climb(priority(op) + 1) ] }   with priority(op) >= m
@@ -183,6 +200,8 @@ CParserPrivate::Node CParserPrivate::Climb(int minPriority, Node left)
                 return nullptr;
         }
         left = Join(op, std::move(left), std::move(right));
+        if (TooDeep(left.get()))
+            return nullptr;
     }
 }
 
@@ -257,6 +276,8 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
         }
     }
     call->AddBracket(Leaf(Next()).release(), false);
+    if (TooDeep(call.get()))
+        return nullptr;
     return call;
 }
 
@@ -303,6 +324,26 @@ bool CParserPrivate::IsBinaryOperator(const CToken* token) const
 {
     return token && token->GetTokenType() == TOKEN_OPERATOR &&
            COperator::IsBinaryOperator(token->GetTokenValue());
+}
+
+int CParserPrivate::Depth(const CSyntaxTreeNode* node) const
+{
+    const auto found = depths.find(node);
+    return found == depths.end() ? 1 : found->second;
+}
+
+// Records the depth of a node whose children are complete; true, after logging
+// the node's token, when it is deeper than a tree may be.
+bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
+{
+    int deepest = 0;
+    for (const CSyntaxTreeNode* child : node->GetChilds())
+        deepest = std::max(deepest, Depth(child));
+    const int depth = depths[node] = deepest + 1;
+    if (depth <= MaxDepth)
+        return false;
+    SyntaxError(node->GetToken());
+    return true;
 }
 
 int CParserPrivate::Priority(const CToken* token) const

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CompileLogInfo.h"
@@ -33,6 +34,10 @@ public:
     CLanguageData* data;
 
 private:
+    // Depth of every inner node built for the current row; leaves are not listed.
+    std::unordered_map<const CSyntaxTreeNode*, int> depths;
+    int level = 0; // expressions being parsed inside one another
+
     using Node = std::unique_ptr<CSyntaxTreeNode>;
 
     Node Statement();
@@ -52,6 +57,8 @@ private:
     CToken* CurrentOrLast() const;
     bool PeekIs(const std::string& symbol) const;
     bool IsBinaryOperator(const CToken* token) const;
+    int Depth(const CSyntaxTreeNode* node) const;
+    bool TooDeep(CSyntaxTreeNode* node);
     int Priority(const CToken* token) const;
 
     void SyntaxError(const CToken* token, CompileModule module = MODULE_PARSER);

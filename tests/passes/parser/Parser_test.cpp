@@ -327,6 +327,39 @@ TEST_F(ParserTest, ReportsEveryTruncatedStatement)
     }
 }
 
+// Statements nested or chained deeper than a tree may be are refused, so that no
+// pass that walks the tree runs out of stack; the deepest accepted ones still parse.
+TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
+{
+    auto repeat = [](const std::string& text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i)
+            all += text;
+        return all;
+    };
+    auto nested = [&](int depth) { return repeat("(", depth) + "a" + repeat(")", depth) + "@b=1!"; };
+    auto chain = [&](int operators) { return "a" + repeat("+a", operators) + "@b=1!"; };
+    auto actions = [&](int more) { return "a@b=1" + repeat(";b=1", more) + "!"; };
+
+    for (const std::string& text : {nested(999), chain(999), actions(998)}) {
+        ASSERT_NE(ParseOne(text), nullptr);
+        EXPECT_TRUE(emitted.empty());
+    }
+    const int P = MODULE_PARSER;
+    const std::vector<std::pair<std::string, std::vector<Emitted>>> refused = {
+        {nested(1000), {SyntaxError(P, 1000, "a")}},
+        {nested(5000), {SyntaxError(P, 1000, "(")}},
+        {chain(1000), {SyntaxError(P, 1999, "+")}},
+        {actions(999), {SyntaxError(P, 3997, ";"), SyntaxError(P, 4001, "!")}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.first.substr(0, 20));
+        ASSERT_TRUE(Parse({{7, c.first}}));
+        EXPECT_EQ(trees[0], nullptr);
+        EXPECT_EQ(emitted, c.second);
+    }
+}
+
 TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
 {
     ASSERT_TRUE(Parse({{3, "a @ b = 1 : c = 2 !"}, {4, ""}, {5, "a @ b = 1 !"}}));
