@@ -168,7 +168,10 @@ bool CLexer::CLexerPrivate::Cut(const std::string& text, int srcRowNo, int rowNo
     MoveSkipped(tokens, skipped);
     if (data->HasErr())
         return false;
-    data->Logout(LEVEL_INFO, MODULE_LEXER, JoinTexts(tokens));
+    // The token listing is built only when its Info record will be kept.
+    CLanguageLogger* logger = data->GetLogHandle();
+    if (logger && logger->GetLogLevel() <= LEVEL_INFO)
+        data->Logout(LEVEL_INFO, MODULE_LEXER, JoinTexts(tokens));
     return true;
 }
 
