@@ -41,13 +41,14 @@ public:
     {
     }
 
-    template <typename Pack>
-    void Write(Pack pack, const char* label, const CBasicData& value)
+    // The logged value is made only when it is logged.
+    template <typename Pack, typename Value>
+    void Write(Pack pack, const char* label, const Value& value)
     {
         unsigned char* mark = ctx_.Current();
         pack(ctx_);
         if (dump_)
-            MakefileMethod::MsgpackDebugMsg(data_, buffer_, &ctx_, mark, label, value);
+            MakefileMethod::MsgpackDebugMsg(data_, buffer_, &ctx_, mark, label, CBasicData(value));
     }
 
 private:
@@ -67,25 +68,25 @@ void WriteValue(ItemWriter& writer, CSyntaxTreeNode* node)
 
     if (tokenType == TOKEN_OPERATOR) {
         const int code = CCommonMethod::StrToYLCOperatorCode(text);
-        writer.Write([code](PackContext& c) { c.PackSigned(code); }, label, CBasicData(code));
+        writer.Write([code](PackContext& c) { c.PackSigned(code); }, label, code);
         return;
     }
     if (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_FUNCTION) {
         long long id = 0;
         if (!CStringUtil::strToInt(token->GetTokenID(), &id))
             id = 0;
-        writer.Write([id](PackContext& c) { c.PackSigned(id); }, label, CBasicData(id));
+        writer.Write([id](PackContext& c) { c.PackSigned(id); }, label, id);
         return;
     }
     if (text == "null") {
-        writer.Write([](PackContext& c) { c.PackNil(); }, label, CBasicData(kNilDumpValue));
+        writer.Write([](PackContext& c) { c.PackNil(); }, label, kNilDumpValue);
         return;
     }
     const DataType type = node->GetReturnType();
     switch (type) {
     case TYPE_BOOL: {
         const bool value = IsTrueText(text);
-        writer.Write([value](PackContext& c) { c.PackBoolean(value); }, label, CBasicData(value));
+        writer.Write([value](PackContext& c) { c.PackBoolean(value); }, label, value);
         return;
     }
     case TYPE_INT8:
@@ -93,28 +94,28 @@ void WriteValue(ItemWriter& writer, CSyntaxTreeNode* node)
     case TYPE_INT32:
     case TYPE_INT64: {
         const long long value = CCommonMethod::coverIntData(type, text);
-        writer.Write([value](PackContext& c) { c.PackSigned(value); }, label, CBasicData(value));
+        writer.Write([value](PackContext& c) { c.PackSigned(value); }, label, value);
         return;
     }
     case TYPE_FLOAT: {
         float value = 0;
         if (!CStringUtil::strToFloat(text, &value))
             value = 0;
-        writer.Write([value](PackContext& c) { c.PackFloat(value); }, label, CBasicData(value));
+        writer.Write([value](PackContext& c) { c.PackFloat(value); }, label, value);
         return;
     }
     case TYPE_DOUBLE: {
         double value = 0;
         if (!CStringUtil::strToDouble(text, &value))
             value = 0;
-        writer.Write([value](PackContext& c) { c.PackDouble(value); }, label, CBasicData(value));
+        writer.Write([value](PackContext& c) { c.PackDouble(value); }, label, value);
         return;
     }
     case TYPE_STRING: {
         std::string unquoted = text;
         CStringUtil::StringRemoveOuterDoubleQuates(unquoted);
         const std::string utf8 = CStringUtil::AnsiToUtf8(unquoted);
-        writer.Write([&utf8](PackContext& c) { c.PackStr(utf8); }, label, CBasicData(unquoted));
+        writer.Write([&utf8](PackContext& c) { c.PackStr(utf8); }, label, unquoted);
         return;
     }
     default:
@@ -148,13 +149,13 @@ msgpack_blob* LogicData::MsgpackPackItem(bool dump, CLanguageData* data, CSyntax
     ItemWriter writer(ctx, buffer, dump, data);
 
     const int tokenType = token->GetTokenType();
-    writer.Write([tokenType](PackContext& c) { c.PackSigned(tokenType); }, "token类型", CBasicData(tokenType));
+    writer.Write([tokenType](PackContext& c) { c.PackSigned(tokenType); }, "token类型", tokenType);
 
     // Variables and calls carry their table id, an int32.
     const int typeCode = (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_FUNCTION)
                              ? static_cast<int>(YLC_DATATYPE_INT32)
                              : static_cast<int>(CCommonMethod::DataTypeToYLCDataType(node->GetReturnType()));
-    writer.Write([typeCode](PackContext& c) { c.PackSigned(typeCode); }, "数据类型", CBasicData(typeCode));
+    writer.Write([typeCode](PackContext& c) { c.PackSigned(typeCode); }, "数据类型", typeCode);
 
     WriteValue(writer, node);
 
