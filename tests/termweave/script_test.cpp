@@ -127,7 +127,8 @@ TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules) {
     Engine e(rules({rule(0, 0, "延时9秒后\\S+", "whole"), rule(1, 0, "延时(\\S+)秒后(\\S+)", "D[$1|$2]"),
                     rule(2, 1, "甲", "[{\"Type\":0,\"SrcValue\":\"A\"},{\"Type\":1,\"SrcValue\":\"c@r\"}]"),
                     rule(3, 1, "乙", "5"), rule(4, 1, "丙", "C"), rule(5, 2, "丁", "D"),
-                    rule(6, 1, "戊", "[{\"Type\":\"0\",\"SrcValue\":\"x\"}]"), rule(7, 1, "己", "\"text\"")}),
+                    rule(6, 1, "戊", "[{\"Type\":\"0\",\"SrcValue\":\"x\"}]"), rule(7, 1, "己", "\"text\""),
+                    rule(8, 0, "延时7秒后\\S+", "fallback")}),
              TEMPLATE_SCRIPT);
     const std::pair<const char*, const char*> cases[] = {
         {"延时3秒后甲、丙", "D[3|A、C]"},
@@ -138,6 +139,8 @@ TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules) {
         {"延时3秒后戊", "!延时3秒后戊 匹配失败"},              // "Type" must be the number 0
         {"延时3秒后丁", "!延时3秒后丁 匹配失败"},              // only category 1 converts actions
         {"延时9秒后甲、乙", "whole"},                           // no capture: converted as a whole
+        // An action that no rule converts ends only this rule; later rules are still tried.
+        {"延时7秒后甲、丁、丙", "fallback"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
