@@ -211,8 +211,8 @@ TEST(YlcFile, KeysThreeAndFourSelectTheTables)
     }
 }
 
-// Only the exact text "0" packs: "00" and "+0" pass the configuration check as the
-// integer 0 and still produce nothing, and no record either.
+// Only the exact text "0" packs. The configuration check already refuses the others;
+// the packer on its own still produces nothing for them, and logs nothing.
 TEST(YlcFile, OtherFileTypeProducesNoFileAndNoRecord)
 {
     for (const std::string type : {"1", "00", "+0"}) {
