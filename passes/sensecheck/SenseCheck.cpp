@@ -19,18 +19,17 @@ namespace {
 
 // A "0x" number takes the decimal text and the smallest integer type of its value;
 // the value itself is made afterwards like that of any other literal.
-// False for a number wider than 64 bits: it keeps its own text, so that the range
-// error names the literal as written.
-bool ConvertHexNumber(CSyntaxTreeNode* node)
+// The converted type. A number wider than 64 bits (EOVERRANGE), or one that converts
+// to no value at all (unknow), keeps its own text so that its error names the literal.
+DataType ConvertHexNumber(CSyntaxTreeNode* node)
 {
     CToken* token = node->GetToken();
     DataType type = TYPE_UNKNOW;
     std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(token->GetTokenValue(), &type));
     node->SetReturnType(type);
-    if (type == TYPE_EOVERRANGE)
-        return false;
-    token->SetTokenValue(value ? value->ToString() : std::string());
-    return true;
+    if (value && type != TYPE_EOVERRANGE && type != TYPE_UNKNOW)
+        token->SetTokenValue(value->ToString());
+    return type;
 }
 
 } // namespace
@@ -180,9 +179,12 @@ void CSenseCheck::CSenseCheckPrivate::variableAnalyzer(CSyntaxTreeNode* node)
 void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node)
 {
     CToken* token = node->GetToken();
-    if (CStringUtil::IsOXNumber(token->GetTokenValue()) && !ConvertHexNumber(node)) {
-        LogTokenValue(6001, token);
-        return;
+    if (CStringUtil::IsOXNumber(token->GetTokenValue())) {
+        DataType type = ConvertHexNumber(node);
+        if (type == TYPE_EOVERRANGE || type == TYPE_UNKNOW) {
+            LogTokenValue(type == TYPE_EOVERRANGE ? 6001 : 3801, token);
+            return;
+        }
     }
     if (!node->GetParent()) {
         LogTokenValue(3801, token);

@@ -90,6 +90,7 @@ TEST(SenseCheck, ReportsTheFirstErrorOfAStatement)
         {"light == 半", "6: Error(4300) dataTypeLeft:light;dataTypeRight:半;operator:==; 关系运算符左右的数据无法进行比较"},
         {"big == 9223372036854775808", "7: Error(6001) tokenValue:9223372036854775808; 数据超范围"},
         {"big == 0x1FFFFFFFFFFFFFFFF", "7: Error(6001) tokenValue:0x1FFFFFFFFFFFFFFFF; 数据超范围"},
+        {"big == 0x8000000000000000", "7: Error(3801) tokenValue:0x8000000000000000; 附近出现语法错误"},
         {"n = 5 / 0", "6: Error(4200) /:除数为0; 除数为0"},
         {"d = 5.0 / 0", "8: Error(4200) operator:/; 除数为0"},
         {"n = n / 0", "6: Error(4200) operator:/; 除数为0"},
