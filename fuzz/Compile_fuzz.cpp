@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Compiler.h"
+#include "FuzzConfig.h"
 
 using namespace LanugageV4;
 
@@ -22,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(bytes), size);
     CCompiler compiler;
-    // The first byte picks the log level, so that the listings of every level run too.
-    std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, std::to_string(size ? bytes[0] % 4 : 3)}};
+    std::map<YConfigType, std::string> config = FuzzConfig(text);
     compiler.SetConfig(config);
     compiler.SetLogout("fuzz", DropRecord, nullptr);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Compiler.h"
+#include "FuzzConfig.h"
 
 using namespace LanugageV4;
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     std::string text = Tables() + std::string(reinterpret_cast<const char*>(bytes), size);
     CCompiler compiler;
-    std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, std::to_string(size ? bytes[0] % 4 : 3)}};
+    std::map<YConfigType, std::string> config = FuzzConfig(std::string(reinterpret_cast<const char*>(bytes), size));
     compiler.SetConfig(config);
     compiler.SetLogout("fuzz", DropRecord, nullptr);
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Compiler.h"
+#include "FuzzConfig.h"
 #include "LanguageData.h"
 
 using namespace LanugageV4;
@@ -58,10 +59,8 @@ void ExpectEveryInputCompilesOrSaysWhy(const std::string& target, const std::str
     for (const std::filesystem::path& file : files) {
         const std::string input = ReadBytes(file);
         std::string text = tables + input;
-        // The fuzzers read the log level from the first input byte; so does the replay.
-        const int level = input.empty() ? 3 : static_cast<unsigned char>(input[0]) % 4;
         CCompiler compiler;
-        std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, std::to_string(level)}};
+        std::map<YConfigType, std::string> config = FuzzConfig(input);  // as the fuzzers read it
         compiler.SetConfig(config);
         compiler.SetLogout("replay", Drop, nullptr);
         _YFile in;
