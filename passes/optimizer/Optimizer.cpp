@@ -131,6 +131,10 @@ bool COptimizer::COptimizerPrivate::Optimizer(std::vector<CSyntaxTreeNode*>& tre
             return false;
     }
     languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, "代码优化分析：");
+    // The listing is costly: build it only when its Debug records will be kept.
+    CLanguageLogger* logger = languageData->GetLogHandle();
+    if (!logger || logger->GetLogLevel() > LEVEL_DEBUG)
+        return true;
     for (CSyntaxTreeNode* tree : trees) {
         if (!tree)
             continue;
