@@ -47,12 +47,15 @@ void Widen(int pos, int* low, int* high)
 
 } // namespace
 
-CSyntaxTreeVistor::CSyntaxTreeVistor() : operators(new COperatorData()) {}
-
-CSyntaxTreeVistor::~CSyntaxTreeVistor()
+// Visitors are made per statement and per pass; the table never changes, so all of
+// them read one copy instead of parsing the rows again each time.
+CSyntaxTreeVistor::CSyntaxTreeVistor()
 {
-    delete operators;
+    static const COperatorData sharedOperators;
+    operators = &sharedOperators;
 }
+
+CSyntaxTreeVistor::~CSyntaxTreeVistor() = default;
 
 void CSyntaxTreeVistor::PreOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {

@@ -10,8 +10,8 @@ namespace LanugageV4 {
 
 class COperatorData;
 
-// Walks, prints and rewrites statement trees. The visitor owns only its
-// operator table, which it consults for priorities.
+// Walks, prints and rewrites statement trees. It consults the shared operator
+// table for priorities.
 class CSyntaxTreeVistor {
 public:
     CSyntaxTreeVistor();
@@ -43,7 +43,7 @@ private:
                                  signed char op2Priority);
     CSyntaxTreeNode* Distribute(CSyntaxTreeNode* n);
 
-    COperatorData* operators;
+    const COperatorData* operators;
 };
 
 } // namespace LanugageV4
