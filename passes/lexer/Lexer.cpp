@@ -1,5 +1,6 @@
 #include "Lexer.h"
 
+#include <array>
 #include <utility>
 
 #include "LanguageData.h"
@@ -112,7 +113,7 @@ std::string JoinTexts(const std::vector<CToken*>& tokens)
 
 class CLexer::CLexerPrivate {
 public:
-    explicit CLexerPrivate(CLanguageData* data) : data(data) {}
+    explicit CLexerPrivate(CLanguageData* data) : data(data) { FindOperatorStarts(); }
     virtual ~CLexerPrivate() = default;
 
     bool Cut(const std::string& text, int srcRowNo, int rowNo, std::vector<CToken*>& tokens,
@@ -121,14 +122,30 @@ public:
     CLanguageData* data;
 
 private:
+    void FindOperatorStarts();
     OperatorMatch MatchOperator(const std::wstring& chars, size_t i) const;
     void MergeStringLiterals(std::vector<CToken*>& tokens);
+
+    // Which ASCII characters begin an operator symbol. Every symbol is ASCII, so a
+    // character outside it begins none.
+    std::array<bool, 128> operatorStarts{};
 };
+
+// Most characters of a statement begin no symbol; knowing which do spares them
+// the table lookups.
+void CLexer::CLexerPrivate::FindOperatorStarts()
+{
+    const COperatorData* table = data ? data->GetOperatorData() : nullptr;
+    for (size_t c = 0; c < operatorStarts.size(); ++c)
+        operatorStarts[c] = !table || table->GetOperatorStartWith(std::string(1, static_cast<char>(c)));
+}
 
 // Two-character symbols are tried first: the prefix lookup of the operator table
 // yields "<=" for "<", and the single character is the fallback.
 OperatorMatch CLexer::CLexerPrivate::MatchOperator(const std::wstring& chars, size_t i) const
 {
+    if (chars[i] < 0 || static_cast<size_t>(chars[i]) >= operatorStarts.size() || !operatorStarts[chars[i]])
+        return {};
     const COperatorData* table = data->GetOperatorData();
     const std::string character = Character(chars, i);
     const COperator* longest = table->GetOperatorStartWith(character);
