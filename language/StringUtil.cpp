@@ -26,51 +26,63 @@ enum Pattern {
     SingleWord
 };
 
-const boost::regex& pattern(Pattern which)
+// The shapes that involve blanks; numbers are scanned directly (see fullMatch).
+const boost::regex& blankPattern(Pattern which)
 {
-    static const boost::regex patterns[] = {
-        boost::regex(R"(^\s*$)", boost::regex::ECMAScript),
-        boost::regex(R"(^[-+]?\d+(\.\d+)?$)", boost::regex::ECMAScript),
-        boost::regex(R"(^[-+]?[0-9]+$)", boost::regex::ECMAScript),
-        boost::regex(R"(^0(x|X)[0-9a-fA-F]+$)", boost::regex::ECMAScript),
-        boost::regex(R"(^[0-9a-fA-F]+$)", boost::regex::ECMAScript),
-        boost::regex(R"(^\d+(\.\d+)?$)", boost::regex::ECMAScript),
-        boost::regex(R"(^[0-9]+$)", boost::regex::ECMAScript),
-        boost::regex(R"(^[\s?]*[^\s]*[\s?]*$)", boost::regex::ECMAScript),
-    };
-    return patterns[which];
+    static const boost::regex whiteSpace(R"(^\s*$)", boost::regex::ECMAScript);
+    static const boost::regex singleWord(R"(^[\s?]*[^\s]*[\s?]*$)", boost::regex::ECMAScript);
+    return which == WhiteSpace ? whiteSpace : singleWord;
 }
 
-// Whether the text's first byte may begin a match. Most texts tested for a number
-// are names and operators: they are settled here without running the matcher.
-bool mayStartMatch(const std::string& text, Pattern which)
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The end of the run of characters of one class that starts at i.
+size_t runEnd(const std::string& text, size_t i, bool (*inClass)(char))
 {
-    if (which == WhiteSpace || which == SingleWord)
-        return true;
-    if (text.empty())
+    while (i < text.size() && inClass(text[i]))
+        ++i;
+    return i;
+}
+
+// Digits, with an optional leading sign and an optional fraction of at least one digit.
+bool isDecimal(const std::string& text, bool sign, bool fraction)
+{
+    size_t i = sign && !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    size_t end = runEnd(text, i, isDigit);
+    if (end == i)
         return false;
-    const char c = text[0];
-    const bool digit = c >= '0' && c <= '9';
-    switch (which) {
-    case SignedNumber:
-    case SignedInteger:
-        return digit || c == '-' || c == '+';
-    case HexWithPrefix:
-        return c == '0';
-    case HexDigits:
-        return digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    default:
-        return digit;
+    if (fraction && end < text.size() && text[end] == '.') {
+        const size_t digits = runEnd(text, end + 1, isDigit);
+        if (digits == end + 1)
+            return false;
+        end = digits;
     }
+    return end == text.size();
 }
 
-// A match that grows too complex throws; such a text is no literal of its kind.
+bool isHex(const std::string& text, size_t from)
+{
+    return text.size() > from && runEnd(text, from, isHexDigit) == text.size();
+}
+
+// Numbers are tested for nearly every token, so their plain shapes are scanned
+// directly; the blank-related patterns go through the regular expressions.
 bool fullMatch(const std::string& text, Pattern which)
 {
-    if (!mayStartMatch(text, which))
-        return false;
+    switch (which) {
+    case SignedNumber: return isDecimal(text, true, true);
+    case SignedInteger: return isDecimal(text, true, false);
+    case UnsignedNumber: return isDecimal(text, false, true);
+    case UnsignedInteger: return isDecimal(text, false, false);
+    case HexWithPrefix: return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && isHex(text, 2);
+    case HexDigits: return isHex(text, 0);
+    default: break;
+    }
+    // A match that grows too complex throws; such a text is no match.
     try {
-        return boost::regex_match(text, pattern(which));
+        return boost::regex_match(text, blankPattern(which));
     } catch (const std::exception&) {
         return false;
     }
