@@ -197,10 +197,29 @@ Real toReal(const std::string& text, bool* ok)
     return read ? value : Real(0);
 }
 
+// A text of digits, points, exponents and minus signs only that from_chars takes
+// whole and in range reads to the same correctly rounded value as the stream,
+// without the cost of building one. Any other text is left to the stream.
+template <typename T>
+bool plainDecimalRead(const std::string& text, T* out)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.eE-") != std::string::npos)
+        return false;
+    T value{};
+    const char* end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, value);
+    if (read.ec != std::errc() || read.ptr != end)
+        return false;
+    *out = value;
+    return true;
+}
+
 // Number reading as a string stream does it, independent of the global locale.
 template <typename T>
 bool streamRead(const std::string& text, T* out)
 {
+    if (plainDecimalRead(text, out))
+        return true;
     std::istringstream stream(text);
     stream.imbue(std::locale::classic());
     T value{};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -305,6 +308,36 @@ TEST(StringUtilNumbers, StreamReadingKeepsOutputOnFailure)
     EXPECT_EQ(f, 5.0f);
     EXPECT_TRUE(CStringUtil::strToFloat("0.5", &f));
     EXPECT_EQ(f, 0.5f);
+}
+
+// Plain decimal texts skip the stream; every text must still read exactly as a
+// classic-locale stream reads it, value bits and failure alike.
+template <typename T>
+void ExpectReadsAsStream(const std::string& text, bool (*read)(const std::string&, T*))
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    T expected{};
+    stream >> expected;
+    T got = T(7);
+    const bool ok = read(text, &got);
+    EXPECT_EQ(ok, !stream.fail());
+    if (ok && !stream.fail()) {
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
+    }
+}
+
+TEST(StringUtilNumbers, RealReadingMatchesTheStream)
+{
+    const char* const texts[] = {"25.5", "-0", "-.5", "5.", ".", "-", "e5", "1e", "1e-5", "1E+5",
+                                 "--1", "1-2", "0.1", "123456789012345678901234567890.5",
+                                 "4.9e-324", "1e-310", "1e-400", "1.5e-45", "1e-50", "3.4e38",
+                                 "1e39", "1.7976931348623157e308", "1e309", " 2", "+2.5", "7x"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ExpectReadsAsStream<double>(text, &CStringUtil::strToDouble);
+        ExpectReadsAsStream<float>(text, &CStringUtil::strToFloat);
+    }
 }
 
 TEST(StringUtilNumbers, BooleanReading)
