@@ -40,15 +40,8 @@ CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenT
 
 CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type,
                const std::string& tokenID)
-    : d(new CTokenPrivate)
+    : d(new CTokenPrivate{text, text, srcRowNo, rowNo, pos, type, tokenID, false})
 {
-    d->srcValue = text;
-    d->tokenValue = text;
-    d->srcRowNo = srcRowNo;
-    d->rowNo = rowNo;
-    d->pos = pos;
-    d->tokenType = type;
-    d->tokenID = tokenID;
 }
 
 CToken::CToken(const CToken& other)
