@@ -11,15 +11,19 @@ namespace LanugageV4 {
 
 namespace {
 
-// The dump texts are only built when the logger would emit a Debug record: at the
-// usual Error level a large file would otherwise format every byte for nothing.
+// The dump texts, and the copies of the bytes they show, are only made when the
+// logger would emit a Debug record: at the usual Error level a large file would
+// otherwise format every byte for nothing.
+bool DumpWanted(CLanguageData* data)
+{
+    CLanguageLogger* logger = data->GetLogHandle();
+    return logger != nullptr && logger->GetLogLevel() <= LEVEL_DEBUG;
+}
+
 void LogDump(CLanguageData* data, const std::string& label, const CBasicData& value,
              std::vector<unsigned char>& bytes)
 {
-    CLanguageLogger* logger = data->GetLogHandle();
-    if (logger == nullptr || logger->GetLogLevel() > LEVEL_DEBUG)
-        return;
-    logger->Logout(LEVEL_DEBUG, MODULE_MAKEFILE, CCommonMethod::GenerateMessage(label, value, bytes));
+    data->GetLogHandle()->Logout(LEVEL_DEBUG, MODULE_MAKEFILE, CCommonMethod::GenerateMessage(label, value, bytes));
 }
 
 }  // namespace
@@ -27,6 +31,8 @@ void LogDump(CLanguageData* data, const std::string& label, const CBasicData& va
 void MakefileMethod::MsgpackDebugMsg(CLanguageData* data, unsigned char* buffer, PackContext* ctx,
                                      unsigned char* mark, const std::string& label, const CBasicData& value)
 {
+    if (!DumpWanted(data))
+        return;
     std::vector<unsigned char> bytes;
     const bool written = ctx != nullptr && !ctx->Failed() && buffer != nullptr && mark >= buffer &&
                          mark <= ctx->Current();
@@ -38,6 +44,8 @@ void MakefileMethod::MsgpackDebugMsg(CLanguageData* data, unsigned char* buffer,
 void MakefileMethod::MsgpackDebugMsg_ex(CLanguageData* data, unsigned char* bytes, unsigned int count,
                                         const std::string& label, const CBasicData& value)
 {
+    if (!DumpWanted(data))
+        return;
     std::vector<unsigned char> copy;
     if (bytes != nullptr)
         CCommonMethod::Array2Vector(bytes, count, copy);
@@ -48,6 +56,8 @@ void MakefileMethod::MsgpackDebugMsgHeader(CLanguageData* data, std::vector<unsi
                                            unsigned int from, unsigned int to, const std::string& label,
                                            const CBasicData& value)
 {
+    if (!DumpWanted(data))
+        return;
     std::vector<unsigned char> bytes;
     if (from < to && to <= file.size())
         CCommonMethod::Array2Vector(file.data() + from, to - from, bytes);
