@@ -407,15 +407,19 @@ msgpack_blob* CLogicEventMakeFile::getEventItem(EventItem item)
     unsigned char* buffer = new unsigned char[size];
     PackContext ctx(buffer, size);
 
+    // Every event writes nine values: their dumps are built only when they are logged.
+    const bool dump = MakefileMethod::DumpWanted(data_);
     unsigned char* mark = ctx.Current();
     ctx.PackUnsigned(static_cast<uint64_t>(flags));
-    MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, mark, "事件内容",
-                                    CBasicData(static_cast<signed char>(flags)));
+    if (dump)
+        MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, mark, "事件内容",
+                                        CBasicData(static_cast<signed char>(flags)));
 
     auto write = [&](const char* label, uint32_t value) {
         unsigned char* before = ctx.Current();
         ctx.PackUnsigned(value);
-        MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, before, label, CBasicData(static_cast<int>(value)));
+        if (dump)
+            MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, before, label, CBasicData(static_cast<int>(value)));
     };
     const struct {
         const char* label;

@@ -11,15 +11,6 @@ namespace LanugageV4 {
 
 namespace {
 
-// The dump texts, and the copies of the bytes they show, are only made when the
-// logger would emit a Debug record: at the usual Error level a large file would
-// otherwise format every byte for nothing.
-bool DumpWanted(CLanguageData* data)
-{
-    CLanguageLogger* logger = data->GetLogHandle();
-    return logger != nullptr && logger->GetLogLevel() <= LEVEL_DEBUG;
-}
-
 void LogDump(CLanguageData* data, const std::string& label, const CBasicData& value,
              std::vector<unsigned char>& bytes)
 {
@@ -27,6 +18,15 @@ void LogDump(CLanguageData* data, const std::string& label, const CBasicData& va
 }
 
 }  // namespace
+
+// The dump texts, and the copies of the bytes they show, are only made when the
+// logger would emit a Debug record: at the usual Error level a large file would
+// otherwise format every byte for nothing.
+bool MakefileMethod::DumpWanted(CLanguageData* data)
+{
+    CLanguageLogger* logger = data->GetLogHandle();
+    return logger != nullptr && logger->GetLogLevel() <= LEVEL_DEBUG;
+}
 
 void MakefileMethod::MsgpackDebugMsg(CLanguageData* data, unsigned char* buffer, PackContext* ctx,
                                      unsigned char* mark, const std::string& label, const CBasicData& value)

@@ -14,6 +14,9 @@ class CBasicData;
 // that names an item, shows its value and the exact bytes written for it.
 class MakefileMethod {
 public:
+    // Whether dumps are logged at all; a hot caller asks first so that it builds no
+    // label or value for nothing.
+    static bool DumpWanted(CLanguageData* data);
     // The bytes from mark up to the writer's position; none when the writer had no room.
     static void MsgpackDebugMsg(CLanguageData* data, unsigned char* buffer, PackContext* ctx, unsigned char* mark,
                                 const std::string& label, const CBasicData& value);
