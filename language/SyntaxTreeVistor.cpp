@@ -118,7 +118,7 @@ void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxT
     std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
     if (IsFunction(node)) {
         out.push_back(node);
-        text += " " + word + " " + " ( ";
+        text.append(" ").append(word).append("  ( ");
         for (size_t i = 0; i < childs.size(); ++i) {
             if (i > 0) text += " , ";
             WriteInOrder(childs[i], out, text, withIds);
@@ -128,7 +128,7 @@ void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxT
     }
     if (!childs.empty()) WriteInOrder(childs[0], out, text, withIds);
     out.push_back(node);
-    text += " " + word + " ";
+    text.append(" ").append(word).append(" ");
     for (size_t i = 1; i < childs.size(); ++i) WriteInOrder(childs[i], out, text, withIds);
 }
 
