@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "BasicData.h"
 #include "CommonMethod.h"
@@ -144,7 +145,10 @@ msgpack_blob* LogicData::MsgpackPackItem(bool dump, CLanguageData* data, CSyntax
 {
     CToken* token = node->GetToken();
     const size_t size = 2 * token->GetTokenValue().size() + 23;
-    unsigned char* buffer = new unsigned char[size];
+    // Nearly every item is a few bytes: those are packed on the stack.
+    unsigned char local[128];
+    std::vector<unsigned char> large(size > sizeof local ? size : 0);
+    unsigned char* buffer = large.empty() ? local : large.data();
     PackContext ctx(buffer, size);
     ItemWriter writer(ctx, buffer, dump, data);
 
@@ -158,10 +162,7 @@ msgpack_blob* LogicData::MsgpackPackItem(bool dump, CLanguageData* data, CSyntax
     writer.Write([typeCode](PackContext& c) { c.PackSigned(typeCode); }, "数据类型", typeCode);
 
     WriteValue(writer, node);
-
-    msgpack_blob* blob = ctx.ToBlob();
-    delete[] buffer;
-    return blob;
+    return ctx.ToBlob();
 }
 
 bool LogicData::addData(PackContext* ctx, bool dump, CLanguageData* data, CSyntaxTreeNode* node)
