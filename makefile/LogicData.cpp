@@ -138,21 +138,32 @@ uint32_t LogicData::GetMsgpackBufferMaxSize()
     return size;
 }
 
-// An item never needs more than its token text plus 17 bytes (two one- or two-byte
-// integers and a value of at most 9 bytes or a string header of at most 5), so the
-// buffer always holds it.
-msgpack_blob* LogicData::MsgpackPackItem(bool dump, CLanguageData* data, CSyntaxTreeNode* node)
-{
-    CToken* token = node->GetToken();
-    const size_t size = 2 * token->GetTokenValue().size() + 23;
-    // Nearly every item is a few bytes: those are packed on the stack.
-    unsigned char local[128];
-    std::vector<unsigned char> large(size > sizeof local ? size : 0);
-    unsigned char* buffer = large.empty() ? local : large.data();
-    PackContext ctx(buffer, size);
-    ItemWriter writer(ctx, buffer, dump, data);
+namespace {
 
-    const int tokenType = token->GetTokenType();
+// The room for one item. An item never needs more than its token text plus 17 bytes
+// (two one- or two-byte integers and a value of at most 9 bytes or a string header
+// of at most 5), so the room always holds it. Nearly every item is a few bytes:
+// those are packed on the stack.
+class ItemRoom {
+public:
+    explicit ItemRoom(CSyntaxTreeNode* node)
+        : size_(2 * node->GetToken()->GetTokenValue().size() + 23), large_(size_ > sizeof local_ ? size_ : 0)
+    {
+    }
+
+    unsigned char* Data() { return large_.empty() ? local_ : large_.data(); }
+    size_t Size() const { return size_; }
+
+private:
+    unsigned char local_[128];
+    size_t size_;
+    std::vector<unsigned char> large_;
+};
+
+void PackItem(PackContext& ctx, unsigned char* buffer, bool dump, CLanguageData* data, CSyntaxTreeNode* node)
+{
+    ItemWriter writer(ctx, buffer, dump, data);
+    const int tokenType = node->GetToken()->GetTokenType();
     writer.Write([tokenType](PackContext& c) { c.PackSigned(tokenType); }, "token类型", tokenType);
 
     // Variables and calls carry their table id, an int32.
@@ -162,21 +173,33 @@ msgpack_blob* LogicData::MsgpackPackItem(bool dump, CLanguageData* data, CSyntax
     writer.Write([typeCode](PackContext& c) { c.PackSigned(typeCode); }, "数据类型", typeCode);
 
     WriteValue(writer, node);
+}
+
+}  // namespace
+
+msgpack_blob* LogicData::MsgpackPackItem(bool dump, CLanguageData* data, CSyntaxTreeNode* node)
+{
+    ItemRoom room(node);
+    PackContext ctx(room.Data(), room.Size());
+    PackItem(ctx, room.Data(), dump, data, node);
     return ctx.ToBlob();
 }
 
+// The item goes straight from its room into the part: no blob is made for it.
 bool LogicData::addData(PackContext* ctx, bool dump, CLanguageData* data, CSyntaxTreeNode* node)
 {
-    msgpack_blob* item = MsgpackPackItem(dump, data, node);
+    ItemRoom room(node);
+    PackContext item(room.Data(), room.Size());
+    PackItem(item, room.Data(), dump, data, node);
+    const size_t length = item.Length();
     long long limit = 0;
     int code = 0;
     if (!CStringUtil::strToInt(data->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_SEG_BYTES), &limit))
         code = 5013;
-    else if (limit >= 1 && static_cast<long long>(item->length) > limit)
+    else if (limit >= 1 && static_cast<long long>(length) > limit)
         code = 5001;
-    else if (!ctx->PackInsert(item->data, item->length))
+    else if (!ctx->PackInsert(room.Data(), length))
         code = 5008;  // the part's buffer is sized to hold every item; never a cut part
-    FreeMsgpackBlob(item);
     if (code != 0) {
         MakefileMethod::LogTableError(data, code, kLogicTableName);
         return false;
