@@ -12,16 +12,18 @@ public:
     CompileLogLevel level = LEVEL_ERROR;
     void* userData = nullptr;
 
+    bool emitted(CompileLogLevel recordLevel) const { return recordLevel >= level; }
+
     // Whether a record of this level is made at all: an Error record is always
     // kept as the last error, even when the level hides it from the output.
     bool wanted(CompileLogLevel recordLevel) const
     {
-        return recordLevel >= level || recordLevel == LEVEL_ERROR;
+        return emitted(recordLevel) || recordLevel == LEVEL_ERROR;
     }
 
     void emit(CCompileLogInfo* record)
     {
-        if (record->GetLevel() >= level) {
+        if (emitted(record->GetLevel())) {
             if (callback)
                 callback(sourceId, record, userData);
             else
@@ -81,6 +83,8 @@ CompileLogCallBack CLanguageLogger::GetCallBack() const { return d->callback; }
 void CLanguageLogger::SetCallBack(CompileLogCallBack callback) { d->callback = callback; }
 
 CompileLogLevel CLanguageLogger::GetLogLevel() const { return d->level; }
+
+bool CLanguageLogger::IsEmitted(CompileLogLevel level) const { return d->emitted(level); }
 
 void CLanguageLogger::SetLogLevel(CompileLogLevel level) { d->level = level; }
 

@@ -41,6 +41,9 @@ public:
     CompileLogCallBack GetCallBack() const;
     void SetCallBack(CompileLogCallBack callback);
     CompileLogLevel GetLogLevel() const;
+    // Whether a record of this level reaches the callback or standard output; costly
+    // log texts are built only when it does.
+    bool IsEmitted(CompileLogLevel level) const;
     void SetLogLevel(CompileLogLevel level);
     const std::string& GetSourceId() const;
     void SetSourceId(const std::string& sourceId);

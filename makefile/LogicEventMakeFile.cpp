@@ -136,8 +136,7 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
     }
     data_->Logout(LEVEL_INFO, MODULE_OPTIMIZER, "逻辑语句拆分：");
     // The listing is costly: build it only when its Debug records will be kept.
-    CLanguageLogger* logger = data_->GetLogHandle();
-    if (!logger || logger->GetLogLevel() > LEVEL_DEBUG)
+    if (!data_->IsEmitted(LEVEL_DEBUG))
         return;
     for (CSyntaxTreeNode* event : events_) {
         std::vector<CSyntaxTreeNode*> nodes;

@@ -24,8 +24,7 @@ void LogDump(CLanguageData* data, const std::string& label, const CBasicData& va
 // otherwise format every byte for nothing.
 bool MakefileMethod::DumpWanted(CLanguageData* data)
 {
-    CLanguageLogger* logger = data->GetLogHandle();
-    return logger != nullptr && logger->GetLogLevel() <= LEVEL_DEBUG;
+    return data->IsEmitted(LEVEL_DEBUG);
 }
 
 void MakefileMethod::MsgpackDebugMsg(CLanguageData* data, unsigned char* buffer, PackContext* ctx,

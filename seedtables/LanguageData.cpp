@@ -76,4 +76,6 @@ bool CLanguageData::HasErr() { return d->logger->GetErr() != nullptr; }
 
 CLanguageLogger* CLanguageData::GetLogHandle() { return d->logger; }
 
+bool CLanguageData::IsEmitted(CompileLogLevel level) { return d->logger && d->logger->IsEmitted(level); }
+
 } // namespace LanugageV4

@@ -59,6 +59,8 @@ public:
     CCompileLogInfo* GetErr();
     bool HasErr();
     CLanguageLogger* GetLogHandle();
+    // Whether a record of this level reaches the log output.
+    bool IsEmitted(CompileLogLevel level);
 
     class CLanguageDataPrivate;
 

@@ -186,8 +186,7 @@ bool CLexer::CLexerPrivate::Cut(const std::string& text, int srcRowNo, int rowNo
     if (data->HasErr())
         return false;
     // The token listing is built only when its Info record will be kept.
-    CLanguageLogger* logger = data->GetLogHandle();
-    if (logger && logger->GetLogLevel() <= LEVEL_INFO)
+    if (data->IsEmitted(LEVEL_INFO))
         data->Logout(LEVEL_INFO, MODULE_LEXER, JoinTexts(tokens));
     return true;
 }

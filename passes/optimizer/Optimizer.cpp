@@ -132,8 +132,7 @@ bool COptimizer::COptimizerPrivate::Optimizer(std::vector<CSyntaxTreeNode*>& tre
     }
     languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, "代码优化分析：");
     // The listing is costly: build it only when its Debug records will be kept.
-    CLanguageLogger* logger = languageData->GetLogHandle();
-    if (!logger || logger->GetLogLevel() > LEVEL_DEBUG)
+    if (!languageData->IsEmitted(LEVEL_DEBUG))
         return true;
     for (CSyntaxTreeNode* tree : trees) {
         if (!tree)

@@ -48,8 +48,7 @@ bool COutForge::COutForgePrivate::ToTargetCode(CSyntaxTreeNode* root)
         AddParticipatingCondition(root);
 
     // The statement listing is costly: build it only when an Info record will be kept.
-    CLanguageLogger* logger = data->GetLogHandle();
-    if (!logger || logger->GetLogLevel() > LEVEL_INFO)
+    if (!data->IsEmitted(LEVEL_INFO))
         return true;
     CSyntaxTreeVistor visitor;
     std::vector<CSyntaxTreeNode*> nodes;

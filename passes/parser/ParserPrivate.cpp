@@ -58,8 +58,7 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(const std::vector<CToken*>& row)
 
     Node root = Statement();
     // The tree listing is costly: build it only when a Debug record will be kept.
-    CLanguageLogger* logger = data->GetLogHandle();
-    if (root && logger && logger->GetLogLevel() <= LEVEL_DEBUG)
+    if (root && data->IsEmitted(LEVEL_DEBUG))
         data->Logout(LEVEL_DEBUG, MODULE_PARSER, "\r" + root->ToInfoString());
     return root.release();
 }

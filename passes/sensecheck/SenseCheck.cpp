@@ -68,8 +68,7 @@ bool CSenseCheck::CSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& tre
     }
     data->Logout(LEVEL_DEBUG, MODULE_SENSECHECK, "代码优化分析：");
     // The listing is costly: build it only when its Debug records will be kept.
-    CLanguageLogger* logger = data->GetLogHandle();
-    if (!logger || logger->GetLogLevel() > LEVEL_DEBUG)
+    if (!data->IsEmitted(LEVEL_DEBUG))
         return true;
     for (CSyntaxTreeNode* tree : trees) {
         if (!tree)

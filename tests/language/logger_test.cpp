@@ -106,6 +106,9 @@ TEST(LanguageLogger, RecordsBelowTheLevelAreDropped)
     EXPECT_EQ(logger.GetErr(), nullptr);
 
     logger.SetLogLevel(LEVEL_INFO);
+    EXPECT_FALSE(logger.IsEmitted(LEVEL_DEBUG));
+    EXPECT_TRUE(logger.IsEmitted(LEVEL_INFO));
+    EXPECT_TRUE(logger.IsEmitted(LEVEL_ERROR));
     logger.Logout(LEVEL_DEBUG, MODULE_LEXER, "d");
     logger.Logout(LEVEL_INFO, MODULE_LEXER, "i");
     logger.Logout(LEVEL_WARNING, MODULE_LEXER, 3801, 1, 1, {{"tokenValue", "a"}});
@@ -152,6 +155,7 @@ TEST(LanguageLogger, ErrorRecordIsKeptEvenWhenTheLevelHidesIt)
     CLanguageLogger logger("job", static_cast<CompileLogLevel>(4), &Sink::callback, &sink);
     logger.Logout(LEVEL_ERROR, MODULE_MAKEFILE, 3500, 1, 0, {});
     EXPECT_TRUE(sink.lines.empty());
+    EXPECT_FALSE(logger.IsEmitted(LEVEL_ERROR));
     ASSERT_NE(logger.GetErr(), nullptr);
     EXPECT_EQ(logger.GetErr()->GetCode(), 3500);
 }
