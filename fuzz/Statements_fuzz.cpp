@@ -4,13 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 
-#include "Compiler.h"
-#include "FuzzConfig.h"
-
-using namespace LanugageV4;
+#include "FuzzCompile.h"
 
 namespace {
 
@@ -27,29 +23,12 @@ const std::string& Tables()
     return tables;
 }
 
-void DropRecord(const std::string&, const CCompileLogInfo* record, void*)
-{
-    (void)record->ToString();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    std::string text = Tables() + std::string(reinterpret_cast<const char*>(bytes), size);
-    CCompiler compiler;
-    std::map<YConfigType, std::string> config = FuzzConfig(std::string(reinterpret_cast<const char*>(bytes), size));
-    compiler.SetConfig(config);
-    compiler.SetLogout("fuzz", DropRecord, nullptr);
-
-    _YFile in;
-    in.data = &text[0];
-    in.length = static_cast<uint32_t>(text.size());
-    std::map<Y_FILE_TYPE, _YFile> out;
-    const bool compiled = compiler.Compile(in, out);
-    for (auto& entry : out)
-        std::free(entry.second.data);
-    if (compiled ? out.size() != 2 : compiler.GetErr() == nullptr || !out.empty())
+    const std::string input(reinterpret_cast<const char*>(bytes), size);
+    if (!CompileKeepsContract(Tables() + input, input))
         std::abort();
     return 0;
 }

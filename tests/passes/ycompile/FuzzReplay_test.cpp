@@ -10,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Compiler.h"
-#include "FuzzConfig.h"
+#include "FuzzCompile.h"
 #include "LanguageData.h"
 
 using namespace LanugageV4;
@@ -58,22 +57,7 @@ void ExpectEveryInputCompilesOrSaysWhy(const std::string& target, const std::str
     ASSERT_FALSE(files.empty());
     for (const std::filesystem::path& file : files) {
         const std::string input = ReadBytes(file);
-        std::string text = tables + input;
-        CCompiler compiler;
-        std::map<YConfigType, std::string> config = FuzzConfig(input);  // as the fuzzers read it
-        compiler.SetConfig(config);
-        compiler.SetLogout("replay", Drop, nullptr);
-        _YFile in;
-        in.data = &text[0];
-        in.length = static_cast<uint32_t>(text.size());
-        std::map<Y_FILE_TYPE, _YFile> out;
-        const bool compiled = compiler.Compile(in, out);
-        for (auto& entry : out)
-            std::free(entry.second.data);
-        if (compiled)
-            EXPECT_EQ(out.size(), 2u) << file;
-        else
-            EXPECT_TRUE(compiler.GetErr() != nullptr && out.empty()) << file;
+        EXPECT_TRUE(CompileKeepsContract(tables + input, input)) << file;
     }
 }
 
