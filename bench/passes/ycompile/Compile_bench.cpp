@@ -107,24 +107,37 @@ void BM_LuaLoadBuffer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Compiles the text once with a fresh compiler, as a caller does; the error text is empty on success.
+std::string CompileOnce(std::string& text)
+{
+    CCompiler compiler;
+    _YFile in;
+    in.data = &text[0];
+    in.length = static_cast<uint32_t>(text.size());
+    std::map<Y_FILE_TYPE, _YFile> out;
+    const bool compiled = compiler.Compile(in, out);
+    for (auto& entry : out)
+        std::free(entry.second.data);
+    if (compiled)
+        return std::string();
+    CCompileLogInfo* err = compiler.GetErr();
+    return err ? err->ToString() : "compile failed";
+}
+
 void BM_Compile(benchmark::State& state)
 {
     std::string text = RuleText(static_cast<int>(state.range(0)));
+    // The large sizes run a single iteration; an untimed first compile keeps the first touch of fresh
+    // heap pages out of it, as the many iterations of the small size already do.
+    std::string why = CompileOnce(text);
+    if (!why.empty())
+        state.SkipWithError(why.c_str());
     double seconds = 0;
     for (auto _ : state) {
         auto start = Now();
-        CCompiler compiler;
-        _YFile in;
-        in.data = &text[0];
-        in.length = static_cast<uint32_t>(text.size());
-        std::map<Y_FILE_TYPE, _YFile> out;
-        const bool compiled = compiler.Compile(in, out);
-        for (auto& entry : out)
-            std::free(entry.second.data);
+        why = CompileOnce(text);
         seconds += Now() - start;
-        if (!compiled) {
-            CCompileLogInfo* err = compiler.GetErr();
-            const std::string why = err ? err->ToString() : "compile failed";
+        if (!why.empty()) {
             state.SkipWithError(why.c_str());
             break;
         }
