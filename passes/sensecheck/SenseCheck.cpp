@@ -56,13 +56,15 @@ bool CSenseCheck::CSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& tre
         data->Logout(LEVEL_ERROR, MODULE_SENSECHECK, "Analyze node is null \n");
         return false;
     }
+    objectsByName.clear();
+    objectsIndexed = false;
     CSyntaxTreeVistor visitor;
     for (CSyntaxTreeNode* tree : trees) {
         if (!tree) // a statement the parser rejected has no tree to read
             continue;
-        std::vector<CSyntaxTreeNode*> nodes;
-        visitor.PostOrder(tree, nodes);
-        InnerAnalyzer(nodes);
+        walk.clear();
+        visitor.PostOrder(tree, walk);
+        InnerAnalyzer(walk);
         if (data->HasErr())
             return false;
     }
@@ -73,11 +75,11 @@ bool CSenseCheck::CSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& tre
     for (CSyntaxTreeNode* tree : trees) {
         if (!tree)
             continue;
-        std::vector<CSyntaxTreeNode*> nodes;
-        std::string text;
-        visitor.InOrderStr(tree, nodes, text);
-        data->Logout(LEVEL_DEBUG, MODULE_SENSECHECK,
-                     "逻辑编号=" + std::to_string(tree->GetToken()->GetRowNo()) + " --> " + text);
+        // The listing is written straight after its prefix, in the record's own text.
+        std::string text = "逻辑编号=" + std::to_string(tree->GetToken()->GetRowNo()) + " --> ";
+        walk.clear();
+        visitor.InOrderStr(tree, walk, text);
+        data->Logout(LEVEL_DEBUG, MODULE_SENSECHECK, text);
     }
     return true;
 }
@@ -88,14 +90,25 @@ void CSenseCheck::CSenseCheckPrivate::InnerAnalyzer(std::vector<CSyntaxTreeNode*
 {
     for (CSyntaxTreeNode* node : nodes) {
         CToken* token = node->GetToken();
-        if (token->GetTokenType() == TOKEN_NAME) {
-            identiferAnalyzer(node);
+        TokenTypeE type = token->GetTokenType();
+        // Names and constants are looked up by their source text, which no pass
+        // changes, so one look-up serves the name and what it turns into.
+        CBasicObject* named =
+            type == TOKEN_NAME || type == TOKEN_CONST ? FindBasicObject(token->GetSrcValue()) : nullptr;
+        if (type == TOKEN_NAME) {
+            identiferAnalyzer(node, named);
             if (data->HasErr())
                 return;
+            type = token->GetTokenType();
         }
-        switch (token->GetTokenType()) {
-        case TOKEN_VARIABLE: variableAnalyzer(node); break;
-        case TOKEN_CONST: constAnalyzer(node); break;
+        switch (type) {
+        case TOKEN_VARIABLE:
+            // A variable is looked up by its current text; a resolved name still holds its source text.
+            variableAnalyzer(node, named && token->GetTokenValue() == token->GetSrcValue()
+                                       ? named
+                                       : FindBasicObject(token->GetTokenValue()));
+            break;
+        case TOKEN_CONST: constAnalyzer(node, named); break;
         case TOKEN_OPERATOR: operatorAnalyzer(node); break;
         case TOKEN_FUNCTION: funcAnalyzer(node); break;
         default: break;
@@ -105,7 +118,7 @@ void CSenseCheck::CSenseCheckPrivate::InnerAnalyzer(std::vector<CSyntaxTreeNode*
     }
 }
 
-void CSenseCheck::CSenseCheckPrivate::identiferAnalyzer(CSyntaxTreeNode* node)
+void CSenseCheck::CSenseCheckPrivate::identiferAnalyzer(CSyntaxTreeNode* node, CBasicObject* object)
 {
     CToken* token = node->GetToken();
     if (CStringUtil::IsOXNumber(token->GetTokenValue())) {
@@ -113,7 +126,7 @@ void CSenseCheck::CSenseCheckPrivate::identiferAnalyzer(CSyntaxTreeNode* node)
         token->SetTokenType(TOKEN_CONST);
         return;
     }
-    if (CBasicObject* object = FindBasicObject(token->GetSrcValue())) {
+    if (object) {
         CLanguageField* field = object->GetLf();
         if (field->IsConst()) {
             token->SetTokenType(TOKEN_CONST);
@@ -168,10 +181,9 @@ void CSenseCheck::CSenseCheckPrivate::ResolveAliasOfLeftOperand(CSyntaxTreeNode*
         LogTokenValue(4100, token);
 }
 
-void CSenseCheck::CSenseCheckPrivate::variableAnalyzer(CSyntaxTreeNode* node)
+void CSenseCheck::CSenseCheckPrivate::variableAnalyzer(CSyntaxTreeNode* node, CBasicObject* object)
 {
     CToken* token = node->GetToken();
-    CBasicObject* object = FindBasicObject(token->GetTokenValue());
     if (!object) {
         LogError(4100, token, {{"tokenvalue", token->GetTokenValue()}});
         return;
@@ -179,7 +191,7 @@ void CSenseCheck::CSenseCheckPrivate::variableAnalyzer(CSyntaxTreeNode* node)
     token->SetTokenID(std::to_string(object->GetId()));
 }
 
-void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node)
+void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node, CBasicObject* named)
 {
     CToken* token = node->GetToken();
     if (CStringUtil::IsOXNumber(token->GetTokenValue())) {
@@ -195,10 +207,8 @@ void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node)
     }
     const std::string& text = token->GetTokenValue();
     // A named constant keeps the type of its stored value; a literal takes its smallest type.
-    DataType type = CCommonMethod::dataRangeToType(text);
-    CBasicObject* named = FindBasicObject(token->GetSrcValue());
-    if (named && named->GetDataValue())
-        type = named->GetDataValue()->GetDataType();
+    DataType type = named && named->GetDataValue() ? named->GetDataValue()->GetDataType()
+                                                   : CCommonMethod::dataRangeToType(text);
 
     CBasicData* value = nullptr;
     switch (type) {
@@ -244,9 +254,15 @@ void CSenseCheck::CSenseCheckPrivate::LogTokenValue(int code, CToken* token)
 
 CBasicObject* CSenseCheck::CSenseCheckPrivate::FindBasicObject(const std::string& name)
 {
-    std::map<std::string, CBasicObject*>& objects = data->GetBasicObjects();
-    auto found = objects.find(name);
-    return found == objects.end() ? nullptr : found->second;
+    if (!objectsIndexed) {
+        std::map<std::string, CBasicObject*>& objects = data->GetBasicObjects();
+        objectsByName.reserve(objects.size());
+        for (const auto& entry : objects)
+            objectsByName.emplace(entry.first, entry.second);
+        objectsIndexed = true;
+    }
+    auto found = objectsByName.find(name);
+    return found == objectsByName.end() ? nullptr : found->second;
 }
 
 } // namespace LanugageV4

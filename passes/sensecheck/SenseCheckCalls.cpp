@@ -18,22 +18,24 @@ bool HasParameterDescription(CFunction* function)
 
 // Overloads that take as many parameters as the call has arguments; a call
 // without arguments also fits a single void parameter.
-std::vector<CFunction*> Candidates(const std::vector<CFunction*>& overloads, size_t argumentCount)
+void Candidates(const std::vector<CFunction*>& overloads, size_t argumentCount, std::vector<CFunction*>& candidates)
 {
-    std::vector<CFunction*> candidates;
+    candidates.clear();
     for (CFunction* function : overloads) {
         std::vector<DataType> params = function->GetParamsList();
         bool voidOnly = params.size() == 1 && params[0] == TYPE_VOID;
         if (params.size() == argumentCount || (argumentCount == 0 && voidOnly))
             candidates.push_back(function);
     }
-    return candidates;
 }
 
 // The first candidate with the smallest conversion score; a call that fits none
 // binds the first one and its argument checks report the mismatch.
 CFunction* BestOverload(const std::vector<CSyntaxTreeNode*>& arguments, const std::vector<CFunction*>& candidates)
 {
+    // A lone candidate is bound whatever its score: no need to work the score out.
+    if (candidates.size() == 1)
+        return candidates.front();
     std::vector<DataType> argumentTypes;
     for (CSyntaxTreeNode* argument : arguments)
         argumentTypes.push_back(argument->GetReturnType());
@@ -61,7 +63,7 @@ void CSenseCheck::CSenseCheckPrivate::funcAnalyzer(CSyntaxTreeNode* call)
         return;
     }
     std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
-    std::vector<CFunction*> candidates = Candidates(overloads->second, arguments.size());
+    Candidates(overloads->second, arguments.size(), candidates);
 
     // Overloading and parameter value descriptions exclude each other.
     if (candidates.size() > 1) {
@@ -111,7 +113,7 @@ bool CSenseCheck::CSenseCheckPrivate::ResolveAliasArgument(CSyntaxTreeNode* argu
             if (!item.GetAlias().empty() && item.GetAlias() == token->GetTokenValue()) {
                 token->SetTokenType(TOKEN_CONST);
                 token->SetTokenValue(item.GetValue());
-                constAnalyzer(argument);
+                constAnalyzer(argument, FindBasicObject(token->GetSrcValue()));
                 return true;
             }
         }

@@ -3,6 +3,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "SenseCheck.h"
@@ -26,9 +28,11 @@ public:
     bool Analyze(std::vector<CSyntaxTreeNode*>& trees);
     void InnerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes);
 
-    void identiferAnalyzer(CSyntaxTreeNode* node);
-    void variableAnalyzer(CSyntaxTreeNode* node);
-    void constAnalyzer(CSyntaxTreeNode* node);
+    // Each takes the table entry of the node's name, looked up once by InnerAnalyzer
+    // (the source text for names and constants, the current text for variables).
+    void identiferAnalyzer(CSyntaxTreeNode* node, CBasicObject* object);
+    void variableAnalyzer(CSyntaxTreeNode* node, CBasicObject* object);
+    void constAnalyzer(CSyntaxTreeNode* node, CBasicObject* named);
 
     void operatorAnalyzer(CSyntaxTreeNode* node);
     void assignOperator(CSyntaxTreeNode* node);
@@ -56,6 +60,15 @@ private:
     static Keywords OperatorKeywords(CSyntaxTreeNode* node);
 
     CLanguageData* data;
+    // The post-order walk of the current tree, kept so that its room is reused.
+    std::vector<CSyntaxTreeNode*> walk;
+    // The overloads that fit the call being bound, kept so that its room is reused.
+    std::vector<CFunction*> candidates;
+    // The named objects hashed by name, made at the first look-up of a run: a
+    // compile looks names up several times per statement. The views point into
+    // the keys of the data object's table, which the check never changes.
+    std::unordered_map<std::string_view, CBasicObject*> objectsByName;
+    bool objectsIndexed = false;
 };
 
 } // namespace LanugageV4
