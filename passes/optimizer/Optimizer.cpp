@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BasicData.h"
 #include "CommonMethod.h"
@@ -91,6 +93,12 @@ private:
 
     CLanguageData* languageData;
     int statementNo;
+    // The post-order walk of the current tree, kept so that its room is reused.
+    std::vector<CSyntaxTreeNode*> walk;
+    // The functions by id (stable order, so the first of equal ids stays first),
+    // made at the first call that needs one and valid for one run of the pass.
+    std::vector<std::pair<long, CFunction*>> functionsById;
+    bool functionsIndexed = false;
 };
 
 COptimizer::COptimizer(CLanguageData* data) : d(new COptimizerPrivate(data)) {}
@@ -111,22 +119,25 @@ bool COptimizer::COptimizerPrivate::Optimizer(std::vector<CSyntaxTreeNode*>& tre
         languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, "Analyze node is null \n");
         return false;
     }
+    functionsById.clear();
+    functionsIndexed = false;
     CSyntaxTreeVistor visitor;
     // A rejected statement has no tree but keeps its number.
     for (CSyntaxTreeNode* tree : trees) {
         if (tree) {
-            std::vector<CSyntaxTreeNode*> nodes;
-            visitor.PostOrder(tree, nodes);
-            OptimizerAnalyzer(nodes);
+            walk.clear();
+            visitor.PostOrder(tree, walk);
+            OptimizerAnalyzer(walk);
         }
         ++statementNo;
     }
+    // Folding released nodes, so each tree is walked afresh.
     for (CSyntaxTreeNode* tree : trees) {
         if (!tree)
             continue;
-        std::vector<CSyntaxTreeNode*> nodes;
-        visitor.PostOrder(tree, nodes);
-        OptimizerRangeAnalyzer(nodes);
+        walk.clear();
+        visitor.PostOrder(tree, walk);
+        OptimizerRangeAnalyzer(walk);
         if (languageData->GetErr())
             return false;
     }
@@ -137,11 +148,11 @@ bool COptimizer::COptimizerPrivate::Optimizer(std::vector<CSyntaxTreeNode*>& tre
     for (CSyntaxTreeNode* tree : trees) {
         if (!tree)
             continue;
-        std::vector<CSyntaxTreeNode*> nodes;
-        std::string text;
-        visitor.InOrderStr(tree, nodes, text);
-        languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER,
-                             "逻辑编号=" + std::to_string(tree->GetToken()->GetRowNo()) + " --> " + text);
+        // The listing is written straight after its prefix, in the record's own text.
+        std::string text = "逻辑编号=" + std::to_string(tree->GetToken()->GetRowNo()) + " --> ";
+        walk.clear();
+        visitor.InOrderStr(tree, walk, text);
+        languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, text);
     }
     return true;
 }
@@ -153,7 +164,7 @@ void COptimizer::COptimizerPrivate::OptimizerAnalyzer(std::vector<CSyntaxTreeNod
     for (CSyntaxTreeNode* node : nodes) {
         CToken* token = node->GetToken();
         token->SetRowNo(statementNo);
-        if (IsFoldableOperator(token->GetTokenValue()) && node->GetBasicData())
+        if (node->GetBasicData() && IsFoldableOperator(token->GetTokenValue()))
             FoldToLeaf(node);
     }
 }
@@ -258,13 +269,18 @@ bool COptimizer::COptimizerPrivate::DesOverRange(CValueDesObject* des, DataType 
 
 CFunction* COptimizer::COptimizerPrivate::FindFunction(long id)
 {
-    for (auto& overloads : languageData->GetFunctions()) {
-        for (CFunction* function : overloads.second) {
-            if (function->GetId() == id)
-                return function;
+    if (!functionsIndexed) {
+        for (auto& overloads : languageData->GetFunctions()) {
+            for (CFunction* function : overloads.second)
+                functionsById.emplace_back(function->GetId(), function);
         }
+        std::stable_sort(functionsById.begin(), functionsById.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        functionsIndexed = true;
     }
-    return nullptr;
+    auto found = std::lower_bound(functionsById.begin(), functionsById.end(), id,
+                                  [](const auto& entry, long key) { return entry.first < key; });
+    return found != functionsById.end() && found->first == id ? found->second : nullptr;
 }
 
 void COptimizer::COptimizerPrivate::LogOutOfRange(CToken* at, const std::string& key, const std::string& value)
