@@ -23,6 +23,9 @@ private:
     static void AddParticipatingCondition(CSyntaxTreeNode* root);
 
     CLanguageData* data;
+    // The statement listing and its walk, kept between statements so that their room is reused.
+    std::string listing;
+    std::vector<CSyntaxTreeNode*> walk;
 };
 
 COutForge::COutForge(CLanguageData* data) : d(new COutForgePrivate(data)) {}
@@ -51,11 +54,10 @@ bool COutForge::COutForgePrivate::ToTargetCode(CSyntaxTreeNode* root)
     if (!data->IsEmitted(LEVEL_INFO))
         return true;
     CSyntaxTreeVistor visitor;
-    std::vector<CSyntaxTreeNode*> nodes;
-    std::string ids;
-    visitor.InOrderIDStr(root, nodes, ids);
-    data->Logout(LEVEL_INFO, MODULE_OUTFORGE,
-                 "逻辑编号=" + std::to_string(root->GetToken()->GetRowNo()) + " --> " + ids);
+    listing.assign("逻辑编号=").append(std::to_string(root->GetToken()->GetRowNo())).append(" --> ");
+    walk.clear();
+    visitor.InOrderIDStr(root, walk, listing);
+    data->Logout(LEVEL_INFO, MODULE_OUTFORGE, listing);
     return true;
 }
 
