@@ -26,21 +26,44 @@ bool IsFunctionNode(CSyntaxTreeNode* node)
 
 bool IsTrueText(const std::string& text)
 {
-    std::string lower = text;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    static const char lowerTrue[] = "true";
+    if (text.size() != sizeof lowerTrue - 1)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerTrue[i])
+            return false;
     }
-    return lower == "true";
+    return true;
+}
+
+// What one item is made of: the token of a tree node, or the argument count that goes
+// before a call, which has no node of its own.
+struct ItemSource {
+    int tokenType;
+    DataType returnType;
+    const std::string& text;
+    const std::string& id;
+};
+
+ItemSource SourceOf(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    return {token->GetTokenType(), node->GetReturnType(), token->GetTokenValue(), token->GetTokenID()};
+}
+
+// An item never needs more than its token text plus 16 bytes: a token type of at most
+// five bytes, a one-byte type code and a value of at most 9 bytes or a string of at
+// most the text with a header of at most 5.
+size_t ItemRoomSize(const ItemSource& item)
+{
+    return item.text.size() + 17;
 }
 
 // Writes one value and, with dump, logs it with the bytes it took.
 class ItemWriter {
 public:
-    ItemWriter(PackContext& ctx, unsigned char* buffer, bool dump, CLanguageData* data)
-        : ctx_(ctx), buffer_(buffer), dump_(dump), data_(data)
-    {
-    }
+    ItemWriter(PackContext& ctx, bool dump, CLanguageData* data) : ctx_(ctx), dump_(dump), data_(data) {}
 
     // The logged value is made only when it is logged.
     template <typename Pack, typename Value>
@@ -49,32 +72,29 @@ public:
         unsigned char* mark = ctx_.Current();
         pack(ctx_);
         if (dump_)
-            MakefileMethod::MsgpackDebugMsg(data_, buffer_, &ctx_, mark, label, CBasicData(value));
+            MakefileMethod::MsgpackDebugMsg(data_, ctx_.Start(), &ctx_, mark, label, CBasicData(value));
     }
 
 private:
     PackContext& ctx_;
-    unsigned char* buffer_;
     bool dump_;
     CLanguageData* data_;
 };
 
 // The third value of an item, chosen by the first rule of the token that applies.
-void WriteValue(ItemWriter& writer, CSyntaxTreeNode* node)
+void WriteValue(ItemWriter& writer, const ItemSource& item)
 {
     static const char* const label = "token值";
-    CToken* token = node->GetToken();
-    const TokenTypeE tokenType = token->GetTokenType();
-    const std::string& text = token->GetTokenValue();
+    const std::string& text = item.text;
 
-    if (tokenType == TOKEN_OPERATOR) {
+    if (item.tokenType == TOKEN_OPERATOR) {
         const int code = CCommonMethod::StrToYLCOperatorCode(text);
         writer.Write([code](PackContext& c) { c.PackSigned(code); }, label, code);
         return;
     }
-    if (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_FUNCTION) {
+    if (item.tokenType == TOKEN_VARIABLE || item.tokenType == TOKEN_FUNCTION) {
         long long id = 0;
-        if (!CStringUtil::strToInt(token->GetTokenID(), &id))
+        if (!CStringUtil::strToInt(item.id, &id))
             id = 0;
         writer.Write([id](PackContext& c) { c.PackSigned(id); }, label, id);
         return;
@@ -83,7 +103,7 @@ void WriteValue(ItemWriter& writer, CSyntaxTreeNode* node)
         writer.Write([](PackContext& c) { c.PackNil(); }, label, kNilDumpValue);
         return;
     }
-    const DataType type = node->GetReturnType();
+    const DataType type = item.returnType;
     switch (type) {
     case TYPE_BOOL: {
         const bool value = IsTrueText(text);
@@ -124,6 +144,88 @@ void WriteValue(ItemWriter& writer, CSyntaxTreeNode* node)
     }
 }
 
+void PackItem(PackContext& ctx, bool dump, CLanguageData* data, const ItemSource& item)
+{
+    ItemWriter writer(ctx, dump, data);
+    const int tokenType = item.tokenType;
+    writer.Write([tokenType](PackContext& c) { c.PackSigned(tokenType); }, "token类型", tokenType);
+
+    // Variables and calls carry their table id, an int32.
+    const int typeCode = (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_FUNCTION)
+                             ? static_cast<int>(YLC_DATATYPE_INT32)
+                             : static_cast<int>(CCommonMethod::DataTypeToYLCDataType(item.returnType));
+    writer.Write([typeCode](PackContext& c) { c.PackSigned(typeCode); }, "数据类型", typeCode);
+
+    WriteValue(writer, item);
+}
+
+// The configured size limit of one item, read once for a whole part.
+class ItemLimit {
+public:
+    explicit ItemLimit(CLanguageData* data)
+        : readable_(CStringUtil::strToInt(data->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_SEG_BYTES), &bytes_))
+    {
+    }
+
+    // The error of an item of that length; 0 when it may go in.
+    int ErrorFor(size_t length) const
+    {
+        if (!readable_)
+            return 5013;
+        if (bytes_ >= 1 && static_cast<long long>(length) > bytes_)
+            return 5001;
+        return 0;
+    }
+
+private:
+    long long bytes_ = 0;
+    bool readable_;
+};
+
+// Packs the item straight into the part when the part has room for its worst case,
+// which a part sized by its budget always has; otherwise it is packed aside and copied.
+bool AppendItem(PackContext& part, bool dump, CLanguageData* data, const ItemSource& item, const ItemLimit& limit)
+{
+    const size_t room = ItemRoomSize(item);
+    const bool inPlace = part.Room() >= room;
+    std::vector<unsigned char> aside(inPlace ? 0 : room);
+    PackContext ctx(inPlace ? part.Current() : aside.data(), room);
+    PackItem(ctx, dump, data, item);
+    const size_t length = ctx.Length();
+    int code = limit.ErrorFor(length);
+    if (code == 0 && !(inPlace ? part.Claim(length) : part.PackInsert(aside.data(), length)))
+        code = 5008;  // the part's buffer is sized to hold every item; never a cut part
+    if (code != 0) {
+        MakefileMethod::LogTableError(data, code, kLogicTableName);
+        return false;
+    }
+    return true;
+}
+
+// The argument count goes before a call as the item of an integer constant.
+bool AppendArgumentCount(PackContext& part, bool dump, CLanguageData* data, CSyntaxTreeNode* call,
+                         const ItemLimit& limit)
+{
+    const std::string text = std::to_string(call->GetChilds().size());
+    static const std::string noId;
+    const ItemSource item{TOKEN_CONST, CCommonMethod::dataRangeToType(text), text, noId};
+    return AppendItem(part, dump, data, item, limit);
+}
+
+// Most parts are a few dozen bytes: those are packed on the stack.
+class PartRoom {
+public:
+    explicit PartRoom(size_t size) : size_(size), large_(size > sizeof local_ ? size : 0) {}
+
+    unsigned char* Data() { return large_.empty() ? local_ : large_.data(); }
+    size_t Size() const { return size_; }
+
+private:
+    unsigned char local_[512];
+    size_t size_;
+    std::vector<unsigned char> large_;
+};
+
 }  // namespace
 
 LogicData::LogicData() = default;
@@ -138,73 +240,18 @@ uint32_t LogicData::GetMsgpackBufferMaxSize()
     return size;
 }
 
-namespace {
-
-// The room for one item. An item never needs more than its token text plus 17 bytes
-// (two one- or two-byte integers and a value of at most 9 bytes or a string header
-// of at most 5), so the room always holds it. Nearly every item is a few bytes:
-// those are packed on the stack.
-class ItemRoom {
-public:
-    explicit ItemRoom(CSyntaxTreeNode* node)
-        : size_(2 * node->GetToken()->GetTokenValue().size() + 23), large_(size_ > sizeof local_ ? size_ : 0)
-    {
-    }
-
-    unsigned char* Data() { return large_.empty() ? local_ : large_.data(); }
-    size_t Size() const { return size_; }
-
-private:
-    unsigned char local_[128];
-    size_t size_;
-    std::vector<unsigned char> large_;
-};
-
-void PackItem(PackContext& ctx, unsigned char* buffer, bool dump, CLanguageData* data, CSyntaxTreeNode* node)
-{
-    ItemWriter writer(ctx, buffer, dump, data);
-    const int tokenType = node->GetToken()->GetTokenType();
-    writer.Write([tokenType](PackContext& c) { c.PackSigned(tokenType); }, "token类型", tokenType);
-
-    // Variables and calls carry their table id, an int32.
-    const int typeCode = (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_FUNCTION)
-                             ? static_cast<int>(YLC_DATATYPE_INT32)
-                             : static_cast<int>(CCommonMethod::DataTypeToYLCDataType(node->GetReturnType()));
-    writer.Write([typeCode](PackContext& c) { c.PackSigned(typeCode); }, "数据类型", typeCode);
-
-    WriteValue(writer, node);
-}
-
-}  // namespace
-
 msgpack_blob* LogicData::MsgpackPackItem(bool dump, CLanguageData* data, CSyntaxTreeNode* node)
 {
-    ItemRoom room(node);
-    PackContext ctx(room.Data(), room.Size());
-    PackItem(ctx, room.Data(), dump, data, node);
+    const ItemSource item = SourceOf(node);
+    std::vector<unsigned char> room(ItemRoomSize(item));
+    PackContext ctx(room.data(), room.size());
+    PackItem(ctx, dump, data, item);
     return ctx.ToBlob();
 }
 
-// The item goes straight from its room into the part: no blob is made for it.
 bool LogicData::addData(PackContext* ctx, bool dump, CLanguageData* data, CSyntaxTreeNode* node)
 {
-    ItemRoom room(node);
-    PackContext item(room.Data(), room.Size());
-    PackItem(item, room.Data(), dump, data, node);
-    const size_t length = item.Length();
-    long long limit = 0;
-    int code = 0;
-    if (!CStringUtil::strToInt(data->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_SEG_BYTES), &limit))
-        code = 5013;
-    else if (limit >= 1 && static_cast<long long>(length) > limit)
-        code = 5001;
-    else if (!ctx->PackInsert(room.Data(), length))
-        code = 5008;  // the part's buffer is sized to hold every item; never a cut part
-    if (code != 0) {
-        MakefileMethod::LogTableError(data, code, kLogicTableName);
-        return false;
-    }
-    return true;
+    return AppendItem(*ctx, dump, data, SourceOf(node), ItemLimit(data));
 }
 
 msgpack_blob* LogicData::MsgpackPack(bool dump, CLanguageData* data)
@@ -213,36 +260,29 @@ msgpack_blob* LogicData::MsgpackPack(bool dump, CLanguageData* data)
     for (CSyntaxTreeNode* node : nodes)
         calls += IsFunctionNode(node) ? 1 : 0;
 
-    const size_t size = GetMsgpackBufferMaxSize() + 9 * static_cast<size_t>(calls);
-    unsigned char* buffer = new unsigned char[size];
-    PackContext ctx(buffer, size);
+    PartRoom room(GetMsgpackBufferMaxSize() + 9 * static_cast<size_t>(calls));
+    PackContext ctx(room.Data(), room.Size());
+    // Parts are packed twice, once for their key and once into the table: at the usual
+    // log level neither pass builds a dump.
+    dump = dump && MakefileMethod::DumpWanted(data);
 
     const uint32_t count = static_cast<uint32_t>(nodes.size()) + calls;
     unsigned char* mark = ctx.Current();
     ctx.PackArraySize(count);
     if (dump) {
-        MakefileMethod::MsgpackDebugMsg(data, buffer, &ctx, mark, "token数组元素",
+        MakefileMethod::MsgpackDebugMsg(data, ctx.Start(), &ctx, mark, "token数组元素",
                                         CBasicData(static_cast<int>(count)));
         MakefileMethod::LogEmptyDebug(data);
     }
 
-    bool ok = true;
+    const ItemLimit limit(data);
     for (CSyntaxTreeNode* node : nodes) {
-        if (IsFunctionNode(node)) {
-            // The argument count goes first, as the item of an integer constant.
-            const std::string text = std::to_string(node->GetChilds().size());
-            CSyntaxTreeNode argumentCount(new CToken(text, -1, -1, -1, TOKEN_CONST), nullptr, nullptr);
-            argumentCount.SetReturnType(CCommonMethod::dataRangeToType(text));
-            ok = addData(&ctx, dump, data, &argumentCount);
-        }
-        ok = ok && addData(&ctx, dump, data, node);
-        if (!ok)
-            break;
+        if (IsFunctionNode(node) && !AppendArgumentCount(ctx, dump, data, node, limit))
+            return nullptr;
+        if (!AppendItem(ctx, dump, data, SourceOf(node), limit))
+            return nullptr;
     }
-
-    msgpack_blob* blob = ok ? ctx.ToBlob() : nullptr;
-    delete[] buffer;
-    return blob;
+    return ctx.ToBlob();
 }
 
 std::string& LogicData::Sha1(CLanguageData* data)

@@ -1,14 +1,20 @@
 #include "PackContext.h"
 
+#include <cstddef>
 #include <cstring>
+#include <new>
 
 namespace LanugageV4 {
 
+// Every statement part keeps a blob: the blob and its bytes share one allocation,
+// the bytes right behind the blob.
 msgpack_blob* NewMsgpackBlob(const unsigned char* bytes, uint32_t count)
 {
-    msgpack_blob* blob = new msgpack_blob;
+    static_assert(alignof(msgpack_blob) <= alignof(std::max_align_t), "new[] storage holds a blob");
+    unsigned char* storage = new unsigned char[sizeof(msgpack_blob) + count];
+    msgpack_blob* blob = new (storage) msgpack_blob;
     if (count > 0) {
-        blob->data = new unsigned char[count];
+        blob->data = storage + sizeof(msgpack_blob);
         std::memcpy(blob->data, bytes, count);
         blob->length = count;
     }
@@ -19,21 +25,13 @@ void FreeMsgpackBlob(msgpack_blob* blob)
 {
     if (blob == nullptr)
         return;
-    delete[] blob->data;
-    delete blob;
+    blob->~msgpack_blob();
+    delete[] reinterpret_cast<unsigned char*>(blob);
 }
 
 PackContext::PackContext(unsigned char* buffer, size_t capacity)
     : start_(buffer), current_(buffer), end_(buffer == nullptr ? buffer : buffer + capacity)
 {
-}
-
-bool PackContext::Fits(size_t count)
-{
-    if (!failed_ && static_cast<size_t>(end_ - current_) >= count)
-        return true;
-    failed_ = true;
-    return false;
 }
 
 bool PackContext::Put(const unsigned char* bytes, size_t count)
@@ -57,16 +55,18 @@ size_t PackContext::EncodeTagged(unsigned char tag, uint64_t value, int width, u
 
 bool PackContext::PutTagged(unsigned char tag, uint64_t value, int width)
 {
-    unsigned char bytes[9];
-    return Put(bytes, EncodeTagged(tag, value, width, bytes));
+    const size_t count = static_cast<size_t>(width) + 1;
+    if (!Fits(count))
+        return false;
+    EncodeTagged(tag, value, width, current_);
+    current_ += count;
+    return true;
 }
 
 bool PackContext::PackArraySize(uint32_t count)
 {
-    if (count < 16) {
-        unsigned char tag = static_cast<unsigned char>(0x90 | count);
-        return Put(&tag, 1);
-    }
+    if (count < 16)
+        return PutByte(static_cast<unsigned char>(0x90 | count));
     if (count <= 0xffff)
         return PutTagged(0xdc, count, 2);
     return PutTagged(0xdd, count, 4);
@@ -74,10 +74,8 @@ bool PackContext::PackArraySize(uint32_t count)
 
 bool PackContext::PackUnsigned(uint64_t value)
 {
-    if (value < 128) {
-        unsigned char tag = static_cast<unsigned char>(value);
-        return Put(&tag, 1);
-    }
+    if (value < 128)
+        return PutByte(static_cast<unsigned char>(value));
     if (value <= 0xff)
         return PutTagged(0xcc, value, 1);
     if (value <= 0xffff)
@@ -89,13 +87,13 @@ bool PackContext::PackUnsigned(uint64_t value)
 
 bool PackContext::PackSigned(int64_t value)
 {
+    // Within one library the call to PackUnsigned would not be inlined, so the
+    // commonest values, the small ones, take their byte here.
+    if (value >= -32 && value < 128)
+        return PutByte(static_cast<unsigned char>(value));
     if (value >= 0)
         return PackUnsigned(static_cast<uint64_t>(value));
     const uint64_t bits = static_cast<uint64_t>(value);
-    if (value >= -32) {
-        unsigned char tag = static_cast<unsigned char>(bits);
-        return Put(&tag, 1);
-    }
     if (value >= -128)
         return PutTagged(0xd0, bits, 1);
     if (value >= -32768)
@@ -145,19 +143,25 @@ bool PackContext::PackDouble(double value)
 
 bool PackContext::PackBoolean(bool value)
 {
-    unsigned char tag = value ? 0xc3 : 0xc2;
-    return Put(&tag, 1);
+    return PutByte(value ? 0xc3 : 0xc2);
 }
 
 bool PackContext::PackNil()
 {
-    unsigned char tag = 0xc0;
-    return Put(&tag, 1);
+    return PutByte(0xc0);
 }
 
 bool PackContext::PackInsert(const unsigned char* bytes, size_t count)
 {
     return Put(bytes, count);
+}
+
+bool PackContext::Claim(size_t count)
+{
+    if (!Fits(count))
+        return false;
+    current_ += count;
+    return true;
 }
 
 msgpack_blob* PackContext::ToBlob() const

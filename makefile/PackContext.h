@@ -6,8 +6,8 @@
 
 namespace LanugageV4 {
 
-// One packed table or statement part. The bytes come from new[]; whoever holds the
-// blob frees it with FreeMsgpackBlob.
+// One packed table or statement part. Only NewMsgpackBlob makes one, and whoever
+// holds the blob frees it, bytes and all, with FreeMsgpackBlob.
 struct msgpack_blob {
     unsigned char* data = nullptr;
     uint32_t length = 0;
@@ -35,17 +35,35 @@ public:
     bool PackNil();
     // Copies bytes that were packed elsewhere.
     bool PackInsert(const unsigned char* bytes, size_t count);
+    // Takes count bytes that another writer packed in place at Current().
+    bool Claim(size_t count);
 
     unsigned char* Start() const { return start_; }
     unsigned char* Current() const { return current_; }
     size_t Length() const { return static_cast<size_t>(current_ - start_); }
     bool Failed() const { return failed_; }
+    // Bytes still free; none once the writer failed.
+    size_t Room() const { return failed_ ? 0 : static_cast<size_t>(end_ - current_); }
     // A new blob with a copy of the bytes written so far.
     msgpack_blob* ToBlob() const;
 
 private:
     static size_t EncodeTagged(unsigned char tag, uint64_t value, int width, unsigned char* out);
-    bool Fits(size_t count);
+    // Inline: every value of a part goes through here.
+    bool Fits(size_t count)
+    {
+        if (!failed_ && static_cast<size_t>(end_ - current_) >= count)
+            return true;
+        failed_ = true;
+        return false;
+    }
+    bool PutByte(unsigned char byte)
+    {
+        if (!Fits(1))
+            return false;
+        *current_++ = byte;
+        return true;
+    }
     bool Put(const unsigned char* bytes, size_t count);
     bool PutTagged(unsigned char tag, uint64_t value, int width);
 

@@ -28,7 +28,8 @@ void TablePacker::PackArraySize(uint32_t count, const std::string& label)
 {
     unsigned char* mark = ctx_.Current();
     ctx_.PackArraySize(count);
-    Dump(mark, label, CBasicData(static_cast<int>(count)));
+    if (MakefileMethod::DumpWanted(data_))
+        Dump(mark, label, CBasicData(static_cast<int>(count)));
 }
 
 void TablePacker::PackSigned(int64_t value, const std::string& label, const CBasicData& shown)
@@ -42,14 +43,16 @@ void TablePacker::PackStr(const std::string& text, const std::string& label)
 {
     unsigned char* mark = ctx_.Current();
     ctx_.PackStr(text);
-    Dump(mark, label, CBasicData(text));
+    if (MakefileMethod::DumpWanted(data_))  // spares a copy of every key
+        Dump(mark, label, CBasicData(text));
 }
 
 void TablePacker::PackNil(const std::string& label)
 {
     unsigned char* mark = ctx_.Current();
     ctx_.PackNil();
-    Dump(mark, label, CBasicData(NIL_BYTE));
+    if (MakefileMethod::DumpWanted(data_))
+        Dump(mark, label, CBasicData(NIL_BYTE));
 }
 
 msgpack_blob* TablePacker::TakeBlob()

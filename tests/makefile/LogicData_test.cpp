@@ -196,3 +196,25 @@ TEST(LogicData, EqualPackDataNeedsBytesOnBothSides)
     for (Part* part : {&first, &second, &other})
         FreeMsgpackBlob(part->logic.packData);
 }
+
+TEST(LogicData, AddDataTakesAnItemIntoAnyContextWithRoomForItsBytes)
+{
+    // The string item is 8 bytes: in place when the context has room for any item of
+    // its text, packed aside when it has only room for these bytes, refused below that.
+    const Bytes item = {0x02, 0x28, 0xa5, 'a', 'b', 'c', 'd', 'e'};
+    struct {
+        size_t capacity;
+        bool added;
+    } cases[] = {{64, true}, {8, true}, {7, false}};
+    for (const auto& test : cases) {
+        PackerData data;
+        CSyntaxTreeNode* node = Const("\"abcde\"", TYPE_STRING);
+        LogicData logic;
+        unsigned char buffer[64];
+        PackContext ctx(buffer, test.capacity);
+        EXPECT_EQ(logic.addData(&ctx, false, data.get(), node), test.added) << test.capacity;
+        EXPECT_EQ(Bytes(ctx.Start(), ctx.Current()), test.added ? item : Bytes{}) << test.capacity;
+        EXPECT_EQ(data.ErrorCodes(), test.added ? std::vector<int>{} : std::vector<int>{5008}) << test.capacity;
+        CSyntaxTreeNode::ReleaseSyntaxNode(node);
+    }
+}
