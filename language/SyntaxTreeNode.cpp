@@ -1,8 +1,8 @@
 #include "SyntaxTreeNode.h"
 
 #include <algorithm>
-#include <map>
 #include <queue>
+#include <utility>
 
 #include "SyntaxTreeVistor.h"
 
@@ -24,6 +24,14 @@ public:
     bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node) const
     {
         return std::find(list.begin(), list.end(), node) != list.end();
+    }
+
+    // Most lists hold a pair (the operands of an operator, the brackets of a call
+    // or of a bracketed expression): room for two on the first entry saves the
+    // regrowth from one to two.
+    static void MakeRoom(std::vector<CSyntaxTreeNode*>& list)
+    {
+        if (list.capacity() == 0) list.reserve(2);
     }
 
     CSyntaxTreeNode* owner;
@@ -55,6 +63,7 @@ bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
     // An index past either end is refused rather than written out of bounds.
     if (child == nullptr || d->Contains(d->childs, child)) return false;
     if (index < 0 || index > static_cast<int>(d->childs.size())) return false;
+    CSyntaxTreeNodePrivate::MakeRoom(d->childs);
     d->childs.insert(d->childs.begin() + index, child);
     child->SetParent(d->owner);
     return true;
@@ -63,6 +72,7 @@ bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
 bool CSyntaxTreeNode::AddBracket(CSyntaxTreeNode* bracket, bool atFront)
 {
     if (bracket == nullptr || d->Contains(d->brackets, bracket)) return false;
+    CSyntaxTreeNodePrivate::MakeRoom(d->brackets);
     d->brackets.insert(atFront ? d->brackets.begin() : d->brackets.end(), bracket);
     return true;
 }
@@ -116,36 +126,38 @@ CSyntaxTreeNode* CSyntaxTreeNode::GetLeftestLeafNode()
 CSyntaxTreeNode* CSyntaxTreeNode::Clone()
 {
     CSyntaxTreeNode* clone = new CSyntaxTreeNode(d->token->Copy(), nullptr, nullptr);
+    // The clones are new nodes, so they go straight into the list without the
+    // check for duplicates.
+    std::vector<CSyntaxTreeNode*>& brackets = clone->d->brackets;
+    brackets.reserve(d->brackets.size());
     for (CSyntaxTreeNode* bracket : d->brackets) {
-        if (bracket != nullptr) clone->AddBracket(bracket->Clone(), false);
+        if (bracket != nullptr) brackets.push_back(bracket->Clone());
     }
-    clone->SetReturnType(d->returnType);
-    clone->SetReturnData(d->returnData ? d->returnData->Copy() : nullptr);
+    clone->d->returnType = d->returnType;
+    clone->d->returnData = d->returnData ? d->returnData->Copy() : nullptr;
     return clone;
 }
 
 CSyntaxTreeNode* CSyntaxTreeNode::Copy()
 {
-    // Breadth first with a map from every source node to its copy, so that the
+    // Breadth first, each source node queued beside its copy, so that the
     // children of every node keep their order.
-    std::map<CSyntaxTreeNode*, CSyntaxTreeNode*> copies;
-    std::queue<CSyntaxTreeNode*> pending;
-    CSyntaxTreeNode* top = Clone();
-    copies[this] = top;
-    pending.push(this);
-    while (!pending.empty()) {
-        CSyntaxTreeNode* source = pending.front();
-        pending.pop();
-        CSyntaxTreeNode* copy = copies[source];
-        for (CSyntaxTreeNode* child : source->GetChilds()) {
+    std::vector<std::pair<CSyntaxTreeNode*, CSyntaxTreeNode*>> pending;
+    pending.reserve(16);
+    pending.emplace_back(this, Clone());
+    for (size_t next = 0; next < pending.size(); ++next) {
+        const auto [source, copy] = pending[next];
+        std::vector<CSyntaxTreeNode*>& childs = copy->d->childs;
+        childs.reserve(source->d->childs.size());
+        for (CSyntaxTreeNode* child : source->d->childs) {
             if (child == nullptr) continue;
             CSyntaxTreeNode* clone = child->Clone();
-            copy->Add(clone);
-            copies[child] = clone;
-            pending.push(child);
+            clone->d->parent = copy;
+            childs.push_back(clone);
+            pending.emplace_back(child, clone);
         }
     }
-    return top;
+    return pending.front().second;
 }
 
 bool CSyntaxTreeNode::IsEquals(CSyntaxTreeNode* other)

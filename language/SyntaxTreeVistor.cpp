@@ -1,7 +1,6 @@
 #include "SyntaxTreeVistor.h"
 
 #include <queue>
-#include <set>
 
 #include "Operator.h"
 
@@ -39,6 +38,15 @@ bool IsRewriteSite(CSyntaxTreeNode* n, const std::string& op1, const std::string
            IsBinary(n) && IsBinary(p) && p->GetParent() != nullptr;
 }
 
+// A statement tree holds a few dozen nodes: room for that many up front spares
+// the walks most of the regrowth of their output.
+constexpr size_t TypicalNodes = 32;
+
+void MakeRoom(std::vector<CSyntaxTreeNode*>& out)
+{
+    out.reserve(out.size() + TypicalNodes);
+}
+
 void Widen(int pos, int* low, int* high)
 {
     if (pos < *low) *low = pos;
@@ -67,7 +75,15 @@ void CSyntaxTreeVistor::PreOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeN
 void CSyntaxTreeVistor::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
     if (node == nullptr) return;
-    for (CSyntaxTreeNode* child : node->GetChilds()) PostOrder(child, out);
+    MakeRoom(out);
+    AppendPostOrder(node, out);
+}
+
+void CSyntaxTreeVistor::AppendPostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
+{
+    for (CSyntaxTreeNode* child : node->GetChilds()) {
+        if (child != nullptr) AppendPostOrder(child, out);
+    }
     out.push_back(node);
 }
 
@@ -97,11 +113,15 @@ void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, int* low, int* high)
 
 void CSyntaxTreeVistor::InOrderStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
 {
+    if (node == nullptr) return;
+    MakeRoom(out);
     WriteInOrder(node, out, text, false);
 }
 
 void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
 {
+    if (node == nullptr) return;
+    MakeRoom(out);
     WriteInOrder(node, out, text, true);
 }
 
@@ -116,9 +136,11 @@ void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxT
     bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
     const std::string& word = named ? token->GetTokenID() : token->GetTokenValue();
     std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
-    if (IsFunction(node)) {
+    if (type == TOKEN_FUNCTION) {
         out.push_back(node);
-        text.append(" ").append(word).append("  ( ");
+        text += ' ';
+        text += word;
+        text += "  ( ";
         for (size_t i = 0; i < childs.size(); ++i) {
             if (i > 0) text += " , ";
             WriteInOrder(childs[i], out, text, withIds);
@@ -128,7 +150,9 @@ void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxT
     }
     if (!childs.empty()) WriteInOrder(childs[0], out, text, withIds);
     out.push_back(node);
-    text.append(" ").append(word).append(" ");
+    text += ' ';
+    text += word;
+    text += ' ';
     for (size_t i = 1; i < childs.size(); ++i) WriteInOrder(childs[i], out, text, withIds);
 }
 
@@ -177,23 +201,18 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::Split(CSyntaxTreeNode* node)
 std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node, const std::string& /*op*/)
 {
     if (node == nullptr) return {};
-    std::vector<CSyntaxTreeNode*> walk;
-    PostOrder(node, walk);
-    std::set<std::string> variables;
-    for (CSyntaxTreeNode* item : walk) {
-        if (item->GetToken()->GetTokenType() == TOKEN_VARIABLE) variables.insert(item->GetToken()->GetTokenValue());
-    }
-    if (variables.size() < 2) return {node};
+    if (!NamesTwoVariables(node)) return {node};
 
+    COperator* bound = operators->GetOperator(kOr);
     std::vector<CSyntaxTreeNode*> parts;
-    std::queue<CSyntaxTreeNode*> pending;
-    pending.push(node);
-    while (!pending.empty()) {
-        CSyntaxTreeNode* current = pending.front();
-        pending.pop();
+    std::vector<CSyntaxTreeNode*> pending{node};
+    for (size_t next = 0; next < pending.size(); ++next) {
+        CSyntaxTreeNode* current = pending[next];
         if (current == nullptr) break;
-        if (PriorityAtMost(current->GetToken()->GetSrcValue(), kOr)) {
-            for (CSyntaxTreeNode* child : current->GetChilds()) pending.push(child);
+        COperator* op = operators->GetOperator(current->GetToken()->GetSrcValue());
+        if (op != nullptr && bound != nullptr && op->GetPriority() <= bound->GetPriority()) {
+            std::vector<CSyntaxTreeNode*>& childs = current->GetChilds();
+            pending.insert(pending.end(), childs.begin(), childs.end());
         } else {
             parts.push_back(current);
         }
@@ -201,12 +220,20 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node
     return parts;
 }
 
-// True when the symbol is an operator that binds no tighter than the limit.
-bool CSyntaxTreeVistor::PriorityAtMost(const std::string& symbol, const std::string& limit)
+// True when at least two different variable names occur in the subtree.
+bool CSyntaxTreeVistor::NamesTwoVariables(CSyntaxTreeNode* node)
 {
-    COperator* op = operators->GetOperator(symbol);
-    COperator* bound = operators->GetOperator(limit);
-    return op != nullptr && bound != nullptr && op->GetPriority() <= bound->GetPriority();
+    std::vector<CSyntaxTreeNode*> walk;
+    PostOrder(node, walk);
+    const std::string* first = nullptr;
+    for (CSyntaxTreeNode* item : walk) {
+        CToken* token = item->GetToken();
+        if (token->GetTokenType() != TOKEN_VARIABLE) continue;
+        const std::string& name = token->GetTokenValue();
+        if (first == nullptr) first = &name;
+        else if (name != *first) return true;
+    }
+    return false;
 }
 
 void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2)

@@ -37,8 +37,9 @@ private:
     int GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
     void Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
 
+    void AppendPostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
     void WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text, bool withIds);
-    bool PriorityAtMost(const std::string& symbol, const std::string& limit);
+    bool NamesTwoVariables(CSyntaxTreeNode* node);
     CSyntaxTreeNode* FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2,
                                  signed char op2Priority);
     CSyntaxTreeNode* Distribute(CSyntaxTreeNode* n);

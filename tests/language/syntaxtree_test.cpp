@@ -135,6 +135,12 @@ TEST_F(SyntaxTreeCopy, CopyIsADeepIndependentTreeInTheSameOrder)
     EXPECT_EQ(Prefix(copy), "+(*(a,b),2)");
     EXPECT_EQ(copy->GetParent(), nullptr);
     EXPECT_NE(copy->GetChilds()[0], source->GetChilds()[0]);
+    // every copied child hangs under the copy of its parent, not under the source
+    CSyntaxTreeNode* product = copy->GetChilds()[0];
+    EXPECT_EQ(product->GetParent(), copy);
+    EXPECT_EQ(copy->GetChilds()[1]->GetParent(), copy);
+    EXPECT_EQ(product->GetChilds()[0]->GetParent(), product);
+    EXPECT_EQ(product->GetChilds()[1]->GetParent(), product);
     EXPECT_EQ(copy->GetBrackets().size(), 1u);
     EXPECT_TRUE(copy->IsEquals(source));
     CSyntaxTreeNode::ReleaseSyntaxNode(copy);
