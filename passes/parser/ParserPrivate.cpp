@@ -1,6 +1,7 @@
 #include "ParserPrivate.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "LanguageData.h"
@@ -17,6 +18,10 @@ constexpr int SyntaxErrorCode = 3801;
 // or chained deeper than any rule needs would exhaust the stack; it is refused as
 // a syntax error instead.
 constexpr int MaxDepth = 1000;
+
+// Marks in the table of binary-operator priorities; every real priority lies between.
+constexpr int NotBinary = INT_MIN;
+constexpr int Unknown = INT_MIN + 1;
 
 std::unique_ptr<CSyntaxTreeNode> Leaf(const CToken* token)
 {
@@ -51,6 +56,7 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(const std::vector<CToken*>& row)
             tokens.push_back(token);
     index = 0;
     count = static_cast<int>(tokens.size());
+    binaryPriorities.assign(tokens.size(), Unknown);
     depths.clear();
     level = 0;
     if (count == 0)
@@ -175,15 +181,15 @@ CParserPrivate::Node CParserPrivate::Expression()
 CParserPrivate::Node CParserPrivate::Climb(int minPriority, Node left)
 {
     for (;;) {
-        const CToken* op = Peek();
-        if (!IsBinaryOperator(op))
+        if (!PeekIsBinary())
             return left;
+        const CToken* op = Peek();
         if (COperator::IsAssignOperator(op->GetTokenValue()) &&
             left->GetToken()->GetTokenType() != TOKEN_NAME) {
             SyntaxError(left->GetToken());
             return nullptr;
         }
-        const int priority = Priority(op);
+        const int priority = PeekBinaryPriority();
         if (priority < minPriority)
             return left;
         Next();
@@ -192,8 +198,7 @@ CParserPrivate::Node CParserPrivate::Climb(int minPriority, Node left)
             SyntaxError(op);
             return nullptr;
         }
-        const CToken* after = Peek();
-        if (IsBinaryOperator(after) && Priority(after) > priority) {
+        if (PeekIsBinary() && PeekBinaryPriority() > priority) {
             right = Climb(priority + 1, std::move(right));
             if (!right)
                 return nullptr;
@@ -319,10 +324,28 @@ bool CParserPrivate::PeekIs(const std::string& symbol) const
 
 // Only binary operators continue an expression; ",", ";", "?", "@", ":", "!" and
 // the brackets end it.
-bool CParserPrivate::IsBinaryOperator(const CToken* token) const
+bool CParserPrivate::PeekIsBinary()
 {
-    return token && token->GetTokenType() == TOKEN_OPERATOR &&
-           COperator::IsBinaryOperator(token->GetTokenValue());
+    return PeekBinaryPriority() != NotBinary;
+}
+
+// The priority of the next token as a binary operator (-1 for one missing from
+// the table), or NotBinary; looked up once per token of the row.
+int CParserPrivate::PeekBinaryPriority()
+{
+    if (index >= count)
+        return NotBinary;
+    int& priority = binaryPriorities[index];
+    if (priority == Unknown) {
+        const CToken* token = tokens[index];
+        const std::string& text = token->GetTokenValue();
+        priority = NotBinary;
+        if (token->GetTokenType() == TOKEN_OPERATOR && COperator::IsBinaryOperator(text)) {
+            const COperator* op = data->GetOperatorData()->GetOperator(text);
+            priority = op ? op->GetPriority() : -1;
+        }
+    }
+    return priority;
 }
 
 int CParserPrivate::Depth(const CSyntaxTreeNode* node) const
@@ -343,12 +366,6 @@ bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
         return false;
     SyntaxError(node->GetToken());
     return true;
-}
-
-int CParserPrivate::Priority(const CToken* token) const
-{
-    const COperator* op = data->GetOperatorData()->GetOperator(token->GetTokenValue());
-    return op ? op->GetPriority() : -1;
 }
 
 void CParserPrivate::SyntaxError(const CToken* token, CompileModule module)

@@ -36,6 +36,9 @@ public:
 private:
     // Depth of every inner node built for the current row; leaves are not listed.
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
+    // Per token of the row: its priority as a binary operator, NotBinary when it
+    // is none, Unknown until asked. Climbing asks for the same token several times.
+    std::vector<int> binaryPriorities;
     int level = 0; // expressions being parsed inside one another
 
     using Node = std::unique_ptr<CSyntaxTreeNode>;
@@ -56,10 +59,10 @@ private:
     CToken* Peek() const;
     CToken* CurrentOrLast() const;
     bool PeekIs(const std::string& symbol) const;
-    bool IsBinaryOperator(const CToken* token) const;
+    int PeekBinaryPriority();
+    bool PeekIsBinary();
     int Depth(const CSyntaxTreeNode* node) const;
     bool TooDeep(CSyntaxTreeNode* node);
-    int Priority(const CToken* token) const;
 
     void SyntaxError(const CToken* token, CompileModule module = MODULE_PARSER);
     void Fail(const std::string& message);
