@@ -133,6 +133,24 @@ TEST(Optimizer, ACallWhoseFunctionIsUnknownIsNotChecked)
     EXPECT_TRUE(run.Optimize()) << run.ErrorLine();
 }
 
+// A caller may edit the function table between two runs of one optimizer: a
+// function taken out since the first run is no longer found by its id.
+TEST(Optimizer, ARunReadsTheFunctionTableAsItIsThen)
+{
+    PassPipeline run;
+    ASSERT_TRUE(run.Parse({Statement("pick(1)"), Statement("pick(5)")}));
+    ASSERT_TRUE(run.Check()) << run.ErrorLine();
+    COptimizer optimizer(&run.data);
+    std::vector<CSyntaxTreeNode*> first = {run.trees[0]};
+    std::vector<CSyntaxTreeNode*> second = {run.trees[1]};
+    ASSERT_TRUE(optimizer.Optimizer(first)) << run.ErrorLine();
+    std::map<std::string, std::vector<CFunction*>>& functions = run.data.GetFunctions();
+    std::vector<CFunction*> picks = functions.at("pick");
+    functions.erase("pick");
+    EXPECT_TRUE(optimizer.Optimizer(second)) << run.ErrorLine();
+    functions.emplace("pick", picks);
+}
+
 TEST(Optimizer, AFoldedValueWithoutTextIsAnErrorButStillCut)
 {
     PassPipeline run;

@@ -128,6 +128,26 @@ TEST(SenseCheck, StopsAtTheFirstFailingTree)
     EXPECT_EQ(run.data.GetErr()->GetKeywords().at("tokenValue"), "foo");
 }
 
+// A caller may edit the table between two runs of one check: the second run
+// reads the table as it is then, not as the first run found it.
+TEST(SenseCheck, ARunReadsTheTableAsItIsThen)
+{
+    PassPipeline run;
+    ASSERT_TRUE(run.Parse({Statement("level == 1"), Statement("level == 1")}));
+    CSenseCheck check(&run.data);
+    std::vector<CSyntaxTreeNode*> first = {run.trees[0]};
+    std::vector<CSyntaxTreeNode*> second = {run.trees[1]};
+    ASSERT_TRUE(check.Analyze(first)) << run.ErrorLine();
+    std::map<std::string, CBasicObject*>& objects = run.data.GetBasicObjects();
+    CBasicObject* level = objects.at("level");
+    objects.erase("level");
+    EXPECT_FALSE(check.Analyze(second));
+    objects.emplace("level", level);
+    ASSERT_NE(run.data.GetErr(), nullptr);
+    EXPECT_EQ(run.data.GetErr()->GetCode(), 4100);
+    EXPECT_EQ(run.data.GetErr()->GetKeywords().at("tokenValue"), "level");
+}
+
 TEST(SenseCheck, TreesOfALoneLeafAndMissingTrees)
 {
     PassPipeline run;
