@@ -6,6 +6,19 @@
 
 namespace LanugageV4 {
 
+namespace {
+
+// A one-byte tag followed by the low width bytes of value, most significant first.
+size_t EncodeTagged(unsigned char tag, uint64_t value, int width, unsigned char* out)
+{
+    out[0] = tag;
+    for (int i = 0; i < width; ++i)
+        out[1 + i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
+    return static_cast<size_t>(width) + 1;
+}
+
+}  // namespace
+
 // Every statement part keeps a blob: the blob and its bytes share one allocation,
 // the bytes right behind the blob.
 msgpack_blob* NewMsgpackBlob(const unsigned char* bytes, uint32_t count)
@@ -29,11 +42,6 @@ void FreeMsgpackBlob(msgpack_blob* blob)
     delete[] reinterpret_cast<unsigned char*>(blob);
 }
 
-PackContext::PackContext(unsigned char* buffer, size_t capacity)
-    : start_(buffer), current_(buffer), end_(buffer == nullptr ? buffer : buffer + capacity)
-{
-}
-
 bool PackContext::Put(const unsigned char* bytes, size_t count)
 {
     if (!Fits(count))
@@ -42,15 +50,6 @@ bool PackContext::Put(const unsigned char* bytes, size_t count)
         std::memcpy(current_, bytes, count);
     current_ += count;
     return true;
-}
-
-// A one-byte tag followed by the low width bytes of value, most significant first.
-size_t PackContext::EncodeTagged(unsigned char tag, uint64_t value, int width, unsigned char* out)
-{
-    out[0] = tag;
-    for (int i = 0; i < width; ++i)
-        out[1 + i] = static_cast<unsigned char>(value >> (8 * (width - 1 - i)));
-    return static_cast<size_t>(width) + 1;
 }
 
 bool PackContext::PutTagged(unsigned char tag, uint64_t value, int width)

@@ -23,7 +23,10 @@ void FreeMsgpackBlob(msgpack_blob* blob);
 // and writes nothing more, so the bytes written are always a clean prefix.
 class PackContext {
 public:
-    PackContext(unsigned char* buffer, size_t capacity);
+    PackContext(unsigned char* buffer, size_t capacity)
+        : start_(buffer), current_(buffer), end_(buffer == nullptr ? buffer : buffer + capacity)
+    {
+    }
 
     bool PackArraySize(uint32_t count);
     bool PackSigned(int64_t value);
@@ -48,7 +51,6 @@ public:
     msgpack_blob* ToBlob() const;
 
 private:
-    static size_t EncodeTagged(unsigned char tag, uint64_t value, int width, unsigned char* out);
     // Inline: every value of a part goes through here.
     bool Fits(size_t count)
     {
