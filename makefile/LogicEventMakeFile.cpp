@@ -1,11 +1,13 @@
 #include "LogicEventMakeFile.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <set>
+#include <utility>
 
 #include "BasicData.h"
 #include "LanguageData.h"
 #include "MakefileMethod.h"
+#include "Operator.h"
 #include "StringUtil.h"
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
@@ -62,6 +64,53 @@ uint32_t VariableId(CToken* token)
     return static_cast<uint32_t>(std::strtol(token->GetTokenID().c_str(), nullptr, 10));
 }
 
+bool HasTriggerVariable(CSyntaxTreeNode* node)
+{
+    if (node == nullptr)
+        return false;
+    if (IsTriggerVariable(node))
+        return true;
+    for (CSyntaxTreeNode* child : node->GetChilds()) {
+        if (HasTriggerVariable(child))
+            return true;
+    }
+    return false;
+}
+
+const std::string& ValueOf(CSyntaxTreeNode* node)
+{
+    return node->GetToken()->GetTokenValue();
+}
+
+bool IsStatementRoot(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    return token->GetTokenValue() == OperatorDefine::At || token->GetSrcValue() == OperatorDefine::At;
+}
+
+// Distributing "&&" over "||" rewrites the tree and a copy drops empty child slots:
+// a condition with either has to be split on a copy so that the statement tree stays
+// as the passes left it. Every other condition splits the same way in place.
+bool SplitNeedsCopy(CSyntaxTreeNode* node)
+{
+    const bool isAnd = ValueOf(node) == OperatorDefine::And;
+    for (CSyntaxTreeNode* child : node->GetChilds()) {
+        if (child == nullptr || (isAnd && ValueOf(child) == OperatorDefine::Or) || SplitNeedsCopy(child))
+            return true;
+    }
+    return false;
+}
+
+// Alternatives are cut only below an operator that binds no tighter than "||": a
+// condition topped by anything else is one event, whatever variables it names.
+bool MayHaveAlternatives(CSyntaxTreeNode* condition)
+{
+    static const COperatorData operators;
+    static const COperator* const orOperator = operators.GetOperator(OperatorDefine::Or);
+    const COperator* top = operators.GetOperator(condition->GetToken()->GetSrcValue());
+    return top != nullptr && orOperator != nullptr && top->GetPriority() <= orOperator->GetPriority();
+}
+
 void LogEventTableError(CLanguageData* data, int code)
 {
     MakefileMethod::LogTableError(data, code, kEventTableName);
@@ -114,20 +163,11 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
         if (data_->HasErr())
             return;
 
-        std::vector<CSyntaxTreeNode*> nodes;
-        visitor.PreOrder(event, nodes);
-        for (CSyntaxTreeNode* node : nodes) {
-            if (IsTriggerVariable(node))
-                eventLists_[VariableId(node->GetToken())];
-        }
-
-        // The split works on a copy: the statement tree stays as the passes left it.
-        CSyntaxTreeNode* root = new CSyntaxTreeNode(statement->GetToken()->Copy(), nullptr, nullptr);
-        root->Add(event->Copy());
-        visitor.DownHighLevelOperator(root, "||", "&&");
-        const std::vector<CSyntaxTreeNode*> alternatives = visitor.Split(root);
-        events_.insert(events_.end(), alternatives.begin(), alternatives.end());
-        eventRoots_.push_back(root);
+        RegisterTriggerVariables(event);
+        if (IsStatementRoot(statement) && !SplitNeedsCopy(event))
+            SplitInPlace(event, visitor);
+        else
+            SplitCopy(statement, event, visitor);
     }
 
     if (eventLists_.empty()) {
@@ -147,18 +187,46 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
     }
 }
 
+void CLogicEventMakeFile::RegisterTriggerVariables(CSyntaxTreeNode* node)
+{
+    if (node == nullptr)
+        return;
+    if (IsTriggerVariable(node))
+        eventLists_[VariableId(node->GetToken())];
+    for (CSyntaxTreeNode* child : node->GetChilds())
+        RegisterTriggerVariables(child);
+}
+
+// The events are nodes of the statement tree itself, which outlives this object as
+// the statements and the logic entries' node lists already require.
+void CLogicEventMakeFile::SplitInPlace(CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor)
+{
+    if (!MayHaveAlternatives(event)) {
+        events_.push_back(event);
+        return;
+    }
+    const std::vector<CSyntaxTreeNode*> alternatives = visitor.SplitNode(event, OperatorDefine::Or);
+    events_.insert(events_.end(), alternatives.begin(), alternatives.end());
+}
+
+void CLogicEventMakeFile::SplitCopy(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor)
+{
+    CSyntaxTreeNode* root = new CSyntaxTreeNode(statement->GetToken()->Copy(), nullptr, nullptr);
+    root->Add(event->Copy());
+    visitor.DownHighLevelOperator(root, OperatorDefine::Or, OperatorDefine::And);
+    const std::vector<CSyntaxTreeNode*> alternatives = visitor.Split(root);
+    events_.insert(events_.end(), alternatives.begin(), alternatives.end());
+    eventRoots_.push_back(root);
+}
+
 void CLogicEventMakeFile::isEvent(CSyntaxTreeNode* condition)
 {
     if (condition == nullptr) {
         data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, 5003, -1, -1, {});
         return;
     }
-    std::vector<CSyntaxTreeNode*> nodes;
-    PostOrder(condition, nodes);
-    for (CSyntaxTreeNode* node : nodes) {
-        if (IsTriggerVariable(node))
-            return;
-    }
+    if (HasTriggerVariable(condition))
+        return;
     CToken* token = condition->GetToken();
     data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, 5003, token->GetSrcRowNo(), token->GetPos(), {});
 }
@@ -181,10 +249,14 @@ void CLogicEventMakeFile::isConditionBool(CSyntaxTreeNode* event, CSyntaxTreeNod
 void CLogicEventMakeFile::GetLogicPostForEventExce()
 {
     std::map<unsigned int, LogicDataMapInfo> numbering;
-    // Events by statement number, in filing order: one look-up per statement.
-    std::map<int, std::vector<CSyntaxTreeNode*>> eventsByRow;
+    // Events by statement number, in filing order within one number.
+    using RowEvent = std::pair<int, CSyntaxTreeNode*>;
+    std::vector<RowEvent> byRow;
+    byRow.reserve(events_.size());
     for (CSyntaxTreeNode* event : events_)
-        eventsByRow[event->GetToken()->GetRowNo()].push_back(event);
+        byRow.emplace_back(event->GetToken()->GetRowNo(), event);
+    std::stable_sort(byRow.begin(), byRow.end(),
+                     [](const RowEvent& a, const RowEvent& b) { return a.first < b.first; });
 
     bool failed = false;
     for (CSyntaxTreeNode* statement : statements_) {
@@ -195,32 +267,39 @@ void CLogicEventMakeFile::GetLogicPostForEventExce()
         CSyntaxTreeNode* trueAction = hasFalseAction ? ChildAt(results, 0) : results;
         CSyntaxTreeNode* falseAction = hasFalseAction ? ChildAt(results, 1) : nullptr;
 
-        for (CSyntaxTreeNode* event : eventsByRow[row]) {
+        EventItem item;
+        item.logicNo = row;
+        const struct {
+            CSyntaxTreeNode* node;
+            logicType type;
+            int32_t* typeIndex;
+            int32_t* entryIndex;
+        } parts[] = {
+            {nullptr, LOGIC_TYPE_EVENT, &item.eventTypeIndex, &item.eventEntryIndex},
+            {participating, LOGIC_TYPE_PARTICIPATING, &item.partTypeIndex, &item.partEntryIndex},
+            {trueAction, LOGIC_TYPE_ACTION, &item.trueTypeIndex, &item.trueEntryIndex},
+            {falseAction, LOGIC_TYPE_ACTION, &item.falseTypeIndex, &item.falseEntryIndex},
+        };
+        // Without a false action both its numbers stay -1. The other parts are the same
+        // for every event of the statement: numbered with its first event, the later
+        // ones would only find those entries again.
+        size_t partCount = hasFalseAction ? 4 : 3;
+
+        auto run = std::lower_bound(byRow.begin(), byRow.end(), row,
+                                    [](const RowEvent& entry, int number) { return entry.first < number; });
+        for (; run != byRow.end() && run->first == row; ++run) {
+            CSyntaxTreeNode* event = run->second;
             std::vector<CToken*> variables;
             PostOrderEvent(event, variables);
-
-            EventItem item;
-            item.logicNo = row;
-            const struct {
-                CSyntaxTreeNode* node;
-                logicType type;
-                int32_t* typeIndex;
-                int32_t* entryIndex;
-            } parts[] = {
-                {event, LOGIC_TYPE_EVENT, &item.eventTypeIndex, &item.eventEntryIndex},
-                {participating, LOGIC_TYPE_PARTICIPATING, &item.partTypeIndex, &item.partEntryIndex},
-                {trueAction, LOGIC_TYPE_ACTION, &item.trueTypeIndex, &item.trueEntryIndex},
-                {falseAction, LOGIC_TYPE_ACTION, &item.falseTypeIndex, &item.falseEntryIndex},
-            };
-            const size_t partCount = hasFalseAction ? 4 : 3;  // without one, both false numbers stay -1
             for (size_t i = 0; i < partCount && !failed; ++i) {
-                GetLogicData(parts[i].node, logics_, numbering, parts[i].type, *parts[i].typeIndex,
-                             *parts[i].entryIndex);
+                GetLogicData(i == 0 ? event : parts[i].node, logics_, numbering, parts[i].type,
+                             *parts[i].typeIndex, *parts[i].entryIndex);
                 failed = data_->HasErr();
             }
             if (failed)
                 break;
-            GenerateEvents(item, variables);
+            partCount = 1;
+            GenerateEvents(item, std::move(variables));
             if ((failed = data_->HasErr()))
                 break;
         }
@@ -240,38 +319,43 @@ void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicD
                                        std::map<unsigned int, LogicDataMapInfo>& numbering, logicType type,
                                        int& typeIndex, int& entryIndex)
 {
-    LogicData* object = new LogicData;
-    object->type = type;
-    object->typeIndex = 0x7fffffff;
-    PostOrder(node, object->nodes);
-    object->Sha1(data_);
-    if (object->packData == nullptr || data_->HasErr()) {
-        FreeMsgpackBlob(object->packData);
-        delete object;
+    // Most parts repeat one already numbered: they are packed in the reused room and
+    // only a new entry gets an object of its own.
+    LogicData& part = packRoom_;
+    part.type = type;
+    part.typeIndex = 0x7fffffff;
+    part.entryIndex = 0;
+    part.nodes.clear();
+    PostOrder(node, part.nodes);
+    part.Sha1(data_);
+    if (part.packData == nullptr || data_->HasErr()) {
+        FreeMsgpackBlob(part.packData);
+        part.packData = nullptr;
         return;
     }
 
     LogicDataMapInfo& info = numbering[static_cast<unsigned int>(type)];
-    std::vector<LogicData*>& sameKey = info.byKey[object->key];
+    std::vector<LogicData*>& sameKey = info.byKey[part.key];
     LogicData* match = nullptr;
     for (LogicData* candidate : sameKey) {
-        if (candidate->EqualPackData(object))
+        if (candidate->EqualPackData(&part))
             match = candidate;
     }
     if (match != nullptr) {
         typeIndex = match->typeIndex;
         entryIndex = match->entryIndex;
-        FreeMsgpackBlob(object->packData);
-        delete object;
+        FreeMsgpackBlob(part.packData);
+        part.packData = nullptr;
         return;
     }
 
-    object->typeIndex = static_cast<int32_t>(info.count++);
-    object->entryIndex = static_cast<int32_t>(logics.size());
-    sameKey.push_back(object);
-    logics.push_back(*object);
-    typeIndex = object->typeIndex;
-    entryIndex = object->entryIndex;
+    part.typeIndex = static_cast<int32_t>(info.count++);
+    part.entryIndex = static_cast<int32_t>(logics.size());
+    sameKey.push_back(new LogicData(part));
+    logics.push_back(part);
+    part.packData = nullptr;  // the new entry owns the bytes now
+    typeIndex = part.typeIndex;
+    entryIndex = part.entryIndex;
 }
 
 bool CLogicEventMakeFile::ExistFalseAction(CSyntaxTreeNode* root)
@@ -291,25 +375,28 @@ void CLogicEventMakeFile::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTr
 
 void CLogicEventMakeFile::PostOrderEvent(CSyntaxTreeNode* node, std::vector<CToken*>& out)
 {
-    std::vector<CSyntaxTreeNode*> nodes;
-    PostOrder(node, nodes);
-    for (CSyntaxTreeNode* each : nodes) {
-        if (TypeOf(each) == TOKEN_VARIABLE)
-            out.push_back(each->GetToken());
-    }
+    if (node == nullptr)
+        return;
+    for (CSyntaxTreeNode* child : node->GetChilds())
+        PostOrderEvent(child, out);
+    if (TypeOf(node) == TOKEN_VARIABLE)
+        out.push_back(node->GetToken());
 }
 
 void CLogicEventMakeFile::GenerateEvents(EventItem item, std::vector<CToken*> variables)
 {
-    std::set<uint32_t> ids;
+    std::vector<uint32_t> ids;
+    ids.reserve(variables.size());
     for (CToken* token : variables)
-        ids.insert(VariableId(token));
-    std::vector<const std::vector<EventItem>*> filed;
+        ids.push_back(VariableId(token));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    size_t longest = 0;
     for (uint32_t id : ids) {
         auto list = eventLists_.find(id);
         if (list != eventLists_.end()) {
             list->second.push_back(item);
-            filed.push_back(&list->second);
+            longest = std::max(longest, list->second.size());
         }
     }
 
@@ -318,16 +405,10 @@ void CLogicEventMakeFile::GenerateEvents(EventItem item, std::vector<CToken*> va
         LogEventTableError(data_, 5013);
         return;
     }
-    if (limit < 1)
-        return;
     // Every list was within the limit before this record, so only the lists that just
     // grew can be over it now.
-    for (const std::vector<EventItem>* list : filed) {
-        if (static_cast<long long>(list->size()) > limit) {
-            LogEventTableError(data_, 5000);
-            return;
-        }
-    }
+    if (limit >= 1 && static_cast<long long>(longest) > limit)
+        LogEventTableError(data_, 5000);
 }
 
 int CLogicEventMakeFile::GetMsgpackBufferLogicsMaxSize()
@@ -396,29 +477,29 @@ uint32_t CLogicEventMakeFile::EntryLength(int32_t entryIndex)
     return packed != nullptr ? packed->length : 0;
 }
 
-msgpack_blob* CLogicEventMakeFile::getEventItem(EventItem item)
+bool CLogicEventMakeFile::StatementNoWanted()
 {
-    const bool withStatementNo = data_->GetLanguageConfigFlag(Y_CONFIG_LOGIC_NO, "1");
+    return data_->GetLanguageConfigFlag(Y_CONFIG_LOGIC_NO, "1");
+}
+
+void CLogicEventMakeFile::WriteEventItem(PackContext& ctx, const EventItem& item, bool withStatementNo, bool dump)
+{
     const bool withFalseAction = item.falseTypeIndex != -1;
     const int flags = (withFalseAction ? 15 : 7) + (withStatementNo ? 16 : 0);
 
-    const int size = GetMsgpackBufferEventSubMaxSize();
-    unsigned char* buffer = new unsigned char[size];
-    PackContext ctx(buffer, size);
-
     // Every event writes nine values: their dumps are built only when they are logged.
-    const bool dump = MakefileMethod::DumpWanted(data_);
     unsigned char* mark = ctx.Current();
     ctx.PackUnsigned(static_cast<uint64_t>(flags));
     if (dump)
-        MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, mark, "事件内容",
+        MakefileMethod::MsgpackDebugMsg(data_, ctx.Start(), &ctx, mark, "事件内容",
                                         CBasicData(static_cast<signed char>(flags)));
 
     auto write = [&](const char* label, uint32_t value) {
         unsigned char* before = ctx.Current();
         ctx.PackUnsigned(value);
         if (dump)
-            MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, before, label, CBasicData(static_cast<int>(value)));
+            MakefileMethod::MsgpackDebugMsg(data_, ctx.Start(), &ctx, before, label,
+                                            CBasicData(static_cast<int>(value)));
     };
     const struct {
         const char* label;
@@ -436,10 +517,28 @@ msgpack_blob* CLogicEventMakeFile::getEventItem(EventItem item)
     }
     if (withStatementNo)
         write("语句行号", static_cast<uint32_t>(item.logicNo));
+}
 
-    msgpack_blob* record = FinishTable(data_, ctx, 5006, kEventTableName);
-    delete[] buffer;
-    return record;
+void CLogicEventMakeFile::WriteEventList(PackContext& ctx, const std::vector<EventItem>& items, bool withStatementNo,
+                                         bool dump)
+{
+    unsigned char* mark = ctx.Current();
+    ctx.PackArraySize(static_cast<uint32_t>(items.size()));
+    MakefileMethod::MsgpackDebugMsg(data_, ctx.Start(), &ctx, mark, "事件变量数组元素",
+                                    CBasicData(static_cast<int>(items.size())));
+    MakefileMethod::LogEmptyDebug(data_);
+    for (const EventItem& item : items) {
+        WriteEventItem(ctx, item, withStatementNo, dump);
+        MakefileMethod::LogEmptyDebug(data_);
+    }
+}
+
+msgpack_blob* CLogicEventMakeFile::getEventItem(EventItem item)
+{
+    unsigned char buffer[kEventRecordMaxSize];
+    PackContext ctx(buffer, sizeof buffer);
+    WriteEventItem(ctx, item, StatementNoWanted(), MakefileMethod::DumpWanted(data_));
+    return FinishTable(data_, ctx, 5006, kEventTableName);
 }
 
 msgpack_blob* CLogicEventMakeFile::getEventTableSub(std::vector<EventItem>& items)
@@ -447,25 +546,8 @@ msgpack_blob* CLogicEventMakeFile::getEventTableSub(std::vector<EventItem>& item
     const size_t size = kArrayHeaderMaxSize + kEventRecordMaxSize * items.size();
     unsigned char* buffer = new unsigned char[size];
     PackContext ctx(buffer, size);
-
-    unsigned char* mark = ctx.Current();
-    ctx.PackArraySize(static_cast<uint32_t>(items.size()));
-    MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, mark, "事件变量数组元素",
-                                    CBasicData(static_cast<int>(items.size())));
-    MakefileMethod::LogEmptyDebug(data_);
-
-    bool ok = true;
-    for (const EventItem& item : items) {
-        msgpack_blob* record = getEventItem(item);
-        if (record == nullptr) {
-            ok = false;
-            break;
-        }
-        ctx.PackInsert(record->data, record->length);
-        FreeMsgpackBlob(record);
-        MakefileMethod::LogEmptyDebug(data_);
-    }
-    msgpack_blob* list = ok ? FinishTable(data_, ctx, 5006, kEventTableName) : nullptr;
+    WriteEventList(ctx, items, StatementNoWanted(), MakefileMethod::DumpWanted(data_));
+    msgpack_blob* list = FinishTable(data_, ctx, 5006, kEventTableName);
     delete[] buffer;
     return list;
 }
@@ -479,25 +561,23 @@ msgpack_blob* CLogicEventMakeFile::GetEventTable()
     const int size = GetMsgpackBufferEventMaxSize();
     unsigned char* buffer = new unsigned char[size > 0 ? size : 1];
     PackContext ctx(buffer, size);
+    const bool withStatementNo = StatementNoWanted();
+    const bool dump = MakefileMethod::DumpWanted(data_);
     eventIndex_.clear();
+    eventIndex_.reserve(eventLists_.size());
     runningOffset_ = 0;
-    bool ok = true;
-    for (auto& list : eventLists_) {
-        msgpack_blob* packed = getEventTableSub(list.second);
-        if (packed == nullptr) {
-            ok = false;
-            break;
-        }
-        ctx.PackInsert(packed->data, packed->length);
+    // The lists go straight into the table; the budget holds every list whole.
+    for (const auto& list : eventLists_) {
+        const size_t start = ctx.Length();
+        WriteEventList(ctx, list.second, withStatementNo, dump);
         EventIndex index;
         index.variableId = list.first;
         index.offset = runningOffset_;
-        index.length = static_cast<int32_t>(packed->length);
+        index.length = static_cast<int32_t>(ctx.Length() - start);
         eventIndex_.push_back(index);
         runningOffset_ += index.length;
-        FreeMsgpackBlob(packed);
     }
-    msgpack_blob* table = ok ? FinishTable(data_, ctx, 5006, kEventTableName) : nullptr;
+    msgpack_blob* table = FinishTable(data_, ctx, 5006, kEventTableName);
     delete[] buffer;
     return table;
 }

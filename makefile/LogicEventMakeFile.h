@@ -12,6 +12,7 @@ namespace LanugageV4 {
 
 class CLanguageData;
 class CSyntaxTreeNode;
+class CSyntaxTreeVistor;
 class CToken;
 
 // The record of one event: the statement number and, for each of the four parts,
@@ -89,19 +90,33 @@ public:
     const std::vector<LogicData>& GetLogicEntries() const { return logics_; }
 
 private:
+    void RegisterTriggerVariables(CSyntaxTreeNode* node);
+    // The events of one statement's condition, taken from the tree itself or, when
+    // the split has to rewrite it, from an owned copy under a new statement root.
+    void SplitInPlace(CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor);
+    void SplitCopy(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor);
+
+    bool StatementNoWanted();
+    void WriteEventItem(PackContext& ctx, const EventItem& item, bool withStatementNo, bool dump);
+    void WriteEventList(PackContext& ctx, const std::vector<EventItem>& items, bool withStatementNo, bool dump);
+
     // Where an entry starts in the logic-data table and how long it is.
     uint32_t EntryOffset(int32_t entryIndex);
     uint32_t EntryLength(int32_t entryIndex);
 
     CLanguageData* data_;
     std::vector<CSyntaxTreeNode*> statements_;
+    // Owned roots of the conditions that had to be split on a copy.
     std::vector<CSyntaxTreeNode*> eventRoots_;
+    // Nodes of the statement trees or of the owned copies, never owned separately.
     std::vector<CSyntaxTreeNode*> events_;
     std::map<uint32_t, std::vector<EventItem>> eventLists_;
     std::vector<EventIndex> eventIndex_;
     std::vector<LogicData> logics_;
     int32_t runningOffset_ = 0;
     std::vector<uint32_t> entryOffsets_;
+    // Where GetLogicData packs a part before it knows whether the part is new.
+    LogicData packRoom_;
 };
 
 }  // namespace LanugageV4

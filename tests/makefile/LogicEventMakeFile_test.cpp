@@ -205,6 +205,41 @@ TEST(LogicEventMakeFile, MixedStatementsPackByteForByte)
     EXPECT_EQ(tables.index, (Bytes{0x93, 0x00, 0x00, 0x01, 0x13, 0x02, 0x1e}));
 }
 
+// The record and list builders are also offered one by one: they must give exactly the
+// bytes that the event table holds for them.
+TEST(LogicEventMakeFile, RecordAndListBuildersGiveTheBytesOfTheEventTable)
+{
+    PackerData data({{Y_CONFIG_LOGIC_NO, "1"}});
+    Trees trees;
+    trees.list.push_back(Statement(
+        1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
+        Const("true", TYPE_BOOL), Assign("2", "1"), Assign("2", "2")));
+    trees.list.push_back(Statement(2, Greater("0", "3"), Const("true", TYPE_BOOL), Assign("2", "3")));
+    CLogicEventMakeFile maker(data.get());
+    maker.LogicEventMethod(trees.list);
+    FreeMsgpackBlob(maker.GetLogicsTable());
+    msgpack_blob* tableBlob = maker.GetEventTable();
+    const Bytes table = BlobBytes(tableBlob);
+    FreeMsgpackBlob(tableBlob);
+    ASSERT_TRUE(data.ErrorCodes().empty());
+
+    const auto& indexes = maker.GetEventIndexList();
+    ASSERT_EQ(indexes.size(), 2u);
+    for (const EventIndex& index : indexes) {
+        std::vector<EventItem> items = maker.GetEventLists().at(index.variableId);
+        msgpack_blob* list = maker.getEventTableSub(items);
+        const Bytes slice(table.begin() + index.offset, table.begin() + index.offset + index.length);
+        EXPECT_EQ(BlobBytes(list), slice) << index.variableId;
+        FreeMsgpackBlob(list);
+
+        msgpack_blob* first = maker.getEventItem(items.front());
+        const Bytes record = BlobBytes(first);
+        FreeMsgpackBlob(first);
+        ASSERT_LT(record.size(), slice.size());
+        EXPECT_EQ(record, Bytes(slice.begin() + 1, slice.begin() + 1 + record.size())) << index.variableId;
+    }
+}
+
 TEST(LogicEventMakeFile, AlternativesOfTwoVariablesBecomeEventsUnderTheirTriggerVariables)
 {
     PackerData data;
