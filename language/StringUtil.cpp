@@ -307,7 +307,12 @@ bool CStringUtil::IsEmpty(const std::string& text)
 
 bool CStringUtil::IsBlank(const std::string& text)
 {
-    return text == " " || text == "\t";
+    return text.size() == 1 && IsBlankCharacter(text[0]);
+}
+
+bool CStringUtil::IsBlankCharacter(char c)
+{
+    return c == ' ' || c == '\t';
 }
 
 bool CStringUtil::IsIntegerNumber(const std::string& text)
@@ -657,6 +662,21 @@ std::wstring CStringUtil::String2WString(const std::string& text)
 std::string CStringUtil::WString2String(const std::wstring& text)
 {
     return UnicodeToUtf8(text);
+}
+
+// A well-formed sequence encodes back to its own bytes, so only a replaced one
+// needs the encoder.
+size_t CStringUtil::AppendUtf8Character(const std::string& text, size_t i, std::string& out)
+{
+    if (i >= text.size())
+        return i;
+    const size_t start = i;
+    const char32_t cp = decodeUtf8(text, i);
+    if (cp == kReplacement)
+        encodeUtf8(cp, out);
+    else
+        out.append(text, start, i - start);
+    return i;
 }
 
 } // namespace LanugageV4

@@ -16,6 +16,8 @@ public:
     // Literal tests
     static bool IsEmpty(const std::string& text);
     static bool IsBlank(const std::string& text);
+    // The same test for one byte: a text is blank when it is exactly one such byte.
+    static bool IsBlankCharacter(char c);
     static bool IsIntegerNumber(const std::string& text);
     static bool IsFloatNumber(const std::string& text);
     static bool IsNumber(const std::string& text);
@@ -78,6 +80,10 @@ public:
     static std::string Utf8ToAnsi(const std::string& text);
     static std::wstring String2WString(const std::string& text);
     static std::string WString2String(const std::wstring& text);
+    // Appends the character that starts at byte i as a round trip through the wide
+    // form renders it (an ill-formed sequence as U+FFFD) and returns the index of
+    // the byte after it. Scanners walk UTF-8 text with it without converting it whole.
+    static size_t AppendUtf8Character(const std::string& text, size_t i, std::string& out);
 };
 
 } // namespace LanugageV4

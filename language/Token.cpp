@@ -1,51 +1,94 @@
 #include "Token.h"
 
+#include <utility>
+
 namespace LanugageV4 {
 
+namespace {
+
+const std::string& UnsetID()
+{
+    static const std::string id = "-1";
+    return id;
+}
+
+} // namespace
+
+// Most tokens keep their source text as the current text and never get an id, so
+// both are held only once set: a token costs one string, not three.
 class CTokenPrivate {
 public:
+    CTokenPrivate(std::string&& srcValue, int pos, int srcRowNo, int rowNo, TokenTypeE tokenType)
+        : srcValue(std::move(srcValue)), srcRowNo(srcRowNo), rowNo(rowNo), pos(pos), tokenType(tokenType)
+    {
+    }
+
+    const std::string& TokenValue() const { return hasTokenValue ? tokenValue : srcValue; }
+    const std::string& TokenID() const { return hasTokenID ? tokenID : UnsetID(); }
+
+    void SetTokenValue(const std::string& value)
+    {
+        tokenValue = value;
+        hasTokenValue = true;
+    }
+
+    void SetTokenID(const std::string& id)
+    {
+        tokenID = id;
+        hasTokenID = true;
+    }
+
     std::string srcValue;
     std::string tokenValue;
-    int srcRowNo = -1;
-    int rowNo = -1;
-    int pos = -1;
-    TokenTypeE tokenType = TOKEN_UNKNOWN;
-    std::string tokenID = "-1";
+    std::string tokenID;
+    int srcRowNo;
+    int rowNo;
+    int pos;
+    TokenTypeE tokenType;
+    bool hasTokenValue = false;
+    bool hasTokenID = false;
     bool skip = false;
 };
 
-CToken::CToken() : CToken("", -1, -1, -1, TOKEN_UNKNOWN, "-1") {}
+CToken::CToken() : CToken(std::string(), -1, -1, -1, TOKEN_UNKNOWN) {}
 
-CToken::CToken(const std::string& text) : CToken(text, -1, -1, -1, TOKEN_UNKNOWN, "-1") {}
+CToken::CToken(const std::string& text) : CToken(std::string(text), -1, -1, -1, TOKEN_UNKNOWN) {}
 
 CToken::CToken(const std::string& text, int pos, int rowNo)
-    : CToken(text, pos, rowNo, rowNo, TOKEN_UNKNOWN, "-1")
+    : CToken(std::string(text), pos, rowNo, rowNo, TOKEN_UNKNOWN)
 {
 }
 
 CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo)
-    : CToken(text, pos, srcRowNo, rowNo, TOKEN_UNKNOWN, "-1")
+    : CToken(std::string(text), pos, srcRowNo, rowNo, TOKEN_UNKNOWN)
 {
 }
 
 CToken::CToken(const std::string& text, int pos, int rowNo, TokenTypeE type)
-    : CToken(text, pos, rowNo, rowNo, type, "-1")
+    : CToken(std::string(text), pos, rowNo, rowNo, type)
 {
 }
 
 CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type)
-    : CToken(text, pos, srcRowNo, rowNo, type, "-1")
+    : CToken(std::string(text), pos, srcRowNo, rowNo, type)
 {
 }
 
 CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type,
                const std::string& tokenID)
-    : d(new CTokenPrivate{text, text, srcRowNo, rowNo, pos, type, tokenID, false})
+    : CToken(std::string(text), pos, srcRowNo, rowNo, type)
+{
+    d->SetTokenID(tokenID);
+}
+
+CToken::CToken(std::string&& text, int pos, int srcRowNo, int rowNo, TokenTypeE type)
+    : d(new CTokenPrivate(std::move(text), pos, srcRowNo, rowNo, type))
 {
 }
 
 CToken::CToken(const CToken& other)
-    : CToken(other.d->srcValue, other.d->pos, other.d->srcRowNo, other.d->rowNo)
+    : CToken(std::string(other.d->srcValue), other.d->pos, other.d->srcRowNo, other.d->rowNo,
+             TOKEN_UNKNOWN)
 {
 }
 
@@ -53,17 +96,19 @@ CToken::~CToken() { delete d; }
 
 CToken* CToken::Copy() const
 {
-    CToken* copy = new CToken(d->srcValue, d->pos, d->srcRowNo, d->rowNo, d->tokenType,
-                              d->tokenID);
-    copy->d->tokenValue = d->tokenValue;
+    CToken* copy = new CToken(std::string(d->srcValue), d->pos, d->srcRowNo, d->rowNo, d->tokenType);
+    if (d->hasTokenValue)
+        copy->d->SetTokenValue(d->tokenValue);
+    if (d->hasTokenID)
+        copy->d->SetTokenID(d->tokenID);
     return copy;
 }
 
 const std::string& CToken::GetSrcValue() const { return d->srcValue; }
 
-const std::string& CToken::GetTokenValue() const { return d->tokenValue; }
+const std::string& CToken::GetTokenValue() const { return d->TokenValue(); }
 
-void CToken::SetTokenValue(const std::string& value) { d->tokenValue = value; }
+void CToken::SetTokenValue(const std::string& value) { d->SetTokenValue(value); }
 
 int CToken::GetPos() const { return d->pos; }
 
@@ -79,9 +124,9 @@ TokenTypeE CToken::GetTokenType() const { return d->tokenType; }
 
 void CToken::SetTokenType(TokenTypeE type) { d->tokenType = type; }
 
-const std::string& CToken::GetTokenID() const { return d->tokenID; }
+const std::string& CToken::GetTokenID() const { return d->TokenID(); }
 
-void CToken::SetTokenID(const std::string& tokenID) { d->tokenID = tokenID; }
+void CToken::SetTokenID(const std::string& tokenID) { d->SetTokenID(tokenID); }
 
 bool CToken::IsSkip() const { return d->skip; }
 

@@ -1,6 +1,8 @@
 #include "Lexer.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <utility>
 
 #include "LanguageData.h"
@@ -12,11 +14,32 @@ namespace LanugageV4 {
 
 namespace {
 
-// An operator symbol found in the text and the characters it covers.
+// An operator symbol found in the text: the symbol, the byte after it and the
+// characters it covers. No symbol when symbol is null.
 struct OperatorMatch {
-    std::string symbol;
-    size_t length = 0;
+    const std::string* symbol = nullptr;
+    size_t end = 0;
+    int length = 0;
 };
+
+// What the operator table says about the symbols that begin with one ASCII
+// character, read once so that cutting asks no table per character.
+struct SymbolStart {
+    // The first symbol of the table that begins with the character; empty: none does.
+    std::string longest;
+    size_t longestLength = 0;
+    // The character itself when it is a symbol alone; empty otherwise.
+    std::string single;
+    // Which ASCII characters complete a two-character longest symbol, learned
+    // as they turn up: a short text should not pay for asking about all of them.
+    std::bitset<128> secondKnown;
+    std::bitset<128> secondFits;
+};
+
+bool IsAscii(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
 
 // Gathers the tokens of one statement. Runs of ordinary characters collect in a
 // pending text, which every operator, every blank and the end of the text close.
@@ -30,36 +53,36 @@ public:
     void Operator(const std::string& symbol, int pos)
     {
         Flush();
-        Emit(symbol, pos, TOKEN_OPERATOR);
+        Emit(std::string(symbol), pos, TOKEN_OPERATOR);
     }
 
-    void Blank(const std::string& blank, int pos)
+    void Blank(char blank, int pos)
     {
         Flush();
-        Emit(blank, pos, TOKEN_UNKNOWN)->SetSkip();
+        Emit(std::string(1, blank), pos, TOKEN_UNKNOWN)->SetSkip();
     }
 
-    void Text(const std::string& character, int pos)
+    // The pending text, opened at pos unless it is open already; the caller
+    // appends the character (never an empty one).
+    std::string& Text(int pos)
     {
-        if (!open) {
+        if (pending.empty())
             start = pos;
-            open = true;
-        }
-        pending += character;
+        return pending;
     }
 
     void Flush()
     {
-        if (!pending.empty())
-            Emit(pending, start, TOKEN_UNKNOWN);
+        if (pending.empty())
+            return;
+        Emit(std::move(pending), start, TOKEN_UNKNOWN);
         pending.clear();
-        open = false;
     }
 
 private:
-    CToken* Emit(const std::string& text, int pos, TokenTypeE type)
+    CToken* Emit(std::string&& text, int pos, TokenTypeE type)
     {
-        tokens.push_back(new CToken(text, pos, srcRowNo, rowNo, type));
+        tokens.push_back(new CToken(std::move(text), pos, srcRowNo, rowNo, type));
         return tokens.back();
     }
 
@@ -68,18 +91,7 @@ private:
     int rowNo;
     std::string pending;
     int start = 0;
-    bool open = false;
 };
-
-size_t CharacterCount(const std::string& text)
-{
-    return CStringUtil::String2WString(text).size();
-}
-
-std::string Character(const std::wstring& chars, size_t i, size_t count = 1)
-{
-    return CStringUtil::WString2String(chars.substr(i, count));
-}
 
 // A double quote opens or closes a literal unless a backslash stands right before it.
 bool IsQuoteMark(const std::vector<CToken*>& tokens, size_t k)
@@ -95,17 +107,32 @@ bool IsQuoteMark(const std::vector<CToken*>& tokens, size_t k)
 // Moves the blanks, in order, out of the token row into the skipped row.
 void MoveSkipped(std::vector<CToken*>& tokens, std::vector<CToken*>& skipped)
 {
-    std::vector<CToken*> kept;
-    for (CToken* token : tokens)
-        (token->IsSkip() ? skipped : kept).push_back(token);
-    tokens.swap(kept);
+    size_t kept = 0;
+    for (CToken* token : tokens) {
+        if (token->IsSkip())
+            skipped.push_back(token);
+        else
+            tokens[kept++] = token;
+    }
+    tokens.resize(kept);
 }
 
+// The texts two blanks apart, written into a text sized once.
 std::string JoinTexts(const std::vector<CToken*>& tokens)
 {
-    std::string text;
-    for (size_t k = 0; k < tokens.size(); ++k)
-        text += (k ? "  " : "") + tokens[k]->GetTokenValue();
+    if (tokens.empty())
+        return {};
+    size_t size = 2 * (tokens.size() - 1);
+    for (const CToken* token : tokens)
+        size += token->GetTokenValue().size();
+    std::string text(size, ' ');
+    auto at = text.begin();
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (k)
+            at += 2;
+        const std::string& value = tokens[k]->GetTokenValue();
+        at = std::copy(value.begin(), value.end(), at);
+    }
     return text;
 }
 
@@ -113,7 +140,7 @@ std::string JoinTexts(const std::vector<CToken*>& tokens)
 
 class CLexer::CLexerPrivate {
 public:
-    explicit CLexerPrivate(CLanguageData* data) : data(data) { FindOperatorStarts(); }
+    explicit CLexerPrivate(CLanguageData* data) : data(data) { ReadSymbolStarts(); }
     virtual ~CLexerPrivate() = default;
 
     bool Cut(const std::string& text, int srcRowNo, int rowNo, std::vector<CToken*>& tokens,
@@ -122,67 +149,126 @@ public:
     CLanguageData* data;
 
 private:
-    void FindOperatorStarts();
-    OperatorMatch MatchOperator(const std::wstring& chars, size_t i) const;
+    void ReadSymbolStarts();
+    OperatorMatch MatchOperator(const std::string& text, size_t i);
+    bool LongestFits(SymbolStart& start, const std::string& text, size_t i, size_t* end);
+    bool PairFits(SymbolStart& start, char first, char second);
     void MergeStringLiterals(std::vector<CToken*>& tokens);
 
-    // Which ASCII characters begin an operator symbol. Every symbol is ASCII, so a
-    // character outside it begins none.
-    std::array<bool, 128> operatorStarts{};
+    // Indexed by the first character. Every symbol is ASCII, so a character
+    // outside it begins none.
+    std::array<SymbolStart, 128> symbolStarts;
+    // The row being cut; it keeps its room from statement to statement, so each
+    // finished row is copied out at its exact size.
+    std::vector<CToken*> cutRow;
 };
 
-// Most characters of a statement begin no symbol; knowing which do spares them
-// the table lookups.
-void CLexer::CLexerPrivate::FindOperatorStarts()
+void CLexer::CLexerPrivate::ReadSymbolStarts()
 {
     const COperatorData* table = data ? data->GetOperatorData() : nullptr;
-    for (size_t c = 0; c < operatorStarts.size(); ++c)
-        operatorStarts[c] = !table || table->GetOperatorStartWith(std::string(1, static_cast<char>(c)));
+    if (!table)
+        return;
+    for (size_t c = 0; c < symbolStarts.size(); ++c) {
+        SymbolStart& start = symbolStarts[c];
+        const std::string character(1, static_cast<char>(c));
+        const COperator* longest = table->GetOperatorStartWith(character);
+        if (!longest)
+            continue;
+        start.longest = longest->GetName();
+        start.longestLength = CStringUtil::String2WString(start.longest).size();
+        if (table->GetOperator(character))
+            start.single = character;
+    }
 }
 
-// Two-character symbols are tried first: the prefix lookup of the operator table
-// yields "<=" for "<", and the single character is the fallback.
-OperatorMatch CLexer::CLexerPrivate::MatchOperator(const std::wstring& chars, size_t i) const
+bool CLexer::CLexerPrivate::PairFits(SymbolStart& start, char first, char second)
 {
-    if (chars[i] < 0 || static_cast<size_t>(chars[i]) >= operatorStarts.size() || !operatorStarts[chars[i]])
+    const unsigned char index = static_cast<unsigned char>(second);
+    if (!start.secondKnown[index]) {
+        start.secondFits[index] = data->GetOperatorData()->GetOperator({first, second}) != nullptr;
+        start.secondKnown[index] = true;
+    }
+    return start.secondFits[index];
+}
+
+// Whether the characters at i, as many as the longest symbol has, form a symbol
+// of the table; end receives the byte after them. Symbols of one or two ASCII
+// characters are settled by the symbol starts, any other by the table.
+bool CLexer::CLexerPrivate::LongestFits(SymbolStart& start, const std::string& text, size_t i,
+                                        size_t* end)
+{
+    if (start.longestLength == 1) {
+        *end = i + 1;
+        return !start.single.empty();
+    }
+    if (start.longestLength == 2 && i + 1 < text.size() && IsAscii(text[i + 1])) {
+        *end = i + 2;
+        return PairFits(start, text[i], text[i + 1]);
+    }
+    std::string candidate;
+    *end = i;
+    for (size_t n = 0; n < start.longestLength; ++n) {
+        if (*end >= text.size())
+            return false;
+        *end = CStringUtil::AppendUtf8Character(text, *end, candidate);
+    }
+    return data->GetOperatorData()->GetOperator(candidate) != nullptr;
+}
+
+// The longest symbol is tried first: the prefix lookup of the operator table
+// yields "<=" for "<", and the single character is the fallback.
+OperatorMatch CLexer::CLexerPrivate::MatchOperator(const std::string& text, size_t i)
+{
+    if (!IsAscii(text[i]))
         return {};
-    const COperatorData* table = data->GetOperatorData();
-    const std::string character = Character(chars, i);
-    const COperator* longest = table->GetOperatorStartWith(character);
-    if (!longest)
+    SymbolStart& start = symbolStarts[static_cast<unsigned char>(text[i])];
+    if (start.longest.empty())
         return {};
-    const size_t length = CharacterCount(longest->GetName());
-    if (i + length <= chars.size() && table->GetOperator(Character(chars, i, length)))
-        return {longest->GetName(), length};
-    if (table->GetOperator(character))
-        return {character, 1};
+    size_t end = 0;
+    if (LongestFits(start, text, i, &end))
+        return {&start.longest, end, static_cast<int>(start.longestLength)};
+    if (!start.single.empty())
+        return {&start.single, i + 1, 1};
     return {};
 }
 
+// Walks the UTF-8 bytes directly; positions count characters, each ill-formed
+// sequence being one character as the text codec reads it.
 bool CLexer::CLexerPrivate::Cut(const std::string& text, int srcRowNo, int rowNo,
                                 std::vector<CToken*>& tokens, std::vector<CToken*>& skipped)
 {
-    const std::wstring chars = CStringUtil::String2WString(text);
-    TokenCutter cutter(tokens, srcRowNo, rowNo);
-    for (size_t i = 0; i < chars.size();) {
-        const int pos = static_cast<int>(i);
-        const OperatorMatch match = MatchOperator(chars, i);
-        if (match.length) {
-            cutter.Operator(match.symbol, pos);
-            i += match.length;
+    cutRow.assign(tokens.begin(), tokens.end());
+    TokenCutter cutter(cutRow, srcRowNo, rowNo);
+    int pos = 0;
+    for (size_t i = 0; i < text.size();) {
+        const OperatorMatch match = MatchOperator(text, i);
+        if (match.symbol) {
+            cutter.Operator(*match.symbol, pos);
+            i = match.end;
+            pos += match.length;
             continue;
         }
-        const std::string character = Character(chars, i);
-        if (CStringUtil::IsBlank(character))
-            cutter.Blank(character, pos);
-        else
-            cutter.Text(character, pos);
-        ++i;
+        const char c = text[i];
+        if (CStringUtil::IsBlankCharacter(c)) {
+            cutter.Blank(c, pos);
+            ++i;
+        } else if (IsAscii(c)) {
+            cutter.Text(pos).push_back(c);
+            ++i;
+        } else {
+            i = CStringUtil::AppendUtf8Character(text, i, cutter.Text(pos));
+        }
+        ++pos;
     }
     cutter.Flush();
 
-    MergeStringLiterals(tokens);
-    MoveSkipped(tokens, skipped);
+    // Only a quote in the text, or a token the caller already held, can open a
+    // literal; most statements have neither.
+    if (!tokens.empty() || text.find(OperatorDefine::Quotes) != std::string::npos)
+        MergeStringLiterals(cutRow);
+    MoveSkipped(cutRow, skipped);
+    tokens.assign(cutRow.begin(), cutRow.end());
+    cutRow.clear();
     if (data->HasErr())
         return false;
     // The token listing is built only when its Info record will be kept.

@@ -74,6 +74,10 @@ TEST(StringUtilLiterals, UnsignedHexBlankAndEmptyTests)
     EXPECT_TRUE(CStringUtil::IsBlank(" "));
     EXPECT_TRUE(CStringUtil::IsBlank("\t"));
     EXPECT_FALSE(CStringUtil::IsBlank("  "));
+    EXPECT_FALSE(CStringUtil::IsBlank(""));
+    EXPECT_FALSE(CStringUtil::IsBlank("\n"));
+    EXPECT_TRUE(CStringUtil::IsBlankCharacter('\t'));
+    EXPECT_FALSE(CStringUtil::IsBlankCharacter('\r'));
     EXPECT_TRUE(CStringUtil::IsEmpty(""));
     EXPECT_TRUE(CStringUtil::IsEmpty(" \t\r\n\v\f"));
     EXPECT_FALSE(CStringUtil::IsEmpty(" a "));
@@ -372,6 +376,29 @@ TEST(StringUtilText, Utf8CodecRoundTripsAndReplacesInvalidBytes)
     EXPECT_EQ(CStringUtil::UnicodeToUtf8(std::wstring{static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000)}),
               "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(CStringUtil::Utf8ToUnicode(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
+}
+
+// Walking a text one character at a time must give what converting it whole gives.
+TEST(StringUtilText, CharacterWalkMatchesTheWholeTextRoundTrip)
+{
+    const std::vector<std::string> texts = {
+        "温度a€😀",
+        std::string("a\xFF" "b\xE6\xB8" "c\xC0\xAF\xED\xA0\x80", 11),
+        std::string("\xF4\x90\x80\x80\xE0\x80\xAF\xF0\x9F\x98", 10),
+        std::string("x\0\xEF\xBF\xBD", 5),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string walked;
+        size_t characters = 0;
+        for (size_t i = 0; i < text.size(); ++characters)
+            i = CStringUtil::AppendUtf8Character(text, i, walked);
+        EXPECT_EQ(walked, CStringUtil::WString2String(CStringUtil::String2WString(text)));
+        EXPECT_EQ(characters, CStringUtil::String2WString(text).size());
+    }
+    std::string out = "z";
+    EXPECT_EQ(CStringUtil::AppendUtf8Character("ab", 2, out), 2u);
+    EXPECT_EQ(out, "z");
 }
 
 } // namespace

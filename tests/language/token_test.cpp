@@ -34,6 +34,8 @@ TEST(Token, ConstructorsFillWhatTheyTake)
     expectToken(CToken("a", 5, 2, 9), {"a", 5, 2, 9, 255, "-1"});
     expectToken(CToken("a", 5, 9, TOKEN_OPERATOR), {"a", 5, 9, 9, 3, "-1"});
     expectToken(CToken("a", 5, 2, 9, TOKEN_CONST), {"a", 5, 2, 9, 2, "-1"});
+    const std::string text = "a";
+    expectToken(CToken(text, 5, 2, 9, TOKEN_CONST), {"a", 5, 2, 9, 2, "-1"});
     expectToken(CToken("a", 5, 2, 9, TOKEN_VARIABLE, "7"), {"a", 5, 2, 9, 1, "7"});
 }
 
@@ -63,6 +65,26 @@ TEST(Token, CopyKeepsEverythingButSkip)
     EXPECT_EQ(copy->GetTokenID(), "12");
     EXPECT_FALSE(copy->IsSkip());
     EXPECT_TRUE(token.IsSkip());
+    delete copy;
+}
+
+TEST(Token, CopyOfAnUntouchedTokenChangesApartFromIt)
+{
+    CToken token("温度", 1, 2);
+    CToken* copy = token.Copy();
+    copy->SetTokenValue("26");
+    copy->SetTokenID("3");
+    EXPECT_EQ(token.GetTokenValue(), "温度");
+    EXPECT_EQ(token.GetTokenID(), "-1");
+    EXPECT_EQ(copy->GetSrcValue(), "温度");
+    EXPECT_EQ(copy->GetTokenValue(), "26");
+    EXPECT_EQ(copy->GetTokenID(), "3");
+
+    CToken* second = copy->Copy();
+    copy->SetTokenValue("27");
+    EXPECT_EQ(second->GetTokenValue(), "26");
+    EXPECT_EQ(second->GetTokenID(), "3");
+    delete second;
     delete copy;
 }
 

@@ -129,6 +129,31 @@ TEST_F(LexerTest, CutsStatementsIntoTokens)
     }
 }
 
+// Ill-formed UTF-8 is cut as the text codec reads it: each bad sequence is one
+// character, U+FFFD, and never begins an operator.
+TEST_F(LexerTest, IllFormedBytesAreOneReplacementCharacterEach)
+{
+    const std::string bad = "\xEF\xBF\xBD";
+    const std::vector<CutCase> cases = {
+        {"a\xFF\xE4\xB8=b", {{"a" + bad + bad, 0, Raw}, {"=", 3, Op}, {"b", 4, Raw}}, {}},
+        {"\xC0\xAF<=\x80 \xE4\xB8", {{bad + bad, 0, Raw}, {"<=", 2, Op}, {bad, 4, Raw}, {bad, 6, Raw}},
+         {{" ", 5, Raw}}},
+        {"\xF0\x9F\x98\x80!\xED\xA0\x80", {{"\xF0\x9F\x98\x80", 0, Raw}, {"!", 1, Op},
+                                              {bad + bad + bad, 2, Raw}}, {}},
+        // a symbol cut short by the end of the text falls back to its first character
+        {"温<", {{"温", 0, Raw}, {"<", 1, Op}}, {}},
+        {"x!\xE4\xB8\x80", {{"x", 0, Raw}, {"!", 1, Op}, {"\xE4\xB8\x80", 2, Raw}}, {}},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        CToken::ReleaseTokens(rows);
+        CToken::ReleaseTokens(skipped);
+        ASSERT_TRUE(Analyze({{1, c.text}}));
+        EXPECT_EQ(Describe(rows[0]), c.tokens);
+        EXPECT_EQ(Describe(skipped[0]), c.blanks);
+    }
+}
+
 TEST_F(LexerTest, MergesStringLiteralsWithTheirBlanks)
 {
     const std::vector<CutCase> cases = {
