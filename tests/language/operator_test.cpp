@@ -57,7 +57,8 @@ TEST(Operator, LookupsFindTwoCharacterSymbolsFirst)
         {"<", "<", "<="},          {">", ">", ">="},          {"=", "=", "=="},
         {"!", "!", "!="},          {"|", "<none>", "||"},     {"&", "<none>", "&&"},
         {"+", "+", "+"},           {"==", "==", "=="},        {"a", "<none>", "<none>"},
-        {"===", "<none>", "<none>"}, {"", "<none>", "@"},
+        {"===", "<none>", "<none>"}, {"", "<none>", "@"},     {"<=", "<=", "<="},
+        {"<>", "<none>", "<none>"}, {"|x", "<none>", "<none>"}, {"中", "<none>", "<none>"},
     };
     COperatorData table;
     for (const Case& c : cases) {
