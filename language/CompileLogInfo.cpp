@@ -1,5 +1,8 @@
 #include "CompileLogInfo.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "CommonMethod.h"
 
 namespace LanugageV4 {
@@ -30,12 +33,21 @@ const char* textOf(const char* const (&texts)[N], int value)
     return value >= 0 && static_cast<size_t>(value) < N ? texts[value] : "";
 }
 
+void appendNumber(std::string& line, int value)
+{
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    line.append(digits, end.ptr);
+}
+
 } // namespace
 
 CCompileLogInfo::CCompileLogInfo(CompileLogLevel level, const std::string& message,
                                  CompileModule module, int code, int rowNo, int pos,
                                  const std::map<std::string, std::string>& keywords)
-    : d(new CCompileLogInfoPrivate{level, code, rowNo, pos, module, message, keywords})
+    : d(new CCompileLogInfoPrivate{level, code, rowNo, pos, module,
+                                   code > 0 ? CCommonMethod::errorString(code) : message,
+                                   keywords})
 {
 }
 
@@ -56,24 +68,35 @@ const std::map<std::string, std::string>& CCompileLogInfo::GetKeywords() const
     return d->keywords;
 }
 
-const std::string& CCompileLogInfo::GetMessageInfo() const
-{
-    if (d->code > 0)
-        d->message = CCommonMethod::errorString(d->code);
-    return d->message;
-}
+const std::string& CCompileLogInfo::GetMessageInfo() const { return d->message; }
 
 std::string CCompileLogInfo::ToString() const
 {
-    std::string line = textOf(MODULE_TEXTS, d->module);
-    line += ":" + std::to_string(d->rowNo);
-    line += ":" + std::to_string(d->pos);
-    line += ": ";
-    line += textOf(LEVEL_TEXTS, d->level);
-    line += "(" + std::to_string(d->code) + ") ";
+    const char* module = textOf(MODULE_TEXTS, d->module);
+    const char* level = textOf(LEVEL_TEXTS, d->level);
+    size_t length = std::strlen(module) + std::strlen(level) + d->message.size() + 3 * 11 + 8;
     for (const auto& keyword : d->keywords)
-        line += keyword.first + ":" + keyword.second + ";";
-    line += " " + GetMessageInfo();
+        length += keyword.first.size() + keyword.second.size() + 2;
+    std::string line;
+    line.reserve(length);
+    line += module;
+    line += ':';
+    appendNumber(line, d->rowNo);
+    line += ':';
+    appendNumber(line, d->pos);
+    line += ": ";
+    line += level;
+    line += '(';
+    appendNumber(line, d->code);
+    line += ") ";
+    for (const auto& keyword : d->keywords) {
+        line += keyword.first;
+        line += ':';
+        line += keyword.second;
+        line += ';';
+    }
+    line += ' ';
+    line += d->message;
     return line;
 }
 

@@ -47,7 +47,7 @@ public:
     int GetPos() const;
     CompileModule GetModule() const;
     const std::map<std::string, std::string>& GetKeywords() const;
-    // For a code above 0 the message is first replaced by the table's text.
+    // For a code above 0 this is the error-code table's text, not the given message.
     const std::string& GetMessageInfo() const;
     // "Module:row:pos: Level(code) key:value;... message"
     std::string ToString() const;

@@ -14,25 +14,30 @@ public:
 
     bool emitted(CompileLogLevel recordLevel) const { return recordLevel >= level; }
 
-    // Whether a record of this level is made at all: an Error record is always
-    // kept as the last error, even when the level hides it from the output.
-    bool wanted(CompileLogLevel recordLevel) const
+    void emit(const CCompileLogInfo& record)
     {
-        return emitted(recordLevel) || recordLevel == LEVEL_ERROR;
+        if (!emitted(record.GetLevel()))
+            return;
+        if (callback)
+            callback(sourceId, &record, userData);
+        else
+            std::printf("%s\n", record.ToString().c_str());
     }
 
-    void emit(CCompileLogInfo* record)
+    // Only an Error record outlives its call, as the last error; the others are
+    // made on the stack.
+    void log(CompileLogLevel recordLevel, CompileModule module, const std::string& message,
+             int code, int rowNo, int pos, const std::map<std::string, std::string>& keywords)
     {
-        if (emitted(record->GetLevel())) {
-            if (callback)
-                callback(sourceId, record, userData);
-            else
-                std::printf("%s\n", record->ToString().c_str());
+        if (recordLevel != LEVEL_ERROR) {
+            if (emitted(recordLevel))
+                emit(CCompileLogInfo(recordLevel, message, module, code, rowNo, pos, keywords));
+            return;
         }
-        if (record->GetLevel() == LEVEL_ERROR)
-            replaceLastError(record);
-        else
-            delete record;
+        CCompileLogInfo* record =
+            new CCompileLogInfo(recordLevel, message, module, code, rowNo, pos, keywords);
+        emit(*record);
+        replaceLastError(record);
     }
 
     void replaceLastError(CCompileLogInfo* record)
@@ -63,15 +68,13 @@ CLanguageLogger::~CLanguageLogger()
 void CLanguageLogger::Logout(CompileLogLevel level, CompileModule module,
                              const std::string& message)
 {
-    if (d->wanted(level))
-        d->emit(new CCompileLogInfo(level, message, module, 0, -1, -1, {}));
+    d->log(level, module, message, 0, -1, -1, {});
 }
 
 void CLanguageLogger::Logout(CompileLogLevel level, CompileModule module, int code, int rowNo,
                              int pos, const std::map<std::string, std::string>& keywords)
 {
-    if (d->wanted(level))
-        d->emit(new CCompileLogInfo(level, "", module, code, rowNo, pos, keywords));
+    d->log(level, module, std::string(), code, rowNo, pos, keywords);
 }
 
 CCompileLogInfo* CLanguageLogger::GetErr() const { return d->lastErr; }
