@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "CommonMethod.h"
 #include "StringUtil.h"
@@ -103,6 +104,12 @@ CBasicData& CBasicData::operator=(const CBasicData& other)
     return *this;
 }
 
+CBasicData& CBasicData::operator=(CBasicData&& other) noexcept
+{
+    std::swap(d, other.d);
+    return *this;
+}
+
 CBasicData::~CBasicData() { delete d; }
 
 CBasicData* CBasicData::Copy() const { return new CBasicData(*this); }
@@ -127,7 +134,7 @@ double CBasicData::GetDouble64() const { return d->scalar.f64; }
 
 const std::string& CBasicData::GetString() const { return d->text; }
 
-std::vector<unsigned char> CBasicData::GetArray() const { return d->bytes; }
+const std::vector<unsigned char>& CBasicData::GetArray() const { return d->bytes; }
 
 void CBasicData::SetBool(bool value)
 {

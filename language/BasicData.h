@@ -42,6 +42,9 @@ public:
     explicit CBasicData(bool value);
     CBasicData(const CBasicData& other);
     CBasicData& operator=(const CBasicData& other);
+    // Takes over the other value's parts without copying; the other is left
+    // holding this value's former parts.
+    CBasicData& operator=(CBasicData&& other) noexcept;
     virtual ~CBasicData();
 
     // A new heap value with its own copy of every member; the caller owns it.
@@ -58,7 +61,7 @@ public:
     float GetFloat32() const;
     double GetDouble64() const;
     const std::string& GetString() const;
-    std::vector<unsigned char> GetArray() const;
+    const std::vector<unsigned char>& GetArray() const;
 
     void SetBool(bool value);
     void SetInt8(signed char value);

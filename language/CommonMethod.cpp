@@ -5,19 +5,19 @@
 #include "StringUtil.h"
 #include "SyntaxTreeNode.h"
 
-#include <boost/regex.hpp>
 #include <mbedtls/sha1.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <exception>
 #include <iostream>
+#include <iterator>
 #include <locale>
 #include <sstream>
 
@@ -173,14 +173,43 @@ const OperatorCode kOperatorCodes[] = {
     {"-", YLC_OP_MINUS},      {"*", YLC_OP_MULTIPLY},        {"/", YLC_OP_DIVIDE},
 };
 
-// Operator symbols may not appear in a name. UTF-8 never hides an ASCII byte
-// inside a multibyte character, so searching the bytes finds what a search of
-// the wide text would.
-const boost::regex& operatorInName()
+// The packer asks for the code of every operator it writes: one-byte symbols are
+// found by their byte, the few longer ones in the table.
+class OperatorCodeIndex {
+public:
+    OperatorCodeIndex()
+    {
+        std::fill(std::begin(byByte), std::end(byByte), YLC_OP_OTHER);
+        for (const OperatorCode& entry : kOperatorCodes) {
+            const unsigned char first = static_cast<unsigned char>(entry.text[0]);
+            if (entry.text[1] == '\0' && byByte[first] == YLC_OP_OTHER)
+                byByte[first] = entry.code;
+        }
+    }
+
+    VMFILE_YLC_OperatorCode codeOf(const std::string& op) const
+    {
+        if (op.size() == 1)
+            return byByte[static_cast<unsigned char>(op[0])];
+        for (const OperatorCode& entry : kOperatorCodes) {
+            if (op == entry.text)
+                return entry.code;
+        }
+        return YLC_OP_OTHER;
+    }
+
+private:
+    VMFILE_YLC_OperatorCode byByte[256];
+};
+
+// Operator symbols may not appear in a name: any one-byte symbol, or "||" or "&&"
+// ("|" and "&" alone are allowed). UTF-8 never hides an ASCII byte inside a
+// multibyte character, so searching the bytes finds what a search of the wide
+// text would.
+bool holdsOperatorSymbol(const std::string& name)
 {
-    static const boost::regex pattern(R"(@|:|\?|,|;|\|\||&&|<|>|=|\+|\-|\*|/|\(|\)|"|!)",
-                                      boost::regex::ECMAScript);
-    return pattern;
+    return name.find_first_of("@:?,;<>=+-*/()\"!") != std::string::npos ||
+           name.find("||") != std::string::npos || name.find("&&") != std::string::npos;
 }
 
 const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -205,19 +234,26 @@ bool inRange(long long value, long long low, long long high)
     return value >= low && value <= high;
 }
 
-// A new value of an integer type holding the number cut to the type's width.
-CBasicData* newIntValue(DataType type, long long value)
+// Hands the number, cut to the width of the integer type, to make.
+template <typename Make>
+auto withIntWidth(DataType type, long long value, Make make)
 {
     switch (type) {
     case TYPE_INT8:
-        return new CBasicData(static_cast<signed char>(value));
+        return make(static_cast<signed char>(value));
     case TYPE_INT16:
-        return new CBasicData(static_cast<short>(value));
+        return make(static_cast<short>(value));
     case TYPE_INT32:
-        return new CBasicData(static_cast<int>(value));
+        return make(static_cast<int>(value));
     default:
-        return new CBasicData(value);
+        return make(value);
     }
+}
+
+// A new value of an integer type holding the number cut to the type's width.
+CBasicData* newIntValue(DataType type, long long value)
+{
+    return withIntWidth(type, value, [](auto number) { return new CBasicData(number); });
 }
 
 } // namespace
@@ -517,13 +553,7 @@ double CCommonMethod::coverDoubleData(DataType type, const std::string& literal)
 
 bool CCommonMethod::isRegex(const std::string& name)
 {
-    bool holdsOperator = true;
-    try {
-        holdsOperator = boost::regex_search(name, operatorInName());
-    } catch (const std::exception&) {
-        // A name that cannot be searched is no acceptable name.
-    }
-    if (holdsOperator || name == "null" || CStringUtil::IsNumber(name))
+    if (holdsOperatorSymbol(name) || name == "null" || CStringUtil::IsNumber(name))
         return true;
     if (!name.empty() && name[0] >= '0' && name[0] <= '9')
         return true;
@@ -566,11 +596,8 @@ VMFILE_YLC_Datatype CCommonMethod::DataTypeToYLCDataType(DataType type)
 
 VMFILE_YLC_OperatorCode CCommonMethod::StrToYLCOperatorCode(const std::string& op)
 {
-    for (const OperatorCode& entry : kOperatorCodes) {
-        if (op == entry.text)
-            return entry.code;
-    }
-    return YLC_OP_OTHER;
+    static const OperatorCodeIndex index;
+    return index.codeOf(op);
 }
 
 bool CCommonMethod::y_int16_to_bytes_for_big_endian(short value, unsigned char* out)
@@ -649,7 +676,9 @@ std::string CCommonMethod::ToBase64String(const unsigned char* data, unsigned in
     std::string text;
     if (!data || count == 0)
         return text;
-    text.reserve((count + 2) / 3 * 4);
+    // Every digest of a logic item passes here: the text is sized once and filled in place.
+    text.resize((static_cast<size_t>(count) + 2) / 3 * 4);
+    char* out = &text[0];
     for (unsigned int i = 0; i < count; i += 3) {
         const unsigned int left = count - i;
         uint32_t group = static_cast<uint32_t>(data[i]) << 16;
@@ -657,10 +686,10 @@ std::string CCommonMethod::ToBase64String(const unsigned char* data, unsigned in
             group |= static_cast<uint32_t>(data[i + 1]) << 8;
         if (left > 2)
             group |= data[i + 2];
-        text.push_back(kBase64Alphabet[(group >> 18) & 0x3F]);
-        text.push_back(kBase64Alphabet[(group >> 12) & 0x3F]);
-        text.push_back(left > 1 ? kBase64Alphabet[(group >> 6) & 0x3F] : '=');
-        text.push_back(left > 2 ? kBase64Alphabet[group & 0x3F] : '=');
+        *out++ = kBase64Alphabet[(group >> 18) & 0x3F];
+        *out++ = kBase64Alphabet[(group >> 12) & 0x3F];
+        *out++ = left > 1 ? kBase64Alphabet[(group >> 6) & 0x3F] : '=';
+        *out++ = left > 2 ? kBase64Alphabet[group & 0x3F] : '=';
     }
     return text;
 }
@@ -853,7 +882,7 @@ void CCommonMethod::InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFuncti
     for (CFunction* function : functions) {
         if (!function)
             continue;
-        const std::vector<DataType> parameters = function->GetParamsList();
+        const std::vector<DataType>& parameters = function->GetParamsList();
         std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
         for (size_t j = 0; j < parameters.size(); ++j) {
             // A call with fewer arguments than parameters fits no further.
@@ -879,22 +908,19 @@ bool CCommonMethod::CBasicDataSameType(DataType type, CSyntaxTreeNode* node)
         const bool isNull = node->GetToken() && node->GetToken()->GetTokenValue() == "null";
         answer = CheckDataTypeCompatibility(type, isNull ? type : node->GetReturnType());
     } else if (CheckDataTypeCompatibility(type, value->GetDataType())) {
-        CBasicData* converted = nullptr;
+        // The node keeps its value object; only its content becomes the converted value.
+        answer = true;
         if (type == TYPE_BOOL)
-            converted = new CBasicData(value->GetDataType() == TYPE_BOOL && value->GetBool());
+            *value = CBasicData(value->GetDataType() == TYPE_BOOL && value->GetBool());
         else if (type >= TYPE_INT8 && type <= TYPE_INT64)
-            converted = newIntValue(type, coverBasicDataIntData(value));
+            *value = withIntWidth(type, coverBasicDataIntData(value),
+                                  [](auto number) { return CBasicData(number); });
         else if (type == TYPE_FLOAT)
-            converted = new CBasicData(static_cast<float>(coverBasicDataDoubleData(value)));
+            *value = CBasicData(static_cast<float>(coverBasicDataDoubleData(value)));
         else if (type == TYPE_DOUBLE)
-            converted = new CBasicData(coverBasicDataDoubleData(value));
-        if (converted) {
-            node->SetReturnData(converted);
-            delete value;
-            answer = true;
-        } else {
+            *value = CBasicData(coverBasicDataDoubleData(value));
+        else
             answer = value->GetDataType() == TYPE_STRING;
-        }
     }
     node->SetReturnType(type);
     return answer;

@@ -34,7 +34,7 @@ int CFunction::GetId() { return d->id; }
 const std::string& CFunction::GetName() { return d->name; }
 const std::string& CFunction::GetFunctionKey() { return d->functionKey; }
 DataType CFunction::GetReturnDT() { return d->returnDT; }
-std::vector<DataType> CFunction::GetParamsList() { return d->params; }
+const std::vector<DataType>& CFunction::GetParamsList() { return d->params; }
 CFuncDesObject* CFunction::GetFuncDes() { return d->des; }
 
 } // namespace LanugageV4

@@ -25,7 +25,7 @@ public:
     const std::string& GetName();
     const std::string& GetFunctionKey();
     DataType GetReturnDT();
-    std::vector<DataType> GetParamsList();
+    const std::vector<DataType>& GetParamsList();
     CFuncDesObject* GetFuncDes();
 
     // Functions are ordered by id alone.

@@ -30,7 +30,7 @@ CLanguageField::~CLanguageField()
 DataType CLanguageField::GetDataType() { return d->type; }
 bool CLanguageField::IsConst() { return d->isConst; }
 bool CLanguageField::IsBasicDataType() { return d->isBasicDataType; }
-std::string CLanguageField::GetKey() { return d->key; }
+const std::string& CLanguageField::GetKey() { return d->key; }
 CValueDesObject* CLanguageField::GetValueDes() { return d->valueDes; }
 
 } // namespace LanugageV4

@@ -22,7 +22,7 @@ public:
     DataType GetDataType();
     bool IsConst();
     bool IsBasicDataType();
-    std::string GetKey();
+    const std::string& GetKey();
     CValueDesObject* GetValueDes();
 
 private:

@@ -27,6 +27,8 @@ const std::string kKeyAlias = "别名";
 
 struct IntervalForm {
     boost::regex pattern;
+    char open;
+    char close;
     bool inLeft;
     bool inRight;
 };
@@ -40,12 +42,22 @@ const boost::regex& BracePattern()
 const std::vector<IntervalForm>& IntervalForms()
 {
     static const std::vector<IntervalForm> forms = {
-        {boost::regex(R"(\s*\(\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\)\s*)"), false, false},
-        {boost::regex(R"(\s*\(\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\]\s*)"), false, true},
-        {boost::regex(R"(\s*\[\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\)\s*)"), true, false},
-        {boost::regex(R"(\s*\[\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\]\s*)"), true, true},
+        {boost::regex(R"(\s*\(\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\)\s*)"), '(', ')', false, false},
+        {boost::regex(R"(\s*\(\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\]\s*)"), '(', ']', false, true},
+        {boost::regex(R"(\s*\[\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\)\s*)"), '[', ')', true, false},
+        {boost::regex(R"(\s*\[\s*(\s*[^,]+\s*,\s*[^,]+\s*)\s*\]\s*)"), '[', ']', true, true},
     };
     return forms;
+}
+
+// The forms are told apart by their outer brackets, so a pattern is run only on
+// a text whose first and last characters outside white space fit it.
+bool IsEnclosedBy(const std::string& text, char open, char close)
+{
+    static const char kWhiteSpace[] = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(kWhiteSpace);
+    const size_t last = text.find_last_not_of(kWhiteSpace);
+    return first != std::string::npos && text[first] == open && text[last] == close;
 }
 
 // Whole-text match; the captured content goes to content.
@@ -199,10 +211,11 @@ bool CValueDesObject::Analyze(DataType type, const std::string& text)
     if (type == TYPE_BOOL || type == TYPE_STRING) return d->Fail(kErrNotLiteral, kKeyDescription, text);
 
     std::string content;
-    if (MatchWhole(text, BracePattern(), content)) return d->AnalyzeBraceList(type, text, content);
+    if (IsEnclosedBy(text, '{', '}') && MatchWhole(text, BracePattern(), content))
+        return d->AnalyzeBraceList(type, text, content);
 
     for (const IntervalForm& form : IntervalForms()) {
-        if (!MatchWhole(text, form.pattern, content)) continue;
+        if (!IsEnclosedBy(text, form.open, form.close) || !MatchWhole(text, form.pattern, content)) continue;
         d->type = DesInterval;
         d->inLeft = form.inLeft;
         d->inRight = form.inRight;

@@ -1,6 +1,7 @@
 #include "LanguageDataPrivate.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <cjson/cJSON.h>
 
@@ -50,6 +51,7 @@ const ColumnTitle kFunctionColumns[] = {{"函数名称", 3132},   {"参数列表
                                         {"返回值类型", 3134}, {"唯一标识", 3135},
                                         {"参数值描述", 3136}};
 const char kStatementColumn[] = "语句内容";
+const std::string kNoDescription;
 
 const std::pair<const char*, DataType> kTypeNames[] = {
     {"void", TYPE_VOID},   {"bool", TYPE_BOOL},     {"int8", TYPE_INT8},
@@ -78,8 +80,12 @@ const ConfigRule kConfigRules[] = {
     {Y_CONFIG_LOGIC_NO, "Y_CONFIG_LOGIC_NO", "0", "0", nullptr, 1},
 };
 
+// Every line of the text is tested against several prefixes, so a differing
+// first byte settles most tests before the lengths are even measured.
 bool startsWith(const std::string& text, const char* prefix)
 {
+    if (prefix[0] != '\0' && (text.empty() || text[0] != prefix[0]))
+        return false;
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
@@ -258,18 +264,18 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text,
     return hasVariables && hasStatements;
 }
 
-bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, const SectionRows& rows)
+bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, SectionRows& rows)
 {
     int index = 0;
     std::vector<std::string> cells;
-    for (const auto& entry : rows) {
+    for (auto& entry : rows) {
         const int rowNo = entry.first;
         if (CStringUtil::IsEmpty(entry.second)) {
             continue;
         }
         bool accepted = false;
         if (kind == SECTION_STATEMENTS) {
-            std::string text = entry.second;
+            std::string text = std::move(entry.second);
             accepted = addLogics(index, text, rowNo, -1);
         } else {
             cells.clear();
@@ -328,7 +334,7 @@ bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string& text
         CStringUtil::trimTab(text, 0);
         return text == kStatementColumn || fail(3304, rowNo, pos);
     }
-    logics.emplace(rowNo, text);
+    logics.emplace(rowNo, std::move(text));
     return true;
 }
 
@@ -336,11 +342,15 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index,
                                                           const std::vector<std::string>& cells,
                                                           int rowNo, int pos)
 {
-    // A row without a usable name is named by the id it would have had.
-    const Keywords idKeyword{{"变量id", std::to_string(static_cast<unsigned int>(idCounter))}};
+    // A row without a usable name is named by the id it would have had. The
+    // keywords of a record are built only when a row is rejected.
+    auto failWithId = [&](int code) {
+        return fail(code, rowNo, pos,
+                    {{"变量id", std::to_string(static_cast<unsigned int>(idCounter))}});
+    };
     if (index == 0) {
         if (cells.size() != 3 && cells.size() != 4) {
-            return fail(3091, rowNo, pos, idKeyword);
+            return failWithId(3091);
         }
         if (int code = firstWrongColumn(cells, kVariableColumns)) {
             return fail(code, rowNo, pos);
@@ -349,23 +359,23 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index,
         return true;
     }
     if (cells.size() != (valueDesColumn ? 4u : 3u)) {
-        return fail(3091, rowNo, pos, idKeyword);
+        return failWithId(3091);
     }
     const std::string& name = cells[0];
     const std::string& typeText = cells[1];
     const std::string& key = cells[2];
-    const std::string description = valueDesColumn ? cells[3] : std::string();
-    const Keywords nameKeyword{{"变量名", name}};
+    const std::string& description = valueDesColumn ? cells[3] : kNoDescription;
+    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"变量名", name}}); };
 
-    if (name.empty()) return fail(3000, rowNo, pos, idKeyword);
-    if (typeText.empty()) return fail(3020, rowNo, pos, nameKeyword);
-    if (key.empty()) return fail(3010, rowNo, pos, nameKeyword);
-    if (breaksNamingRule(name)) return fail(3001, rowNo, pos, nameKeyword);
-    if (variableKeys.count(key)) return fail(3011, rowNo, pos, nameKeyword);
-    if (key == "null") return fail(3002, rowNo, pos, nameKeyword);
-    if (basicObjects.count(name)) return fail(3002, rowNo, pos, nameKeyword);
+    if (name.empty()) return failWithId(3000);
+    if (typeText.empty()) return failWithName(3020);
+    if (key.empty()) return failWithName(3010);
+    if (breaksNamingRule(name)) return failWithName(3001);
+    if (variableKeys.count(key)) return failWithName(3011);
+    if (key == "null") return failWithName(3002);
+    if (basicObjects.count(name)) return failWithName(3002);
     const DataType type = isDataType(typeText);
-    if (type == TYPE_UNKNOW) return fail(3021, rowNo, pos, nameKeyword);
+    if (type == TYPE_UNKNOW) return failWithName(3021);
 
     CValueDesObject* valueDes = new CValueDesObject(rowNo, pos, logger);
     if (!valueDes->Analyze(type, description)) {
@@ -395,17 +405,17 @@ bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index,
     if (startsWith(name, "//")) {
         return true;
     }
-    const Keywords nameKeyword{{"常量名", name}};
+    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"常量名", name}}); };
 
     if (name.empty()) return fail(3200, rowNo, pos, {{"常量id", std::to_string(idCounter)}});
-    if (typeText.empty()) return fail(3220, rowNo, pos, nameKeyword);
-    if (value.empty()) return fail(3210, rowNo, pos, nameKeyword);
-    if (breaksNamingRule(name)) return fail(3201, rowNo, pos, nameKeyword);
-    if (basicObjects.count(name)) return fail(3202, rowNo, pos, nameKeyword);
+    if (typeText.empty()) return failWithName(3220);
+    if (value.empty()) return failWithName(3210);
+    if (breaksNamingRule(name)) return failWithName(3201);
+    if (basicObjects.count(name)) return failWithName(3202);
     const DataType type = isDataType(typeText);
-    if (type == TYPE_UNKNOW) return fail(3221, rowNo, pos, nameKeyword);
-    if (!CStringUtil::IsConst(value)) return fail(3211, rowNo, pos, nameKeyword);
-    if (!CCommonMethod::isDataRange(type, value)) return fail(3211, rowNo, pos, nameKeyword);
+    if (type == TYPE_UNKNOW) return failWithName(3221);
+    if (!CStringUtil::IsConst(value)) return failWithName(3211);
+    if (!CCommonMethod::isDataRange(type, value)) return failWithName(3211);
 
     CLanguageField* field = new CLanguageField(type, true, "", nullptr);
     CBasicData* data = new CBasicData();
@@ -435,18 +445,18 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index,
     const std::string& paramText = cells[1];
     const std::string& returnText = cells[2];
     const std::string& key = cells[3];
-    const std::string description = valueDesColumn ? cells[4] : std::string();
-    const Keywords nameKeyword{{"函数名", name}};
+    const std::string& description = valueDesColumn ? cells[4] : kNoDescription;
+    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"函数名", name}}); };
 
     if (name.empty()) return fail(3100, rowNo, pos);
-    if (returnText.empty()) return fail(3130, rowNo, pos, nameKeyword);
-    if (key.empty()) return fail(3110, rowNo, pos, nameKeyword);
-    if (breaksNamingRule(name)) return fail(3101, rowNo, pos, nameKeyword);
-    if (functionKeys.count(key)) return fail(3111, rowNo, pos, nameKeyword);
+    if (returnText.empty()) return failWithName(3130);
+    if (key.empty()) return failWithName(3110);
+    if (breaksNamingRule(name)) return failWithName(3101);
+    if (functionKeys.count(key)) return failWithName(3111);
     const DataType returnType = isDataType(returnText);
-    if (returnType == TYPE_UNKNOW) return fail(3131, rowNo, pos, nameKeyword);
+    if (returnType == TYPE_UNKNOW) return failWithName(3131);
     std::vector<DataType> params;
-    if (!checkTypeParamList(paramText, params)) return fail(3120, rowNo, pos, nameKeyword);
+    if (!checkTypeParamList(paramText, params)) return failWithName(3120);
 
     functionKeys.emplace(key, 0);
     if (!checkFunctionOverloads(name, params, returnType, rowNo, pos)) {
@@ -490,7 +500,7 @@ bool CLanguageData::CLanguageDataPrivate::checkFunctionOverloads(
         return true;
     }
     for (CFunction* earlier : overloads->second) {
-        const std::vector<DataType> earlierParams = earlier->GetParamsList();
+        const std::vector<DataType>& earlierParams = earlier->GetParamsList();
         if (earlierParams.size() != params.size()) {
             continue;
         }

@@ -36,7 +36,8 @@ public:
     bool loadData(const std::string& text);
     // False when the scan found an error or one was kept from earlier.
     bool getTablePos(const std::string& text, TableSections& sections);
-    bool readSection(TableSection kind, const SectionRows& rows);
+    // Statement rows are moved out of the given rows.
+    bool readSection(TableSection kind, SectionRows& rows);
     bool splitCells(TableSection kind, const std::string& row, std::vector<std::string>& cells);
     bool addLogics(int index, std::string& text, int rowNo, int pos);
     bool addValueObjects(int index, const std::vector<std::string>& cells, int rowNo, int pos);

@@ -163,6 +163,20 @@ TEST(BasicData, CopiesAreIndependent)
     EXPECT_EQ(assigned.GetInt32(), 5);
 }
 
+TEST(BasicData, MoveAssignmentTakesTheWholeValue)
+{
+    CBasicData target;
+    target.SetValue(TYPE_INT64, "123456789012");
+    target.SetArray({1, 2});
+    target = CBasicData(static_cast<signed char>(-3));
+    EXPECT_TRUE(target.IsVaild());
+    EXPECT_EQ(target.GetDataType(), TYPE_INT8);
+    EXPECT_EQ(target.GetInt8(), -3);
+    EXPECT_EQ(target.GetString(), "");
+    EXPECT_TRUE(target.GetArray().empty());
+    EXPECT_EQ(target.ToString(), "-3");
+}
+
 TEST(BasicData, EqualityComparesFlagTypeTextAndPrintedValue)
 {
     CBasicData ten(10);

@@ -70,10 +70,14 @@ TEST(ArgumentConversion, ConvertsNodeValues)
     EXPECT_EQ(wide->GetBasicData()->GetInt16(), 300);
     EXPECT_EQ(wide->GetReturnType(), TYPE_INT8);
 
-    std::unique_ptr<CSyntaxTreeNode> small(leaf("-5", new CBasicData(static_cast<signed char>(-5)), TYPE_INT8));
+    auto* literal = new CBasicData();
+    literal->SetValue(TYPE_INT8, "-5");
+    std::unique_ptr<CSyntaxTreeNode> small(leaf("-5", literal, TYPE_INT8));
     EXPECT_TRUE(CCommonMethod::CBasicDataSameType(TYPE_INT64, small.get()));
     EXPECT_EQ(small->GetBasicData()->GetDataType(), TYPE_INT64);
     EXPECT_EQ(small->GetBasicData()->GetInt64(), -5);
+    // The converted value is a fresh one: the literal's text does not carry over.
+    EXPECT_EQ(small->GetBasicData()->GetString(), "");
     EXPECT_EQ(small->GetReturnType(), TYPE_INT64);
 
     std::unique_ptr<CSyntaxTreeNode> toFloat(leaf("7", new CBasicData(7), TYPE_INT32));

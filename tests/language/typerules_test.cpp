@@ -204,7 +204,7 @@ TEST(TypeRules, NumericReadings)
 TEST(TypeRules, NamingRule)
 {
     for (const char* bad : {"a+b", "1abc", "TRUE", "false", "null", "12", "-3", "a,b", "a||b", "a&&b",
-                            "x(", "q\"", "a!", "a?b", "温度=1"})
+                            "x(", "q\"", "a!", "a?b", "温度=1", "a@b", "x;y", "p<q", "m/n", "k:v"})
         EXPECT_TRUE(CCommonMethod::isRegex(bad)) << bad;
     for (const char* good : {"a|b", "a&b", "温度", "Null", "_x1", "", "a b"})
         EXPECT_FALSE(CCommonMethod::isRegex(good)) << good;
