@@ -26,6 +26,11 @@ class LogicData {
 public:
     LogicData();
     ~LogicData();
+    LogicData(const LogicData&) = default;
+    LogicData& operator=(const LogicData&) = default;
+    // The table grows by moving its entries: their node lists and keys are not copied.
+    LogicData(LogicData&&) noexcept = default;
+    LogicData& operator=(LogicData&&) noexcept = default;
 
     // Budget of the whole part without the argument-count items of its calls.
     uint32_t GetMsgpackBufferMaxSize();
