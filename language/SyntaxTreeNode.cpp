@@ -194,14 +194,15 @@ std::string CSyntaxTreeNode::ToInfoString()
     visitor.LevelOrder(this, levels);
     std::string text;
     for (size_t i = 0; i < levels.size(); ++i) {
-        text += "树层序" + std::to_string(i) + ":  ";
+        text.append("树层序").append(std::to_string(i)).append(":  ");
         for (CSyntaxTreeNode* node : levels[i]) {
-            text += node->GetToken()->GetTokenValue();
-            CSyntaxTreeNode* parent = node->GetParent();
-            text += parent ? "(" + parent->GetToken()->GetTokenValue() + ")" : std::string("(Parent:NULL)");
+            text += node->d->token->GetTokenValue();
+            CSyntaxTreeNode* parent = node->d->parent;
+            if (parent != nullptr) text.append("(").append(parent->d->token->GetTokenValue()).append(")");
+            else text += "(Parent:NULL)";
             text += "  ";
         }
-        text += "\n";
+        text += '\n';
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "SyntaxTreeVistor.h"
 
 #include <queue>
+#include <utility>
 
 #include "Operator.h"
 
@@ -159,19 +160,16 @@ void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxT
 void CSyntaxTreeVistor::LevelOrder(CSyntaxTreeNode* node, std::vector<std::vector<CSyntaxTreeNode*>>& levels)
 {
     if (node == nullptr) return;
-    std::queue<CSyntaxTreeNode*> pending;
-    pending.push(node);
-    while (!pending.empty()) {
-        std::vector<CSyntaxTreeNode*> level;
-        for (size_t count = pending.size(); count > 0; --count) {
-            CSyntaxTreeNode* current = pending.front();
-            pending.pop();
-            level.push_back(current);
+    std::vector<CSyntaxTreeNode*> level{node};
+    while (!level.empty()) {
+        std::vector<CSyntaxTreeNode*> next;
+        for (CSyntaxTreeNode* current : level) {
             for (CSyntaxTreeNode* child : current->GetChilds()) {
-                if (child != nullptr) pending.push(child);
+                if (child != nullptr) next.push_back(child);
             }
         }
-        levels.push_back(level);
+        levels.push_back(std::move(level));
+        level = std::move(next);
     }
 }
 

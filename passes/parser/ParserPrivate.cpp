@@ -358,6 +358,10 @@ int CParserPrivate::Depth(const CSyntaxTreeNode* node) const
 // the node's token, when it is deeper than a tree may be.
 bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
 {
+    // Each node of a path down the tree is made from a token of its own, so a row
+    // of no more tokens than the deepest allowed tree cannot build one deeper.
+    if (count <= MaxDepth)
+        return false;
     int deepest = 0;
     for (const CSyntaxTreeNode* child : node->GetChilds())
         deepest = std::max(deepest, Depth(child));
