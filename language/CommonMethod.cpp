@@ -676,20 +676,27 @@ std::string CCommonMethod::ToBase64String(const unsigned char* data, unsigned in
     std::string text;
     if (!data || count == 0)
         return text;
-    // Every digest of a logic item passes here: the text is sized once and filled in place.
+    // Every digest of a logic item passes here: the text is sized once and filled
+    // in place, whole groups first, then the padded tail.
     text.resize((static_cast<size_t>(count) + 2) / 3 * 4);
     char* out = &text[0];
-    for (unsigned int i = 0; i < count; i += 3) {
-        const unsigned int left = count - i;
-        uint32_t group = static_cast<uint32_t>(data[i]) << 16;
-        if (left > 1)
-            group |= static_cast<uint32_t>(data[i + 1]) << 8;
-        if (left > 2)
-            group |= data[i + 2];
-        *out++ = kBase64Alphabet[(group >> 18) & 0x3F];
+    unsigned int i = 0;
+    for (; i + 3 <= count; i += 3) {
+        const uint32_t group = static_cast<uint32_t>(data[i]) << 16 |
+                               static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
+        *out++ = kBase64Alphabet[group >> 18];
         *out++ = kBase64Alphabet[(group >> 12) & 0x3F];
-        *out++ = left > 1 ? kBase64Alphabet[(group >> 6) & 0x3F] : '=';
-        *out++ = left > 2 ? kBase64Alphabet[group & 0x3F] : '=';
+        *out++ = kBase64Alphabet[(group >> 6) & 0x3F];
+        *out++ = kBase64Alphabet[group & 0x3F];
+    }
+    if (i < count) {
+        const bool two = i + 1 < count;
+        const uint32_t group = static_cast<uint32_t>(data[i]) << 16 |
+                               (two ? static_cast<uint32_t>(data[i + 1]) << 8 : 0);
+        *out++ = kBase64Alphabet[group >> 18];
+        *out++ = kBase64Alphabet[(group >> 12) & 0x3F];
+        *out++ = two ? kBase64Alphabet[(group >> 6) & 0x3F] : '=';
+        *out = '=';
     }
     return text;
 }

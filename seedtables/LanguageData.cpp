@@ -41,7 +41,10 @@ bool CLanguageData::GetLanguageConfigFlag(YConfigType key, const std::string& va
     return it != d->config.end() && it->second == value;
 }
 
-std::string CLanguageData::GetLanguageConfig(YConfigType key) { return d->getConfig(key); }
+const std::string& CLanguageData::GetLanguageConfig(YConfigType key)
+{
+    return d->getConfig(key);
+}
 
 COperatorData* CLanguageData::GetOperatorData() { return d->operatorData; }
 

@@ -43,7 +43,7 @@ public:
     // the logger's level; false with error 6001 at the first rejected value.
     bool setLanguageConfig(std::map<YConfigType, std::string>& config);
     bool GetLanguageConfigFlag(YConfigType key, const std::string& value);
-    std::string GetLanguageConfig(YConfigType key);
+    const std::string& GetLanguageConfig(YConfigType key);
 
     COperatorData* GetOperatorData();
 

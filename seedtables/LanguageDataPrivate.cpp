@@ -51,7 +51,7 @@ const ColumnTitle kFunctionColumns[] = {{"函数名称", 3132},   {"参数列表
                                         {"返回值类型", 3134}, {"唯一标识", 3135},
                                         {"参数值描述", 3136}};
 const char kStatementColumn[] = "语句内容";
-const std::string kNoDescription;
+const std::string kEmptyText;
 
 const std::pair<const char*, DataType> kTypeNames[] = {
     {"void", TYPE_VOID},   {"bool", TYPE_BOOL},     {"int8", TYPE_INT8},
@@ -364,7 +364,7 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index,
     const std::string& name = cells[0];
     const std::string& typeText = cells[1];
     const std::string& key = cells[2];
-    const std::string& description = valueDesColumn ? cells[3] : kNoDescription;
+    const std::string& description = valueDesColumn ? cells[3] : kEmptyText;
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"变量名", name}}); };
 
     if (name.empty()) return failWithId(3000);
@@ -445,7 +445,7 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index,
     const std::string& paramText = cells[1];
     const std::string& returnText = cells[2];
     const std::string& key = cells[3];
-    const std::string& description = valueDesColumn ? cells[4] : kNoDescription;
+    const std::string& description = valueDesColumn ? cells[4] : kEmptyText;
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"函数名", name}}); };
 
     if (name.empty()) return fail(3100, rowNo, pos);
@@ -610,10 +610,10 @@ void CLanguageData::CLanguageDataPrivate::fixConfig(std::map<YConfigType, std::s
     }
 }
 
-std::string CLanguageData::CLanguageDataPrivate::getConfig(YConfigType key) const
+const std::string& CLanguageData::CLanguageDataPrivate::getConfig(YConfigType key) const
 {
     auto it = config.find(key);
-    return it == config.end() ? std::string() : it->second;
+    return it == config.end() ? kEmptyText : it->second;
 }
 
 // ---------------------------------------------------------------- lists and lookups

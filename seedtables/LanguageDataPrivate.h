@@ -56,7 +56,8 @@ public:
                    std::string defaultValue);
     void fixConfig(std::map<YConfigType, std::string>& config, YConfigType key,
                    std::string value);
-    std::string getConfig(YConfigType key) const;
+    // The stored text, or an empty one for a key never stored.
+    const std::string& getConfig(YConfigType key) const;
 
     // Lists and lookups
     std::vector<CFunction*> getFuncVec() const;
