@@ -1,20 +1,20 @@
 #include "StringUtil.h"
 
-#include <boost/regex.hpp>
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 namespace LanugageV4 {
 
 namespace {
 
-// The literal grammar of the rule language; every use is a full match. Built
-// once, on first use, so that static initialisers of other files may test literals.
+// The literal grammar of the rule language; every use is a full match. It is
+// scanned directly, without state built on first use, so that static initialisers
+// of other files may test literals.
 enum Pattern {
     WhiteSpace,
     SignedNumber,
@@ -26,12 +26,22 @@ enum Pattern {
     SingleWord
 };
 
-// The shapes that involve blanks; numbers are scanned directly (see fullMatch).
-const boost::regex& blankPattern(Pattern which)
+// White space of the literal grammar: the C locale's, ASCII only.
+bool isSpace(char c)
 {
-    static const boost::regex whiteSpace(R"(^\s*$)", boost::regex::ECMAScript);
-    static const boost::regex singleWord(R"(^[\s?]*[^\s]*[\s?]*$)", boost::regex::ECMAScript);
-    return which == WhiteSpace ? whiteSpace : singleWord;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// One word with optional white space or '?' around it: white space may stand only
+// outside the span from the first to the last character that is neither.
+bool isSingleWord(const std::string& text)
+{
+    const auto inWord = [](char c) { return !isSpace(c) && c != '?'; };
+    const auto first = std::find_if(text.begin(), text.end(), inWord);
+    if (first == text.end())
+        return true;
+    const auto last = std::find_if(text.rbegin(), text.rend(), inWord).base();
+    return std::none_of(first, last, isSpace);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -67,35 +77,43 @@ bool isHex(const std::string& text, size_t from)
     return text.size() > from && runEnd(text, from, isHexDigit) == text.size();
 }
 
-// Numbers are tested for nearly every token, so their plain shapes are scanned
-// directly; the blank-related patterns go through the regular expressions.
 bool fullMatch(const std::string& text, Pattern which)
 {
     switch (which) {
+    case WhiteSpace: return std::all_of(text.begin(), text.end(), isSpace);
     case SignedNumber: return isDecimal(text, true, true);
     case SignedInteger: return isDecimal(text, true, false);
     case UnsignedNumber: return isDecimal(text, false, true);
     case UnsignedInteger: return isDecimal(text, false, false);
     case HexWithPrefix: return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && isHex(text, 2);
     case HexDigits: return isHex(text, 0);
-    default: break;
+    case SingleWord: return isSingleWord(text);
     }
-    // A match that grows too complex throws; such a text is no match.
-    try {
-        return boost::regex_match(text, blankPattern(which));
-    } catch (const std::exception&) {
-        return false;
-    }
+    return false;
 }
 
-std::string toLowerAscii(std::string text)
+char toLowerAscii(char c)
 {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+// Whether the text is the lower-case word with only its ASCII letters in either
+// case; asked for every token, so it compares in place instead of lowering a copy.
+bool isWordIgnoringCase(const std::string& text, std::string_view lowerWord)
+{
+    if (text.size() != lowerWord.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (toLowerAscii(text[i]) != lowerWord[i])
+            return false;
+    }
+    return true;
+}
+
+// Constant-initialised, so static initialisers of other files may use them too.
+constexpr std::string_view kTrue = "true";
+constexpr std::string_view kFalse = "false";
+constexpr std::string_view kNull = "null";
 
 // Removes every character of the set once one of them stands at or after pos.
 std::string& eraseAllOf(std::string& text, const std::string& set, unsigned int pos)
@@ -362,13 +380,12 @@ bool CStringUtil::IsString(const std::string& text)
 
 bool CStringUtil::IsBoolean(const std::string& text)
 {
-    const std::string lower = toLowerAscii(text);
-    return lower == "true" || lower == "false";
+    return isWordIgnoringCase(text, kTrue) || isWordIgnoringCase(text, kFalse);
 }
 
 bool CStringUtil::IsNull(const std::string& text)
 {
-    return toLowerAscii(text) == "null";
+    return isWordIgnoringCase(text, kNull);
 }
 
 bool CStringUtil::IsConst(const std::string& text)
@@ -608,11 +625,10 @@ bool CStringUtil::strToDouble(const std::string& text, double* out)
 
 bool CStringUtil::toBoolean(const std::string& text, bool* ok)
 {
-    const std::string lower = toLowerAscii(text);
-    const bool isBoolean = lower == "true" || lower == "false";
+    const bool isTrue = isWordIgnoringCase(text, kTrue);
     if (ok)
-        *ok = isBoolean;
-    return lower == "true";
+        *ok = isTrue || isWordIgnoringCase(text, kFalse);
+    return isTrue;
 }
 
 std::wstring CStringUtil::AnsiToUnicode(const std::string& text)

@@ -81,7 +81,12 @@ TEST(StringUtilLiterals, UnsignedHexBlankAndEmptyTests)
     EXPECT_TRUE(CStringUtil::IsEmpty(""));
     EXPECT_TRUE(CStringUtil::IsEmpty(" \t\r\n\v\f"));
     EXPECT_FALSE(CStringUtil::IsEmpty(" a "));
+    EXPECT_FALSE(CStringUtil::IsEmpty(std::string(" \0", 2)));
+    EXPECT_FALSE(CStringUtil::IsEmpty("\xC2\xA0"));
     EXPECT_TRUE(CStringUtil::IsNull("null"));
+    EXPECT_TRUE(CStringUtil::IsNull("NuLl"));
+    EXPECT_FALSE(CStringUtil::IsNull("nul"));
+    EXPECT_FALSE(CStringUtil::IsNull("null "));
 }
 
 TEST(StringUtilLiterals, VeryLongCellIsTestedWithoutCrash)
@@ -133,6 +138,12 @@ TEST(StringUtilTrim, TrimmingFunctions)
     EXPECT_FALSE(CStringUtil::trimEmpty(" ab "));
     EXPECT_FALSE(CStringUtil::trimEmpty("a ?"));
     EXPECT_FALSE(CStringUtil::trimEmpty(""));
+    EXPECT_FALSE(CStringUtil::trimEmpty("? \t?"));
+    EXPECT_FALSE(CStringUtil::trimEmpty("\r\n a?b \v"));
+    EXPECT_TRUE(CStringUtil::trimEmpty("? a ?b"));
+    EXPECT_TRUE(CStringUtil::trimEmpty("a\fb"));
+    // only ASCII white space separates: a non-breaking space is part of a word
+    EXPECT_FALSE(CStringUtil::trimEmpty("温\xC2\xA0度"));
 }
 
 TEST(StringUtilSplit, SplitKeepsRestAndLimits)
