@@ -128,10 +128,12 @@ CSyntaxTreeNode* CSyntaxTreeNode::Clone()
     CSyntaxTreeNode* clone = new CSyntaxTreeNode(d->token->Copy(), nullptr, nullptr);
     // The clones are new nodes, so they go straight into the list without the
     // check for duplicates.
-    std::vector<CSyntaxTreeNode*>& brackets = clone->d->brackets;
-    brackets.reserve(d->brackets.size());
-    for (CSyntaxTreeNode* bracket : d->brackets) {
-        if (bracket != nullptr) brackets.push_back(bracket->Clone());
+    if (!d->brackets.empty()) {
+        std::vector<CSyntaxTreeNode*>& brackets = clone->d->brackets;
+        brackets.reserve(d->brackets.size());
+        for (CSyntaxTreeNode* bracket : d->brackets) {
+            if (bracket != nullptr) brackets.push_back(bracket->Clone());
+        }
     }
     clone->d->returnType = d->returnType;
     clone->d->returnData = d->returnData ? d->returnData->Copy() : nullptr;

@@ -48,6 +48,13 @@ void MakeRoom(std::vector<CSyntaxTreeNode*>& out)
     out.reserve(out.size() + TypicalNodes);
 }
 
+// A listing writes each node as a short word between blanks.
+void MakeRoom(std::vector<CSyntaxTreeNode*>& out, std::string& text)
+{
+    MakeRoom(out);
+    text.reserve(text.size() + 8 * TypicalNodes);
+}
+
 void Widen(int pos, int* low, int* high)
 {
     if (pos < *low) *low = pos;
@@ -115,14 +122,14 @@ void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, int* low, int* high)
 void CSyntaxTreeVistor::InOrderStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
 {
     if (node == nullptr) return;
-    MakeRoom(out);
+    MakeRoom(out, text);
     WriteInOrder(node, out, text, false);
 }
 
 void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
 {
     if (node == nullptr) return;
-    MakeRoom(out);
+    MakeRoom(out, text);
     WriteInOrder(node, out, text, true);
 }
 
