@@ -191,8 +191,10 @@ public:
     {
         if (op.size() == 1)
             return byByte[static_cast<unsigned char>(op[0])];
+        // Names and numbers come here too: a differing first byte settles an entry
+        // without measuring its text.
         for (const OperatorCode& entry : kOperatorCodes) {
-            if (op == entry.text)
+            if (entry.text[0] == op[0] && op == entry.text)
                 return entry.code;
         }
         return YLC_OP_OTHER;
