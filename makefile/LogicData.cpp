@@ -277,9 +277,10 @@ msgpack_blob* LogicData::MsgpackPack(bool dump, CLanguageData* data)
 
     const ItemLimit limit(data);
     for (CSyntaxTreeNode* node : nodes) {
-        if (IsFunctionNode(node) && !AppendArgumentCount(ctx, dump, data, node, limit))
+        const ItemSource item = SourceOf(node);
+        if (item.tokenType == TOKEN_FUNCTION && !AppendArgumentCount(ctx, dump, data, node, limit))
             return nullptr;
-        if (!AppendItem(ctx, dump, data, SourceOf(node), limit))
+        if (!AppendItem(ctx, dump, data, item, limit))
             return nullptr;
     }
     return ctx.ToBlob();
