@@ -95,6 +95,13 @@ std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetChilds() { return d->childs; 
 std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetBrackets() { return d->brackets; }
 bool CSyntaxTreeNode::GetWithBracket() { return !d->brackets.empty(); }
 CToken* CSyntaxTreeNode::GetToken() { return d->token; }
+
+CToken* CSyntaxTreeNode::TakeToken()
+{
+    CToken* token = d->token;
+    d->token = nullptr;
+    return token;
+}
 CSyntaxTreeNode* CSyntaxTreeNode::GetParent() { return d->parent; }
 void CSyntaxTreeNode::SetParent(CSyntaxTreeNode* parent) { d->parent = parent; }
 DataType CSyntaxTreeNode::GetReturnType() { return d->returnType; }

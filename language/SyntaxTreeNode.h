@@ -32,6 +32,9 @@ public:
     bool GetWithBracket();
 
     CToken* GetToken();
+    // Hands the token to the caller, who then owns it; the node is left without one
+    // and is fit only to be released.
+    CToken* TakeToken();
     CSyntaxTreeNode* GetParent();
     void SetParent(CSyntaxTreeNode* parent);
     DataType GetReturnType();

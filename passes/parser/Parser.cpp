@@ -14,11 +14,13 @@ CParser::~CParser()
 bool CParser::Analyze(std::vector<std::vector<CToken*>>& rows,
                       std::vector<CSyntaxTreeNode*>& trees)
 {
-    if (rows.empty())
-        return false;
-    for (const std::vector<CToken*>& row : rows)
-        trees.push_back(d->ParseRow(row));
-    return true;
+    return d->ParseRows(rows, trees, false);
+}
+
+bool CParser::AnalyzeTakingTokens(std::vector<std::vector<CToken*>>& rows,
+                                  std::vector<CSyntaxTreeNode*>& trees)
+{
+    return d->ParseRows(rows, trees, true);
 }
 
 } // namespace LanugageV4

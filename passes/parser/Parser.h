@@ -27,6 +27,10 @@ public:
     // row that failed (its errors are logged), and returns true. The rows keep
     // their tokens; only the types of names are set on them.
     bool Analyze(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees);
+    // As Analyze, but the tree of a row that parses is built from the row's own
+    // tokens instead of copies: their slots in the row are left null. A row that
+    // fails keeps all its tokens. For a caller that has no further use of the rows.
+    bool AnalyzeTakingTokens(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees);
 
 private:
     CParserPrivate* d;

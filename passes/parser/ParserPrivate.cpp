@@ -23,20 +23,6 @@ constexpr int MaxDepth = 1000;
 constexpr int NotBinary = INT_MIN;
 constexpr int Unknown = INT_MIN + 1;
 
-std::unique_ptr<CSyntaxTreeNode> Leaf(const CToken* token)
-{
-    return std::make_unique<CSyntaxTreeNode>(token->Copy(), nullptr, nullptr);
-}
-
-std::unique_ptr<CSyntaxTreeNode> Join(const CToken* op, std::unique_ptr<CSyntaxTreeNode> left,
-                                      std::unique_ptr<CSyntaxTreeNode> right)
-{
-    std::unique_ptr<CSyntaxTreeNode> node = Leaf(op);
-    node->Add(left.release());
-    node->Add(right.release());
-    return node;
-}
-
 bool IsSign(const std::string& text)
 {
     return text == OperatorDefine::Add || text == OperatorDefine::SUB;
@@ -48,8 +34,80 @@ CParserPrivate::CParserPrivate(CLanguageData* data) : data(data) {}
 
 CParserPrivate::~CParserPrivate() = default;
 
-CSyntaxTreeNode* CParserPrivate::ParseRow(const std::vector<CToken*>& row)
+namespace {
+
+// Every node of a subtree, brackets included, without recursion: a failed row may
+// hold a chain as deep as the row is long.
+std::vector<CSyntaxTreeNode*> NodesOf(CSyntaxTreeNode* root)
 {
+    std::vector<CSyntaxTreeNode*> nodes{root};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        for (CSyntaxTreeNode* child : nodes[i]->GetChilds())
+            if (child)
+                nodes.push_back(child);
+        for (CSyntaxTreeNode* bracket : nodes[i]->GetBrackets())
+            nodes.push_back(bracket);
+    }
+    return nodes;
+}
+
+} // namespace
+
+void CParserPrivate::NodeRelease::operator()(CSyntaxTreeNode* node) const
+{
+    if (parser && parser->borrowing) {
+        const std::vector<const CToken*>& made = parser->madeTokens;
+        for (CSyntaxTreeNode* each : NodesOf(node))
+            if (std::find(made.begin(), made.end(), each->GetToken()) == made.end())
+                each->TakeToken();
+    }
+    delete node;
+}
+
+CParserPrivate::Node CParserPrivate::MakeNode(CToken* token)
+{
+    return Node(new CSyntaxTreeNode(token, nullptr, nullptr), NodeRelease{this});
+}
+
+CParserPrivate::Node CParserPrivate::Leaf(CToken* token)
+{
+    return MakeNode(borrowing ? token : token->Copy());
+}
+
+CParserPrivate::Node CParserPrivate::Join(CToken* op, Node left, Node right)
+{
+    Node node = Leaf(op);
+    node->Add(left.release());
+    node->Add(right.release());
+    return node;
+}
+
+// The row gives up exactly the tokens its tree now holds.
+void CParserPrivate::GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken*>& row) const
+{
+    std::vector<const CToken*> held;
+    for (CSyntaxTreeNode* node : NodesOf(root))
+        held.push_back(node->GetToken());
+    std::sort(held.begin(), held.end());
+    for (CToken*& token : row)
+        if (std::binary_search(held.begin(), held.end(), token))
+            token = nullptr;
+}
+
+bool CParserPrivate::ParseRows(std::vector<std::vector<CToken*>>& rows,
+                               std::vector<CSyntaxTreeNode*>& trees, bool takeTokens)
+{
+    if (rows.empty())
+        return false;
+    for (std::vector<CToken*>& row : rows)
+        trees.push_back(ParseRow(row, takeTokens));
+    return true;
+}
+
+CSyntaxTreeNode* CParserPrivate::ParseRow(std::vector<CToken*>& row, bool takeTokens)
+{
+    borrowing = takeTokens;
+    madeTokens.clear();
     tokens.clear();
     for (CToken* token : row)
         if (token)
@@ -66,7 +124,10 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(const std::vector<CToken*>& row)
     // The tree listing is costly: build it only when a Debug record will be kept.
     if (root && data->IsEmitted(LEVEL_DEBUG))
         data->Logout(LEVEL_DEBUG, MODULE_PARSER, "\r" + root->ToInfoString());
-    return root.release();
+    CSyntaxTreeNode* tree = root.release();
+    if (tree && borrowing)
+        GiveTreeTheTokens(tree, row);
+    return tree;
 }
 
 // statement := condition "@" result
@@ -76,7 +137,7 @@ CParserPrivate::Node CParserPrivate::Statement()
     Node condition = Condition(withPart);
     if (!condition)
         return nullptr;
-    const CToken* at = Next();
+    CToken* at = Next();
     if (!at || at->GetTokenValue() != OperatorDefine::At) {
         SyntaxError(CurrentOrLast(), MODULE_SENSECHECK);
         return nullptr;
@@ -95,7 +156,7 @@ CParserPrivate::Node CParserPrivate::Condition(bool& withPart)
     Node event = Expression();
     if (!event || !PeekIs(OperatorDefine::ConditionSplit))
         return event;
-    const CToken* mark = Next();
+    CToken* mark = Next();
     Node part = Expression();
     if (!part)
         return nullptr;
@@ -116,7 +177,7 @@ CParserPrivate::Node CParserPrivate::Result(bool allowFalse)
     if (PeekIs(OperatorDefine::TrueFalseSplit)) {
         if (!allowFalse)
             return nullptr;
-        const CToken* mark = Next();
+        CToken* mark = Next();
         Node otherwise = Actions();
         if (!otherwise)
             return nullptr;
@@ -152,7 +213,7 @@ CParserPrivate::Node CParserPrivate::Actions()
 {
     Node list = Expression();
     while (list && PeekIs(OperatorDefine::ResultSplit)) {
-        const CToken* mark = Next();
+        CToken* mark = Next();
         Node action = Expression();
         if (!action)
             return nullptr;
@@ -183,7 +244,7 @@ CParserPrivate::Node CParserPrivate::Climb(int minPriority, Node left)
     for (;;) {
         if (!PeekIsBinary())
             return left;
-        const CToken* op = Peek();
+        CToken* op = Peek();
         if (COperator::IsAssignOperator(op->GetTokenValue()) &&
             left->GetToken()->GetTokenType() != TOKEN_NAME) {
             SyntaxError(left->GetToken());
@@ -231,7 +292,7 @@ CParserPrivate::Node CParserPrivate::Primary()
 // constant := literal | ("+" | "-") unsigned-number
 CParserPrivate::Node CParserPrivate::Constant()
 {
-    const CToken* token = Next();
+    CToken* token = Next();
     if (!IsSign(token->GetTokenValue())) {
         Node leaf = Leaf(token);
         leaf->GetToken()->SetTokenType(TOKEN_CONST);
@@ -243,10 +304,10 @@ CParserPrivate::Node CParserPrivate::Constant()
         return nullptr;
     }
     Next();
-    return std::make_unique<CSyntaxTreeNode>(
-        new CToken(token->GetTokenValue() + number->GetTokenValue(), token->GetPos(),
-                   token->GetSrcRowNo(), token->GetSrcRowNo(), TOKEN_CONST),
-        nullptr, nullptr);
+    CToken* merged = new CToken(token->GetTokenValue() + number->GetTokenValue(), token->GetPos(),
+                                token->GetSrcRowNo(), token->GetSrcRowNo(), TOKEN_CONST);
+    madeTokens.push_back(merged);
+    return MakeNode(merged);
 }
 
 // name := identifier          call := identifier "(" [ expression { "," expression } ] ")"
@@ -288,7 +349,7 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
 // bracketed := "(" expression ")"
 CParserPrivate::Node CParserPrivate::Bracketed()
 {
-    const CToken* open = Next();
+    CToken* open = Next();
     Node inner = Expression();
     if (!inner)
         return nullptr;

@@ -25,8 +25,12 @@ public:
     CParserPrivate(const CParserPrivate&) = delete;
     CParserPrivate& operator=(const CParserPrivate&) = delete;
 
-    // The statement tree of one row (owned by the caller), or null.
-    CSyntaxTreeNode* ParseRow(const std::vector<CToken*>& row);
+    // The statement tree of one row (owned by the caller), or null. With
+    // takeTokens a tree is built from the row's own tokens, whose slots are then
+    // left null; a row that fails keeps every token.
+    CSyntaxTreeNode* ParseRow(std::vector<CToken*>& row, bool takeTokens);
+    // One root per row, null for a row that failed; false for no rows at all.
+    bool ParseRows(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees, bool takeTokens);
 
     int index = 0;
     int count = 0;
@@ -40,8 +44,23 @@ private:
     // is none, Unknown until asked. Climbing asks for the same token several times.
     std::vector<int> binaryPriorities;
     int level = 0; // expressions being parsed inside one another
+    // Nodes point at the row's own tokens rather than at copies of them.
+    bool borrowing = false;
+    // Tokens the parser made itself for the current row (a sign merged into its number).
+    std::vector<const CToken*> madeTokens;
 
-    using Node = std::unique_ptr<CSyntaxTreeNode>;
+    // Releases a subtree; while the row still owns the tokens it borrowed, they are
+    // handed back first.
+    struct NodeRelease {
+        const CParserPrivate* parser = nullptr;
+        void operator()(CSyntaxTreeNode* node) const;
+    };
+    using Node = std::unique_ptr<CSyntaxTreeNode, NodeRelease>;
+
+    Node MakeNode(CToken* token);
+    Node Leaf(CToken* token);
+    Node Join(CToken* op, Node left, Node right);
+    void GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken*>& row) const;
 
     Node Statement();
     Node Condition(bool& withPart);

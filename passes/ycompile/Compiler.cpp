@@ -95,13 +95,13 @@ bool CCompiler::CCompilerPrivate::Lex(std::vector<std::vector<CToken*>>& rows)
     return true;
 }
 
-// The trees hold copies of the tokens, so the caller releases the rows either way.
+// The trees take the tokens of the rows that parsed; the caller releases what the rows keep.
 bool CCompiler::CCompilerPrivate::Parse(std::vector<std::vector<CToken*>>& rows,
                                         std::vector<CSyntaxTreeNode*>& trees)
 {
     Announce("开始语法分析!");
     CParser parser(data);
-    if (!parser.Analyze(rows, trees) || data->HasErr())
+    if (!parser.AnalyzeTakingTokens(rows, trees) || data->HasErr())
         return false;
     clock.Lap("语法分析耗时");
     return true;

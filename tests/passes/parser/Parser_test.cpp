@@ -89,14 +89,15 @@ protected:
     }
 
     // Lexes and parses statements given by row; true when the parser ran.
-    bool Parse(const std::map<int, std::string>& texts)
+    bool Parse(const std::map<int, std::string>& texts, bool takeTokens = false)
     {
         CToken::ReleaseTokens(rows);
         CSyntaxTreeNode::ReleaseSyntaxNode(trees);
         emitted.clear();
         std::map<int, std::string> statements = texts;
         CLexer(&data).Analyze(statements, rows);
-        return CParser(&data).Analyze(rows, trees);
+        CParser parser(&data);
+        return takeTokens ? parser.AnalyzeTakingTokens(rows, trees) : parser.Analyze(rows, trees);
     }
 
     CSyntaxTreeNode* ParseOne(const std::string& text)
@@ -372,6 +373,51 @@ TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
     ASSERT_EQ(emitted.size(), 1u);
     EXPECT_EQ(emitted[0].row, 3);
     EXPECT_EQ(data.GetErr()->GetCode(), 3801);
+}
+
+// Taking the tokens changes who owns them, never the trees or the records; the
+// failing row builds and drops subtrees before it fails, which must leave its
+// tokens in the row.
+TEST_F(ParserTest, TakingTokensBuildsTheSameTreesFromTheRowsOwnTokens)
+{
+    const std::map<int, std::string> texts = {
+        {3, "a @ b = 1 : c = 2 !"}, {4, "a == -1 @ b = (2 + c) * 3 !"}, {5, "a @ f((1), -2) !"}};
+    std::vector<std::string> copied;
+    std::vector<Emitted> copiedRecords;
+    {
+        CLanguageLogger copyLogger{"test", LEVEL_DEBUG, &Collect, &copiedRecords};
+        CLanguageData copyData{&copyLogger};
+        std::map<int, std::string> statements = texts;
+        std::vector<std::vector<CToken*>> copyRows;
+        std::vector<CSyntaxTreeNode*> copyTrees;
+        CLexer(&copyData).Analyze(statements, copyRows);
+        ASSERT_TRUE(CParser(&copyData).Analyze(copyRows, copyTrees));
+        for (CSyntaxTreeNode* tree : copyTrees)
+            copied.push_back(tree ? tree->ToInfoString() : "null");
+        CToken::ReleaseTokens(copyRows);
+        CSyntaxTreeNode::ReleaseSyntaxNode(copyTrees);
+    }
+
+    ASSERT_TRUE(Parse(texts, true));
+    ASSERT_EQ(trees.size(), 3u);
+    for (size_t i = 0; i < trees.size(); ++i)
+        EXPECT_EQ(trees[i] ? trees[i]->ToInfoString() : "null", copied[i]) << i;
+    EXPECT_EQ(emitted, copiedRecords);
+    EXPECT_FALSE(emitted.empty());
+
+    for (CToken* token : rows[0])
+        EXPECT_NE(token, nullptr);
+    // What the trees do not hold stays in the rows: the end marks, the comma, and
+    // the sign and number that were merged into one new constant.
+    auto kept = [](const std::vector<CToken*>& row) {
+        std::vector<std::string> texts;
+        for (CToken* token : row)
+            if (token)
+                texts.push_back(token->GetTokenValue());
+        return texts;
+    };
+    EXPECT_EQ(kept(rows[1]), (std::vector<std::string>{"-", "1", "!"}));
+    EXPECT_EQ(kept(rows[2]), (std::vector<std::string>{",", "-", "2", "!"}));
 }
 
 TEST_F(ParserTest, NoRowsIsFalseWithoutRecord)
