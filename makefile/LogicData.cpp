@@ -288,17 +288,33 @@ msgpack_blob* LogicData::MsgpackPack(bool dump, CLanguageData* data)
 
 std::string& LogicData::Sha1(CLanguageData* data)
 {
-    packData = MsgpackPack(false, data);
-    unsigned char digest[20];
-    if (packData != nullptr && packData->length > 0 &&
-        CCommonMethod::SHA1(packData->data, packData->length, digest)) {
-        key = CCommonMethod::ToBase64String(digest, sizeof digest);
-    } else {
-        MakefileMethod::LogTableError(data, 5008, kLogicTableName);
-        FreeMsgpackBlob(packData);
-        packData = nullptr;
-    }
+    if (Pack(data))
+        HashPack(data);
     return key;
+}
+
+bool LogicData::Pack(CLanguageData* data)
+{
+    packData = MsgpackPack(false, data);
+    if (packData != nullptr && packData->length > 0)
+        return true;
+    MakefileMethod::LogTableError(data, 5008, kLogicTableName);
+    FreeMsgpackBlob(packData);
+    packData = nullptr;
+    return false;
+}
+
+bool LogicData::HashPack(CLanguageData* data)
+{
+    unsigned char digest[20];
+    if (CCommonMethod::SHA1(packData->data, packData->length, digest)) {
+        key = CCommonMethod::ToBase64String(digest, sizeof digest);
+        return true;
+    }
+    MakefileMethod::LogTableError(data, 5008, kLogicTableName);
+    FreeMsgpackBlob(packData);
+    packData = nullptr;
+    return false;
 }
 
 bool LogicData::EqualPackData(LogicData* other)

@@ -42,6 +42,12 @@ public:
     msgpack_blob* MsgpackPack(bool dump, CLanguageData* data);
     // Packs without dump, keeps the bytes and sets the key; logs 5008 on failure.
     std::string& Sha1(CLanguageData* data);
+    // The first half of Sha1: packs without dump and keeps the bytes; false, after
+    // logging 5008, when the part gives none.
+    bool Pack(CLanguageData* data);
+    // The second half: the key of the kept bytes; false, after logging 5008 and
+    // dropping the bytes, when they cannot be hashed.
+    bool HashPack(CLanguageData* data);
     // Both sides have packed bytes of the same length and content.
     bool EqualPackData(LogicData* other);
 

@@ -327,31 +327,30 @@ void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicD
     part.entryIndex = 0;
     part.nodes.clear();
     PostOrder(node, part.nodes);
-    part.Sha1(data_);
-    if (part.packData == nullptr || data_->HasErr()) {
+    if (!part.Pack(data_) || data_->HasErr()) {
         FreeMsgpackBlob(part.packData);
         part.packData = nullptr;
         return;
     }
 
     LogicDataMapInfo& info = numbering[static_cast<unsigned int>(type)];
-    std::vector<LogicData*>& sameKey = info.byKey[part.key];
-    LogicData* match = nullptr;
-    for (LogicData* candidate : sameKey) {
-        if (candidate->EqualPackData(&part))
-            match = candidate;
-    }
-    if (match != nullptr) {
-        typeIndex = match->typeIndex;
-        entryIndex = match->entryIndex;
+    const std::string_view bytes(reinterpret_cast<const char*>(part.packData->data), part.packData->length);
+    auto known = info.byBytes.find(bytes);
+    if (known != info.byBytes.end()) {
+        typeIndex = known->second->typeIndex;
+        entryIndex = known->second->entryIndex;
         FreeMsgpackBlob(part.packData);
         part.packData = nullptr;
         return;
     }
+    if (!part.HashPack(data_))
+        return;
 
     part.typeIndex = static_cast<int32_t>(info.count++);
     part.entryIndex = static_cast<int32_t>(logics.size());
-    sameKey.push_back(new LogicData(part));
+    LogicData* entry = new LogicData(part);
+    info.byKey[part.key].push_back(entry);
+    info.byBytes.emplace(bytes, entry);
     logics.push_back(part);
     part.packData = nullptr;  // the new entry owns the bytes now
     typeIndex = part.typeIndex;

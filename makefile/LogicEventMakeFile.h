@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "LogicData.h"
@@ -41,6 +43,9 @@ struct EventIndex {
 struct LogicDataMapInfo {
     int64_t count = 0;
     std::map<std::string, std::vector<LogicData*>> byKey;
+    // The same entries by their packed bytes, which the entries keep: most parts
+    // repeat one already numbered and are found here without being hashed.
+    std::unordered_map<std::string_view, LogicData*> byBytes;
 };
 
 // Cuts the statements into events grouped by trigger variable and packs the
