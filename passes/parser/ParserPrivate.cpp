@@ -38,9 +38,9 @@ namespace {
 
 // Every node of a subtree, brackets included, without recursion: a failed row may
 // hold a chain as deep as the row is long.
-std::vector<CSyntaxTreeNode*> NodesOf(CSyntaxTreeNode* root)
+void CollectNodes(CSyntaxTreeNode* root, std::vector<CSyntaxTreeNode*>& nodes)
 {
-    std::vector<CSyntaxTreeNode*> nodes{root};
+    nodes.assign(1, root);
     for (size_t i = 0; i < nodes.size(); ++i) {
         for (CSyntaxTreeNode* child : nodes[i]->GetChilds())
             if (child)
@@ -48,7 +48,6 @@ std::vector<CSyntaxTreeNode*> NodesOf(CSyntaxTreeNode* root)
         for (CSyntaxTreeNode* bracket : nodes[i]->GetBrackets())
             nodes.push_back(bracket);
     }
-    return nodes;
 }
 
 } // namespace
@@ -57,7 +56,9 @@ void CParserPrivate::NodeRelease::operator()(CSyntaxTreeNode* node) const
 {
     if (parser && parser->borrowing) {
         const std::vector<const CToken*>& made = parser->madeTokens;
-        for (CSyntaxTreeNode* each : NodesOf(node))
+        std::vector<CSyntaxTreeNode*> nodes;
+        CollectNodes(node, nodes);
+        for (CSyntaxTreeNode* each : nodes)
             if (std::find(made.begin(), made.end(), each->GetToken()) == made.end())
                 each->TakeToken();
     }
@@ -83,14 +84,15 @@ CParserPrivate::Node CParserPrivate::Join(CToken* op, Node left, Node right)
 }
 
 // The row gives up exactly the tokens its tree now holds.
-void CParserPrivate::GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken*>& row) const
+void CParserPrivate::GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken*>& row)
 {
-    std::vector<const CToken*> held;
-    for (CSyntaxTreeNode* node : NodesOf(root))
-        held.push_back(node->GetToken());
-    std::sort(held.begin(), held.end());
+    CollectNodes(root, treeNodes);
+    heldTokens.clear();
+    for (CSyntaxTreeNode* node : treeNodes)
+        heldTokens.push_back(node->GetToken());
+    std::sort(heldTokens.begin(), heldTokens.end());
     for (CToken*& token : row)
-        if (std::binary_search(held.begin(), held.end(), token))
+        if (std::binary_search(heldTokens.begin(), heldTokens.end(), token))
             token = nullptr;
 }
 

@@ -60,7 +60,10 @@ private:
     Node MakeNode(CToken* token);
     Node Leaf(CToken* token);
     Node Join(CToken* op, Node left, Node right);
-    void GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken*>& row) const;
+    void GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken*>& row);
+    // Room reused by every row that gives its tokens to its tree.
+    std::vector<CSyntaxTreeNode*> treeNodes;
+    std::vector<const CToken*> heldTokens;
 
     Node Statement();
     Node Condition(bool& withPart);
