@@ -298,10 +298,7 @@ bool LogicData::Pack(CLanguageData* data)
     packData = MsgpackPack(false, data);
     if (packData != nullptr && packData->length > 0)
         return true;
-    MakefileMethod::LogTableError(data, 5008, kLogicTableName);
-    FreeMsgpackBlob(packData);
-    packData = nullptr;
-    return false;
+    return DropPack(data);
 }
 
 bool LogicData::HashPack(CLanguageData* data)
@@ -311,6 +308,11 @@ bool LogicData::HashPack(CLanguageData* data)
         key = CCommonMethod::ToBase64String(digest, sizeof digest);
         return true;
     }
+    return DropPack(data);
+}
+
+bool LogicData::DropPack(CLanguageData* data)
+{
     MakefileMethod::LogTableError(data, 5008, kLogicTableName);
     FreeMsgpackBlob(packData);
     packData = nullptr;

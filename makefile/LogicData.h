@@ -57,6 +57,10 @@ public:
     int32_t typeIndex = 0x7fffffff;
     int32_t entryIndex = 0;
     std::vector<CSyntaxTreeNode*> nodes;
+
+private:
+    // Logs 5008 and lets the packed bytes go; always false.
+    bool DropPack(CLanguageData* data);
 };
 
 }  // namespace LanugageV4

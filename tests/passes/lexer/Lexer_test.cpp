@@ -53,6 +53,12 @@ std::vector<Cut> Describe(const std::vector<CToken*>& tokens)
 constexpr int Op = TOKEN_OPERATOR;
 constexpr int Raw = TOKEN_UNKNOWN;
 
+struct CutCase {
+    const char* text;
+    std::vector<Cut> tokens;
+    std::vector<Cut> blanks;
+};
+
 class LexerTest : public ::testing::Test {
 protected:
     ~LexerTest() override
@@ -67,18 +73,25 @@ protected:
         return CLexer(&data).Analyze(statements, rows, skipped);
     }
 
+    // Each text alone as one statement: its tokens and its blanks as cut.
+    void ExpectCuts(const std::vector<CutCase>& cases)
+    {
+        for (const CutCase& c : cases) {
+            SCOPED_TRACE(c.text);
+            CToken::ReleaseTokens(rows);
+            CToken::ReleaseTokens(skipped);
+            ASSERT_TRUE(Analyze({{1, c.text}}));
+            EXPECT_EQ(Describe(rows[0]), c.tokens);
+            EXPECT_EQ(Describe(skipped[0]), c.blanks);
+        }
+    }
+
     std::vector<Emitted> emitted;
     CLanguageLogger logger{"test", LEVEL_DEBUG, &Collect, &emitted};
     CLanguageData data{&logger};
     std::map<int, std::string> statements;
     std::vector<std::vector<CToken*>> rows;
     std::vector<std::vector<CToken*>> skipped;
-};
-
-struct CutCase {
-    const char* text;
-    std::vector<Cut> tokens;
-    std::vector<Cut> blanks;
 };
 
 TEST_F(LexerTest, CutsStatementsIntoTokens)
@@ -144,14 +157,7 @@ TEST_F(LexerTest, IllFormedBytesAreOneReplacementCharacterEach)
         {"温<", {{"温", 0, Raw}, {"<", 1, Op}}, {}},
         {"x!\xE4\xB8\x80", {{"x", 0, Raw}, {"!", 1, Op}, {"\xE4\xB8\x80", 2, Raw}}, {}},
     };
-    for (const CutCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        CToken::ReleaseTokens(rows);
-        CToken::ReleaseTokens(skipped);
-        ASSERT_TRUE(Analyze({{1, c.text}}));
-        EXPECT_EQ(Describe(rows[0]), c.tokens);
-        EXPECT_EQ(Describe(skipped[0]), c.blanks);
-    }
+    ExpectCuts(cases);
 }
 
 TEST_F(LexerTest, MergesStringLiteralsWithTheirBlanks)
@@ -169,14 +175,7 @@ TEST_F(LexerTest, MergesStringLiteralsWithTheirBlanks)
         // a lone quote at the very end is no error and stays an operator
         {"a == \"", {{"a", 0, Raw}, {"==", 2, Op}, {"\"", 5, Op}}, {{" ", 1, Raw}, {" ", 4, Raw}}},
     };
-    for (const CutCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        CToken::ReleaseTokens(rows);
-        CToken::ReleaseTokens(skipped);
-        ASSERT_TRUE(Analyze({{1, c.text}}));
-        EXPECT_EQ(Describe(rows[0]), c.tokens);
-        EXPECT_EQ(Describe(skipped[0]), c.blanks);
-    }
+    ExpectCuts(cases);
     EXPECT_FALSE(data.HasErr());
 }
 
