@@ -180,10 +180,9 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
         return;
     for (CSyntaxTreeNode* event : events_) {
         std::vector<CSyntaxTreeNode*> nodes;
-        std::string text;
+        std::string text = CSyntaxTreeVistor::ListingLabel(event);
         visitor.InOrderIDStr(event, nodes, text);
-        data_->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER,
-                      "逻辑编号=" + std::to_string(event->GetToken()->GetRowNo()) + " --> " + text);
+        data_->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, text);
     }
 }
 

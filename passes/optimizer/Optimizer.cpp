@@ -149,7 +149,7 @@ bool COptimizer::COptimizerPrivate::Optimizer(std::vector<CSyntaxTreeNode*>& tre
         if (!tree)
             continue;
         // The listing is written straight after its prefix, in the record's own text.
-        std::string text = "逻辑编号=" + std::to_string(tree->GetToken()->GetRowNo()) + " --> ";
+        std::string text = CSyntaxTreeVistor::ListingLabel(tree);
         walk.clear();
         visitor.InOrderStr(tree, walk, text);
         languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, text);

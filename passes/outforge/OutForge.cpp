@@ -54,7 +54,7 @@ bool COutForge::COutForgePrivate::ToTargetCode(CSyntaxTreeNode* root)
     if (!data->IsEmitted(LEVEL_INFO))
         return true;
     CSyntaxTreeVistor visitor;
-    listing.assign("逻辑编号=").append(std::to_string(root->GetToken()->GetRowNo())).append(" --> ");
+    listing = CSyntaxTreeVistor::ListingLabel(root);
     walk.clear();
     visitor.InOrderIDStr(root, walk, listing);
     data->Logout(LEVEL_INFO, MODULE_OUTFORGE, listing);

@@ -76,7 +76,7 @@ bool CSenseCheck::CSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& tre
         if (!tree)
             continue;
         // The listing is written straight after its prefix, in the record's own text.
-        std::string text = "逻辑编号=" + std::to_string(tree->GetToken()->GetRowNo()) + " --> ";
+        std::string text = CSyntaxTreeVistor::ListingLabel(tree);
         walk.clear();
         visitor.InOrderStr(tree, walk, text);
         data->Logout(LEVEL_DEBUG, MODULE_SENSECHECK, text);
