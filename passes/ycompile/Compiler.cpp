@@ -39,6 +39,7 @@ private:
     bool ToTargetCode(std::vector<CSyntaxTreeNode*>& trees);
     bool Pack(std::vector<CSyntaxTreeNode*>& trees, std::map<Y_FILE_TYPE, _YFile>& out);
     void Announce(const char* text) { data->Logout(LEVEL_INFO, MODULE_GLOBAL, text); }
+    bool Finished(const char* lap);
 
     CStageClock clock;
 };
@@ -71,9 +72,8 @@ bool CCompiler::CCompilerPrivate::RunPasses(std::vector<CSyntaxTreeNode*>& trees
     Announce("开始预编译!");
     CPreCompiler precompiler(data);
     precompiler.PreCompile(data->GetLogics());
-    if (data->HasErr())
+    if (!Finished("预编译耗时"))
         return false;
-    clock.Lap("预编译耗时");
 
     std::vector<std::vector<CToken*>> rows;
     if (!Lex(rows)) {
@@ -83,6 +83,15 @@ bool CCompiler::CCompilerPrivate::RunPasses(std::vector<CSyntaxTreeNode*>& trees
     bool parsed = Parse(rows, trees);
     CToken::ReleaseTokens(rows);
     return parsed && RunTreeStages(trees);
+}
+
+// A stage that left an Error record stops the compile; otherwise its time is noted.
+bool CCompiler::CCompilerPrivate::Finished(const char* lap)
+{
+    if (data->HasErr())
+        return false;
+    clock.Lap(lap);
+    return true;
 }
 
 bool CCompiler::CCompilerPrivate::Lex(std::vector<std::vector<CToken*>>& rows)
@@ -101,10 +110,7 @@ bool CCompiler::CCompilerPrivate::Parse(std::vector<std::vector<CToken*>>& rows,
 {
     Announce("开始语法分析!");
     CParser parser(data);
-    if (!parser.AnalyzeTakingTokens(rows, trees) || data->HasErr())
-        return false;
-    clock.Lap("语法分析耗时");
-    return true;
+    return parser.AnalyzeTakingTokens(rows, trees) && Finished("语法分析耗时");
 }
 
 bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& trees)
@@ -112,23 +118,20 @@ bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& t
     Announce("开始语义分析!");
     CSenseCheck senseCheck(data);
     senseCheck.Analyze(trees);
-    if (data->HasErr())
+    if (!Finished("语义分析耗时"))
         return false;
-    clock.Lap("语义分析耗时");
 
     Announce("开始中间代码分析!");
     CMidForm midForm(data);
     midForm.MidForm(trees);
-    if (data->HasErr())
+    if (!Finished("中间代码耗时"))
         return false;
-    clock.Lap("中间代码耗时");
 
     Announce("开始代码优化!");
     COptimizer optimizer(data);
     optimizer.Optimizer(trees);
-    if (data->HasErr())
+    if (!Finished("代码优化耗时"))
         return false;
-    clock.Lap("代码优化耗时");
 
     return ToTargetCode(trees);
 }
@@ -141,10 +144,7 @@ bool CCompiler::CCompilerPrivate::ToTargetCode(std::vector<CSyntaxTreeNode*>& tr
         if (!outForge.ToTargetCode(root))
             break;
     }
-    if (data->HasErr())
-        return false;
-    clock.Lap("目标代码耗时");
-    return true;
+    return Finished("目标代码耗时");
 }
 
 bool CCompiler::CCompilerPrivate::Pack(std::vector<CSyntaxTreeNode*>& trees,
