@@ -5,12 +5,13 @@
 #include <limits>
 #include <utility>
 
+#include "BlockPool.h"
 #include "CommonMethod.h"
 #include "StringUtil.h"
 
 namespace LanugageV4 {
 
-class CBasicData::CBasicDataPrivate {
+class CBasicData::CBasicDataPrivate : public CPooled<CBasicData::CBasicDataPrivate> {
 public:
     virtual ~CBasicDataPrivate() = default;
 
@@ -76,6 +77,13 @@ T readFloating(const std::string& text)
 } // namespace
 
 CBasicData::CBasicData() : d(new CBasicDataPrivate) {}
+
+void* CBasicData::operator new(std::size_t size) { return CBlockPool::For<CBasicData>().Allocate(size); }
+
+void CBasicData::operator delete(void* object, std::size_t size) noexcept
+{
+    CBlockPool::For<CBasicData>().Release(object, size);
+}
 
 CBasicData::CBasicData(const std::string& value) : CBasicData() { SetString(value); }
 

@@ -1,6 +1,7 @@
 #ifndef LANGUAGE_BASICDATA_H
 #define LANGUAGE_BASICDATA_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // holding this value's former parts.
     CBasicData& operator=(CBasicData&& other) noexcept;
     virtual ~CBasicData();
+    // From a pool of their own: a compile makes them by the hundred thousand.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
     // A new heap value with its own copy of every member; the caller owns it.
     CBasicData* Copy() const;

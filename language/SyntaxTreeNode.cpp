@@ -4,11 +4,12 @@
 #include <queue>
 #include <utility>
 
+#include "BlockPool.h"
 #include "SyntaxTreeVistor.h"
 
 namespace LanugageV4 {
 
-class CSyntaxTreeNodePrivate {
+class CSyntaxTreeNodePrivate : public CPooled<CSyntaxTreeNodePrivate> {
 public:
     CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
         : owner(owner), parent(parent), token(token ? token : new CToken()), returnData(value) {}
@@ -51,6 +52,13 @@ CSyntaxTreeNode::CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicD
 CSyntaxTreeNode::~CSyntaxTreeNode()
 {
     delete d;
+}
+
+void* CSyntaxTreeNode::operator new(std::size_t size) { return CBlockPool::For<CSyntaxTreeNode>().Allocate(size); }
+
+void CSyntaxTreeNode::operator delete(void* object, std::size_t size) noexcept
+{
+    CBlockPool::For<CSyntaxTreeNode>().Release(object, size);
 }
 
 bool CSyntaxTreeNode::Add(CSyntaxTreeNode* child)

@@ -1,6 +1,7 @@
 #ifndef LANGUAGE_SYNTAXTREENODE_H
 #define LANGUAGE_SYNTAXTREENODE_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
 
     CSyntaxTreeNode(const CSyntaxTreeNode&) = delete;
     CSyntaxTreeNode& operator=(const CSyntaxTreeNode&) = delete;
+    // From a pool of their own: a compile makes them by the hundred thousand.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
     bool Add(CSyntaxTreeNode* child);
     bool Insert(int index, CSyntaxTreeNode* child);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "BlockPool.h"
+
 namespace LanugageV4 {
 
 namespace {
@@ -16,7 +18,7 @@ const std::string& UnsetID()
 
 // Most tokens keep their source text as the current text and never get an id, so
 // both are held only once set: a token costs one string, not three.
-class CTokenPrivate {
+class CTokenPrivate : public CPooled<CTokenPrivate> {
 public:
     CTokenPrivate(std::string&& srcValue, int pos, int srcRowNo, int rowNo, TokenTypeE tokenType)
         : srcValue(std::move(srcValue)), srcRowNo(srcRowNo), rowNo(rowNo), pos(pos), tokenType(tokenType)
@@ -93,6 +95,13 @@ CToken::CToken(const CToken& other)
 }
 
 CToken::~CToken() { delete d; }
+
+void* CToken::operator new(std::size_t size) { return CBlockPool::For<CToken>().Allocate(size); }
+
+void CToken::operator delete(void* object, std::size_t size) noexcept
+{
+    CBlockPool::For<CToken>().Release(object, size);
+}
 
 CToken* CToken::Copy() const
 {

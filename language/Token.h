@@ -1,6 +1,7 @@
 #ifndef LANGUAGE_TOKEN_H
 #define LANGUAGE_TOKEN_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     CToken(const CToken& other);
     CToken& operator=(const CToken&) = delete;
     ~CToken();
+    // From a pool of their own: a compile makes them by the hundred thousand.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
     // A full copy (type, id and current text included) except the skip flag.
     CToken* Copy() const;
