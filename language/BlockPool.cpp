@@ -73,7 +73,8 @@ void CBlockPool::Release(void* block, std::size_t size) noexcept
         Reset();
 }
 
-// Throws before changing anything when memory runs out. Blocks are cut in order, so objects made one after another lie side by side.
+// Blocks are cut in order, so objects made one after another lie side by side.
+// Runs out of memory before changing anything.
 void* CBlockPool::Cut()
 {
     if (chunkInUse < chunks.size() && cutBytes + blockSize > kChunkBytes) {
