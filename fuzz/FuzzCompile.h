@@ -18,9 +18,8 @@ inline bool CompileKeepsContract(std::string text, const std::string& input)
     CCompiler compiler;
     std::map<YConfigType, std::string> config = FuzzConfig(input);
     compiler.SetConfig(config);
-    compiler.SetLogout("fuzz", [](const std::string&, const CCompileLogInfo* record, void*) {
-        (void)record->ToString();
-    }, nullptr);
+    compiler.SetLogout(
+        "fuzz", [](const std::string&, const CCompileLogInfo* record, void*) { (void)record->ToString(); }, nullptr);
 
     _YFile in;
     in.data = &text[0];

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     data.setLanguageConfig(config);
     if (!data.LoadData(text)) {
         if (data.GetErr() == nullptr)
-            std::abort();  // a refused text must say why
+            std::abort(); // a refused text must say why
         return 0;
     }
     char* json = data.serialTable();

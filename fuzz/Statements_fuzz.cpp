@@ -17,7 +17,7 @@ const std::string& Tables()
         std::ifstream in(QX_FUZZ_TABLES, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (text.empty())
-            std::abort();  // a fuzzer without its tables would test nothing
+            std::abort(); // a fuzzer without its tables would test nothing
         return text;
     }();
     return tables;

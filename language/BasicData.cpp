@@ -78,30 +78,60 @@ T readFloating(const std::string& text)
 
 CBasicData::CBasicData() : d(new CBasicDataPrivate) {}
 
-void* CBasicData::operator new(std::size_t size) { return CBlockPool::For<CBasicData>().Allocate(size); }
+void* CBasicData::operator new(std::size_t size)
+{
+    return CBlockPool::For<CBasicData>().Allocate(size);
+}
 
 void CBasicData::operator delete(void* object, std::size_t size) noexcept
 {
     CBlockPool::For<CBasicData>().Release(object, size);
 }
 
-CBasicData::CBasicData(const std::string& value) : CBasicData() { SetString(value); }
+CBasicData::CBasicData(const std::string& value) : CBasicData()
+{
+    SetString(value);
+}
 
-CBasicData::CBasicData(const char* value) : CBasicData() { SetString(value ? value : ""); }
+CBasicData::CBasicData(const char* value) : CBasicData()
+{
+    SetString(value ? value : "");
+}
 
-CBasicData::CBasicData(signed char value) : CBasicData() { SetInt8(value); }
+CBasicData::CBasicData(signed char value) : CBasicData()
+{
+    SetInt8(value);
+}
 
-CBasicData::CBasicData(short value) : CBasicData() { SetInt16(value); }
+CBasicData::CBasicData(short value) : CBasicData()
+{
+    SetInt16(value);
+}
 
-CBasicData::CBasicData(int value) : CBasicData() { SetInt32(value); }
+CBasicData::CBasicData(int value) : CBasicData()
+{
+    SetInt32(value);
+}
 
-CBasicData::CBasicData(long long value) : CBasicData() { SetInt64(value); }
+CBasicData::CBasicData(long long value) : CBasicData()
+{
+    SetInt64(value);
+}
 
-CBasicData::CBasicData(float value) : CBasicData() { SetFloat32(value); }
+CBasicData::CBasicData(float value) : CBasicData()
+{
+    SetFloat32(value);
+}
 
-CBasicData::CBasicData(double value) : CBasicData() { SetDouble64(value); }
+CBasicData::CBasicData(double value) : CBasicData()
+{
+    SetDouble64(value);
+}
 
-CBasicData::CBasicData(bool value) : CBasicData() { SetBool(value); }
+CBasicData::CBasicData(bool value) : CBasicData()
+{
+    SetBool(value);
+}
 
 CBasicData::CBasicData(const CBasicData& other) : d(new CBasicDataPrivate(*other.d)) {}
 
@@ -118,31 +148,70 @@ CBasicData& CBasicData::operator=(CBasicData&& other) noexcept
     return *this;
 }
 
-CBasicData::~CBasicData() { delete d; }
+CBasicData::~CBasicData()
+{
+    delete d;
+}
 
-CBasicData* CBasicData::Copy() const { return new CBasicData(*this); }
+CBasicData* CBasicData::Copy() const
+{
+    return new CBasicData(*this);
+}
 
-bool CBasicData::IsVaild() const { return d->valid; }
+bool CBasicData::IsVaild() const
+{
+    return d->valid;
+}
 
-DataType CBasicData::GetDataType() const { return d->type; }
+DataType CBasicData::GetDataType() const
+{
+    return d->type;
+}
 
-bool CBasicData::GetBool() const { return d->scalar.b; }
+bool CBasicData::GetBool() const
+{
+    return d->scalar.b;
+}
 
-signed char CBasicData::GetInt8() const { return d->scalar.i8; }
+signed char CBasicData::GetInt8() const
+{
+    return d->scalar.i8;
+}
 
-short CBasicData::GetInt16() const { return d->scalar.i16; }
+short CBasicData::GetInt16() const
+{
+    return d->scalar.i16;
+}
 
-int CBasicData::GetInt32() const { return d->scalar.i32; }
+int CBasicData::GetInt32() const
+{
+    return d->scalar.i32;
+}
 
-long long CBasicData::GetInt64() const { return d->scalar.i64; }
+long long CBasicData::GetInt64() const
+{
+    return d->scalar.i64;
+}
 
-float CBasicData::GetFloat32() const { return d->scalar.f32; }
+float CBasicData::GetFloat32() const
+{
+    return d->scalar.f32;
+}
 
-double CBasicData::GetDouble64() const { return d->scalar.f64; }
+double CBasicData::GetDouble64() const
+{
+    return d->scalar.f64;
+}
 
-const std::string& CBasicData::GetString() const { return d->text; }
+const std::string& CBasicData::GetString() const
+{
+    return d->text;
+}
 
-const std::vector<unsigned char>& CBasicData::GetArray() const { return d->bytes; }
+const std::vector<unsigned char>& CBasicData::GetArray() const
+{
+    return d->bytes;
+}
 
 void CBasicData::SetBool(bool value)
 {
@@ -230,8 +299,7 @@ void CBasicData::SetValue(DataType type, const std::string& text)
         SetInt32(static_cast<int>(readDecimal(text, int32Lowest, int32Highest)));
         break;
     case TYPE_INT64:
-        SetInt64(readDecimal(text, std::numeric_limits<long long>::min(),
-                             std::numeric_limits<long long>::max()));
+        SetInt64(readDecimal(text, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()));
         break;
     case TYPE_FLOAT:
         SetFloat32(readFloating<float>(text));
@@ -272,9 +340,12 @@ bool CBasicData::equal(const CBasicData& other) const
     if (this == &other || d == other.d)
         return true;
     return d->valid == other.d->valid && d->type == other.d->type && d->text == other.d->text &&
-           ToString() == other.ToString();
+        ToString() == other.ToString();
 }
 
-bool CBasicData::operator==(const CBasicData& other) const { return equal(other); }
+bool CBasicData::operator==(const CBasicData& other) const
+{
+    return equal(other);
+}
 
 } // namespace LanugageV4

@@ -12,7 +12,8 @@ public:
 };
 
 CBasicObject::CBasicObject(const std::string& name, CLanguageField* lf, int id, CBasicData* value)
-    : CLanguageObject(name, lf), d(new CBasicObjectPrivate(id, value))
+    : CLanguageObject(name, lf),
+      d(new CBasicObjectPrivate(id, value))
 {
 }
 
@@ -21,7 +22,13 @@ CBasicObject::~CBasicObject()
     delete d;
 }
 
-int CBasicObject::GetId() { return d->id; }
-CBasicData* CBasicObject::GetDataValue() { return d->value; }
+int CBasicObject::GetId()
+{
+    return d->id;
+}
+CBasicData* CBasicObject::GetDataValue()
+{
+    return d->value;
+}
 
 } // namespace LanugageV4

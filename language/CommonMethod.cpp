@@ -164,13 +164,13 @@ struct OperatorCode {
 };
 
 const OperatorCode kOperatorCodes[] = {
-    {"@", YLC_OP_AT},         {":", YLC_OP_COLON},           {"&&", YLC_OP_AND},
-    {";", YLC_OP_SEMICOLON},  {"=", YLC_OP_ASSIGN},          {"==", YLC_OP_EQUAL},
-    {"||", YLC_OP_OR},        {"!=", YLC_OP_NOT_EQUAL},      {">=", YLC_OP_GREATER_EQUAL},
-    {"<=", YLC_OP_LESS_EQUAL}, {"<", YLC_OP_LESS},           {">", YLC_OP_GREATER},
+    {"@", YLC_OP_AT},           {":", YLC_OP_COLON},         {"&&", YLC_OP_AND},
+    {";", YLC_OP_SEMICOLON},    {"=", YLC_OP_ASSIGN},        {"==", YLC_OP_EQUAL},
+    {"||", YLC_OP_OR},          {"!=", YLC_OP_NOT_EQUAL},    {">=", YLC_OP_GREATER_EQUAL},
+    {"<=", YLC_OP_LESS_EQUAL},  {"<", YLC_OP_LESS},          {">", YLC_OP_GREATER},
     {"(", YLC_OP_LEFT_BRACKET}, {")", YLC_OP_RIGHT_BRACKET}, {"\"", YLC_OP_QUOTE},
-    {"!", YLC_OP_NOT},        {"?", YLC_OP_QUESTION},        {"+", YLC_OP_PLUS},
-    {"-", YLC_OP_MINUS},      {"*", YLC_OP_MULTIPLY},        {"/", YLC_OP_DIVIDE},
+    {"!", YLC_OP_NOT},          {"?", YLC_OP_QUESTION},      {"+", YLC_OP_PLUS},
+    {"-", YLC_OP_MINUS},        {"*", YLC_OP_MULTIPLY},      {"/", YLC_OP_DIVIDE},
 };
 
 // The packer asks for the code of every operator it writes: one-byte symbols are
@@ -210,8 +210,8 @@ private:
 // text would.
 bool holdsOperatorSymbol(const std::string& name)
 {
-    return name.find_first_of("@:?,;<>=+-*/()\"!") != std::string::npos ||
-           name.find("||") != std::string::npos || name.find("&&") != std::string::npos;
+    return name.find_first_of("@:?,;<>=+-*/()\"!") != std::string::npos || name.find("||") != std::string::npos ||
+        name.find("&&") != std::string::npos;
 }
 
 const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -640,8 +640,7 @@ bool CCommonMethod::y_bytes_reverse(unsigned char* buffer, int count)
     return true;
 }
 
-bool CCommonMethod::PushBackBuffer2Vector(unsigned char* data, unsigned int count,
-                                          std::vector<unsigned char>& out)
+bool CCommonMethod::PushBackBuffer2Vector(unsigned char* data, unsigned int count, std::vector<unsigned char>& out)
 {
     if (count == 0)
         return true;
@@ -651,15 +650,13 @@ bool CCommonMethod::PushBackBuffer2Vector(unsigned char* data, unsigned int coun
     return true;
 }
 
-bool CCommonMethod::Array2Vector(unsigned char* data, unsigned int count,
-                                 std::vector<unsigned char>& out)
+bool CCommonMethod::Array2Vector(unsigned char* data, unsigned int count, std::vector<unsigned char>& out)
 {
     out.clear();
     return PushBackBuffer2Vector(data, count, out);
 }
 
-bool CCommonMethod::Vector2Array(std::vector<unsigned char>& in, unsigned char* out,
-                                 unsigned int capacity)
+bool CCommonMethod::Vector2Array(std::vector<unsigned char>& in, unsigned char* out, unsigned int capacity)
 {
     if (in.size() > capacity) {
         std::cout << "vector2Array out of size!" << std::flush;
@@ -684,8 +681,8 @@ std::string CCommonMethod::ToBase64String(const unsigned char* data, unsigned in
     char* out = &text[0];
     unsigned int i = 0;
     for (; i + 3 <= count; i += 3) {
-        const uint32_t group = static_cast<uint32_t>(data[i]) << 16 |
-                               static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
+        const uint32_t group =
+            static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
         *out++ = kBase64Alphabet[group >> 18];
         *out++ = kBase64Alphabet[(group >> 12) & 0x3F];
         *out++ = kBase64Alphabet[(group >> 6) & 0x3F];
@@ -693,8 +690,8 @@ std::string CCommonMethod::ToBase64String(const unsigned char* data, unsigned in
     }
     if (i < count) {
         const bool two = i + 1 < count;
-        const uint32_t group = static_cast<uint32_t>(data[i]) << 16 |
-                               (two ? static_cast<uint32_t>(data[i + 1]) << 8 : 0);
+        const uint32_t group =
+            static_cast<uint32_t>(data[i]) << 16 | (two ? static_cast<uint32_t>(data[i + 1]) << 8 : 0);
         *out++ = kBase64Alphabet[group >> 18];
         *out++ = kBase64Alphabet[(group >> 12) & 0x3F];
         *out++ = two ? kBase64Alphabet[(group >> 6) & 0x3F] : '=';
@@ -856,8 +853,7 @@ std::string CCommonMethod::GetCurrentDir()
     return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
-unsigned int CCommonMethod::GetFunctionDifference(std::vector<DataType> arguments,
-                                                  std::vector<DataType> parameters)
+unsigned int CCommonMethod::GetFunctionDifference(std::vector<DataType> arguments, std::vector<DataType> parameters)
 {
     const unsigned int noFit = static_cast<unsigned int>(-1);
     if (arguments.size() > parameters.size())
@@ -922,8 +918,7 @@ bool CCommonMethod::CBasicDataSameType(DataType type, CSyntaxTreeNode* node)
         if (type == TYPE_BOOL)
             *value = CBasicData(value->GetDataType() == TYPE_BOOL && value->GetBool());
         else if (type >= TYPE_INT8 && type <= TYPE_INT64)
-            *value = withIntWidth(type, coverBasicDataIntData(value),
-                                  [](auto number) { return CBasicData(number); });
+            *value = withIntWidth(type, coverBasicDataIntData(value), [](auto number) { return CBasicData(number); });
         else if (type == TYPE_FLOAT)
             *value = CBasicData(static_cast<float>(coverBasicDataDoubleData(value)));
         else if (type == TYPE_DOUBLE)

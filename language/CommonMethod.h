@@ -39,28 +39,28 @@ enum VMFILE_YLC_Datatype {
 
 // Operator codes of the YLC file (80 and 81 are never produced).
 enum VMFILE_YLC_OperatorCode {
-    YLC_OP_AT = 65,             // @
-    YLC_OP_COLON = 66,          // :
-    YLC_OP_AND = 67,            // &&
-    YLC_OP_SEMICOLON = 68,      // ;
-    YLC_OP_ASSIGN = 69,         // =
-    YLC_OP_EQUAL = 70,          // ==
-    YLC_OP_OR = 71,             // ||
-    YLC_OP_NOT_EQUAL = 72,      // !=
-    YLC_OP_GREATER_EQUAL = 73,  // >=
-    YLC_OP_LESS_EQUAL = 74,     // <=
-    YLC_OP_LESS = 75,           // <
-    YLC_OP_GREATER = 76,        // >
-    YLC_OP_LEFT_BRACKET = 77,   // (
-    YLC_OP_RIGHT_BRACKET = 78,  // )
-    YLC_OP_QUOTE = 79,          // "
-    YLC_OP_NOT = 82,            // !
-    YLC_OP_QUESTION = 83,       // ?
-    YLC_OP_PLUS = 84,           // +
-    YLC_OP_MINUS = 85,          // -
-    YLC_OP_MULTIPLY = 86,       // *
-    YLC_OP_DIVIDE = 87,         // /
-    YLC_OP_OTHER = 88           // anything else, "," included
+    YLC_OP_AT = 65,            // @
+    YLC_OP_COLON = 66,         // :
+    YLC_OP_AND = 67,           // &&
+    YLC_OP_SEMICOLON = 68,     // ;
+    YLC_OP_ASSIGN = 69,        // =
+    YLC_OP_EQUAL = 70,         // ==
+    YLC_OP_OR = 71,            // ||
+    YLC_OP_NOT_EQUAL = 72,     // !=
+    YLC_OP_GREATER_EQUAL = 73, // >=
+    YLC_OP_LESS_EQUAL = 74,    // <=
+    YLC_OP_LESS = 75,          // <
+    YLC_OP_GREATER = 76,       // >
+    YLC_OP_LEFT_BRACKET = 77,  // (
+    YLC_OP_RIGHT_BRACKET = 78, // )
+    YLC_OP_QUOTE = 79,         // "
+    YLC_OP_NOT = 82,           // !
+    YLC_OP_QUESTION = 83,      // ?
+    YLC_OP_PLUS = 84,          // +
+    YLC_OP_MINUS = 85,         // -
+    YLC_OP_MULTIPLY = 86,      // *
+    YLC_OP_DIVIDE = 87,        // /
+    YLC_OP_OTHER = 88          // anything else, "," included
 };
 
 // Static helpers shared by every rule-language library: error texts, type rules,
@@ -115,12 +115,9 @@ public:
     static bool y_bytes_reverse(unsigned char* buffer, int count);
 
     // Byte vectors
-    static bool PushBackBuffer2Vector(unsigned char* data, unsigned int count,
-                                      std::vector<unsigned char>& out);
-    static bool Array2Vector(unsigned char* data, unsigned int count,
-                             std::vector<unsigned char>& out);
-    static bool Vector2Array(std::vector<unsigned char>& in, unsigned char* out,
-                             unsigned int capacity);
+    static bool PushBackBuffer2Vector(unsigned char* data, unsigned int count, std::vector<unsigned char>& out);
+    static bool Array2Vector(unsigned char* data, unsigned int count, std::vector<unsigned char>& out);
+    static bool Vector2Array(std::vector<unsigned char>& in, unsigned char* out, unsigned int capacity);
 
     // Base64 and digest
     static std::string ToBase64String(const unsigned char* data, unsigned int count);
@@ -149,8 +146,7 @@ public:
     static std::string GetCurrentDir();
 
     // Overload scoring and call typing
-    static unsigned int GetFunctionDifference(std::vector<DataType> arguments,
-                                              std::vector<DataType> parameters);
+    static unsigned int GetFunctionDifference(std::vector<DataType> arguments, std::vector<DataType> parameters);
     static void InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFunction*> functions);
     static bool CBasicDataSameType(DataType type, CSyntaxTreeNode* node);
 };

@@ -22,9 +22,8 @@ namespace {
 
 const char* const LEVEL_TEXTS[] = {"Debug", "Info", "Warning", "Error"};
 
-const char* const MODULE_TEXTS[] = {"Global",     "LanguageData", "PreCompile", "Lexer",
-                                    "Parser",     "SenseCheck",   "MidForm",    "Optimizer",
-                                    "OutForge",   "Makefile"};
+const char* const MODULE_TEXTS[] = {"Global",     "LanguageData", "PreCompile", "Lexer",    "Parser",
+                                    "SenseCheck", "MidForm",      "Optimizer",  "OutForge", "Makefile"};
 
 // The text of an enum value, or "" for a value outside its table.
 template <size_t N>
@@ -42,33 +41,52 @@ void appendNumber(std::string& line, int value)
 
 } // namespace
 
-CCompileLogInfo::CCompileLogInfo(CompileLogLevel level, const std::string& message,
-                                 CompileModule module, int code, int rowNo, int pos,
-                                 const std::map<std::string, std::string>& keywords)
+CCompileLogInfo::CCompileLogInfo(CompileLogLevel level, const std::string& message, CompileModule module, int code,
+                                 int rowNo, int pos, const std::map<std::string, std::string>& keywords)
     : d(new CCompileLogInfoPrivate{level, code, rowNo, pos, module,
-                                   code > 0 ? CCommonMethod::errorString(code) : message,
-                                   keywords})
+                                   code > 0 ? CCommonMethod::errorString(code) : message, keywords})
 {
 }
 
-CCompileLogInfo::~CCompileLogInfo() { delete d; }
+CCompileLogInfo::~CCompileLogInfo()
+{
+    delete d;
+}
 
-CompileLogLevel CCompileLogInfo::GetLevel() const { return d->level; }
+CompileLogLevel CCompileLogInfo::GetLevel() const
+{
+    return d->level;
+}
 
-int CCompileLogInfo::GetCode() const { return d->code; }
+int CCompileLogInfo::GetCode() const
+{
+    return d->code;
+}
 
-int CCompileLogInfo::GetRowNo() const { return d->rowNo; }
+int CCompileLogInfo::GetRowNo() const
+{
+    return d->rowNo;
+}
 
-int CCompileLogInfo::GetPos() const { return d->pos; }
+int CCompileLogInfo::GetPos() const
+{
+    return d->pos;
+}
 
-CompileModule CCompileLogInfo::GetModule() const { return d->module; }
+CompileModule CCompileLogInfo::GetModule() const
+{
+    return d->module;
+}
 
 const std::map<std::string, std::string>& CCompileLogInfo::GetKeywords() const
 {
     return d->keywords;
 }
 
-const std::string& CCompileLogInfo::GetMessageInfo() const { return d->message; }
+const std::string& CCompileLogInfo::GetMessageInfo() const
+{
+    return d->message;
+}
 
 std::string CCompileLogInfo::ToString() const
 {

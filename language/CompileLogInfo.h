@@ -7,12 +7,7 @@
 namespace LanugageV4 {
 
 // Severity of a record; a logger drops records below its own level.
-enum CompileLogLevel : int {
-    LEVEL_DEBUG = 0,
-    LEVEL_INFO = 1,
-    LEVEL_WARNING = 2,
-    LEVEL_ERROR = 3
-};
+enum CompileLogLevel : int { LEVEL_DEBUG = 0, LEVEL_INFO = 1, LEVEL_WARNING = 2, LEVEL_ERROR = 3 };
 
 // The stage that logged a record.
 enum CompileModule : int {
@@ -34,9 +29,8 @@ class CCompileLogInfoPrivate;
 // table's text as its message; a free-text record has code 0, row and position -1.
 class CCompileLogInfo {
 public:
-    CCompileLogInfo(CompileLogLevel level, const std::string& message, CompileModule module,
-                    int code, int rowNo, int pos,
-                    const std::map<std::string, std::string>& keywords);
+    CCompileLogInfo(CompileLogLevel level, const std::string& message, CompileModule module, int code, int rowNo,
+                    int pos, const std::map<std::string, std::string>& keywords);
     virtual ~CCompileLogInfo();
     CCompileLogInfo(const CCompileLogInfo&) = delete;
     CCompileLogInfo& operator=(const CCompileLogInfo&) = delete;

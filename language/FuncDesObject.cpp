@@ -10,7 +10,8 @@ public:
 
     ~CFuncDesObjectPrivate()
     {
-        for (CValueDesObject* param : params) delete param;
+        for (CValueDesObject* param : params)
+            delete param;
     }
 
     std::vector<CValueDesObject*> params;
@@ -51,7 +52,8 @@ CFuncDesObject::~CFuncDesObject()
 
 bool CFuncDesObject::Analyze(const std::vector<DataType>& paramTypes, const std::string& text)
 {
-    if (text.empty()) return true;
+    if (text.empty())
+        return true;
     std::vector<std::string> pieces = SplitKeepingEmpty(text, ';');
     if (pieces.size() != paramTypes.size()) {
         if (d->logger != nullptr) {
@@ -63,13 +65,20 @@ bool CFuncDesObject::Analyze(const std::vector<DataType>& paramTypes, const std:
     for (size_t i = 0; i < pieces.size(); ++i) {
         CValueDesObject* param = new CValueDesObject(d->srcRow, d->pos, d->logger);
         d->params.push_back(param);
-        if (!param->Analyze(paramTypes[i], pieces[i])) return false;
+        if (!param->Analyze(paramTypes[i], pieces[i]))
+            return false;
     }
     d->srcName = text;
     return true;
 }
 
-std::vector<CValueDesObject*>& CFuncDesObject::GetParamList() { return d->params; }
-const std::string& CFuncDesObject::GetSrcName() { return d->srcName; }
+std::vector<CValueDesObject*>& CFuncDesObject::GetParamList()
+{
+    return d->params;
+}
+const std::string& CFuncDesObject::GetSrcName()
+{
+    return d->srcName;
+}
 
 } // namespace LanugageV4

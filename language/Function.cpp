@@ -6,7 +6,12 @@ class CFunctionPrivate {
 public:
     CFunctionPrivate(const std::string& name, const std::string& functionKey, int id, DataType returnDT,
                      const std::vector<DataType>& params, CFuncDesObject* des)
-        : id(id), name(name), functionKey(functionKey), returnDT(returnDT), params(params), des(des)
+        : id(id),
+          name(name),
+          functionKey(functionKey),
+          returnDT(returnDT),
+          params(params),
+          des(des)
     {
     }
     ~CFunctionPrivate() { delete des; }
@@ -30,11 +35,29 @@ CFunction::~CFunction()
     delete d;
 }
 
-int CFunction::GetId() { return d->id; }
-const std::string& CFunction::GetName() { return d->name; }
-const std::string& CFunction::GetFunctionKey() { return d->functionKey; }
-DataType CFunction::GetReturnDT() { return d->returnDT; }
-const std::vector<DataType>& CFunction::GetParamsList() { return d->params; }
-CFuncDesObject* CFunction::GetFuncDes() { return d->des; }
+int CFunction::GetId()
+{
+    return d->id;
+}
+const std::string& CFunction::GetName()
+{
+    return d->name;
+}
+const std::string& CFunction::GetFunctionKey()
+{
+    return d->functionKey;
+}
+DataType CFunction::GetReturnDT()
+{
+    return d->returnDT;
+}
+const std::vector<DataType>& CFunction::GetParamsList()
+{
+    return d->params;
+}
+CFuncDesObject* CFunction::GetFuncDes()
+{
+    return d->des;
+}
 
 } // namespace LanugageV4

@@ -31,7 +31,8 @@ void CInputTxt::setTable(std::string line)
 std::string CInputTxt::getFile()
 {
     d->text.clear();
-    for (const std::string& line : d->tables) d->text += line;
+    for (const std::string& line : d->tables)
+        d->text += line;
     return d->text;
 }
 

@@ -5,7 +5,10 @@ namespace LanugageV4 {
 class CLanguageFieldPrivate {
 public:
     CLanguageFieldPrivate(DataType type, bool isConst, const std::string& key, CValueDesObject* valueDes)
-        : type(type), isConst(isConst), key(key), valueDes(valueDes)
+        : type(type),
+          isConst(isConst),
+          key(key),
+          valueDes(valueDes)
     {
     }
     ~CLanguageFieldPrivate() { delete valueDes; }
@@ -27,10 +30,25 @@ CLanguageField::~CLanguageField()
     delete d;
 }
 
-DataType CLanguageField::GetDataType() { return d->type; }
-bool CLanguageField::IsConst() { return d->isConst; }
-bool CLanguageField::IsBasicDataType() { return d->isBasicDataType; }
-const std::string& CLanguageField::GetKey() { return d->key; }
-CValueDesObject* CLanguageField::GetValueDes() { return d->valueDes; }
+DataType CLanguageField::GetDataType()
+{
+    return d->type;
+}
+bool CLanguageField::IsConst()
+{
+    return d->isConst;
+}
+bool CLanguageField::IsBasicDataType()
+{
+    return d->isBasicDataType;
+}
+const std::string& CLanguageField::GetKey()
+{
+    return d->key;
+}
+CValueDesObject* CLanguageField::GetValueDes()
+{
+    return d->valueDes;
+}
 
 } // namespace LanugageV4

@@ -26,16 +26,15 @@ public:
 
     // Only an Error record outlives its call, as the last error; the others are
     // made on the stack.
-    void log(CompileLogLevel recordLevel, CompileModule module, const std::string& message,
-             int code, int rowNo, int pos, const std::map<std::string, std::string>& keywords)
+    void log(CompileLogLevel recordLevel, CompileModule module, const std::string& message, int code, int rowNo,
+             int pos, const std::map<std::string, std::string>& keywords)
     {
         if (recordLevel != LEVEL_ERROR) {
             if (emitted(recordLevel))
                 emit(CCompileLogInfo(recordLevel, message, module, code, rowNo, pos, keywords));
             return;
         }
-        CCompileLogInfo* record =
-            new CCompileLogInfo(recordLevel, message, module, code, rowNo, pos, keywords);
+        CCompileLogInfo* record = new CCompileLogInfo(recordLevel, message, module, code, rowNo, pos, keywords);
         emit(*record);
         replaceLastError(record);
     }
@@ -49,8 +48,8 @@ public:
 
 CLanguageLogger::CLanguageLogger() : d(new CLanguageLoggerPrivate) {}
 
-CLanguageLogger::CLanguageLogger(const std::string& sourceId, CompileLogLevel level,
-                                 CompileLogCallBack callback, void* userData)
+CLanguageLogger::CLanguageLogger(const std::string& sourceId, CompileLogLevel level, CompileLogCallBack callback,
+                                 void* userData)
     : d(new CLanguageLoggerPrivate)
 {
     d->callback = callback;
@@ -65,36 +64,65 @@ CLanguageLogger::~CLanguageLogger()
     delete d;
 }
 
-void CLanguageLogger::Logout(CompileLogLevel level, CompileModule module,
-                             const std::string& message)
+void CLanguageLogger::Logout(CompileLogLevel level, CompileModule module, const std::string& message)
 {
     d->log(level, module, message, 0, -1, -1, {});
 }
 
-void CLanguageLogger::Logout(CompileLogLevel level, CompileModule module, int code, int rowNo,
-                             int pos, const std::map<std::string, std::string>& keywords)
+void CLanguageLogger::Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,
+                             const std::map<std::string, std::string>& keywords)
 {
     d->log(level, module, std::string(), code, rowNo, pos, keywords);
 }
 
-CCompileLogInfo* CLanguageLogger::GetErr() const { return d->lastErr; }
+CCompileLogInfo* CLanguageLogger::GetErr() const
+{
+    return d->lastErr;
+}
 
-void CLanguageLogger::ClearErr() { d->replaceLastError(nullptr); }
+void CLanguageLogger::ClearErr()
+{
+    d->replaceLastError(nullptr);
+}
 
-CompileLogCallBack CLanguageLogger::GetCallBack() const { return d->callback; }
+CompileLogCallBack CLanguageLogger::GetCallBack() const
+{
+    return d->callback;
+}
 
-void CLanguageLogger::SetCallBack(CompileLogCallBack callback) { d->callback = callback; }
+void CLanguageLogger::SetCallBack(CompileLogCallBack callback)
+{
+    d->callback = callback;
+}
 
-CompileLogLevel CLanguageLogger::GetLogLevel() const { return d->level; }
+CompileLogLevel CLanguageLogger::GetLogLevel() const
+{
+    return d->level;
+}
 
-bool CLanguageLogger::IsEmitted(CompileLogLevel level) const { return d->emitted(level); }
+bool CLanguageLogger::IsEmitted(CompileLogLevel level) const
+{
+    return d->emitted(level);
+}
 
-void CLanguageLogger::SetLogLevel(CompileLogLevel level) { d->level = level; }
+void CLanguageLogger::SetLogLevel(CompileLogLevel level)
+{
+    d->level = level;
+}
 
-const std::string& CLanguageLogger::GetSourceId() const { return d->sourceId; }
+const std::string& CLanguageLogger::GetSourceId() const
+{
+    return d->sourceId;
+}
 
-void CLanguageLogger::SetSourceId(const std::string& sourceId) { d->sourceId = sourceId; }
+void CLanguageLogger::SetSourceId(const std::string& sourceId)
+{
+    d->sourceId = sourceId;
+}
 
-void CLanguageLogger::SetUserdata(void* userData) { d->userData = userData; }
+void CLanguageLogger::SetUserdata(void* userData)
+{
+    d->userData = userData;
+}
 
 } // namespace LanugageV4

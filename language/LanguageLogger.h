@@ -11,8 +11,7 @@ namespace LanugageV4 {
 
 // Receives every emitted record; the record is valid during the call only
 // (an Error record stays valid as the logger's last error).
-typedef void (*CompileLogCallBack)(const std::string& sourceId, const CCompileLogInfo* record,
-                                   void* userData);
+typedef void (*CompileLogCallBack)(const std::string& sourceId, const CCompileLogInfo* record, void* userData);
 
 class CLanguageLoggerPrivate;
 
@@ -22,8 +21,7 @@ class CLanguageLoggerPrivate;
 class CLanguageLogger {
 public:
     CLanguageLogger();
-    CLanguageLogger(const std::string& sourceId, CompileLogLevel level,
-                    CompileLogCallBack callback, void* userData);
+    CLanguageLogger(const std::string& sourceId, CompileLogLevel level, CompileLogCallBack callback, void* userData);
     ~CLanguageLogger();
     CLanguageLogger(const CLanguageLogger&) = delete;
     CLanguageLogger& operator=(const CLanguageLogger&) = delete;

@@ -11,8 +11,7 @@ public:
     CLanguageField* lf;
 };
 
-CLanguageObject::CLanguageObject(const std::string& name, CLanguageField* lf)
-    : d(new CLanguageObjectPrivate(name, lf))
+CLanguageObject::CLanguageObject(const std::string& name, CLanguageField* lf) : d(new CLanguageObjectPrivate(name, lf))
 {
 }
 
@@ -21,7 +20,13 @@ CLanguageObject::~CLanguageObject()
     delete d;
 }
 
-const std::string& CLanguageObject::GetName() { return d->name; }
-CLanguageField* CLanguageObject::GetLf() { return d->lf; }
+const std::string& CLanguageObject::GetName()
+{
+    return d->name;
+}
+CLanguageField* CLanguageObject::GetLf()
+{
+    return d->lf;
+}
 
 } // namespace LanugageV4

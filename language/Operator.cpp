@@ -19,8 +19,8 @@ public:
     bool isCondition = false;
 };
 
-COperator::COperator(const std::string& name, unsigned char code, signed char priority,
-                     bool isCondition, unsigned char meshNum)
+COperator::COperator(const std::string& name, unsigned char code, signed char priority, bool isCondition,
+                     unsigned char meshNum)
     : d(new COperatorPrivate)
 {
     d->name = name;
@@ -30,26 +30,39 @@ COperator::COperator(const std::string& name, unsigned char code, signed char pr
     d->isCondition = isCondition;
 }
 
-COperator::~COperator() { delete d; }
+COperator::~COperator()
+{
+    delete d;
+}
 
-const std::string& COperator::GetName() const { return d->name; }
+const std::string& COperator::GetName() const
+{
+    return d->name;
+}
 
-unsigned char COperator::GetCodeValue() const { return d->code; }
+unsigned char COperator::GetCodeValue() const
+{
+    return d->code;
+}
 
-signed char COperator::GetPriority() const { return d->priority; }
+signed char COperator::GetPriority() const
+{
+    return d->priority;
+}
 
-unsigned char COperator::GetMeshNum() const { return d->meshNum; }
+unsigned char COperator::GetMeshNum() const
+{
+    return d->meshNum;
+}
 
-bool COperator::IsCondition() const { return d->isCondition; }
+bool COperator::IsCondition() const
+{
+    return d->isCondition;
+}
 
 namespace {
 
-enum SymbolClass : unsigned char {
-    CLASS_ARITHMETIC = 1,
-    CLASS_ASSIGN = 2,
-    CLASS_RELATIONAL = 4,
-    CLASS_LOGIC = 8
-};
+enum SymbolClass : unsigned char { CLASS_ARITHMETIC = 1, CLASS_ASSIGN = 2, CLASS_RELATIONAL = 4, CLASS_LOGIC = 8 };
 
 // The parser and the later stages ask these questions for every token, so the
 // classes of the symbols are gathered once: one-byte symbols by their byte, the
@@ -60,13 +73,20 @@ public:
     {
         using namespace OperatorDefine;
         const std::pair<const std::string*, unsigned char> members[] = {
-            {&Add, CLASS_ARITHMETIC},        {&MUL, CLASS_ARITHMETIC},
-            {&SUB, CLASS_ARITHMETIC},        {&DIV, CLASS_ARITHMETIC},
-            {&Assign, CLASS_ASSIGN},         {&Equal, CLASS_RELATIONAL},
-            {&NotEqual, CLASS_RELATIONAL},   {&Greater, CLASS_RELATIONAL},
-            {&Less, CLASS_RELATIONAL},       {&NotLess, CLASS_RELATIONAL},
-            {&NotGreater, CLASS_RELATIONAL}, {&Or, CLASS_LOGIC},
-            {&And, CLASS_LOGIC},             {&SUB, CLASS_LOGIC},
+            {&Add, CLASS_ARITHMETIC},
+            {&MUL, CLASS_ARITHMETIC},
+            {&SUB, CLASS_ARITHMETIC},
+            {&DIV, CLASS_ARITHMETIC},
+            {&Assign, CLASS_ASSIGN},
+            {&Equal, CLASS_RELATIONAL},
+            {&NotEqual, CLASS_RELATIONAL},
+            {&Greater, CLASS_RELATIONAL},
+            {&Less, CLASS_RELATIONAL},
+            {&NotLess, CLASS_RELATIONAL},
+            {&NotGreater, CLASS_RELATIONAL},
+            {&Or, CLASS_LOGIC},
+            {&And, CLASS_LOGIC},
+            {&SUB, CLASS_LOGIC},
         };
         for (const auto& member : members)
             add(*member.first, member.second);
@@ -123,14 +143,20 @@ bool COperator::IsArithmeticOperator(const std::string& text)
     return isOfClass(text, CLASS_ARITHMETIC);
 }
 
-bool COperator::IsAssignOperator(const std::string& text) { return isOfClass(text, CLASS_ASSIGN); }
+bool COperator::IsAssignOperator(const std::string& text)
+{
+    return isOfClass(text, CLASS_ASSIGN);
+}
 
 bool COperator::IsRelationalOperator(const std::string& text)
 {
     return isOfClass(text, CLASS_RELATIONAL);
 }
 
-bool COperator::IsLogicOperator(const std::string& text) { return isOfClass(text, CLASS_LOGIC); }
+bool COperator::IsLogicOperator(const std::string& text)
+{
+    return isOfClass(text, CLASS_LOGIC);
+}
 
 bool COperator::IsBinaryOperator(const std::string& text)
 {
@@ -164,10 +190,7 @@ public:
             named[first] = rowNumber;
     }
 
-    COperator* row(unsigned char rowNumber) const
-    {
-        return rowNumber ? operators[rowNumber - 1] : nullptr;
-    }
+    COperator* row(unsigned char rowNumber) const { return rowNumber ? operators[rowNumber - 1] : nullptr; }
 
     std::vector<COperator*> operators;
     unsigned char named[256] = {};
@@ -186,8 +209,7 @@ COperator* parseOperatorRow(std::vector<std::string> fields)
     for (size_t i = 0; i + 1 < ROW_FIELD_COUNT; ++i)
         CStringUtil::Trim(fields[i]);
     return new COperator(fields[0], static_cast<unsigned char>(std::atoi(fields[1].c_str())),
-                         static_cast<signed char>(std::atoi(fields[2].c_str())),
-                         std::atoi(fields[4].c_str()) != 0,
+                         static_cast<signed char>(std::atoi(fields[2].c_str())), std::atoi(fields[4].c_str()) != 0,
                          static_cast<unsigned char>(std::atoi(fields[3].c_str())));
 }
 
@@ -201,7 +223,10 @@ COperatorData::COperatorData() : d(new COperatorDataPrivate)
     }
 }
 
-COperatorData::~COperatorData() { delete d; }
+COperatorData::~COperatorData()
+{
+    delete d;
+}
 
 COperator* COperatorData::GetOperator(const std::string& text) const
 {

@@ -66,8 +66,8 @@ class COperatorPrivate;
 // One operator of the table.
 class COperator {
 public:
-    COperator(const std::string& name, unsigned char code, signed char priority,
-              bool isCondition, unsigned char meshNum);
+    COperator(const std::string& name, unsigned char code, signed char priority, bool isCondition,
+              unsigned char meshNum);
     virtual ~COperator();
     COperator(const COperator&) = delete;
     COperator& operator=(const COperator&) = delete;

@@ -44,9 +44,15 @@ bool isSingleWord(const std::string& text)
     return std::none_of(first, last, isSpace);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // The end of the run of characters of one class that starts at i.
 size_t runEnd(const std::string& text, size_t i, bool (*inClass)(char))
@@ -80,14 +86,22 @@ bool isHex(const std::string& text, size_t from)
 bool fullMatch(const std::string& text, Pattern which)
 {
     switch (which) {
-    case WhiteSpace: return std::all_of(text.begin(), text.end(), isSpace);
-    case SignedNumber: return isDecimal(text, true, true);
-    case SignedInteger: return isDecimal(text, true, false);
-    case UnsignedNumber: return isDecimal(text, false, true);
-    case UnsignedInteger: return isDecimal(text, false, false);
-    case HexWithPrefix: return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && isHex(text, 2);
-    case HexDigits: return isHex(text, 0);
-    case SingleWord: return isSingleWord(text);
+    case WhiteSpace:
+        return std::all_of(text.begin(), text.end(), isSpace);
+    case SignedNumber:
+        return isDecimal(text, true, true);
+    case SignedInteger:
+        return isDecimal(text, true, false);
+    case UnsignedNumber:
+        return isDecimal(text, false, true);
+    case UnsignedInteger:
+        return isDecimal(text, false, false);
+    case HexWithPrefix:
+        return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && isHex(text, 2);
+    case HexDigits:
+        return isHex(text, 0);
+    case SingleWord:
+        return isSingleWord(text);
     }
     return false;
 }
@@ -144,8 +158,8 @@ int digitValue(char c)
 // Reads an optional sign and the longest run of digits of the base from the start,
 // as the standard integer readings do. False when no digit is read or the
 // magnitude passes the limit.
-bool readMagnitude(const std::string& text, int base, unsigned long long limit,
-                   unsigned long long* magnitude, bool* negative)
+bool readMagnitude(const std::string& text, int base, unsigned long long limit, unsigned long long* magnitude,
+                   bool* negative)
 {
     if (base < 2 || base > 36)
         return false;
@@ -427,8 +441,7 @@ bool CStringUtil::trimEmpty(const std::string& text)
     return !fullMatch(text, SingleWord);
 }
 
-std::vector<std::string> CStringUtil::Split(const std::string& text, const std::string& separator,
-                                            int maxPieces)
+std::vector<std::string> CStringUtil::Split(const std::string& text, const std::string& separator, int maxPieces)
 {
     if (maxPieces == 0 || maxPieces == 1)
         return {text};
@@ -455,8 +468,7 @@ std::vector<std::string> CStringUtil::Split(const std::string& text, const std::
     return pieces;
 }
 
-void CStringUtil::SplitString(const std::string& text, std::vector<std::string>& out,
-                              const std::string& separator)
+void CStringUtil::SplitString(const std::string& text, std::vector<std::string>& out, const std::string& separator)
 {
     size_t start = 0;
     if (!separator.empty()) {
@@ -470,8 +482,8 @@ void CStringUtil::SplitString(const std::string& text, std::vector<std::string>&
         out.push_back(text.substr(start));
 }
 
-void CStringUtil::SplitString_ex(const std::string& text, std::vector<std::string>& out,
-                                 const std::string& separator, const std::string& escape)
+void CStringUtil::SplitString_ex(const std::string& text, std::vector<std::string>& out, const std::string& separator,
+                                 const std::string& escape)
 {
     size_t start = 0;
     if (!separator.empty()) {
@@ -489,8 +501,7 @@ void CStringUtil::SplitString_ex(const std::string& text, std::vector<std::strin
     out.push_back(text.substr(start));
 }
 
-std::string CStringUtil::Replace(const std::string& text, const std::string& search,
-                                 const std::string& replacement)
+std::string CStringUtil::Replace(const std::string& text, const std::string& search, const std::string& replacement)
 {
     if (search.empty())
         return text;
@@ -542,8 +553,7 @@ bool CStringUtil::StringStartWith(const std::string& text, const std::string& pr
 
 bool CStringUtil::StringEndWith(const std::string& text, const std::string& suffix)
 {
-    return suffix.size() <= text.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return suffix.size() <= text.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 signed char CStringUtil::ToInt8(const std::string& text, bool* ok, int base)
@@ -558,8 +568,7 @@ short CStringUtil::ToInt16(const std::string& text, bool* ok, int base)
 
 int CStringUtil::ToInt32(const std::string& text, bool* ok, int base)
 {
-    return toRangedInt<int>(text, ok, base, std::numeric_limits<int>::min(),
-                            std::numeric_limits<int>::max());
+    return toRangedInt<int>(text, ok, base, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 long long CStringUtil::ToInt64(const std::string& text, bool* ok, int base)
@@ -567,9 +576,8 @@ long long CStringUtil::ToInt64(const std::string& text, bool* ok, int base)
     unsigned long long magnitude = 0;
     bool negative = false;
     const bool read = (IsIntegerNumber(text) || IsOXNumberWithOutOX(text)) &&
-                      !(base == 10 && text.find('-') != std::string::npos) &&
-                      readMagnitude(text, base, std::numeric_limits<unsigned long long>::max(),
-                                    &magnitude, &negative);
+        !(base == 10 && text.find('-') != std::string::npos) &&
+        readMagnitude(text, base, std::numeric_limits<unsigned long long>::max(), &magnitude, &negative);
     if (ok)
         *ok = read;
     if (!read)

@@ -39,16 +39,13 @@ public:
     static bool trimEmpty(const std::string& text);
 
     // Splitting
-    static std::vector<std::string> Split(const std::string& text, const std::string& separator,
-                                          int maxPieces = -1);
-    static void SplitString(const std::string& text, std::vector<std::string>& out,
-                            const std::string& separator);
-    static void SplitString_ex(const std::string& text, std::vector<std::string>& out,
-                               const std::string& separator, const std::string& escape);
+    static std::vector<std::string> Split(const std::string& text, const std::string& separator, int maxPieces = -1);
+    static void SplitString(const std::string& text, std::vector<std::string>& out, const std::string& separator);
+    static void SplitString_ex(const std::string& text, std::vector<std::string>& out, const std::string& separator,
+                               const std::string& escape);
 
     // Replacing
-    static std::string Replace(const std::string& text, const std::string& search,
-                               const std::string& replacement);
+    static std::string Replace(const std::string& text, const std::string& search, const std::string& replacement);
     static std::string Replace_all_distinct(const std::string& text, const std::string& search,
                                             const std::string& replacement);
     static void Replace_ex(std::string& text);

@@ -12,14 +12,21 @@ namespace LanugageV4 {
 class CSyntaxTreeNodePrivate : public CPooled<CSyntaxTreeNodePrivate> {
 public:
     CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
-        : owner(owner), parent(parent), token(token ? token : new CToken()), returnData(value) {}
+        : owner(owner),
+          parent(parent),
+          token(token ? token : new CToken()),
+          returnData(value)
+    {
+    }
 
     ~CSyntaxTreeNodePrivate()
     {
         delete token;
         delete returnData;
-        for (CSyntaxTreeNode* child : childs) delete child;
-        for (CSyntaxTreeNode* bracket : brackets) delete bracket;
+        for (CSyntaxTreeNode* child : childs)
+            delete child;
+        for (CSyntaxTreeNode* bracket : brackets)
+            delete bracket;
     }
 
     bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node) const
@@ -32,7 +39,8 @@ public:
     // regrowth from one to two.
     static void MakeRoom(std::vector<CSyntaxTreeNode*>& list)
     {
-        if (list.capacity() == 0) list.reserve(2);
+        if (list.capacity() == 0)
+            list.reserve(2);
     }
 
     CSyntaxTreeNode* owner;
@@ -54,7 +62,10 @@ CSyntaxTreeNode::~CSyntaxTreeNode()
     delete d;
 }
 
-void* CSyntaxTreeNode::operator new(std::size_t size) { return CBlockPool::For<CSyntaxTreeNode>().Allocate(size); }
+void* CSyntaxTreeNode::operator new(std::size_t size)
+{
+    return CBlockPool::For<CSyntaxTreeNode>().Allocate(size);
+}
 
 void CSyntaxTreeNode::operator delete(void* object, std::size_t size) noexcept
 {
@@ -69,8 +80,10 @@ bool CSyntaxTreeNode::Add(CSyntaxTreeNode* child)
 bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
 {
     // An index past either end is refused rather than written out of bounds.
-    if (child == nullptr || d->Contains(d->childs, child)) return false;
-    if (index < 0 || index > static_cast<int>(d->childs.size())) return false;
+    if (child == nullptr || d->Contains(d->childs, child))
+        return false;
+    if (index < 0 || index > static_cast<int>(d->childs.size()))
+        return false;
     CSyntaxTreeNodePrivate::MakeRoom(d->childs);
     d->childs.insert(d->childs.begin() + index, child);
     child->SetParent(d->owner);
@@ -79,7 +92,8 @@ bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
 
 bool CSyntaxTreeNode::AddBracket(CSyntaxTreeNode* bracket, bool atFront)
 {
-    if (bracket == nullptr || d->Contains(d->brackets, bracket)) return false;
+    if (bracket == nullptr || d->Contains(d->brackets, bracket))
+        return false;
     CSyntaxTreeNodePrivate::MakeRoom(d->brackets);
     d->brackets.insert(atFront ? d->brackets.begin() : d->brackets.end(), bracket);
     return true;
@@ -92,17 +106,31 @@ bool CSyntaxTreeNode::Remove(CSyntaxTreeNode* child)
 
 bool CSyntaxTreeNode::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
 {
-    if (node == nullptr) return false;
+    if (node == nullptr)
+        return false;
     auto it = std::find(list.begin(), list.end(), node);
-    if (it == list.end()) return false;
+    if (it == list.end())
+        return false;
     list.erase(it);
     return true;
 }
 
-std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetChilds() { return d->childs; }
-std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetBrackets() { return d->brackets; }
-bool CSyntaxTreeNode::GetWithBracket() { return !d->brackets.empty(); }
-CToken* CSyntaxTreeNode::GetToken() { return d->token; }
+std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetChilds()
+{
+    return d->childs;
+}
+std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetBrackets()
+{
+    return d->brackets;
+}
+bool CSyntaxTreeNode::GetWithBracket()
+{
+    return !d->brackets.empty();
+}
+CToken* CSyntaxTreeNode::GetToken()
+{
+    return d->token;
+}
 
 CToken* CSyntaxTreeNode::TakeToken()
 {
@@ -110,31 +138,52 @@ CToken* CSyntaxTreeNode::TakeToken()
     d->token = nullptr;
     return token;
 }
-CSyntaxTreeNode* CSyntaxTreeNode::GetParent() { return d->parent; }
-void CSyntaxTreeNode::SetParent(CSyntaxTreeNode* parent) { d->parent = parent; }
-DataType CSyntaxTreeNode::GetReturnType() { return d->returnType; }
-void CSyntaxTreeNode::SetReturnType(DataType type) { d->returnType = type; }
-CBasicData* CSyntaxTreeNode::GetBasicData() { return d->returnData; }
-void CSyntaxTreeNode::SetReturnData(CBasicData* value) { d->returnData = value; }
+CSyntaxTreeNode* CSyntaxTreeNode::GetParent()
+{
+    return d->parent;
+}
+void CSyntaxTreeNode::SetParent(CSyntaxTreeNode* parent)
+{
+    d->parent = parent;
+}
+DataType CSyntaxTreeNode::GetReturnType()
+{
+    return d->returnType;
+}
+void CSyntaxTreeNode::SetReturnType(DataType type)
+{
+    d->returnType = type;
+}
+CBasicData* CSyntaxTreeNode::GetBasicData()
+{
+    return d->returnData;
+}
+void CSyntaxTreeNode::SetReturnData(CBasicData* value)
+{
+    d->returnData = value;
+}
 
 CSyntaxTreeNode* CSyntaxTreeNode::GetRoot()
 {
     CSyntaxTreeNode* node = this;
-    while (node->GetParent() != nullptr) node = node->GetParent();
+    while (node->GetParent() != nullptr)
+        node = node->GetParent();
     return node;
 }
 
 int CSyntaxTreeNode::GetLevel()
 {
     int level = 0;
-    for (CSyntaxTreeNode* node = GetParent(); node != nullptr; node = node->GetParent()) ++level;
+    for (CSyntaxTreeNode* node = GetParent(); node != nullptr; node = node->GetParent())
+        ++level;
     return level;
 }
 
 CSyntaxTreeNode* CSyntaxTreeNode::GetLeftestLeafNode()
 {
     CSyntaxTreeNode* node = this;
-    while (!node->GetChilds().empty() && node->GetChilds().front() != nullptr) node = node->GetChilds().front();
+    while (!node->GetChilds().empty() && node->GetChilds().front() != nullptr)
+        node = node->GetChilds().front();
     return node;
 }
 
@@ -147,7 +196,8 @@ CSyntaxTreeNode* CSyntaxTreeNode::Clone()
         std::vector<CSyntaxTreeNode*>& brackets = clone->d->brackets;
         brackets.reserve(d->brackets.size());
         for (CSyntaxTreeNode* bracket : d->brackets) {
-            if (bracket != nullptr) brackets.push_back(bracket->Clone());
+            if (bracket != nullptr)
+                brackets.push_back(bracket->Clone());
         }
     }
     clone->d->returnType = d->returnType;
@@ -167,7 +217,8 @@ CSyntaxTreeNode* CSyntaxTreeNode::Copy()
         std::vector<CSyntaxTreeNode*>& childs = copy->d->childs;
         childs.reserve(source->d->childs.size());
         for (CSyntaxTreeNode* child : source->d->childs) {
-            if (child == nullptr) continue;
+            if (child == nullptr)
+                continue;
             CSyntaxTreeNode* clone = child->Clone();
             clone->d->parent = copy;
             childs.push_back(clone);
@@ -179,7 +230,8 @@ CSyntaxTreeNode* CSyntaxTreeNode::Copy()
 
 bool CSyntaxTreeNode::IsEquals(CSyntaxTreeNode* other)
 {
-    if (other == nullptr) return false;
+    if (other == nullptr)
+        return false;
     std::queue<CSyntaxTreeNode*> mine, theirs;
     mine.push(this);
     theirs.push(other);
@@ -189,20 +241,34 @@ bool CSyntaxTreeNode::IsEquals(CSyntaxTreeNode* other)
         mine.pop();
         theirs.pop();
         if (a == nullptr || b == nullptr) {
-            if (a != b) return false;
+            if (a != b)
+                return false;
             continue;
         }
-        if (a->GetToken()->GetTokenValue() != b->GetToken()->GetTokenValue()) return false;
-        if (a->GetChilds().size() != b->GetChilds().size()) return false;
-        for (CSyntaxTreeNode* child : a->GetChilds()) mine.push(child);
-        for (CSyntaxTreeNode* child : b->GetChilds()) theirs.push(child);
+        if (a->GetToken()->GetTokenValue() != b->GetToken()->GetTokenValue())
+            return false;
+        if (a->GetChilds().size() != b->GetChilds().size())
+            return false;
+        for (CSyntaxTreeNode* child : a->GetChilds())
+            mine.push(child);
+        for (CSyntaxTreeNode* child : b->GetChilds())
+            theirs.push(child);
     }
     return true;
 }
 
-bool CSyntaxTreeNode::IsAssignOperation() { return false; }
-bool CSyntaxTreeNode::IsLogicalOperation() { return false; }
-bool CSyntaxTreeNode::IsRelationalOperation() { return false; }
+bool CSyntaxTreeNode::IsAssignOperation()
+{
+    return false;
+}
+bool CSyntaxTreeNode::IsLogicalOperation()
+{
+    return false;
+}
+bool CSyntaxTreeNode::IsRelationalOperation()
+{
+    return false;
+}
 
 std::string CSyntaxTreeNode::ToInfoString()
 {
@@ -215,8 +281,10 @@ std::string CSyntaxTreeNode::ToInfoString()
         for (CSyntaxTreeNode* node : levels[i]) {
             text += node->d->token->GetTokenValue();
             CSyntaxTreeNode* parent = node->d->parent;
-            if (parent != nullptr) text.append("(").append(parent->d->token->GetTokenValue()).append(")");
-            else text += "(Parent:NULL)";
+            if (parent != nullptr)
+                text.append("(").append(parent->d->token->GetTokenValue()).append(")");
+            else
+                text += "(Parent:NULL)";
             text += "  ";
         }
         text += '\n';
@@ -226,8 +294,10 @@ std::string CSyntaxTreeNode::ToInfoString()
 
 void CSyntaxTreeNode::ReleaseSyntaxNode(std::vector<CSyntaxTreeNode*>& list)
 {
-    if (list.empty()) return;
-    for (CSyntaxTreeNode* node : list) delete node;
+    if (list.empty())
+        return;
+    for (CSyntaxTreeNode* node : list)
+        delete node;
     list.clear();
 }
 

@@ -36,7 +36,7 @@ bool IsRewriteSite(CSyntaxTreeNode* n, const std::string& op1, const std::string
 {
     CSyntaxTreeNode* p = n->GetParent();
     return n->GetToken()->GetTokenValue() == op1 && p != nullptr && p->GetToken()->GetTokenValue() == op2 &&
-           IsBinary(n) && IsBinary(p) && p->GetParent() != nullptr;
+        IsBinary(n) && IsBinary(p) && p->GetParent() != nullptr;
 }
 
 // A statement tree holds a few dozen nodes: room for that many up front spares
@@ -57,8 +57,10 @@ void MakeRoom(std::vector<CSyntaxTreeNode*>& out, std::string& text)
 
 void Widen(int pos, int* low, int* high)
 {
-    if (pos < *low) *low = pos;
-    if (pos > *high) *high = pos;
+    if (pos < *low)
+        *low = pos;
+    if (pos > *high)
+        *high = pos;
 }
 
 } // namespace
@@ -75,14 +77,17 @@ CSyntaxTreeVistor::~CSyntaxTreeVistor() = default;
 
 void CSyntaxTreeVistor::PreOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
-    if (node == nullptr) return;
+    if (node == nullptr)
+        return;
     out.push_back(node);
-    for (CSyntaxTreeNode* child : node->GetChilds()) PreOrder(child, out);
+    for (CSyntaxTreeNode* child : node->GetChilds())
+        PreOrder(child, out);
 }
 
 void CSyntaxTreeVistor::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
-    if (node == nullptr) return;
+    if (node == nullptr)
+        return;
     MakeRoom(out);
     AppendPostOrder(node, out);
 }
@@ -90,45 +95,56 @@ void CSyntaxTreeVistor::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTree
 void CSyntaxTreeVistor::AppendPostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
     for (CSyntaxTreeNode* child : node->GetChilds()) {
-        if (child != nullptr) AppendPostOrder(child, out);
+        if (child != nullptr)
+            AppendPostOrder(child, out);
     }
     out.push_back(node);
 }
 
 void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
-    if (node == nullptr) return;
+    if (node == nullptr)
+        return;
     std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
     if (IsFunction(node)) {
-        for (CSyntaxTreeNode* arg : childs) InOrder(arg, out);
+        for (CSyntaxTreeNode* arg : childs)
+            InOrder(arg, out);
         return;
     }
-    if (!childs.empty()) InOrder(childs[0], out);
+    if (!childs.empty())
+        InOrder(childs[0], out);
     out.push_back(node);
-    for (size_t i = 1; i < childs.size(); ++i) InOrder(childs[i], out);
+    for (size_t i = 1; i < childs.size(); ++i)
+        InOrder(childs[i], out);
 }
 
 void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, int* low, int* high)
 {
-    if (node == nullptr || low == nullptr || high == nullptr) return;
+    if (node == nullptr || low == nullptr || high == nullptr)
+        return;
     for (CSyntaxTreeNode* bracket : node->GetBrackets()) {
-        if (bracket != nullptr) Widen(bracket->GetToken()->GetPos(), low, high);
+        if (bracket != nullptr)
+            Widen(bracket->GetToken()->GetPos(), low, high);
     }
-    if (IsFunction(node)) return;
+    if (IsFunction(node))
+        return;
     Widen(node->GetToken()->GetPos(), low, high);
-    for (CSyntaxTreeNode* child : node->GetChilds()) InOrder(child, low, high);
+    for (CSyntaxTreeNode* child : node->GetChilds())
+        InOrder(child, low, high);
 }
 
 void CSyntaxTreeVistor::InOrderStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
 {
-    if (node == nullptr) return;
+    if (node == nullptr)
+        return;
     MakeRoom(out, text);
     WriteInOrder(node, out, text, false);
 }
 
 void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
 {
-    if (node == nullptr) return;
+    if (node == nullptr)
+        return;
     MakeRoom(out, text);
     WriteInOrder(node, out, text, true);
 }
@@ -143,7 +159,8 @@ std::string CSyntaxTreeVistor::ListingLabel(CSyntaxTreeNode* root)
 void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text,
                                      bool withIds)
 {
-    if (node == nullptr) return;
+    if (node == nullptr)
+        return;
     CToken* token = node->GetToken();
     TokenTypeE type = token->GetTokenType();
     bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
@@ -155,29 +172,34 @@ void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxT
         text += word;
         text += "  ( ";
         for (size_t i = 0; i < childs.size(); ++i) {
-            if (i > 0) text += " , ";
+            if (i > 0)
+                text += " , ";
             WriteInOrder(childs[i], out, text, withIds);
         }
         text += " ) ";
         return;
     }
-    if (!childs.empty()) WriteInOrder(childs[0], out, text, withIds);
+    if (!childs.empty())
+        WriteInOrder(childs[0], out, text, withIds);
     out.push_back(node);
     text += ' ';
     text += word;
     text += ' ';
-    for (size_t i = 1; i < childs.size(); ++i) WriteInOrder(childs[i], out, text, withIds);
+    for (size_t i = 1; i < childs.size(); ++i)
+        WriteInOrder(childs[i], out, text, withIds);
 }
 
 void CSyntaxTreeVistor::LevelOrder(CSyntaxTreeNode* node, std::vector<std::vector<CSyntaxTreeNode*>>& levels)
 {
-    if (node == nullptr) return;
+    if (node == nullptr)
+        return;
     std::vector<CSyntaxTreeNode*> level{node};
     while (!level.empty()) {
         std::vector<CSyntaxTreeNode*> next;
         for (CSyntaxTreeNode* current : level) {
             for (CSyntaxTreeNode* child : current->GetChilds()) {
-                if (child != nullptr) next.push_back(child);
+                if (child != nullptr)
+                    next.push_back(child);
             }
         }
         levels.push_back(std::move(level));
@@ -188,11 +210,13 @@ void CSyntaxTreeVistor::LevelOrder(CSyntaxTreeNode* node, std::vector<std::vecto
 std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::GetAllNodes(CSyntaxTreeNode* node)
 {
     std::vector<CSyntaxTreeNode*> all;
-    if (node == nullptr) return all;
+    if (node == nullptr)
+        return all;
     all.push_back(node);
     for (size_t i = 0; i < all.size(); ++i) {
         for (CSyntaxTreeNode* child : all[i]->GetChilds()) {
-            if (child != nullptr) all.push_back(child);
+            if (child != nullptr)
+                all.push_back(child);
         }
     }
     return all;
@@ -200,25 +224,31 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::GetAllNodes(CSyntaxTreeNode* no
 
 std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::Split(CSyntaxTreeNode* node)
 {
-    if (node == nullptr) return {};
+    if (node == nullptr)
+        return {};
     CToken* token = node->GetToken();
-    if (token->GetTokenValue() != kStatementRoot && token->GetSrcValue() != kStatementRoot) return {};
-    if (node->GetChilds().empty()) return {};
+    if (token->GetTokenValue() != kStatementRoot && token->GetSrcValue() != kStatementRoot)
+        return {};
+    if (node->GetChilds().empty())
+        return {};
     return SplitNode(node->GetChilds().front(), kOr);
 }
 
 // The split level is always that of "||", whatever operator is named.
 std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node, const std::string& /*op*/)
 {
-    if (node == nullptr) return {};
-    if (!NamesTwoVariables(node)) return {node};
+    if (node == nullptr)
+        return {};
+    if (!NamesTwoVariables(node))
+        return {node};
 
     COperator* bound = operators->GetOperator(kOr);
     std::vector<CSyntaxTreeNode*> parts;
     std::vector<CSyntaxTreeNode*> pending{node};
     for (size_t next = 0; next < pending.size(); ++next) {
         CSyntaxTreeNode* current = pending[next];
-        if (current == nullptr) break;
+        if (current == nullptr)
+            break;
         COperator* op = operators->GetOperator(current->GetToken()->GetSrcValue());
         if (op != nullptr && bound != nullptr && op->GetPriority() <= bound->GetPriority()) {
             std::vector<CSyntaxTreeNode*>& childs = current->GetChilds();
@@ -238,10 +268,13 @@ bool CSyntaxTreeVistor::NamesTwoVariables(CSyntaxTreeNode* node)
     const std::string* first = nullptr;
     for (CSyntaxTreeNode* item : walk) {
         CToken* token = item->GetToken();
-        if (token->GetTokenType() != TOKEN_VARIABLE) continue;
+        if (token->GetTokenType() != TOKEN_VARIABLE)
+            continue;
         const std::string& name = token->GetTokenValue();
-        if (first == nullptr) first = &name;
-        else if (name != *first) return true;
+        if (first == nullptr)
+            first = &name;
+        else if (name != *first)
+            return true;
     }
     return false;
 }
@@ -249,12 +282,14 @@ bool CSyntaxTreeVistor::NamesTwoVariables(CSyntaxTreeNode* node)
 void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2)
 {
     COperator* bound = operators->GetOperator(op2);
-    if (root == nullptr || bound == nullptr) return;
+    if (root == nullptr || bound == nullptr)
+        return;
     // Every rewrite starts a new pass from the root, until a pass finds nothing.
     while (CSyntaxTreeNode* n = FindRewrite(root, op1, op2, bound->GetPriority())) {
         CSyntaxTreeNode* site = n->GetParent();
         CSyntaxTreeNode* replacement = Distribute(n);
-        if (site == root) root = replacement;
+        if (site == root)
+            root = replacement;
     }
 }
 
@@ -270,11 +305,15 @@ CSyntaxTreeNode* CSyntaxTreeVistor::FindRewrite(CSyntaxTreeNode* root, const std
     while (!pending.empty()) {
         CSyntaxTreeNode* node = pending.front();
         pending.pop();
-        if (node == nullptr || IsOperand(node)) continue;
+        if (node == nullptr || IsOperand(node))
+            continue;
         COperator* op = operators->GetOperator(node->GetToken()->GetSrcValue());
-        if (op != nullptr && op->GetPriority() > op2Priority) continue;
-        if (node != root && IsRewriteSite(node, op1, op2)) return node;
-        for (CSyntaxTreeNode* child : node->GetChilds()) pending.push(child);
+        if (op != nullptr && op->GetPriority() > op2Priority)
+            continue;
+        if (node != root && IsRewriteSite(node, op1, op2))
+            return node;
+        for (CSyntaxTreeNode* child : node->GetChilds())
+            pending.push(child);
     }
     return nullptr;
 }
@@ -326,7 +365,8 @@ CSyntaxTreeNode* CSyntaxTreeVistor::Distribute(CSyntaxTreeNode* n)
 int CSyntaxTreeVistor::GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
 {
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == node) return static_cast<int>(i);
+        if (list[i] == node)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -334,7 +374,8 @@ int CSyntaxTreeVistor::GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSynt
 void CSyntaxTreeVistor::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
 {
     int index = GetIndex(list, node);
-    if (index >= 0) list.erase(list.begin() + index);
+    if (index >= 0)
+        list.erase(list.begin() + index);
 }
 
 } // namespace LanugageV4

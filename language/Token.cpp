@@ -21,7 +21,11 @@ const std::string& UnsetID()
 class CTokenPrivate : public CPooled<CTokenPrivate> {
 public:
     CTokenPrivate(std::string&& srcValue, int pos, int srcRowNo, int rowNo, TokenTypeE tokenType)
-        : srcValue(std::move(srcValue)), srcRowNo(srcRowNo), rowNo(rowNo), pos(pos), tokenType(tokenType)
+        : srcValue(std::move(srcValue)),
+          srcRowNo(srcRowNo),
+          rowNo(rowNo),
+          pos(pos),
+          tokenType(tokenType)
     {
     }
 
@@ -76,8 +80,7 @@ CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenT
 {
 }
 
-CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type,
-               const std::string& tokenID)
+CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type, const std::string& tokenID)
     : CToken(std::string(text), pos, srcRowNo, rowNo, type)
 {
     d->SetTokenID(tokenID);
@@ -89,14 +92,19 @@ CToken::CToken(std::string&& text, int pos, int srcRowNo, int rowNo, TokenTypeE 
 }
 
 CToken::CToken(const CToken& other)
-    : CToken(std::string(other.d->srcValue), other.d->pos, other.d->srcRowNo, other.d->rowNo,
-             TOKEN_UNKNOWN)
+    : CToken(std::string(other.d->srcValue), other.d->pos, other.d->srcRowNo, other.d->rowNo, TOKEN_UNKNOWN)
 {
 }
 
-CToken::~CToken() { delete d; }
+CToken::~CToken()
+{
+    delete d;
+}
 
-void* CToken::operator new(std::size_t size) { return CBlockPool::For<CToken>().Allocate(size); }
+void* CToken::operator new(std::size_t size)
+{
+    return CBlockPool::For<CToken>().Allocate(size);
+}
 
 void CToken::operator delete(void* object, std::size_t size) noexcept
 {
@@ -113,38 +121,80 @@ CToken* CToken::Copy() const
     return copy;
 }
 
-const std::string& CToken::GetSrcValue() const { return d->srcValue; }
+const std::string& CToken::GetSrcValue() const
+{
+    return d->srcValue;
+}
 
-const std::string& CToken::GetTokenValue() const { return d->TokenValue(); }
+const std::string& CToken::GetTokenValue() const
+{
+    return d->TokenValue();
+}
 
-void CToken::SetTokenValue(const std::string& value) { d->SetTokenValue(value); }
+void CToken::SetTokenValue(const std::string& value)
+{
+    d->SetTokenValue(value);
+}
 
-int CToken::GetPos() const { return d->pos; }
+int CToken::GetPos() const
+{
+    return d->pos;
+}
 
-void CToken::SetPos(int pos) { d->pos = pos; }
+void CToken::SetPos(int pos)
+{
+    d->pos = pos;
+}
 
-int CToken::GetSrcRowNo() const { return d->srcRowNo; }
+int CToken::GetSrcRowNo() const
+{
+    return d->srcRowNo;
+}
 
-int CToken::GetRowNo() const { return d->rowNo; }
+int CToken::GetRowNo() const
+{
+    return d->rowNo;
+}
 
-void CToken::SetRowNo(int rowNo) { d->rowNo = rowNo; }
+void CToken::SetRowNo(int rowNo)
+{
+    d->rowNo = rowNo;
+}
 
-TokenTypeE CToken::GetTokenType() const { return d->tokenType; }
+TokenTypeE CToken::GetTokenType() const
+{
+    return d->tokenType;
+}
 
-void CToken::SetTokenType(TokenTypeE type) { d->tokenType = type; }
+void CToken::SetTokenType(TokenTypeE type)
+{
+    d->tokenType = type;
+}
 
-const std::string& CToken::GetTokenID() const { return d->TokenID(); }
+const std::string& CToken::GetTokenID() const
+{
+    return d->TokenID();
+}
 
-void CToken::SetTokenID(const std::string& tokenID) { d->SetTokenID(tokenID); }
+void CToken::SetTokenID(const std::string& tokenID)
+{
+    d->SetTokenID(tokenID);
+}
 
-bool CToken::IsSkip() const { return d->skip; }
+bool CToken::IsSkip() const
+{
+    return d->skip;
+}
 
-void CToken::SetSkip() { d->skip = true; }
+void CToken::SetSkip()
+{
+    d->skip = true;
+}
 
 std::string CToken::ToString() const
 {
     return "   Token[srcValue:" + d->srcValue + "; pos:" + std::to_string(d->pos) +
-           "; rowNo:" + std::to_string(d->srcRowNo) + "] ";
+        "; rowNo:" + std::to_string(d->srcRowNo) + "] ";
 }
 
 void CToken::ReleaseTokens(std::vector<CToken*>& row)

@@ -30,8 +30,7 @@ public:
     CToken(const std::string& text, int pos, int srcRowNo, int rowNo);
     CToken(const std::string& text, int pos, int rowNo, TokenTypeE type);
     CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type);
-    CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type,
-           const std::string& tokenID);
+    CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type, const std::string& tokenID);
     // As above with the id "-1", taking over the text instead of copying it.
     CToken(std::string&& text, int pos, int srcRowNo, int rowNo, TokenTypeE type);
     // Takes only the source text, position and rows: the copy starts unclassified.

@@ -65,7 +65,8 @@ bool MatchWhole(const std::string& text, const boost::regex& pattern, std::strin
 {
     try {
         boost::smatch match;
-        if (!boost::regex_match(text, match, pattern, boost::match_not_dot_newline)) return false;
+        if (!boost::regex_match(text, match, pattern, boost::match_not_dot_newline))
+            return false;
         content = match[1].str();
         return true;
     } catch (const std::exception&) {
@@ -89,7 +90,8 @@ bool EndsInOrder(DataType type, const std::string& lower, const std::string& upp
 {
     if (IsIntegerType(type)) {
         long long low = 0, high = 0;
-        if (CStringUtil::strToInt(lower, &low) && CStringUtil::strToInt(upper, &high)) return low <= high;
+        if (CStringUtil::strToInt(lower, &low) && CStringUtil::strToInt(upper, &high))
+            return low <= high;
     }
     double low = 0, high = 0;
     CStringUtil::strToDouble(lower, &low);
@@ -105,7 +107,8 @@ public:
 
     bool Fail(int code, const std::string& key, const std::string& value)
     {
-        if (logger != nullptr) logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, code, srcRow, pos, {{key, value}});
+        if (logger != nullptr)
+            logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, code, srcRow, pos, {{key, value}});
         return false;
     }
 
@@ -133,7 +136,8 @@ bool CValueDesObjectPrivate::AnalyzeBraceList(DataType valueType, const std::str
     CStringUtil::SplitString(content, pieces, ",");
     for (const std::string& piece : pieces) {
         bool added = type == DesAliasList ? AddAliasItem(valueType, text, piece) : AddValueItem(valueType, piece);
-        if (!added) return false;
+        if (!added)
+            return false;
     }
     srcName = text;
     return true;
@@ -142,9 +146,12 @@ bool CValueDesObjectPrivate::AnalyzeBraceList(DataType valueType, const std::str
 bool CValueDesObjectPrivate::AddValueItem(DataType valueType, std::string piece)
 {
     CStringUtil::Trim(piece);
-    if (CStringUtil::trimEmpty(piece)) return Fail(kErrInnerBlank, kKeyName, piece);
-    if (!IsLiteral(piece)) return Fail(kErrNotLiteral, kKeyName, piece);
-    if (!CCommonMethod::isDataRange(valueType, piece)) return Fail(kErrOutOfType, kKeyItemName, piece);
+    if (CStringUtil::trimEmpty(piece))
+        return Fail(kErrInnerBlank, kKeyName, piece);
+    if (!IsLiteral(piece))
+        return Fail(kErrNotLiteral, kKeyName, piece);
+    if (!CCommonMethod::isDataRange(valueType, piece))
+        return Fail(kErrOutOfType, kKeyItemName, piece);
     data.emplace_back("", piece);
     return true;
 }
@@ -155,15 +162,21 @@ bool CValueDesObjectPrivate::AddAliasItem(DataType valueType, const std::string&
     CStringUtil::SplitString(piece, parts, "=");
     for (std::string& part : parts) {
         CStringUtil::Trim(part);
-        if (CStringUtil::trimEmpty(part)) return Fail(kErrInnerBlank, kKeyName, part);
+        if (CStringUtil::trimEmpty(part))
+            return Fail(kErrInnerBlank, kKeyName, part);
     }
-    if (parts.size() != 2) return Fail(kErrBadFormat, kKeyName, text);
+    if (parts.size() != 2)
+        return Fail(kErrBadFormat, kKeyName, text);
     const std::string& name = parts[0];
     const std::string& value = parts[1];
-    if (CCommonMethod::isRegex(name)) return Fail(kErrAliasName, kKeyAlias, name);
-    if (HasAlias(name)) return Fail(kErrAliasRedefined, text, name);
-    if (!IsLiteral(value)) return Fail(kErrNotLiteral, kKeyAlias, name);
-    if (!CCommonMethod::isDataRange(valueType, value)) return Fail(kErrOutOfType, kKeyAlias, name);
+    if (CCommonMethod::isRegex(name))
+        return Fail(kErrAliasName, kKeyAlias, name);
+    if (HasAlias(name))
+        return Fail(kErrAliasRedefined, text, name);
+    if (!IsLiteral(value))
+        return Fail(kErrNotLiteral, kKeyAlias, name);
+    if (!CCommonMethod::isDataRange(valueType, value))
+        return Fail(kErrOutOfType, kKeyAlias, name);
     data.emplace_back(name, value);
     return true;
 }
@@ -171,7 +184,8 @@ bool CValueDesObjectPrivate::AddAliasItem(DataType valueType, const std::string&
 bool CValueDesObjectPrivate::HasAlias(const std::string& name) const
 {
     for (const CValue& item : data) {
-        if (!item.alias.empty() && item.alias == name) return true;
+        if (!item.alias.empty() && item.alias == name)
+            return true;
     }
     return false;
 }
@@ -183,14 +197,18 @@ bool CValueDesObjectPrivate::AnalyzeInterval(DataType valueType, const std::stri
     CStringUtil::SplitString(content, pieces, ",");
     for (std::string& piece : pieces) {
         CStringUtil::Trim(piece);
-        if (CStringUtil::trimEmpty(piece)) return Fail(kErrInnerBlank, kKeyName, piece);
-        if (!IsLiteral(piece)) return Fail(kErrNotLiteral, kKeyName, piece);
+        if (CStringUtil::trimEmpty(piece))
+            return Fail(kErrInnerBlank, kKeyName, piece);
+        if (!IsLiteral(piece))
+            return Fail(kErrNotLiteral, kKeyName, piece);
         CBasicData* value = CCommonMethod::ConvertToCBasicData(valueType, piece);
-        if (value == nullptr) return Fail(kErrOutOfType, text, piece);
+        if (value == nullptr)
+            return Fail(kErrOutOfType, text, piece);
         delete value;
         data.emplace_back("", piece);
     }
-    if (!EndsInOrder(valueType, pieces.front(), pieces.back())) return Fail(kErrEndsReversed, kKeyDescription, text);
+    if (!EndsInOrder(valueType, pieces.front(), pieces.back()))
+        return Fail(kErrEndsReversed, kKeyDescription, text);
     srcName = text;
     return true;
 }
@@ -207,15 +225,18 @@ CValueDesObject::~CValueDesObject()
 
 bool CValueDesObject::Analyze(DataType type, const std::string& text)
 {
-    if (text.empty()) return true;
-    if (type == TYPE_BOOL || type == TYPE_STRING) return d->Fail(kErrNotLiteral, kKeyDescription, text);
+    if (text.empty())
+        return true;
+    if (type == TYPE_BOOL || type == TYPE_STRING)
+        return d->Fail(kErrNotLiteral, kKeyDescription, text);
 
     std::string content;
     if (IsEnclosedBy(text, '{', '}') && MatchWhole(text, BracePattern(), content))
         return d->AnalyzeBraceList(type, text, content);
 
     for (const IntervalForm& form : IntervalForms()) {
-        if (!IsEnclosedBy(text, form.open, form.close) || !MatchWhole(text, form.pattern, content)) continue;
+        if (!IsEnclosedBy(text, form.open, form.close) || !MatchWhole(text, form.pattern, content))
+            continue;
         d->type = DesInterval;
         d->inLeft = form.inLeft;
         d->inRight = form.inRight;
@@ -224,12 +245,33 @@ bool CValueDesObject::Analyze(DataType type, const std::string& text)
     return d->Fail(kErrBadFormat, kKeyDescription, text);
 }
 
-DesType CValueDesObject::GetType() { return d->type; }
-std::vector<CValue>& CValueDesObject::GetData() { return d->data; }
-bool CValueDesObject::GetInLeft() { return d->inLeft; }
-bool CValueDesObject::GetInRight() { return d->inRight; }
-const std::string& CValueDesObject::GetSrcName() { return d->srcName; }
-int CValueDesObject::GetSrcRow() { return d->srcRow; }
-int CValueDesObject::GetPos() { return d->pos; }
+DesType CValueDesObject::GetType()
+{
+    return d->type;
+}
+std::vector<CValue>& CValueDesObject::GetData()
+{
+    return d->data;
+}
+bool CValueDesObject::GetInLeft()
+{
+    return d->inLeft;
+}
+bool CValueDesObject::GetInRight()
+{
+    return d->inRight;
+}
+const std::string& CValueDesObject::GetSrcName()
+{
+    return d->srcName;
+}
+int CValueDesObject::GetSrcRow()
+{
+    return d->srcRow;
+}
+int CValueDesObject::GetPos()
+{
+    return d->pos;
+}
 
 } // namespace LanugageV4

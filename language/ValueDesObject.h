@@ -13,12 +13,7 @@ class CLanguageLogger;
 class CValueDesObjectPrivate;
 
 // Kind of a parsed value description.
-enum DesType {
-    DesValueList = 0,
-    DesAliasList = 1,
-    DesInterval = 2,
-    DesNone = 255
-};
+enum DesType { DesValueList = 0, DesAliasList = 1, DesInterval = 2, DesNone = 255 };
 
 // The description of the values one object may take: a list of values, a list
 // of name=value aliases or an interval, checked against the object's type.

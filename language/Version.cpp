@@ -2,6 +2,9 @@
 
 namespace LanugageV4 {
 
-std::string GetSdkVersion() { return Version::CORE_VERION; }
+std::string GetSdkVersion()
+{
+    return Version::CORE_VERION;
+}
 
 } // namespace LanugageV4

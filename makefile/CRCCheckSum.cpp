@@ -24,7 +24,7 @@ constexpr std::array<uint16_t, 256> BuildCrcTable()
     return table;
 }
 
-}  // namespace
+} // namespace
 
 // Built at compile time, so no caller can see it half filled.
 constexpr std::array<uint16_t, 256> CRCTABLE = BuildCrcTable();
@@ -38,4 +38,4 @@ unsigned short MakefileMethod::GetCRC(const std::vector<unsigned char>& bytes, u
     return crc;
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

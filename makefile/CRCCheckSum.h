@@ -10,6 +10,6 @@ namespace LanugageV4 {
 // final XOR (the XMODEM variant). Entry i is the CRC of the single byte i.
 extern const std::array<uint16_t, 256> CRCTABLE;
 
-}  // namespace LanugageV4
+} // namespace LanugageV4
 
 #endif

@@ -35,7 +35,7 @@ CFuncDesObject* DescribedParams(CFunction* fn)
     return des != nullptr && !des->GetSrcName().empty() ? des : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CFuncMakeFile::CFuncMakeFile(CLanguageData* data) : data_(data) {}
 
@@ -157,4 +157,4 @@ msgpack_blob* CFuncMakeFile::GetFuncDesTable()
     return packer.Finish(ERROR_FUNCTION_DES_TABLE, FUNCTION_DES_TABLE);
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

@@ -47,6 +47,6 @@ private:
     CLanguageData* data_;
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4
 
 #endif

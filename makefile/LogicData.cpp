@@ -140,7 +140,7 @@ void WriteValue(ItemWriter& writer, const ItemSource& item)
         return;
     }
     default:
-        return;  // no value: the item is its token type and type code only
+        return; // no value: the item is its token type and type code only
     }
 }
 
@@ -152,8 +152,8 @@ void PackItem(PackContext& ctx, bool dump, CLanguageData* data, const ItemSource
 
     // Variables and calls carry their table id, an int32.
     const int typeCode = (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_FUNCTION)
-                             ? static_cast<int>(YLC_DATATYPE_INT32)
-                             : static_cast<int>(CCommonMethod::DataTypeToYLCDataType(item.returnType));
+        ? static_cast<int>(YLC_DATATYPE_INT32)
+        : static_cast<int>(CCommonMethod::DataTypeToYLCDataType(item.returnType));
     writer.Write([typeCode](PackContext& c) { c.PackSigned(typeCode); }, "数据类型", typeCode);
 
     WriteValue(writer, item);
@@ -194,7 +194,7 @@ bool AppendItem(PackContext& part, bool dump, CLanguageData* data, const ItemSou
     const size_t length = ctx.Length();
     int code = limit.ErrorFor(length);
     if (code == 0 && !(inPlace ? part.Claim(length) : part.PackInsert(aside.data(), length)))
-        code = 5008;  // the part's buffer is sized to hold every item; never a cut part
+        code = 5008; // the part's buffer is sized to hold every item; never a cut part
     if (code != 0) {
         MakefileMethod::LogTableError(data, code, kLogicTableName);
         return false;
@@ -226,7 +226,7 @@ private:
     std::vector<unsigned char> large_;
 };
 
-}  // namespace
+} // namespace
 
 LogicData::LogicData() = default;
 
@@ -328,4 +328,4 @@ bool LogicData::EqualPackData(LogicData* other)
     return packData->length == 0 || std::memcmp(packData->data, other->packData->data, packData->length) == 0;
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

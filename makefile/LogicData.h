@@ -13,9 +13,9 @@ class CSyntaxTreeNode;
 
 // Kind of a statement part in the logic-data table.
 enum logicType {
-    LOGIC_TYPE_EVENT = 0,          // one alternative of the event condition
-    LOGIC_TYPE_PARTICIPATING = 1,  // the participating condition
-    LOGIC_TYPE_ACTION = 2,         // the true or the false action
+    LOGIC_TYPE_EVENT = 0,         // one alternative of the event condition
+    LOGIC_TYPE_PARTICIPATING = 1, // the participating condition
+    LOGIC_TYPE_ACTION = 2,        // the true or the false action
 };
 
 // One statement part: its nodes in post-order, packed as a postfix program of token
@@ -63,4 +63,4 @@ private:
     bool DropPack(CLanguageData* data);
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

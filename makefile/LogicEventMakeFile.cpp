@@ -127,7 +127,7 @@ msgpack_blob* FinishTable(CLanguageData* data, PackContext& ctx, int code, const
     return ctx.ToBlob();
 }
 
-}  // namespace
+} // namespace
 
 CLogicEventMakeFile::CLogicEventMakeFile(CLanguageData* data) : data_(data) {}
 
@@ -291,8 +291,8 @@ void CLogicEventMakeFile::GetLogicPostForEventExce()
             std::vector<CToken*> variables;
             PostOrderEvent(event, variables);
             for (size_t i = 0; i < partCount && !failed; ++i) {
-                GetLogicData(i == 0 ? event : parts[i].node, logics_, numbering, parts[i].type,
-                             *parts[i].typeIndex, *parts[i].entryIndex);
+                GetLogicData(i == 0 ? event : parts[i].node, logics_, numbering, parts[i].type, *parts[i].typeIndex,
+                             *parts[i].entryIndex);
                 failed = data_->HasErr();
             }
             if (failed)
@@ -309,7 +309,7 @@ void CLogicEventMakeFile::GetLogicPostForEventExce()
     for (auto& typeEntry : numbering) {
         for (auto& keyEntry : typeEntry.second.byKey) {
             for (LogicData* object : keyEntry.second)
-                delete object;  // its bytes belong to the table entry copied from it
+                delete object; // its bytes belong to the table entry copied from it
         }
     }
 }
@@ -351,7 +351,7 @@ void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicD
     info.byKey[part.key].push_back(entry);
     info.byBytes.emplace(bytes, entry);
     logics.push_back(part);
-    part.packData = nullptr;  // the new entry owns the bytes now
+    part.packData = nullptr; // the new entry owns the bytes now
     typeIndex = part.typeIndex;
     entryIndex = part.entryIndex;
 }
@@ -443,7 +443,7 @@ msgpack_blob* CLogicEventMakeFile::GetLogicsTable()
     for (LogicData& entry : logics_) {
         msgpack_blob* packed = entry.MsgpackPack(true, data_);
         if (packed == nullptr) {
-            ok = false;  // its error is logged already
+            ok = false; // its error is logged already
             break;
         }
         ctx.PackInsert(packed->data, packed->length);
@@ -610,4 +610,4 @@ msgpack_blob* CLogicEventMakeFile::GetEventIndexTable()
     return table;
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

@@ -124,4 +124,4 @@ private:
     LogicData packRoom_;
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

@@ -28,4 +28,4 @@ bool CLanguageMakeFile::MakeFile(std::vector<CSyntaxTreeNode*>& trees, std::map<
     }
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

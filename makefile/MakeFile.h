@@ -31,6 +31,6 @@ private:
     CLanguageMakeFilePrivate* d;
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4
 
 #endif

@@ -82,9 +82,9 @@ const VMTABLETYPE LOGIC_ENTRY_ORDER[] = {VM_TABLE_EVENT, VM_TABLE_EVENT_INDEX, V
 
 // The order of the tables in the table data.
 const VMTABLETYPE FILE_ORDER[] = {
-    VM_TABLE_VARIABLE, VM_TABLE_VARIABLE_CONFIG, VM_TABLE_VARIABLE_DES, VM_TABLE_FUNCTION,
+    VM_TABLE_VARIABLE,       VM_TABLE_VARIABLE_CONFIG, VM_TABLE_VARIABLE_DES, VM_TABLE_FUNCTION,
     VM_TABLE_FUNCTION_INDEX, VM_TABLE_FUNCTION_CONFIG, VM_TABLE_FUNCTION_DES, VM_TABLE_EVENT,
-    VM_TABLE_EVENT_INDEX, VM_TABLE_LOGIC_DATA,
+    VM_TABLE_EVENT_INDEX,    VM_TABLE_LOGIC_DATA,
 };
 
 // An entry already in the map stays; the new buffer is then released.
@@ -97,7 +97,7 @@ void InsertOutput(std::map<Y_FILE_TYPE, _YFile>& out, Y_FILE_TYPE type, char* bu
         std::free(buffer);
 }
 
-}  // namespace
+} // namespace
 
 CLanguageMakeFilePrivate::CLanguageMakeFilePrivate(CLanguageData* data) : data(data) {}
 
@@ -164,7 +164,7 @@ void CLanguageMakeFilePrivate::WriteBigFileHeader(std::vector<unsigned char>& by
                                                   const std::vector<unsigned char>& vmHeader,
                                                   const std::vector<unsigned char>& tableData)
 {
-    bytes.assign(2, 0);  // the CRC, written once the file is complete
+    bytes.assign(2, 0); // the CRC, written once the file is complete
     VMFILEINFO area;
     area.type = AREA_TYPE_VM;
     area.offset = 0;
@@ -333,7 +333,8 @@ void CLanguageMakeFilePrivate::MakeVMFileHeader(std::vector<unsigned char>& vmHe
     vmFileType = VM_FILE_TYPE;
     field(vmFileType, 1, "虚拟机文件类型", CBasicData(static_cast<signed char>(vmFileType)));
     statementStorageFormat = VM_STATEMENT_STORAGE_FORMAT;
-    field(statementStorageFormat, 1, "虚拟机语句存储格式", CBasicData(static_cast<signed char>(statementStorageFormat)));
+    field(statementStorageFormat, 1, "虚拟机语句存储格式",
+          CBasicData(static_cast<signed char>(statementStorageFormat)));
     for (const VMFILE_YLC_HEADER_TableInfo& entry : tables) {
         field(static_cast<uint32_t>(entry.type) & 0xff, 1, "数据表类型", CBasicData(static_cast<int>(entry.type)));
         field(entry.offset, 4, "数据表起始偏移", CBasicData(static_cast<int>(entry.offset)));
@@ -366,4 +367,4 @@ void CLanguageMakeFilePrivate::LogOtherError()
     MakefileMethod::LogTableError(data, ERROR_OTHER, OUTPUT_NAME);
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

@@ -7,8 +7,8 @@
 
 #include "PackContext.h"
 #include "VmFileFormat.h"
-#include "YFile.h"
 #include "YConfigType.h"
+#include "YFile.h"
 
 namespace LanugageV4 {
 
@@ -69,6 +69,6 @@ private:
     std::map<VMTABLETYPE, msgpack_blob*> packedTables;
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4
 
 #endif

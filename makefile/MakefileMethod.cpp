@@ -11,13 +11,12 @@ namespace LanugageV4 {
 
 namespace {
 
-void LogDump(CLanguageData* data, const std::string& label, const CBasicData& value,
-             std::vector<unsigned char>& bytes)
+void LogDump(CLanguageData* data, const std::string& label, const CBasicData& value, std::vector<unsigned char>& bytes)
 {
     data->GetLogHandle()->Logout(LEVEL_DEBUG, MODULE_MAKEFILE, CCommonMethod::GenerateMessage(label, value, bytes));
 }
 
-}  // namespace
+} // namespace
 
 // The dump texts, and the copies of the bytes they show, are only made when the
 // logger would emit a Debug record: at the usual Error level a large file would
@@ -27,14 +26,14 @@ bool MakefileMethod::DumpWanted(CLanguageData* data)
     return data->IsEmitted(LEVEL_DEBUG);
 }
 
-void MakefileMethod::MsgpackDebugMsg(CLanguageData* data, unsigned char* buffer, PackContext* ctx,
-                                     unsigned char* mark, const std::string& label, const CBasicData& value)
+void MakefileMethod::MsgpackDebugMsg(CLanguageData* data, unsigned char* buffer, PackContext* ctx, unsigned char* mark,
+                                     const std::string& label, const CBasicData& value)
 {
     if (!DumpWanted(data))
         return;
     std::vector<unsigned char> bytes;
-    const bool written = ctx != nullptr && !ctx->Failed() && buffer != nullptr && mark >= buffer &&
-                         mark <= ctx->Current();
+    const bool written =
+        ctx != nullptr && !ctx->Failed() && buffer != nullptr && mark >= buffer && mark <= ctx->Current();
     if (written)
         CCommonMethod::Array2Vector(mark, static_cast<unsigned int>(ctx->Current() - mark), bytes);
     LogDump(data, label, value, bytes);
@@ -51,9 +50,8 @@ void MakefileMethod::MsgpackDebugMsg_ex(CLanguageData* data, unsigned char* byte
     LogDump(data, label, value, copy);
 }
 
-void MakefileMethod::MsgpackDebugMsgHeader(CLanguageData* data, std::vector<unsigned char>& file,
-                                           unsigned int from, unsigned int to, const std::string& label,
-                                           const CBasicData& value)
+void MakefileMethod::MsgpackDebugMsgHeader(CLanguageData* data, std::vector<unsigned char>& file, unsigned int from,
+                                           unsigned int to, const std::string& label, const CBasicData& value)
 {
     if (!DumpWanted(data))
         return;
@@ -79,4 +77,4 @@ void MakefileMethod::LogTableError(CLanguageData* data, int code, const std::str
     data->Logout(LEVEL_ERROR, MODULE_MAKEFILE, code, -1, -1, keywords);
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

@@ -38,4 +38,4 @@ public:
     static unsigned short GetCRC(const std::vector<unsigned char>& bytes, unsigned int n);
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

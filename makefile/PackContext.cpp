@@ -17,7 +17,7 @@ size_t EncodeTagged(unsigned char tag, uint64_t value, int width, unsigned char*
     return static_cast<size_t>(width) + 1;
 }
 
-}  // namespace
+} // namespace
 
 // Every statement part keeps a blob: the blob and its bytes share one allocation,
 // the bytes right behind the blob.
@@ -168,4 +168,4 @@ msgpack_blob* PackContext::ToBlob() const
     return NewMsgpackBlob(start_, static_cast<uint32_t>(Length()));
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

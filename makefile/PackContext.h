@@ -24,7 +24,9 @@ void FreeMsgpackBlob(msgpack_blob* blob);
 class PackContext {
 public:
     PackContext(unsigned char* buffer, size_t capacity)
-        : start_(buffer), current_(buffer), end_(buffer == nullptr ? buffer : buffer + capacity)
+        : start_(buffer),
+          current_(buffer),
+          end_(buffer == nullptr ? buffer : buffer + capacity)
     {
     }
 
@@ -75,4 +77,4 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

@@ -17,10 +17,12 @@ size_t UsableCapacity(uint64_t capacity)
 // The byte MessagePack writes for nil, shown in place of a missing value.
 constexpr int NIL_BYTE = 0xc0;
 
-}  // namespace
+} // namespace
 
 TablePacker::TablePacker(CLanguageData* data, uint64_t capacity)
-    : data_(data), buffer_(UsableCapacity(capacity)), ctx_(buffer_.data(), buffer_.size())
+    : data_(data),
+      buffer_(UsableCapacity(capacity)),
+      ctx_(buffer_.data(), buffer_.size())
 {
 }
 
@@ -43,7 +45,7 @@ void TablePacker::PackStr(const std::string& text, const std::string& label)
 {
     unsigned char* mark = ctx_.Current();
     ctx_.PackStr(text);
-    if (MakefileMethod::DumpWanted(data_))  // spares a copy of every key
+    if (MakefileMethod::DumpWanted(data_)) // spares a copy of every key
         Dump(mark, label, CBasicData(text));
 }
 
@@ -76,4 +78,4 @@ void TablePacker::Dump(unsigned char* mark, const std::string& label, const CBas
     MakefileMethod::MsgpackDebugMsg(data_, buffer_.data(), &ctx_, mark, label, shown);
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

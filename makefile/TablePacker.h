@@ -45,6 +45,6 @@ private:
     PackContext ctx_;
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4
 
 #endif

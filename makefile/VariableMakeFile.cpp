@@ -42,7 +42,7 @@ std::string KeyOf(CBasicObject* variable)
     return field == nullptr ? std::string() : CStringUtil::AnsiToUtf8(field->GetKey());
 }
 
-}  // namespace
+} // namespace
 
 CVariableMakeFile::CVariableMakeFile(CLanguageData* data) : data_(data) {}
 
@@ -126,4 +126,4 @@ msgpack_blob* CVariableMakeFile::GetVariableDesTable()
     return packer.Finish(ERROR_VARIABLE_DES_TABLE, VARIABLE_DES_TABLE);
 }
 
-}  // namespace LanugageV4
+} // namespace LanugageV4

@@ -33,6 +33,6 @@ private:
     CLanguageData* data_;
 };
 
-}  // namespace LanugageV4
+} // namespace LanugageV4
 
 #endif

@@ -37,7 +37,7 @@ struct VMFILE_YLC_HEADER_TableInfo {
 // Fixed values of the two headers.
 constexpr uint8_t BIG_HEADER_ENCRYPTION_NONE = 0;
 constexpr uint16_t BIG_HEADER_VERSION = 1024;
-constexpr unsigned int BIG_HEADER_FIELDS_LENGTH = 11;  // the fixed part, and each area again
+constexpr unsigned int BIG_HEADER_FIELDS_LENGTH = 11; // the fixed part, and each area again
 constexpr uint8_t AREA_TYPE_VM = 0;
 // Marks a VM area as written by this packer ("YL"); the same in every file.
 constexpr uint16_t VM_HEADER_CHECK_VALUE = 0x594C;
@@ -47,6 +47,6 @@ constexpr uint8_t VM_STATEMENT_STORAGE_FORMAT = 1;
 constexpr unsigned int VM_HEADER_FIXED_LENGTH = 6;
 constexpr unsigned int VM_HEADER_ENTRY_LENGTH = 9;
 
-}  // namespace LanugageV4
+} // namespace LanugageV4
 
 #endif

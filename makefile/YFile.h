@@ -13,8 +13,8 @@ struct _YFile {
 
 // Keys of the compiler's output map.
 enum Y_FILE_TYPE {
-    Y_FILE_TYPE_YLC = 0,   // the YLC file bytes
-    Y_FILE_TYPE_MONI = 1   // the JSON list of variables and functions, zero byte included
+    Y_FILE_TYPE_YLC = 0, // the YLC file bytes
+    Y_FILE_TYPE_MONI = 1 // the JSON list of variables and functions, zero byte included
 };
 
 #endif

@@ -6,19 +6,40 @@ namespace LanugageV4 {
 
 CLanguageData::CLanguageData(CLanguageLogger* logger) : d(new CLanguageDataPrivate(logger)) {}
 
-CLanguageData::~CLanguageData() { delete d; }
+CLanguageData::~CLanguageData()
+{
+    delete d;
+}
 
-bool CLanguageData::LoadData(const std::string& text) { return d->loadData(text); }
+bool CLanguageData::LoadData(const std::string& text)
+{
+    return d->loadData(text);
+}
 
-std::vector<CFunction*> CLanguageData::getFuncVec() { return d->getFuncVec(); }
+std::vector<CFunction*> CLanguageData::getFuncVec()
+{
+    return d->getFuncVec();
+}
 
-std::vector<CBasicObject*> CLanguageData::getValueVec() { return d->getBasicVec(false); }
+std::vector<CBasicObject*> CLanguageData::getValueVec()
+{
+    return d->getBasicVec(false);
+}
 
-std::vector<CBasicObject*> CLanguageData::getConstVec() { return d->getBasicVec(true); }
+std::vector<CBasicObject*> CLanguageData::getConstVec()
+{
+    return d->getBasicVec(true);
+}
 
-std::map<std::string, CBasicObject*>& CLanguageData::GetBasicObjects() { return d->basicObjects; }
+std::map<std::string, CBasicObject*>& CLanguageData::GetBasicObjects()
+{
+    return d->basicObjects;
+}
 
-std::map<int, std::string>& CLanguageData::GetLogics() { return d->logics; }
+std::map<int, std::string>& CLanguageData::GetLogics()
+{
+    return d->logics;
+}
 
 std::map<std::string, std::vector<CFunction*>>& CLanguageData::GetFunctions()
 {
@@ -46,39 +67,56 @@ const std::string& CLanguageData::GetLanguageConfig(YConfigType key)
     return d->getConfig(key);
 }
 
-COperatorData* CLanguageData::GetOperatorData() { return d->operatorData; }
+COperatorData* CLanguageData::GetOperatorData()
+{
+    return d->operatorData;
+}
 
-char* CLanguageData::serialTable() { return d->serialTable(); }
+char* CLanguageData::serialTable()
+{
+    return d->serialTable();
+}
 
 void CLanguageData::Logout(CompileLogLevel level, CompileModule module, const std::string& message)
 {
     d->logger->Logout(level, module, message);
 }
 
-void CLanguageData::Logout(CompileLogLevel level, CompileModule module, int code, int rowNo,
-                           int pos, const std::map<std::string, std::string>& keywords)
+void CLanguageData::Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,
+                           const std::map<std::string, std::string>& keywords)
 {
     d->logger->Logout(level, module, code, rowNo, pos, keywords);
 }
 
-void CLanguageData::Logout(CompileLogLevel level, CompileModule module, int code, int rowNo,
-                           int pos)
+void CLanguageData::Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos)
 {
     d->logger->Logout(level, module, code, rowNo, pos, {});
 }
 
-void CLanguageData::LogoutInfo(CompileLogLevel level, CompileModule module, int code, int rowNo,
-                               int pos, const std::string& key, const std::string& value)
+void CLanguageData::LogoutInfo(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,
+                               const std::string& key, const std::string& value)
 {
     d->logger->Logout(level, module, code, rowNo, pos, {{key, value}});
 }
 
-CCompileLogInfo* CLanguageData::GetErr() { return d->logger->GetErr(); }
+CCompileLogInfo* CLanguageData::GetErr()
+{
+    return d->logger->GetErr();
+}
 
-bool CLanguageData::HasErr() { return d->logger->GetErr() != nullptr; }
+bool CLanguageData::HasErr()
+{
+    return d->logger->GetErr() != nullptr;
+}
 
-CLanguageLogger* CLanguageData::GetLogHandle() { return d->logger; }
+CLanguageLogger* CLanguageData::GetLogHandle()
+{
+    return d->logger;
+}
 
-bool CLanguageData::IsEmitted(CompileLogLevel level) { return d->logger && d->logger->IsEmitted(level); }
+bool CLanguageData::IsEmitted(CompileLogLevel level)
+{
+    return d->logger && d->logger->IsEmitted(level);
+}
 
 } // namespace LanugageV4

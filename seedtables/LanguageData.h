@@ -54,8 +54,8 @@ public:
     void Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,
                 const std::map<std::string, std::string>& keywords);
     void Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos);
-    void LogoutInfo(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,
-                    const std::string& key, const std::string& value);
+    void LogoutInfo(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos, const std::string& key,
+                    const std::string& value);
     CCompileLogInfo* GetErr();
     bool HasErr();
     CLanguageLogger* GetLogHandle();

@@ -35,8 +35,7 @@ const SectionHeader kSectionHeaders[] = {
     {"<<语句表>>", SECTION_STATEMENTS, 3302},
 };
 
-const TableSection kReadingOrder[] = {SECTION_VARIABLES, SECTION_CONSTANTS, SECTION_FUNCTIONS,
-                                      SECTION_STATEMENTS};
+const TableSection kReadingOrder[] = {SECTION_VARIABLES, SECTION_CONSTANTS, SECTION_FUNCTIONS, SECTION_STATEMENTS};
 
 struct ColumnTitle {
     const char* text;
@@ -44,12 +43,10 @@ struct ColumnTitle {
 };
 
 // The last title of the variable and function tables names the optional column.
-const ColumnTitle kVariableColumns[] = {
-    {"变量名称", 3030}, {"数据类型", 3031}, {"唯一标识", 3032}, {"值描述", 3034}};
+const ColumnTitle kVariableColumns[] = {{"变量名称", 3030}, {"数据类型", 3031}, {"唯一标识", 3032}, {"值描述", 3034}};
 const ColumnTitle kConstantColumns[] = {{"常量名称", 3230}, {"数据类型", 3231}, {"常量值", 3232}};
-const ColumnTitle kFunctionColumns[] = {{"函数名称", 3132},   {"参数列表", 3133},
-                                        {"返回值类型", 3134}, {"唯一标识", 3135},
-                                        {"参数值描述", 3136}};
+const ColumnTitle kFunctionColumns[] = {
+    {"函数名称", 3132}, {"参数列表", 3133}, {"返回值类型", 3134}, {"唯一标识", 3135}, {"参数值描述", 3136}};
 const char kStatementColumn[] = "语句内容";
 const std::string kEmptyText;
 
@@ -62,16 +59,15 @@ struct ConfigRule {
     YConfigType key;
     const char* name;
     std::string defaultValue;
-    const char* blankValue;   // null: a blank text is not replaced and simply fails
-    const char* exactText;    // non-null: the one accepted text
+    const char* blankValue;     // null: a blank text is not replaced and simply fails
+    const char* exactText;      // non-null: the one accepted text
     unsigned long long maximum; // otherwise: a decimal integer from 0 to this
 };
 
 // The packer packs only the VM file type "0", so no other text is let through.
 const ConfigRule kConfigRules[] = {
     {Y_CONFIG_VM_FILE_TYPE, "Y_CONFIG_VM_FILE_TYPE", "0", "0", "0", 0},
-    {Y_CONFIG_VM_FILE_VERSION, "Y_CONFIG_VM_FILE_VERSION", Version::VERSION, nullptr,
-     Version::VERSION.c_str(), 0},
+    {Y_CONFIG_VM_FILE_VERSION, "Y_CONFIG_VM_FILE_VERSION", Version::VERSION, nullptr, Version::VERSION.c_str(), 0},
     {Y_CONFIG_LOGOUT_LEVEL, "Y_CONFIG_LOGOUT_LEVEL", "3", "3", nullptr, 3},
     {Y_CONFIG_VM_FILE_VAR, "Y_CONFIG_VM_FILE_VAR", "7", "7", nullptr, 7},
     {Y_CONFIG_VM_FILE_FUN, "Y_CONFIG_VM_FILE_FUN", "7", "7", nullptr, 7},
@@ -126,14 +122,17 @@ bool acceptsConfig(const ConfigRule& rule, const std::string& value)
     }
     long long number = 0;
     return CStringUtil::IsIntegerNumber(value) && CStringUtil::strToInt(value, &number) &&
-           static_cast<unsigned long long>(number) <= rule.maximum;
+        static_cast<unsigned long long>(number) <= rule.maximum;
 }
 
 CompileLogLevel logLevelOf(const std::string& value)
 {
-    if (value == "0") return LEVEL_DEBUG;
-    if (value == "1") return LEVEL_INFO;
-    if (value == "2") return LEVEL_WARNING;
+    if (value == "0")
+        return LEVEL_DEBUG;
+    if (value == "1")
+        return LEVEL_INFO;
+    if (value == "2")
+        return LEVEL_WARNING;
     return LEVEL_ERROR;
 }
 
@@ -149,8 +148,7 @@ bool addTypeList(cJSON* object, const char* key, const std::vector<DataType>& ty
         return false;
     }
     for (DataType type : types) {
-        if (!cJSON_AddItemToArray(list,
-                                  cJSON_CreateString(CCommonMethod::dataTypeToString(type).c_str()))) {
+        if (!cJSON_AddItemToArray(list, cJSON_CreateString(CCommonMethod::dataTypeToString(type).c_str()))) {
             return false;
         }
     }
@@ -160,7 +158,10 @@ bool addTypeList(cJSON* object, const char* key, const std::vector<DataType>& ty
 } // namespace
 
 CLanguageData::CLanguageDataPrivate::CLanguageDataPrivate(CLanguageLogger* logger)
-    : valueDesColumn(false), idCounter(0), operatorData(new COperatorData()), logger(logger)
+    : valueDesColumn(false),
+      idCounter(0),
+      operatorData(new COperatorData()),
+      logger(logger)
 {
 }
 
@@ -177,8 +178,7 @@ CLanguageData::CLanguageDataPrivate::~CLanguageDataPrivate()
     }
 }
 
-bool CLanguageData::CLanguageDataPrivate::fail(int code, int rowNo, int pos,
-                                               const Keywords& keywords)
+bool CLanguageData::CLanguageDataPrivate::fail(int code, int rowNo, int pos, const Keywords& keywords)
 {
     logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, code, rowNo, pos, keywords);
     return false;
@@ -214,8 +214,7 @@ bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
     return checkAliases();
 }
 
-bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text,
-                                                      TableSections& sections)
+bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, TableSections& sections)
 {
     TableSections found;
     for (TableSection kind : kReadingOrder) {
@@ -327,8 +326,7 @@ bool CLanguageData::CLanguageDataPrivate::splitCells(TableSection kind, const st
     return true;
 }
 
-bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string& text, int rowNo,
-                                                    int pos)
+bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string& text, int rowNo, int pos)
 {
     if (index == 0) {
         CStringUtil::trimTab(text, 0);
@@ -338,15 +336,13 @@ bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string& text
     return true;
 }
 
-bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index,
-                                                          const std::vector<std::string>& cells,
-                                                          int rowNo, int pos)
+bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::vector<std::string>& cells, int rowNo,
+                                                          int pos)
 {
     // A row without a usable name is named by the id it would have had. The
     // keywords of a record are built only when a row is rejected.
     auto failWithId = [&](int code) {
-        return fail(code, rowNo, pos,
-                    {{"变量id", std::to_string(static_cast<unsigned int>(idCounter))}});
+        return fail(code, rowNo, pos, {{"变量id", std::to_string(static_cast<unsigned int>(idCounter))}});
     };
     if (index == 0) {
         if (cells.size() != 3 && cells.size() != 4) {
@@ -367,15 +363,23 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index,
     const std::string& description = valueDesColumn ? cells[3] : kEmptyText;
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"变量名", name}}); };
 
-    if (name.empty()) return failWithId(3000);
-    if (typeText.empty()) return failWithName(3020);
-    if (key.empty()) return failWithName(3010);
-    if (breaksNamingRule(name)) return failWithName(3001);
-    if (variableKeys.count(key)) return failWithName(3011);
-    if (key == "null") return failWithName(3002);
-    if (basicObjects.count(name)) return failWithName(3002);
+    if (name.empty())
+        return failWithId(3000);
+    if (typeText.empty())
+        return failWithName(3020);
+    if (key.empty())
+        return failWithName(3010);
+    if (breaksNamingRule(name))
+        return failWithName(3001);
+    if (variableKeys.count(key))
+        return failWithName(3011);
+    if (key == "null")
+        return failWithName(3002);
+    if (basicObjects.count(name))
+        return failWithName(3002);
     const DataType type = isDataType(typeText);
-    if (type == TYPE_UNKNOW) return failWithName(3021);
+    if (type == TYPE_UNKNOW)
+        return failWithName(3021);
 
     CValueDesObject* valueDes = new CValueDesObject(rowNo, pos, logger);
     if (!valueDes->Analyze(type, description)) {
@@ -388,9 +392,8 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index,
     return true;
 }
 
-bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index,
-                                                          std::vector<std::string>& cells,
-                                                          int rowNo, int pos)
+bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index, std::vector<std::string>& cells, int rowNo,
+                                                          int pos)
 {
     if (cells.size() != 3) {
         return fail(3291, rowNo, pos);
@@ -407,15 +410,23 @@ bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index,
     }
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"常量名", name}}); };
 
-    if (name.empty()) return fail(3200, rowNo, pos, {{"常量id", std::to_string(idCounter)}});
-    if (typeText.empty()) return failWithName(3220);
-    if (value.empty()) return failWithName(3210);
-    if (breaksNamingRule(name)) return failWithName(3201);
-    if (basicObjects.count(name)) return failWithName(3202);
+    if (name.empty())
+        return fail(3200, rowNo, pos, {{"常量id", std::to_string(idCounter)}});
+    if (typeText.empty())
+        return failWithName(3220);
+    if (value.empty())
+        return failWithName(3210);
+    if (breaksNamingRule(name))
+        return failWithName(3201);
+    if (basicObjects.count(name))
+        return failWithName(3202);
     const DataType type = isDataType(typeText);
-    if (type == TYPE_UNKNOW) return failWithName(3221);
-    if (!CStringUtil::IsConst(value)) return failWithName(3211);
-    if (!CCommonMethod::isDataRange(type, value)) return failWithName(3211);
+    if (type == TYPE_UNKNOW)
+        return failWithName(3221);
+    if (!CStringUtil::IsConst(value))
+        return failWithName(3211);
+    if (!CCommonMethod::isDataRange(type, value))
+        return failWithName(3211);
 
     CLanguageField* field = new CLanguageField(type, true, "", nullptr);
     CBasicData* data = new CBasicData();
@@ -424,9 +435,8 @@ bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index,
     return true;
 }
 
-bool CLanguageData::CLanguageDataPrivate::addFunctions(int index,
-                                                       const std::vector<std::string>& cells,
-                                                       int rowNo, int pos)
+bool CLanguageData::CLanguageDataPrivate::addFunctions(int index, const std::vector<std::string>& cells, int rowNo,
+                                                       int pos)
 {
     if (index == 0) {
         if (cells.size() != 4 && cells.size() != 5) {
@@ -448,15 +458,22 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index,
     const std::string& description = valueDesColumn ? cells[4] : kEmptyText;
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"函数名", name}}); };
 
-    if (name.empty()) return fail(3100, rowNo, pos);
-    if (returnText.empty()) return failWithName(3130);
-    if (key.empty()) return failWithName(3110);
-    if (breaksNamingRule(name)) return failWithName(3101);
-    if (functionKeys.count(key)) return failWithName(3111);
+    if (name.empty())
+        return fail(3100, rowNo, pos);
+    if (returnText.empty())
+        return failWithName(3130);
+    if (key.empty())
+        return failWithName(3110);
+    if (breaksNamingRule(name))
+        return failWithName(3101);
+    if (functionKeys.count(key))
+        return failWithName(3111);
     const DataType returnType = isDataType(returnText);
-    if (returnType == TYPE_UNKNOW) return failWithName(3131);
+    if (returnType == TYPE_UNKNOW)
+        return failWithName(3131);
     std::vector<DataType> params;
-    if (!checkTypeParamList(paramText, params)) return failWithName(3120);
+    if (!checkTypeParamList(paramText, params))
+        return failWithName(3120);
 
     functionKeys.emplace(key, 0);
     if (!checkFunctionOverloads(name, params, returnType, rowNo, pos)) {
@@ -471,8 +488,7 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index,
     return true;
 }
 
-bool CLanguageData::CLanguageDataPrivate::checkTypeParamList(const std::string& text,
-                                                             std::vector<DataType>& types)
+bool CLanguageData::CLanguageDataPrivate::checkTypeParamList(const std::string& text, std::vector<DataType>& types)
 {
     if (!text.empty() && text.back() == ',') {
         return false;
@@ -491,9 +507,9 @@ bool CLanguageData::CLanguageDataPrivate::checkTypeParamList(const std::string& 
 
 // Overloads of one parameter count must differ in a parameter type or in the
 // return type, and none of them may carry parameter value descriptions.
-bool CLanguageData::CLanguageDataPrivate::checkFunctionOverloads(
-    const std::string& name, const std::vector<DataType>& params, DataType returnType, int rowNo,
-    int pos)
+bool CLanguageData::CLanguageDataPrivate::checkFunctionOverloads(const std::string& name,
+                                                                 const std::vector<DataType>& params,
+                                                                 DataType returnType, int rowNo, int pos)
 {
     auto overloads = functions.find(name);
     if (overloads == functions.end()) {
@@ -565,8 +581,7 @@ DataType CLanguageData::CLanguageDataPrivate::isDataType(const std::string& text
 
 // ---------------------------------------------------------------- configuration
 
-bool CLanguageData::CLanguageDataPrivate::setLanguageConfig(
-    std::map<YConfigType, std::string>& given)
+bool CLanguageData::CLanguageDataPrivate::setLanguageConfig(std::map<YConfigType, std::string>& given)
 {
     for (const ConfigRule& rule : kConfigRules) {
         setConfig(given, rule.key, rule.defaultValue);
@@ -574,8 +589,7 @@ bool CLanguageData::CLanguageDataPrivate::setLanguageConfig(
     for (const ConfigRule& rule : kConfigRules) {
         std::string value = getConfig(rule.key);
         if (rule.blankValue && CStringUtil::IsEmpty(value)) {
-            logger->Logout(LEVEL_WARNING, MODULE_LANGUAGEDATA,
-                           std::string(rule.name) + "为空白内容,取默认值");
+            logger->Logout(LEVEL_WARNING, MODULE_LANGUAGEDATA, std::string(rule.name) + "为空白内容,取默认值");
             fixConfig(given, rule.key, rule.blankValue);
             value = getConfig(rule.key);
         }
@@ -590,8 +604,8 @@ bool CLanguageData::CLanguageDataPrivate::setLanguageConfig(
 
 // A key the caller gives replaces the stored text; a missing key keeps what an
 // earlier call stored and takes the default only the first time.
-void CLanguageData::CLanguageDataPrivate::setConfig(std::map<YConfigType, std::string>& given,
-                                                    YConfigType key, std::string defaultValue)
+void CLanguageData::CLanguageDataPrivate::setConfig(std::map<YConfigType, std::string>& given, YConfigType key,
+                                                    std::string defaultValue)
 {
     auto it = given.find(key);
     if (it != given.end()) {
@@ -601,8 +615,8 @@ void CLanguageData::CLanguageDataPrivate::setConfig(std::map<YConfigType, std::s
     }
 }
 
-void CLanguageData::CLanguageDataPrivate::fixConfig(std::map<YConfigType, std::string>& given,
-                                                    YConfigType key, std::string value)
+void CLanguageData::CLanguageDataPrivate::fixConfig(std::map<YConfigType, std::string>& given, YConfigType key,
+                                                    std::string value)
 {
     auto stored = config.find(key);
     if (given.count(key) && stored != config.end()) {
@@ -643,8 +657,8 @@ std::vector<CBasicObject*> CLanguageData::CLanguageDataPrivate::getBasicVec(bool
 
 // The last overload whose parameter types are exactly the given ones; overloads
 // of another parameter count are passed over.
-CFunction* CLanguageData::CLanguageDataPrivate::getFunction(
-    const std::string& name, const std::vector<DataType>& paramTypes) const
+CFunction* CLanguageData::CLanguageDataPrivate::getFunction(const std::string& name,
+                                                            const std::vector<DataType>& paramTypes) const
 {
     auto overloads = functions.find(name);
     if (overloads == functions.end()) {
@@ -691,8 +705,7 @@ cJSON* CLanguageData::CLanguageDataPrivate::serialValueTable(cJSON* root)
     for (CBasicObject* variable : getBasicVec(false)) {
         CLanguageField* field = variable->GetLf();
         cJSON* item = cJSON_CreateObject();
-        if (!cJSON_AddItemToArray(list, item) ||
-            !addString(item, "variableName", variable->GetName()) ||
+        if (!cJSON_AddItemToArray(list, item) || !addString(item, "variableName", variable->GetName()) ||
             !addString(item, "dataType", CCommonMethod::dataTypeToString(field->GetDataType())) ||
             !addString(item, "variableKey", field->GetKey())) {
             return nullptr;
@@ -709,11 +722,9 @@ cJSON* CLanguageData::CLanguageDataPrivate::serialFuncTable(cJSON* root)
     }
     for (CFunction* function : getFuncVec()) {
         cJSON* item = cJSON_CreateObject();
-        if (!cJSON_AddItemToArray(list, item) ||
-            !addString(item, "functionName", function->GetName()) ||
+        if (!cJSON_AddItemToArray(list, item) || !addString(item, "functionName", function->GetName()) ||
             !addTypeList(item, "paramList", function->GetParamsList()) ||
-            !addString(item, "returnDataType",
-                       CCommonMethod::dataTypeToString(function->GetReturnDT())) ||
+            !addString(item, "returnDataType", CCommonMethod::dataTypeToString(function->GetReturnDT())) ||
             !addString(item, "functionKey", function->GetFunctionKey())) {
             return nullptr;
         }

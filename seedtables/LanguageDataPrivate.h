@@ -14,12 +14,7 @@ namespace LanugageV4 {
 class CValueDesObject;
 
 // Section kinds of a table text; the numbers order the reading.
-enum TableSection {
-    SECTION_VARIABLES = 0,
-    SECTION_CONSTANTS = 2,
-    SECTION_FUNCTIONS = 3,
-    SECTION_STATEMENTS = 6
-};
+enum TableSection { SECTION_VARIABLES = 0, SECTION_CONSTANTS = 2, SECTION_FUNCTIONS = 3, SECTION_STATEMENTS = 6 };
 
 // Rows of one section by line number, and the sections by kind.
 typedef std::map<int, std::string> SectionRows;
@@ -44,18 +39,16 @@ public:
     bool addConstObjects(int index, std::vector<std::string>& cells, int rowNo, int pos);
     bool addFunctions(int index, const std::vector<std::string>& cells, int rowNo, int pos);
     bool checkTypeParamList(const std::string& text, std::vector<DataType>& types);
-    bool checkFunctionOverloads(const std::string& name, const std::vector<DataType>& params,
-                                DataType returnType, int rowNo, int pos);
+    bool checkFunctionOverloads(const std::string& name, const std::vector<DataType>& params, DataType returnType,
+                                int rowNo, int pos);
     bool checkAliases();
     bool checkAliasesOf(CValueDesObject* valueDes);
     static DataType isDataType(const std::string& text);
 
     // Configuration
     bool setLanguageConfig(std::map<YConfigType, std::string>& config);
-    void setConfig(std::map<YConfigType, std::string>& config, YConfigType key,
-                   std::string defaultValue);
-    void fixConfig(std::map<YConfigType, std::string>& config, YConfigType key,
-                   std::string value);
+    void setConfig(std::map<YConfigType, std::string>& config, YConfigType key, std::string defaultValue);
+    void fixConfig(std::map<YConfigType, std::string>& config, YConfigType key, std::string value);
     // The stored text, or an empty one for a key never stored.
     const std::string& getConfig(YConfigType key) const;
 
@@ -72,8 +65,7 @@ public:
     cJSON* serialFuncTable(cJSON* root);
 
     // One Error record of the table loader; returns false for the caller to pass on.
-    bool fail(int code, int rowNo, int pos,
-              const std::map<std::string, std::string>& keywords = {});
+    bool fail(int code, int rowNo, int pos, const std::map<std::string, std::string>& keywords = {});
 
     bool valueDesColumn;
     std::map<std::string, CBasicObject*> basicObjects;

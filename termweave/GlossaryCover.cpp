@@ -16,35 +16,49 @@ public:
 
 GlossaryCover::GlossaryCover() : d(new GlossaryCoverPrivate()) {}
 
-GlossaryCover::~GlossaryCover() { delete d; }
+GlossaryCover::~GlossaryCover()
+{
+    delete d;
+}
 
-bool GlossaryCover::Init(const std::map<DataSource, std::string>& data,
-                         const std::map<LUATYPE, std::string>& script) {
+bool GlossaryCover::Init(const std::map<DataSource, std::string>& data, const std::map<LUATYPE, std::string>& script)
+{
     return d->data->init(data, script);
 }
 
-bool GlossaryCover::GlossaryAnalyze(const std::string& in, std::string& out) {
+bool GlossaryCover::GlossaryAnalyze(const std::string& in, std::string& out)
+{
     return d->data->analyze(GlossaryRoad::Logic, in, out);
 }
 
-bool GlossaryCover::GlossaryAnalyzeGetTokenList(const std::string& in, std::string& out) {
+bool GlossaryCover::GlossaryAnalyzeGetTokenList(const std::string& in, std::string& out)
+{
     return d->data->analyze(GlossaryRoad::Token, in, out);
 }
 
-bool GlossaryCover::contextData(const std::string& luaFunction, const std::string& value) {
+bool GlossaryCover::contextData(const std::string& luaFunction, const std::string& value)
+{
     return d->data->contextData(luaFunction, value);
 }
 
-const std::string GlossaryCover::getGlobalString(const std::string& name) {
+const std::string GlossaryCover::getGlobalString(const std::string& name)
+{
     return d->data->getGlobalString(name);
 }
 
-void GlossaryCover::setLogout(const std::string& name, GlossaryLogCallBack cb) {
+void GlossaryCover::setLogout(const std::string& name, GlossaryLogCallBack cb)
+{
     d->data->setLogout(name, cb);
 }
 
-GlossaryErrInfo* GlossaryCover::GetErrorInfo() { return d->data->lastError(); }
+GlossaryErrInfo* GlossaryCover::GetErrorInfo()
+{
+    return d->data->lastError();
+}
 
-std::string GetGlossarySdkVersion() { return "1.0.1.2"; }
+std::string GetGlossarySdkVersion()
+{
+    return "1.0.1.2";
+}
 
 } // namespace TERMWEAVE

@@ -11,17 +11,25 @@
 namespace TERMWEAVE {
 
 GlossaryData::GlossaryData()
-    : lastErr(nullptr), logName("default"), logCallback(nullptr), glossaryRoot(nullptr),
-      glossaryTable(new GlossaryDefine()), matcher(new GlossaryMatch(this)) {}
+    : lastErr(nullptr),
+      logName("default"),
+      logCallback(nullptr),
+      glossaryRoot(nullptr),
+      glossaryTable(new GlossaryDefine()),
+      matcher(new GlossaryMatch(this))
+{
+}
 
-GlossaryData::~GlossaryData() {
+GlossaryData::~GlossaryData()
+{
     cJSON_Delete(glossaryRoot);
     delete glossaryTable;
     delete matcher;
     delete lastErr;
 }
 
-bool GlossaryData::init(const std::map<DataSource, std::string>& data, const std::map<LUATYPE, std::string>& script) {
+bool GlossaryData::init(const std::map<DataSource, std::string>& data, const std::map<LUATYPE, std::string>& script)
+{
     // Each initialisation starts from the data tables it is given, so a reloaded
     // host never hands the script the data of an earlier load.
     matcher->clearDataTables();
@@ -41,7 +49,8 @@ bool GlossaryData::init(const std::map<DataSource, std::string>& data, const std
     return matcher->initLua();
 }
 
-bool GlossaryData::loadRules(const std::string& text) {
+bool GlossaryData::loadRules(const std::string& text)
+{
     if (text.empty()) {
         logout(GLOSSARY_ERROR, "术语数据不存在");
         return false;
@@ -53,13 +62,15 @@ bool GlossaryData::loadRules(const std::string& text) {
     return loadGlossaryDefine(glossaryRoot);
 }
 
-bool GlossaryData::loadGlossaryDefine(const cJSON* root) {
+bool GlossaryData::loadGlossaryDefine(const cJSON* root)
+{
     if (root == nullptr) {
         logout(GLOSSARY_ERROR, "术语表GlossaryInfo字段不存在");
         return false;
     }
     const cJSON* item = nullptr;
-    cJSON_ArrayForEach(item, root) {
+    cJSON_ArrayForEach(item, root)
+    {
         std::unique_ptr<GlossaryList> rule(new GlossaryList());
         if (const char* missing = rule->load(item)) {
             // The rules read before this one stay in the table.
@@ -71,25 +82,32 @@ bool GlossaryData::loadGlossaryDefine(const cJSON* root) {
     return true;
 }
 
-bool GlossaryData::analyze(GlossaryRoad road, const std::string& in, std::string& out) {
+bool GlossaryData::analyze(GlossaryRoad road, const std::string& in, std::string& out)
+{
     delete lastErr;
     lastErr = nullptr;
     out = matcher->analyze(road, in);
     return lastErr != nullptr;
 }
 
-bool GlossaryData::contextData(const std::string& luaFunction, const std::string& value) {
+bool GlossaryData::contextData(const std::string& luaFunction, const std::string& value)
+{
     return matcher->contextData(luaFunction, value);
 }
 
-std::string GlossaryData::getGlobalString(const std::string& name) { return matcher->getGlobalString(name); }
+std::string GlossaryData::getGlobalString(const std::string& name)
+{
+    return matcher->getGlobalString(name);
+}
 
-void GlossaryData::setLogout(const std::string& name, GlossaryLogCallBack cb) {
+void GlossaryData::setLogout(const std::string& name, GlossaryLogCallBack cb)
+{
     logName = name;
     logCallback = cb;
 }
 
-void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message) {
+void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message)
+{
     if (logCallback != nullptr)
         logCallback(logName, message);
     else

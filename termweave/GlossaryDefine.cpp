@@ -4,12 +4,14 @@ namespace TERMWEAVE {
 
 GlossaryDefine::GlossaryDefine() = default;
 
-GlossaryDefine::~GlossaryDefine() {
+GlossaryDefine::~GlossaryDefine()
+{
     for (auto& entry : table)
         delete entry.second;
 }
 
-void GlossaryDefine::add(GlossaryList* rule) {
+void GlossaryDefine::add(GlossaryList* rule)
+{
     if (!table.emplace(rule->tableLevel(), rule).second)
         delete rule;
 }

@@ -12,12 +12,23 @@ public:
 };
 
 GlossaryErrInfo::GlossaryErrInfo(GlossaryErrorLevel level, const std::string& msg)
-    : d(new GlossaryErrInfoPrivate(level, msg)) {}
+    : d(new GlossaryErrInfoPrivate(level, msg))
+{
+}
 
-GlossaryErrInfo::~GlossaryErrInfo() { delete d; }
+GlossaryErrInfo::~GlossaryErrInfo()
+{
+    delete d;
+}
 
-GlossaryErrorLevel GlossaryErrInfo::getLevel() const { return d->level; }
+GlossaryErrorLevel GlossaryErrInfo::getLevel() const
+{
+    return d->level;
+}
 
-const std::string& GlossaryErrInfo::getMsg() const { return d->msg; }
+const std::string& GlossaryErrInfo::getMsg() const
+{
+    return d->msg;
+}
 
 } // namespace TERMWEAVE

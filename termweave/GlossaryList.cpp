@@ -30,7 +30,8 @@ GlossaryList::GlossaryList() : level(0), category(0) {}
 
 GlossaryList::~GlossaryList() = default;
 
-const char* GlossaryList::load(const cJSON* item) {
+const char* GlossaryList::load(const cJSON* item)
+{
     for (const RuleKey& k : RULE_KEYS) {
         const cJSON* value = cJSON_GetObjectItemCaseSensitive(item, k.key);
         if (value == nullptr)
@@ -48,11 +49,13 @@ const char* GlossaryList::load(const cJSON* item) {
     return nullptr;
 }
 
-const std::string& GlossaryList::pattern(GlossaryRoad road) const {
+const std::string& GlossaryList::pattern(GlossaryRoad road) const
+{
     return road == GlossaryRoad::Logic ? logicRegularMatch : tokenRegularMatch;
 }
 
-const std::string& GlossaryList::conversion(GlossaryRoad road) const {
+const std::string& GlossaryList::conversion(GlossaryRoad road) const
+{
     return road == GlossaryRoad::Logic ? logicConversionRules : tokenConversionRules;
 }
 

@@ -21,9 +21,13 @@ const boost::regex DELAY_PATTERN("延时\\S+秒后\\S+");
 // rules that capture a whole delay phrase as one action would recurse forever.
 const int MAX_DELAY_NESTING = 16;
 
-bool isDelay(const std::string& phrase) { return boost::regex_match(phrase, DELAY_PATTERN); }
+bool isDelay(const std::string& phrase)
+{
+    return boost::regex_match(phrase, DELAY_PATTERN);
+}
 
-std::vector<std::string> capturesOf(const boost::smatch& match) {
+std::vector<std::string> capturesOf(const boost::smatch& match)
+{
     std::vector<std::string> captures;
     for (size_t i = 1; i < match.size(); ++i)
         captures.push_back(match[i].matched ? match[i].str() : std::string());
@@ -32,14 +36,16 @@ std::vector<std::string> capturesOf(const boost::smatch& match) {
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
 // gives the "SrcValue" of each element of "Type" 0, any other result itself.
-void collectActionTexts(const std::string& converted, std::vector<std::string>& texts) {
+void collectActionTexts(const std::string& converted, std::vector<std::string>& texts)
+{
     cJSON* root = GlossaryText::parseJson(converted);
     if (root == nullptr) {
         texts.push_back(converted);
         return;
     }
     const cJSON* element = nullptr;
-    cJSON_ArrayForEach(element, root) {
+    cJSON_ArrayForEach(element, root)
+    {
         const cJSON* type = cJSON_GetObjectItemCaseSensitive(element, "Type");
         const cJSON* source = cJSON_GetObjectItemCaseSensitive(element, "SrcValue");
         if (cJSON_IsNumber(type) && type->valuedouble == 0 && cJSON_IsString(source))
@@ -48,7 +54,8 @@ void collectActionTexts(const std::string& converted, std::vector<std::string>& 
     cJSON_Delete(root);
 }
 
-std::string jsonArrayOf(const std::vector<std::string>& values) {
+std::string jsonArrayOf(const std::vector<std::string>& values)
+{
     cJSON* array = cJSON_CreateArray();
     for (const std::string& value : values)
         if (cJSON* item = GlossaryText::parseJson(value))
@@ -63,11 +70,17 @@ std::string jsonArrayOf(const std::vector<std::string>& values) {
 } // namespace
 
 GlossaryMatch::GlossaryMatch(GlossaryData* owner)
-    : owner(owner), scriptKind(SCRIPT_FILE_PATH), scriptText("./lua/GlossaryCover.lua"), abandoned(false) {}
+    : owner(owner),
+      scriptKind(SCRIPT_FILE_PATH),
+      scriptText("./lua/GlossaryCover.lua"),
+      abandoned(false)
+{
+}
 
 GlossaryMatch::~GlossaryMatch() = default;
 
-bool GlossaryMatch::initLua() {
+bool GlossaryMatch::initLua()
+{
     patterns.clear();
     std::string message;
     if (interpreter.start(message) != LuaScript::OK) {
@@ -87,7 +100,8 @@ bool GlossaryMatch::initLua() {
     return true;
 }
 
-bool GlossaryMatch::runScript() {
+bool GlossaryMatch::runScript()
+{
     std::string message;
     LuaScript::Status status;
     if (scriptKind == SCRIPT_FILE_PATH) {
@@ -107,7 +121,8 @@ bool GlossaryMatch::runScript() {
     return false;
 }
 
-std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase) {
+std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
+{
     abandoned = false;
     for (const auto& entry : owner->rules().rules()) {
         std::string result = convert(road, phrase, *entry.second, 0);
@@ -123,8 +138,8 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
     return std::string();
 }
 
-std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule,
-                                   int depth) {
+std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth)
+{
     try {
         boost::smatch match;
         if (!boost::regex_match(phrase, match, patterns.get(rule.pattern(road))))
@@ -151,7 +166,8 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
 }
 
 // The first non-empty conversion of one action by the rules of the delay-piece category.
-std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& action, int depth) {
+std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& action, int depth)
+{
     for (const auto& entry : owner->rules().rules()) {
         if (abandoned)
             break;
@@ -165,18 +181,20 @@ std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& a
     return std::string();
 }
 
-bool GlossaryMatch::enterDelay(int depth) {
+bool GlossaryMatch::enterDelay(int depth)
+{
     if (abandoned)
         return false;
     if (depth < MAX_DELAY_NESTING)
         return true;
     abandoned = true;
-    owner->logout(GLOSSARY_ERROR, std::string(MATCH_ERROR) + "延时短语嵌套超过" +
-                                      std::to_string(MAX_DELAY_NESTING) + "层\n");
+    owner->logout(GLOSSARY_ERROR,
+                  std::string(MATCH_ERROR) + "延时短语嵌套超过" + std::to_string(MAX_DELAY_NESTING) + "层\n");
     return false;
 }
 
-bool GlossaryMatch::replaceDelayActions(std::vector<std::string>& captures, int depth) {
+bool GlossaryMatch::replaceDelayActions(std::vector<std::string>& captures, int depth)
+{
     if (!enterDelay(depth))
         return false;
     std::vector<std::string> actions = GlossaryText::split(captures.back(), ACTION_SEPARATOR);
@@ -192,7 +210,8 @@ bool GlossaryMatch::replaceDelayActions(std::vector<std::string>& captures, int 
     return true;
 }
 
-bool GlossaryMatch::describeDelayActions(const std::vector<std::string>& captures, int depth) {
+bool GlossaryMatch::describeDelayActions(const std::vector<std::string>& captures, int depth)
+{
     if (!enterDelay(depth))
         return false;
     std::vector<std::string> actions = GlossaryText::split(captures.back(), ACTION_SEPARATOR);
@@ -213,7 +232,8 @@ bool GlossaryMatch::describeDelayActions(const std::vector<std::string>& capture
     return true;
 }
 
-std::string GlossaryMatch::callLuaGlossary(const std::string& rule, const std::vector<std::string>& captures) {
+std::string GlossaryMatch::callLuaGlossary(const std::string& rule, const std::vector<std::string>& captures)
+{
     std::string result;
     std::string message;
     switch (interpreter.call("LuaGlossary", rule, &captures, &result, message)) {
@@ -232,7 +252,8 @@ std::string GlossaryMatch::callLuaGlossary(const std::string& rule, const std::v
     return std::string();
 }
 
-bool GlossaryMatch::contextData(const std::string& luaFunction, const std::string& value) {
+bool GlossaryMatch::contextData(const std::string& luaFunction, const std::string& value)
+{
     std::string message;
     switch (interpreter.call(luaFunction, value, nullptr, nullptr, message)) {
     case LuaScript::OK:
@@ -248,7 +269,8 @@ bool GlossaryMatch::contextData(const std::string& luaFunction, const std::strin
     return false;
 }
 
-std::string GlossaryMatch::getGlobalString(const std::string& name) {
+std::string GlossaryMatch::getGlobalString(const std::string& name)
+{
     std::string value;
     if (interpreter.readGlobal(name, value) == LuaScript::OK)
         return value;

@@ -7,18 +7,25 @@ namespace TERMWEAVE {
 namespace {
 
 // Value of a base64 character, or -1 outside the alphabet.
-int base64Value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+int base64Value(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 
 } // namespace
 
-size_t GlossaryText::countChars(const std::string& text) {
+size_t GlossaryText::countChars(const std::string& text)
+{
     size_t count = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80)
@@ -26,7 +33,8 @@ size_t GlossaryText::countChars(const std::string& text) {
     return count;
 }
 
-std::string GlossaryText::decodeBase64(const std::string& text) {
+std::string GlossaryText::decodeBase64(const std::string& text)
+{
     std::string out;
     unsigned int bits = 0;
     int held = 0;
@@ -44,7 +52,8 @@ std::string GlossaryText::decodeBase64(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> GlossaryText::split(const std::string& text, const std::string& separator) {
+std::vector<std::string> GlossaryText::split(const std::string& text, const std::string& separator)
+{
     std::vector<std::string> pieces;
     size_t start = 0;
     for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
@@ -56,7 +65,8 @@ std::vector<std::string> GlossaryText::split(const std::string& text, const std:
     return pieces;
 }
 
-std::string GlossaryText::join(const std::vector<std::string>& pieces, const std::string& separator) {
+std::string GlossaryText::join(const std::vector<std::string>& pieces, const std::string& separator)
+{
     std::string out;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0)
@@ -66,7 +76,8 @@ std::string GlossaryText::join(const std::vector<std::string>& pieces, const std
     return out;
 }
 
-cJSON* GlossaryText::parseJson(const std::string& text) {
+cJSON* GlossaryText::parseJson(const std::string& text)
+{
     const char* end = nullptr;
     cJSON* root = cJSON_ParseWithOpts(text.c_str(), &end, 1);
     // A zero byte inside the text would end the parse early: that is no whole parse.

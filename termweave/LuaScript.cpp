@@ -17,8 +17,8 @@ typedef int (*Step)(lua_State* L, Request& request);
 // protected step, which allocates nothing of C++.
 struct Request {
     Step step;
-    const std::string* name;  // global, file path or chunk name
-    const std::string* text;  // argument or chunk
+    const std::string* name; // global, file path or chunk name
+    const std::string* text; // argument or chunk
     const std::vector<std::string>* list;
     bool wantResult;
     bool missing;
@@ -27,7 +27,8 @@ struct Request {
 
 // Leaves a string or number result on top as a string (the conversion of a
 // number happens here, still protected).
-int textResult(lua_State* L, Request& request) {
+int textResult(lua_State* L, Request& request)
+{
     int type = lua_type(L, -1);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) {
         request.notText = true;
@@ -37,26 +38,30 @@ int textResult(lua_State* L, Request& request) {
     return 1;
 }
 
-bool pushGlobal(lua_State* L, Request& request) {
+bool pushGlobal(lua_State* L, Request& request)
+{
     lua_getglobal(L, request.name->c_str());
     request.missing = lua_isnil(L, -1);
     return !request.missing;
 }
 
-int openLibraries(lua_State* L, Request&) {
+int openLibraries(lua_State* L, Request&)
+{
     luaL_openlibs(L);
     luaL_requiref(L, "cjson", luaopen_cjson, 1);
     return 0;
 }
 
-int loadAndRunFile(lua_State* L, Request& request) {
+int loadAndRunFile(lua_State* L, Request& request)
+{
     if (luaL_loadfilex(L, request.name->c_str(), "t") != LUA_OK)
         return lua_error(L);
     lua_call(L, 0, 0);
     return 0;
 }
 
-int loadAndRunText(lua_State* L, Request& request) {
+int loadAndRunText(lua_State* L, Request& request)
+{
     const std::string& chunk = *request.text;
     if (luaL_loadbufferx(L, chunk.data(), chunk.size(), request.name->c_str(), "t") != LUA_OK)
         return lua_error(L);
@@ -64,9 +69,13 @@ int loadAndRunText(lua_State* L, Request& request) {
     return 0;
 }
 
-int readGlobalText(lua_State* L, Request& request) { return pushGlobal(L, request) ? textResult(L, request) : 0; }
+int readGlobalText(lua_State* L, Request& request)
+{
+    return pushGlobal(L, request) ? textResult(L, request) : 0;
+}
 
-int callGlobal(lua_State* L, Request& request) {
+int callGlobal(lua_State* L, Request& request)
+{
     if (!pushGlobal(L, request))
         return 0;
     lua_pushlstring(L, request.text->data(), request.text->size());
@@ -84,20 +93,23 @@ int callGlobal(lua_State* L, Request& request) {
     return request.wantResult ? textResult(L, request) : 0;
 }
 
-int protectedStep(lua_State* L) {
+int protectedStep(lua_State* L)
+{
     auto* request = static_cast<Request*>(lua_touserdata(L, 1));
     return request->step(L, *request);
 }
 
 // Turns a number error object into its text while still protected; any other
 // kind stays as it is and reads back as an empty message.
-int messageHandler(lua_State* L) {
+int messageHandler(lua_State* L)
+{
     if (lua_type(L, 1) == LUA_TNUMBER)
         lua_tolstring(L, 1, nullptr);
     return 1;
 }
 
-std::string textAt(lua_State* L, int index) {
+std::string textAt(lua_State* L, int index)
+{
     if (lua_type(L, index) != LUA_TSTRING)
         return std::string();
     size_t length = 0;
@@ -106,7 +118,8 @@ std::string textAt(lua_State* L, int index) {
 }
 
 // One protected touch of the interpreter; the stack is left as it was found.
-LuaScript::Status touch(lua_State* L, Request& request, std::string* value, std::string& message) {
+LuaScript::Status touch(lua_State* L, Request& request, std::string* value, std::string& message)
+{
     if (L == nullptr)
         return LuaScript::MISSING;
     int base = lua_gettop(L);
@@ -135,15 +148,20 @@ LuaScript::Status touch(lua_State* L, Request& request, std::string* value, std:
 
 LuaScript::LuaScript() : state(nullptr) {}
 
-LuaScript::~LuaScript() { close(); }
+LuaScript::~LuaScript()
+{
+    close();
+}
 
-void LuaScript::close() {
+void LuaScript::close()
+{
     if (state != nullptr)
         lua_close(state);
     state = nullptr;
 }
 
-LuaScript::Status LuaScript::start(std::string& message) {
+LuaScript::Status LuaScript::start(std::string& message)
+{
     close();
     state = luaL_newstate();
     if (state == nullptr) {
@@ -154,24 +172,27 @@ LuaScript::Status LuaScript::start(std::string& message) {
     return touch(state, rq, nullptr, message);
 }
 
-LuaScript::Status LuaScript::runFile(const std::string& path, std::string& message) {
+LuaScript::Status LuaScript::runFile(const std::string& path, std::string& message)
+{
     Request rq{loadAndRunFile, &path, nullptr, nullptr, false, false, false};
     return touch(state, rq, nullptr, message);
 }
 
-LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string& chunkName, std::string& message) {
+LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string& chunkName, std::string& message)
+{
     Request rq{loadAndRunText, &chunkName, &chunk, nullptr, false, false, false};
     return touch(state, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::call(const std::string& function, const std::string& text,
-                                  const std::vector<std::string>* list, std::string* result,
-                                  std::string& message) {
+                                  const std::vector<std::string>* list, std::string* result, std::string& message)
+{
     Request rq{callGlobal, &function, &text, list, result != nullptr, false, false};
     return touch(state, rq, result, message);
 }
 
-LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value) {
+LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value)
+{
     std::string unused;
     Request rq{readGlobalText, &name, nullptr, nullptr, false, false, false};
     return touch(state, rq, &value, unused);

@@ -15,9 +15,9 @@ class LuaScript {
 public:
     enum Status {
         OK,
-        MISSING,   // the global is nil (or no interpreter runs)
-        FAILED,    // loading, running or calling raised an error; see the message
-        NOT_TEXT   // the value read back is neither a string nor a number
+        MISSING, // the global is nil (or no interpreter runs)
+        FAILED,  // loading, running or calling raised an error; see the message
+        NOT_TEXT // the value read back is neither a string nor a number
     };
 
     LuaScript();

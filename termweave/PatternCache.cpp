@@ -2,7 +2,8 @@
 
 namespace TERMWEAVE {
 
-const boost::regex& PatternCache::get(const std::string& pattern) {
+const boost::regex& PatternCache::get(const std::string& pattern)
+{
     auto found = patterns.find(pattern);
     if (found != patterns.end())
         return found->second;

@@ -65,7 +65,6 @@ void BM_LoadScaled(benchmark::State& state)
     LoadOnce(state, text);
     state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_LoadScaled)->RangeMultiplier(4)->Range(1, 64)->Complexity(benchmark::oN)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_LoadScaled)->RangeMultiplier(4)->Range(1, 64)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -46,7 +46,9 @@ bool IsAscii(char c)
 class TokenCutter {
 public:
     TokenCutter(std::vector<CToken*>& tokens, int srcRowNo, int rowNo)
-        : tokens(tokens), srcRowNo(srcRowNo), rowNo(rowNo)
+        : tokens(tokens),
+          srcRowNo(srcRowNo),
+          rowNo(rowNo)
     {
     }
 
@@ -194,8 +196,7 @@ bool CLexer::CLexerPrivate::PairFits(SymbolStart& start, char first, char second
 // Whether the characters at i, as many as the longest symbol has, form a symbol
 // of the table; end receives the byte after them. Symbols of one or two ASCII
 // characters are settled by the symbol starts, any other by the table.
-bool CLexer::CLexerPrivate::LongestFits(SymbolStart& start, const std::string& text, size_t i,
-                                        size_t* end)
+bool CLexer::CLexerPrivate::LongestFits(SymbolStart& start, const std::string& text, size_t i, size_t* end)
 {
     if (start.longestLength == 1) {
         *end = i + 1;
@@ -234,8 +235,8 @@ OperatorMatch CLexer::CLexerPrivate::MatchOperator(const std::string& text, size
 
 // Walks the UTF-8 bytes directly; positions count characters, each ill-formed
 // sequence being one character as the text codec reads it.
-bool CLexer::CLexerPrivate::Cut(const std::string& text, int srcRowNo, int rowNo,
-                                std::vector<CToken*>& tokens, std::vector<CToken*>& skipped)
+bool CLexer::CLexerPrivate::Cut(const std::string& text, int srcRowNo, int rowNo, std::vector<CToken*>& tokens,
+                                std::vector<CToken*>& skipped)
 {
     cutRow.assign(tokens.begin(), tokens.end());
     TokenCutter cutter(cutRow, srcRowNo, rowNo);
@@ -315,8 +316,7 @@ void CLexer::CLexerPrivate::MergeStringLiterals(std::vector<CToken*>& tokens)
         std::string text;
         for (size_t t = literal->first; t <= literal->second; ++t)
             text += tokens[t]->GetTokenValue();
-        merged.push_back(new CToken(text, open->GetPos(), open->GetSrcRowNo(), open->GetRowNo(),
-                                    TOKEN_UNKNOWN));
+        merged.push_back(new CToken(text, open->GetPos(), open->GetSrcRowNo(), open->GetRowNo(), TOKEN_UNKNOWN));
         for (size_t t = literal->first; t <= literal->second; ++t)
             delete tokens[t];
         k = literal->second + 1;
@@ -332,22 +332,19 @@ CLexer::~CLexer()
     delete d;
 }
 
-bool CLexer::Analyze(std::map<int, std::string>& statements,
-                     std::vector<std::vector<CToken*>>& rows,
+bool CLexer::Analyze(std::map<int, std::string>& statements, std::vector<std::vector<CToken*>>& rows,
                      std::vector<std::vector<CToken*>>& skippedRows)
 {
     for (const auto& statement : statements) {
         rows.emplace_back();
         skippedRows.emplace_back();
-        if (!d->Cut(statement.second, statement.first, statement.first, rows.back(),
-                    skippedRows.back()))
+        if (!d->Cut(statement.second, statement.first, statement.first, rows.back(), skippedRows.back()))
             return false;
     }
     return true;
 }
 
-bool CLexer::Analyze(std::map<int, std::string>& statements,
-                     std::vector<std::vector<CToken*>>& rows)
+bool CLexer::Analyze(std::map<int, std::string>& statements, std::vector<std::vector<CToken*>>& rows)
 {
     std::vector<std::vector<CToken*>> skippedRows;
     const bool result = Analyze(statements, rows, skippedRows);
@@ -360,8 +357,7 @@ bool CLexer::Analyze(CToken* token, std::vector<CToken*>& tokens)
     if (!token)
         return false;
     std::vector<CToken*> skipped;
-    const bool result =
-        d->Cut(token->GetTokenValue(), token->GetSrcRowNo(), token->GetRowNo(), tokens, skipped);
+    const bool result = d->Cut(token->GetTokenValue(), token->GetSrcRowNo(), token->GetRowNo(), tokens, skipped);
     CToken::ReleaseTokens(skipped);
     return result;
 }

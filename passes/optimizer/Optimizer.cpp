@@ -36,22 +36,39 @@ std::string Format(const char* format, T value)
 bool ValueText(CBasicData* value, std::string& text)
 {
     switch (value->GetDataType()) {
-    case TYPE_BOOL: text = value->GetBool() ? "true" : "false"; return true;
-    case TYPE_INT8: text = Format("%d", static_cast<int>(value->GetInt8())); return true;
-    case TYPE_INT16: text = Format("%d", static_cast<int>(value->GetInt16())); return true;
-    case TYPE_INT32: text = Format("%d", value->GetInt32()); return true;
-    case TYPE_INT64: text = Format("%" PRId64, static_cast<int64_t>(value->GetInt64())); return true;
-    case TYPE_FLOAT: text = Format("%f", static_cast<double>(value->GetFloat32())); return true;
-    case TYPE_DOUBLE: text = Format("%f", value->GetDouble64()); return true;
-    case TYPE_STRING: text = value->GetString(); return true;
-    default: return false;
+    case TYPE_BOOL:
+        text = value->GetBool() ? "true" : "false";
+        return true;
+    case TYPE_INT8:
+        text = Format("%d", static_cast<int>(value->GetInt8()));
+        return true;
+    case TYPE_INT16:
+        text = Format("%d", static_cast<int>(value->GetInt16()));
+        return true;
+    case TYPE_INT32:
+        text = Format("%d", value->GetInt32());
+        return true;
+    case TYPE_INT64:
+        text = Format("%" PRId64, static_cast<int64_t>(value->GetInt64()));
+        return true;
+    case TYPE_FLOAT:
+        text = Format("%f", static_cast<double>(value->GetFloat32()));
+        return true;
+    case TYPE_DOUBLE:
+        text = Format("%f", value->GetDouble64());
+        return true;
+    case TYPE_STRING:
+        text = value->GetString();
+        return true;
+    default:
+        return false;
     }
 }
 
 bool IsFoldableOperator(const std::string& text)
 {
     return COperator::IsRelationalOperator(text) || COperator::IsArithmeticOperator(text) ||
-           COperator::IsLogicOperator(text);
+        COperator::IsLogicOperator(text);
 }
 
 // A brace list accepts a value written exactly as one of its items.

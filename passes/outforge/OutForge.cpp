@@ -69,8 +69,8 @@ void COutForge::COutForgePrivate::AddParticipatingCondition(CSyntaxTreeNode* roo
     int rowNo = rootToken->GetRowNo();
     CSyntaxTreeNode* condition = root->GetChilds().front();
 
-    CSyntaxTreeNode* split =
-        new CSyntaxTreeNode(new CToken(OperatorDefine::ConditionSplit, -1, srcRowNo, rowNo, TOKEN_OPERATOR), root, nullptr);
+    CSyntaxTreeNode* split = new CSyntaxTreeNode(
+        new CToken(OperatorDefine::ConditionSplit, -1, srcRowNo, rowNo, TOKEN_OPERATOR), root, nullptr);
     CSyntaxTreeNode* alwaysTrue =
         new CSyntaxTreeNode(new CToken("true", -1, srcRowNo, rowNo, TOKEN_CONST), split, new CBasicData(true));
     alwaysTrue->SetReturnType(TYPE_BOOL);

@@ -11,14 +11,12 @@ CParser::~CParser()
     delete d;
 }
 
-bool CParser::Analyze(std::vector<std::vector<CToken*>>& rows,
-                      std::vector<CSyntaxTreeNode*>& trees)
+bool CParser::Analyze(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees)
 {
     return d->ParseRows(rows, trees, false);
 }
 
-bool CParser::AnalyzeTakingTokens(std::vector<std::vector<CToken*>>& rows,
-                                  std::vector<CSyntaxTreeNode*>& trees)
+bool CParser::AnalyzeTakingTokens(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees)
 {
     return d->ParseRows(rows, trees, true);
 }

@@ -96,8 +96,8 @@ void CParserPrivate::GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken
             token = nullptr;
 }
 
-bool CParserPrivate::ParseRows(std::vector<std::vector<CToken*>>& rows,
-                               std::vector<CSyntaxTreeNode*>& trees, bool takeTokens)
+bool CParserPrivate::ParseRows(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees,
+                               bool takeTokens)
 {
     if (rows.empty())
         return false;
@@ -247,8 +247,7 @@ CParserPrivate::Node CParserPrivate::Climb(int minPriority, Node left)
         if (!PeekIsBinary())
             return left;
         CToken* op = Peek();
-        if (COperator::IsAssignOperator(op->GetTokenValue()) &&
-            left->GetToken()->GetTokenType() != TOKEN_NAME) {
+        if (COperator::IsAssignOperator(op->GetTokenValue()) && left->GetToken()->GetTokenType() != TOKEN_NAME) {
             SyntaxError(left->GetToken());
             return nullptr;
         }
@@ -306,8 +305,8 @@ CParserPrivate::Node CParserPrivate::Constant()
         return nullptr;
     }
     Next();
-    CToken* merged = new CToken(token->GetTokenValue() + number->GetTokenValue(), token->GetPos(),
-                                token->GetSrcRowNo(), token->GetSrcRowNo(), TOKEN_CONST);
+    CToken* merged = new CToken(token->GetTokenValue() + number->GetTokenValue(), token->GetPos(), token->GetSrcRowNo(),
+                                token->GetSrcRowNo(), TOKEN_CONST);
     madeTokens.push_back(merged);
     return MakeNode(merged);
 }

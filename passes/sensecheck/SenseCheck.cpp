@@ -104,14 +104,22 @@ void CSenseCheck::CSenseCheckPrivate::InnerAnalyzer(std::vector<CSyntaxTreeNode*
         switch (type) {
         case TOKEN_VARIABLE:
             // A variable is looked up by its current text; a resolved name still holds its source text.
-            variableAnalyzer(node, named && token->GetTokenValue() == token->GetSrcValue()
-                                       ? named
-                                       : FindBasicObject(token->GetTokenValue()));
+            variableAnalyzer(node,
+                             named && token->GetTokenValue() == token->GetSrcValue()
+                                 ? named
+                                 : FindBasicObject(token->GetTokenValue()));
             break;
-        case TOKEN_CONST: constAnalyzer(node, named); break;
-        case TOKEN_OPERATOR: operatorAnalyzer(node); break;
-        case TOKEN_FUNCTION: funcAnalyzer(node); break;
-        default: break;
+        case TOKEN_CONST:
+            constAnalyzer(node, named);
+            break;
+        case TOKEN_OPERATOR:
+            operatorAnalyzer(node);
+            break;
+        case TOKEN_FUNCTION:
+            funcAnalyzer(node);
+            break;
+        default:
+            break;
         }
         if (data->HasErr())
             return;
@@ -207,8 +215,8 @@ void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node, CBasi
     }
     const std::string& text = token->GetTokenValue();
     // A named constant keeps the type of its stored value; a literal takes its smallest type.
-    DataType type = named && named->GetDataValue() ? named->GetDataValue()->GetDataType()
-                                                   : CCommonMethod::dataRangeToType(text);
+    DataType type =
+        named && named->GetDataValue() ? named->GetDataValue()->GetDataType() : CCommonMethod::dataRangeToType(text);
 
     CBasicData* value = nullptr;
     switch (type) {

@@ -86,8 +86,7 @@ void CSenseCheck::CSenseCheckPrivate::funcAnalyzer(CSyntaxTreeNode* call)
     }
     for (size_t index = 0; index < arguments.size(); ++index) {
         CSyntaxTreeNode* argument = arguments[index];
-        if (argument->GetToken()->GetTokenType() == TOKEN_NAME &&
-            !ResolveAliasArgument(argument, index, candidates)) {
+        if (argument->GetToken()->GetTokenType() == TOKEN_NAME && !ResolveAliasArgument(argument, index, candidates)) {
             LogTokenValue(4100, argument->GetToken());
             return;
         }

@@ -215,10 +215,9 @@ void CSenseCheck::CSenseCheckPrivate::relationalOperator2(CSyntaxTreeNode* node)
     }
     const std::string& op = TextOf(node);
     bool outcome = IsIntegerType(Larger(leftType, rightType))
-                       ? Ordered(op, CCommonMethod::coverBasicDataIntData(leftValue),
-                                 CCommonMethod::coverBasicDataIntData(rightValue))
-                       : Ordered(op, CCommonMethod::coverBasicDataDoubleData(leftValue),
-                                 CCommonMethod::coverBasicDataDoubleData(rightValue));
+        ? Ordered(op, CCommonMethod::coverBasicDataIntData(leftValue), CCommonMethod::coverBasicDataIntData(rightValue))
+        : Ordered(op, CCommonMethod::coverBasicDataDoubleData(leftValue),
+                  CCommonMethod::coverBasicDataDoubleData(rightValue));
     node->SetReturnData(new CBasicData(outcome));
     node->SetReturnType(TYPE_BOOL);
 }
@@ -287,8 +286,8 @@ void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
                          {{op, CCommonMethod::errorString(4200)}});
             return;
         }
-        result = CCommonMethod::ConvertToIntValue(
-            FoldInteger(op, CCommonMethod::coverBasicDataIntData(leftValue), divisor));
+        result =
+            CCommonMethod::ConvertToIntValue(FoldInteger(op, CCommonMethod::coverBasicDataIntData(leftValue), divisor));
     } else if (IsFloatingType(working)) {
         double divisor = CCommonMethod::coverBasicDataDoubleData(rightValue);
         if (op == OperatorDefine::DIV && divisor == 0) {

@@ -51,8 +51,7 @@ private:
     CBasicObject* FindBasicObject(const std::string& name);
 
     void ResolveAliasOfLeftOperand(CSyntaxTreeNode* node);
-    bool ResolveAliasArgument(CSyntaxTreeNode* argument, size_t index,
-                              const std::vector<CFunction*>& candidates);
+    bool ResolveAliasArgument(CSyntaxTreeNode* argument, size_t index, const std::vector<CFunction*>& candidates);
     void CoerceArguments(CSyntaxTreeNode* call, CFunction* chosen);
 
     // Keyword maps of the operator errors: operator and both operand texts, or the operator alone.

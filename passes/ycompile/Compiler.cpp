@@ -105,8 +105,7 @@ bool CCompiler::CCompilerPrivate::Lex(std::vector<std::vector<CToken*>>& rows)
 }
 
 // The trees take the tokens of the rows that parsed; the caller releases what the rows keep.
-bool CCompiler::CCompilerPrivate::Parse(std::vector<std::vector<CToken*>>& rows,
-                                        std::vector<CSyntaxTreeNode*>& trees)
+bool CCompiler::CCompilerPrivate::Parse(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees)
 {
     Announce("开始语法分析!");
     CParser parser(data);
@@ -147,8 +146,7 @@ bool CCompiler::CCompilerPrivate::ToTargetCode(std::vector<CSyntaxTreeNode*>& tr
     return Finished("目标代码耗时");
 }
 
-bool CCompiler::CCompilerPrivate::Pack(std::vector<CSyntaxTreeNode*>& trees,
-                                       std::map<Y_FILE_TYPE, _YFile>& out)
+bool CCompiler::CCompilerPrivate::Pack(std::vector<CSyntaxTreeNode*>& trees, std::map<Y_FILE_TYPE, _YFile>& out)
 {
     clock.Restart();
     CLanguageMakeFile* makeFile = new CLanguageMakeFile(data);

@@ -22,7 +22,7 @@ TEST(LanguageObject, VariableOwnsItsFieldAndDescription)
     CBasicObject* basic = static_cast<CBasicObject*>(variable);
     EXPECT_EQ(basic->GetId(), 4);
     EXPECT_EQ(basic->GetDataValue(), nullptr);
-    delete variable;  // through the base: the value, field and description go with it
+    delete variable; // through the base: the value, field and description go with it
 }
 
 TEST(LanguageObject, ConstantOwnsItsValue)

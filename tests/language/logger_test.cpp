@@ -8,8 +8,8 @@ namespace {
 
 using Keywords = std::map<std::string, std::string>;
 
-std::string line(CompileLogLevel level, const std::string& message, CompileModule module,
-                 int code, int rowNo, int pos, const Keywords& keywords = {})
+std::string line(CompileLogLevel level, const std::string& message, CompileModule module, int code, int rowNo, int pos,
+                 const Keywords& keywords = {})
 {
     return CCompileLogInfo(level, message, module, code, rowNo, pos, keywords).ToString();
 }
@@ -39,29 +39,24 @@ TEST(CompileLogInfo, OneLineForm)
         std::string expected;
     };
     const Case cases[] = {
-        {line(LEVEL_INFO, "开始加载", MODULE_LANGUAGEDATA, 0, -1, -1),
-         "LanguageData:-1:-1: Info(0)  开始加载"},
+        {line(LEVEL_INFO, "开始加载", MODULE_LANGUAGEDATA, 0, -1, -1), "LanguageData:-1:-1: Info(0)  开始加载"},
         {line(LEVEL_ERROR, "", MODULE_PARSER, 3801, 3, 7, {{"tokenValue", "x"}, {"a", "1"}}),
          "Parser:3:7: Error(3801) a:1;tokenValue:x; 附近出现语法错误"},
         // A coded record shows the table's text, never the message it was built with.
-        {line(LEVEL_WARNING, "ignored", MODULE_LEXER, 3700, 0, 0),
-         "Lexer:0:0: Warning(3700)  找不到匹配的双引号"},
+        {line(LEVEL_WARNING, "ignored", MODULE_LEXER, 3700, 0, 0), "Lexer:0:0: Warning(3700)  找不到匹配的双引号"},
         // A code the table lacks prints an empty message.
-        {line(LEVEL_DEBUG, "ignored", MODULE_GLOBAL, 3003, 1, 2, {{"k", "v"}}),
-         "Global:1:2: Debug(3003) k:v; "},
+        {line(LEVEL_DEBUG, "ignored", MODULE_GLOBAL, 3003, 1, 2, {{"k", "v"}}), "Global:1:2: Debug(3003) k:v; "},
         {line(LEVEL_INFO, "kept", MODULE_MAKEFILE, -5, -1, -1), "Makefile:-1:-1: Info(-5)  kept"},
-        {line(static_cast<CompileLogLevel>(4), "x", static_cast<CompileModule>(10), 0, -1, -1),
-         ":-1:-1: (0)  x"},
-        {line(static_cast<CompileLogLevel>(-1), "x", static_cast<CompileModule>(-1), 0, -1, -1),
-         ":-1:-1: (0)  x"},
+        {line(static_cast<CompileLogLevel>(4), "x", static_cast<CompileModule>(10), 0, -1, -1), ":-1:-1: (0)  x"},
+        {line(static_cast<CompileLogLevel>(-1), "x", static_cast<CompileModule>(-1), 0, -1, -1), ":-1:-1: (0)  x"},
         {line(LEVEL_ERROR, "", MODULE_OUTFORGE, 0, 0, 0, {{"b", "2"}, {"名称", "n"}, {"a", "1"}, {"B", "0"}}),
          "OutForge:0:0: Error(0) B:0;a:1;b:2;名称:n; "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.actual, c.expected);
 
-    const char* modules[] = {"Global", "LanguageData", "PreCompile", "Lexer",   "Parser",
-                             "SenseCheck", "MidForm",  "Optimizer",  "OutForge", "Makefile"};
+    const char* modules[] = {"Global",     "LanguageData", "PreCompile", "Lexer",    "Parser",
+                             "SenseCheck", "MidForm",      "Optimizer",  "OutForge", "Makefile"};
     for (int module = 0; module < 10; ++module)
         EXPECT_EQ(line(LEVEL_INFO, "m", static_cast<CompileModule>(module), 0, -1, -1),
                   std::string(modules[module]) + ":-1:-1: Info(0)  m");
@@ -69,8 +64,7 @@ TEST(CompileLogInfo, OneLineForm)
 
 TEST(CompileLogInfo, GettersReturnWhatWasGiven)
 {
-    CCompileLogInfo record(LEVEL_WARNING, "message", MODULE_SENSECHECK, 3801, 4, 9,
-                           {{"tokenValue", "t"}});
+    CCompileLogInfo record(LEVEL_WARNING, "message", MODULE_SENSECHECK, 3801, 4, 9, {{"tokenValue", "t"}});
     EXPECT_EQ(record.GetLevel(), LEVEL_WARNING);
     EXPECT_EQ(record.GetModule(), MODULE_SENSECHECK);
     EXPECT_EQ(record.GetCode(), 3801);
@@ -112,9 +106,9 @@ TEST(LanguageLogger, RecordsBelowTheLevelAreDropped)
     logger.Logout(LEVEL_DEBUG, MODULE_LEXER, "d");
     logger.Logout(LEVEL_INFO, MODULE_LEXER, "i");
     logger.Logout(LEVEL_WARNING, MODULE_LEXER, 3801, 1, 1, {{"tokenValue", "a"}});
-    EXPECT_EQ(sink.lines, (std::vector<std::string>{
-                              "Lexer:-1:-1: Info(0)  i",
-                              "Lexer:1:1: Warning(3801) tokenValue:a; 附近出现语法错误"}));
+    EXPECT_EQ(sink.lines,
+              (std::vector<std::string>{"Lexer:-1:-1: Info(0)  i",
+                                        "Lexer:1:1: Warning(3801) tokenValue:a; 附近出现语法错误"}));
     EXPECT_EQ(sink.sources, (std::vector<std::string>{"job", "job"}));
     EXPECT_EQ(logger.GetErr(), nullptr);
 }

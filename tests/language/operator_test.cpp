@@ -14,14 +14,12 @@ TEST(Operator, TableHoldsEveryRowWithItsCodeAndPriority)
         bool isCondition;
     };
     const Row rows[] = {
-        {"@", 1, 1, 2, false},   {":", 2, 2, 2, false},    {"?", 3, 2, 2, true},
-        {",", 4, 3, 2, false},   {";", 5, 4, 2, false},    {"||", 7, 6, 2, false},
-        {"&&", 8, 7, 2, false},  {"==", 9, 8, 2, false},   {"!=", 10, 8, 2, false},
-        {"<=", 13, 9, 2, false}, {">=", 14, 9, 2, false},  {"<", 11, 9, 2, false},
-        {">", 12, 9, 2, false},  {"=", 6, 5, 2, false},    {"+", 15, 10, 0, true},
-        {"-", 16, 10, 0, true},  {"*", 17, 11, 0, true},   {"/", 18, 11, 0, true},
-        {"(", 19, 12, 0, true},  {")", 20, 12, 0, true},   {"\"", 21, -1, 0, false},
-        {"!", 22, -1, 2, false},
+        {"@", 1, 1, 2, false},    {":", 2, 2, 2, false},   {"?", 3, 2, 2, true},    {",", 4, 3, 2, false},
+        {";", 5, 4, 2, false},    {"||", 7, 6, 2, false},  {"&&", 8, 7, 2, false},  {"==", 9, 8, 2, false},
+        {"!=", 10, 8, 2, false},  {"<=", 13, 9, 2, false}, {">=", 14, 9, 2, false}, {"<", 11, 9, 2, false},
+        {">", 12, 9, 2, false},   {"=", 6, 5, 2, false},   {"+", 15, 10, 0, true},  {"-", 16, 10, 0, true},
+        {"*", 17, 11, 0, true},   {"/", 18, 11, 0, true},  {"(", 19, 12, 0, true},  {")", 20, 12, 0, true},
+        {"\"", 21, -1, 0, false}, {"!", 22, -1, 2, false},
     };
     COperatorData table;
     std::set<const COperator*> distinct;
@@ -42,7 +40,10 @@ TEST(Operator, TableHoldsEveryRowWithItsCodeAndPriority)
 
 namespace {
 
-std::string nameOf(const COperator* op) { return op ? op->GetName() : "<none>"; }
+std::string nameOf(const COperator* op)
+{
+    return op ? op->GetName() : "<none>";
+}
 
 } // namespace
 
@@ -54,11 +55,21 @@ TEST(Operator, LookupsFindTwoCharacterSymbolsFirst)
         const char* prefix;
     };
     const Case cases[] = {
-        {"<", "<", "<="},          {">", ">", ">="},          {"=", "=", "=="},
-        {"!", "!", "!="},          {"|", "<none>", "||"},     {"&", "<none>", "&&"},
-        {"+", "+", "+"},           {"==", "==", "=="},        {"a", "<none>", "<none>"},
-        {"===", "<none>", "<none>"}, {"", "<none>", "@"},     {"<=", "<=", "<="},
-        {"<>", "<none>", "<none>"}, {"|x", "<none>", "<none>"}, {"中", "<none>", "<none>"},
+        {"<", "<", "<="},
+        {">", ">", ">="},
+        {"=", "=", "=="},
+        {"!", "!", "!="},
+        {"|", "<none>", "||"},
+        {"&", "<none>", "&&"},
+        {"+", "+", "+"},
+        {"==", "==", "=="},
+        {"a", "<none>", "<none>"},
+        {"===", "<none>", "<none>"},
+        {"", "<none>", "@"},
+        {"<=", "<=", "<="},
+        {"<>", "<none>", "<none>"},
+        {"|x", "<none>", "<none>"},
+        {"中", "<none>", "<none>"},
     };
     COperatorData table;
     for (const Case& c : cases) {
@@ -78,15 +89,15 @@ TEST(Operator, SymbolClassesCompareWholeText)
         bool arithmetic, assign, relational, logic, binary;
     };
     const Case cases[] = {
-        {"+", true, false, false, false, true},   {"-", true, false, false, true, true},
-        {"*", true, false, false, false, true},   {"/", true, false, false, false, true},
-        {"=", false, true, false, false, true},   {"==", false, false, true, false, true},
-        {"!=", false, false, true, false, true},  {">", false, false, true, false, true},
-        {"<", false, false, true, false, true},   {">=", false, false, true, false, true},
-        {"<=", false, false, true, false, true},  {"||", false, false, false, true, true},
-        {"&&", false, false, false, true, true},  {",", false, false, false, false, false},
-        {"(", false, false, false, false, false}, {"!", false, false, false, false, false},
-        {"@", false, false, false, false, false}, {"|", false, false, false, false, false},
+        {"+", true, false, false, false, true},    {"-", true, false, false, true, true},
+        {"*", true, false, false, false, true},    {"/", true, false, false, false, true},
+        {"=", false, true, false, false, true},    {"==", false, false, true, false, true},
+        {"!=", false, false, true, false, true},   {">", false, false, true, false, true},
+        {"<", false, false, true, false, true},    {">=", false, false, true, false, true},
+        {"<=", false, false, true, false, true},   {"||", false, false, false, true, true},
+        {"&&", false, false, false, true, true},   {",", false, false, false, false, false},
+        {"(", false, false, false, false, false},  {"!", false, false, false, false, false},
+        {"@", false, false, false, false, false},  {"|", false, false, false, false, false},
         {"+ ", false, false, false, false, false}, {"", false, false, false, false, false},
     };
     for (const Case& c : cases) {

@@ -108,12 +108,9 @@ TEST(ArgumentConversion, NodesWithoutValueUseTheirType)
         bool fits;
     };
     const Case cases[] = {
-        {"v", TYPE_INT16, TYPE_INT32, true},
-        {"v", TYPE_INT64, TYPE_INT32, false},
-        {"v", TYPE_STRING, TYPE_STRING, true},
-        {"null", TYPE_UNKNOW, TYPE_STRING, true},
-        {"null", TYPE_INT64, TYPE_INT8, true},
-        {"null", TYPE_UNKNOW, TYPE_VOID, false},
+        {"v", TYPE_INT16, TYPE_INT32, true},   {"v", TYPE_INT64, TYPE_INT32, false},
+        {"v", TYPE_STRING, TYPE_STRING, true}, {"null", TYPE_UNKNOW, TYPE_STRING, true},
+        {"null", TYPE_INT64, TYPE_INT8, true}, {"null", TYPE_UNKNOW, TYPE_VOID, false},
         {"v", TYPE_UNKNOW, TYPE_DOUBLE, true},
     };
     for (const Case& c : cases) {

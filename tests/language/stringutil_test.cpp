@@ -16,39 +16,28 @@ using Pieces = std::vector<std::string>;
 
 struct LiteralCase {
     std::string text;
-    bool integer;    // IsIntegerNumber
-    bool number;     // IsFloatNumber
-    bool hex;        // IsOXNumber
-    bool quoted;     // IsString
-    bool boolean;    // IsBoolean
-    bool constant;   // IsConst
+    bool integer;  // IsIntegerNumber
+    bool number;   // IsFloatNumber
+    bool hex;      // IsOXNumber
+    bool quoted;   // IsString
+    bool boolean;  // IsBoolean
+    bool constant; // IsConst
 };
 
 TEST(StringUtilLiterals, ClassifiesLiteralTexts)
 {
     const LiteralCase cases[] = {
-        {"12", true, true, false, false, false, true},
-        {"+7", true, true, false, false, false, true},
-        {"-0", true, true, false, false, false, true},
-        {"1.5", false, true, false, false, false, true},
-        {"-3.25", false, true, false, false, false, true},
-        {"1.", false, false, false, false, false, false},
-        {".5", false, false, false, false, false, false},
-        {"1e5", false, false, false, false, false, false},
-        {"0X1f", false, false, true, false, false, false},
-        {"0x", false, false, false, false, false, false},
-        {"0x1g", false, false, false, false, false, false},
-        {"1.2.3", false, false, false, false, false, false},
-        {"-", false, false, false, false, false, false},
-        {"+.5", false, false, false, false, false, false},
-        {"\"\"", false, false, false, true, false, true},
-        {"\"", false, false, false, false, false, false},
-        {"\"ab\"", false, false, false, true, false, true},
-        {"TRUE", false, false, false, false, true, true},
-        {"False", false, false, false, false, true, true},
-        {"NULL", false, false, false, false, false, true},
-        {"12\n", false, false, false, false, false, false},
-        {"", false, false, false, false, false, false},
+        {"12", true, true, false, false, false, true},      {"+7", true, true, false, false, false, true},
+        {"-0", true, true, false, false, false, true},      {"1.5", false, true, false, false, false, true},
+        {"-3.25", false, true, false, false, false, true},  {"1.", false, false, false, false, false, false},
+        {".5", false, false, false, false, false, false},   {"1e5", false, false, false, false, false, false},
+        {"0X1f", false, false, true, false, false, false},  {"0x", false, false, false, false, false, false},
+        {"0x1g", false, false, false, false, false, false}, {"1.2.3", false, false, false, false, false, false},
+        {"-", false, false, false, false, false, false},    {"+.5", false, false, false, false, false, false},
+        {"\"\"", false, false, false, true, false, true},   {"\"", false, false, false, false, false, false},
+        {"\"ab\"", false, false, false, true, false, true}, {"TRUE", false, false, false, false, true, true},
+        {"False", false, false, false, false, true, true},  {"NULL", false, false, false, false, false, true},
+        {"12\n", false, false, false, false, false, false}, {"", false, false, false, false, false, false},
         {"温度", false, false, false, false, false, false},
     };
     for (const LiteralCase& c : cases) {
@@ -179,13 +168,8 @@ TEST(StringUtilSplit, SplitStringExHonoursEscapes)
         Pieces pieces;
     };
     const Case cases[] = {
-        {"a\\|b", {"a\\|b"}},
-        {"a|b|", {"a", "b", ""}},
-        {"row", {"row"}},
-        {"|a", {"", "a"}},
-        {"", {""}},
-        {"a\\\\|b", {"a\\\\|b"}},
-        {"x|y\\|z|w", {"x", "y\\|z", "w"}},
+        {"a\\|b", {"a\\|b"}},     {"a|b|", {"a", "b", ""}},           {"row", {"row"}}, {"|a", {"", "a"}}, {"", {""}},
+        {"a\\\\|b", {"a\\\\|b"}}, {"x|y\\|z|w", {"x", "y\\|z", "w"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -202,12 +186,8 @@ TEST(StringUtilReplace, ReplaceAndUnescape)
     EXPECT_EQ(CStringUtil::Replace("abc", "", "z"), "abc");
 
     const std::pair<std::string, std::string> cases[] = {
-        {"a\\|b", "a|b"},
-        {"\\\\", "\\"},
-        {"\\\\\\", "\\"},
-        {"\\\\\\\\\\", "\\\\"},
-        {"plain", "plain"},
-        {"end\\", "end"},
+        {"a\\|b", "a|b"},       {"\\\\", "\\"},     {"\\\\\\", "\\"},
+        {"\\\\\\\\\\", "\\\\"}, {"plain", "plain"}, {"end\\", "end"},
     };
     for (const auto& c : cases) {
         std::string text = c.first;
@@ -257,10 +237,18 @@ TEST(StringUtilNumbers, RangedIntegerReading)
         bool ok = !c.ok;
         long long value = 0;
         switch (c.width) {
-        case 8: value = CStringUtil::ToInt8(c.text, &ok, c.base); break;
-        case 16: value = CStringUtil::ToInt16(c.text, &ok, c.base); break;
-        case 32: value = CStringUtil::ToInt32(c.text, &ok, c.base); break;
-        default: value = CStringUtil::ToInt64(c.text, &ok, c.base); break;
+        case 8:
+            value = CStringUtil::ToInt8(c.text, &ok, c.base);
+            break;
+        case 16:
+            value = CStringUtil::ToInt16(c.text, &ok, c.base);
+            break;
+        case 32:
+            value = CStringUtil::ToInt32(c.text, &ok, c.base);
+            break;
+        default:
+            value = CStringUtil::ToInt64(c.text, &ok, c.base);
+            break;
         }
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(ok, c.ok);
@@ -344,10 +332,19 @@ void ExpectReadsAsStream(const std::string& text, bool (*read)(const std::string
 
 TEST(StringUtilNumbers, RealReadingMatchesTheStream)
 {
-    const char* const texts[] = {"25.5", "-0", "-.5", "5.", ".", "-", "e5", "1e", "1e-5", "1E+5",
-                                 "--1", "1-2", "0.1", "123456789012345678901234567890.5",
-                                 "4.9e-324", "1e-310", "1e-400", "1.5e-45", "1e-50", "3.4e38",
-                                 "1e39", "1.7976931348623157e308", "1e309", " 2", "+2.5", "7x"};
+    const char* const texts[] = {"25.5",     "-0",
+                                 "-.5",      "5.",
+                                 ".",        "-",
+                                 "e5",       "1e",
+                                 "1e-5",     "1E+5",
+                                 "--1",      "1-2",
+                                 "0.1",      "123456789012345678901234567890.5",
+                                 "4.9e-324", "1e-310",
+                                 "1e-400",   "1.5e-45",
+                                 "1e-50",    "3.4e38",
+                                 "1e39",     "1.7976931348623157e308",
+                                 "1e309",    " 2",
+                                 "+2.5",     "7x"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         ExpectReadsAsStream<double>(text, &CStringUtil::strToDouble);
@@ -380,9 +377,13 @@ TEST(StringUtilText, Utf8CodecRoundTripsAndReplacesInvalidBytes)
     EXPECT_EQ(CStringUtil::AnsiToUtf8(text), text);
     EXPECT_EQ(CStringUtil::Utf8ToAnsi(text), text);
 
-    const std::wstring bad = CStringUtil::Utf8ToUnicode(std::string("a\xFF" "b\xE6\xB8" "c\xC0\xAF\xED\xA0\x80", 11));
-    EXPECT_EQ(bad, (std::wstring{L'a', L'\uFFFD', L'b', L'\uFFFD', L'c', L'\uFFFD', L'\uFFFD',
-                                 L'\uFFFD', L'\uFFFD', L'\uFFFD'}));
+    const std::wstring bad = CStringUtil::Utf8ToUnicode(std::string("a\xFF"
+                                                                    "b\xE6\xB8"
+                                                                    "c\xC0\xAF\xED\xA0\x80",
+                                                                    11));
+    EXPECT_EQ(
+        bad,
+        (std::wstring{L'a', L'\uFFFD', L'b', L'\uFFFD', L'c', L'\uFFFD', L'\uFFFD', L'\uFFFD', L'\uFFFD', L'\uFFFD'}));
     // Wide values that are no characters are written as U+FFFD.
     EXPECT_EQ(CStringUtil::UnicodeToUtf8(std::wstring{static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0x110000)}),
               "\xEF\xBF\xBD\xEF\xBF\xBD");
@@ -394,7 +395,10 @@ TEST(StringUtilText, CharacterWalkMatchesTheWholeTextRoundTrip)
 {
     const std::vector<std::string> texts = {
         "温度a€😀",
-        std::string("a\xFF" "b\xE6\xB8" "c\xC0\xAF\xED\xA0\x80", 11),
+        std::string("a\xFF"
+                    "b\xE6\xB8"
+                    "c\xC0\xAF\xED\xA0\x80",
+                    11),
         std::string("\xF4\x90\x80\x80\xE0\x80\xAF\xF0\x9F\x98", 10),
         std::string("x\0\xEF\xBF\xBD", 5),
     };

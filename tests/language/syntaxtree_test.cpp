@@ -79,7 +79,8 @@ TEST(SyntaxTreeNode, RemoveTakesOutWithoutDeletingOrClearingTheParent)
     std::vector<CSyntaxTreeNode*> list = {stranger, a, stranger};
     EXPECT_TRUE(CSyntaxTreeNode::Remove(list, stranger));
     EXPECT_EQ(list, (std::vector<CSyntaxTreeNode*>{a, stranger}));
-    for (CSyntaxTreeNode* node : {a, stranger, root}) CSyntaxTreeNode::ReleaseSyntaxNode(node);
+    for (CSyntaxTreeNode* node : {a, stranger, root})
+        CSyntaxTreeNode::ReleaseSyntaxNode(node);
 }
 
 TEST(SyntaxTreeNode, RootLevelAndLeftestLeaf)
@@ -150,7 +151,7 @@ TEST_F(SyntaxTreeCopy, CopyIsADeepIndependentTreeInTheSameOrder)
 TEST_F(SyntaxTreeCopy, IsEqualsComparesTokenValuesAndShapesOnly)
 {
     CSyntaxTreeNode* other = Op("+", {Op("*", {Var("a"), Var("b")}), Const("2")});
-    EXPECT_TRUE(source->IsEquals(other));  // brackets, types and values differ
+    EXPECT_TRUE(source->IsEquals(other)); // brackets, types and values differ
     other->GetChilds()[0]->GetChilds()[1]->GetToken()->SetTokenValue("c");
     EXPECT_FALSE(source->IsEquals(other));
     EXPECT_FALSE(source->IsEquals(nullptr));
@@ -163,18 +164,21 @@ TEST_F(SyntaxTreeCopy, IsEqualsComparesTokenValuesAndShapesOnly)
 TEST(SyntaxTreeNode, InfoStringDumpsLevelByLevel)
 {
     CSyntaxTreeNode* statement = Op("@", {Var("a"), Var("b")});
-    EXPECT_EQ(statement->ToInfoString(), "树层序0:  @(Parent:NULL)  \n"
-                                         "树层序1:  a(@)  b(@)  \n");
+    EXPECT_EQ(statement->ToInfoString(),
+              "树层序0:  @(Parent:NULL)  \n"
+              "树层序1:  a(@)  b(@)  \n");
     CSyntaxTreeNode::ReleaseSyntaxNode(statement);
 
     CSyntaxTreeNode* cond = Op(">", {Var("x"), Const("1")});
     CSyntaxTreeNode* deeper = Op("@", {cond, Op("=", {Var("y"), Call("f", {})})});
-    EXPECT_EQ(deeper->ToInfoString(), "树层序0:  @(Parent:NULL)  \n"
-                                      "树层序1:  >(@)  =(@)  \n"
-                                      "树层序2:  x(>)  1(>)  y(=)  f(=)  \n");
+    EXPECT_EQ(deeper->ToInfoString(),
+              "树层序0:  @(Parent:NULL)  \n"
+              "树层序1:  >(@)  =(@)  \n"
+              "树层序2:  x(>)  1(>)  y(=)  f(=)  \n");
     // A subtree names the parent of its top node.
-    EXPECT_EQ(cond->ToInfoString(), "树层序0:  >(@)  \n"
-                                    "树层序1:  x(>)  1(>)  \n");
+    EXPECT_EQ(cond->ToInfoString(),
+              "树层序0:  >(@)  \n"
+              "树层序1:  x(>)  1(>)  \n");
     CSyntaxTreeNode::ReleaseSyntaxNode(deeper);
 }
 

@@ -119,8 +119,9 @@ TEST(Token, ReleaseTokensPassesOverNullEntries)
     CToken::ReleaseTokens(row);
     EXPECT_TRUE(row.empty());
 
-    std::vector<std::vector<CToken*>> rows = {
-        {new CToken("a"), nullptr}, {}, {nullptr, new CToken("c"), new CToken("d")}};
+    std::vector<std::vector<CToken*>> rows = {{new CToken("a"), nullptr},
+                                              {},
+                                              {nullptr, new CToken("c"), new CToken("d")}};
     CToken::ReleaseTokens(rows);
     EXPECT_TRUE(rows.empty());
 }

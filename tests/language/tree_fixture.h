@@ -17,7 +17,8 @@ inline CSyntaxTreeNode* Node(const std::string& text, TokenTypeE type, std::init
                              int pos = -1, const std::string& id = "-1")
 {
     CSyntaxTreeNode* node = new CSyntaxTreeNode(new CToken(text, pos, 1, 1, type, id), nullptr, nullptr);
-    for (CSyntaxTreeNode* child : childs) node->Add(child);
+    for (CSyntaxTreeNode* child : childs)
+        node->Add(child);
     return node;
 }
 
@@ -50,15 +51,19 @@ inline CSyntaxTreeNode* Bracket(const std::string& text, int pos = -1)
 // Prefix form a(b,c); "!parent" marks a child whose parent pointer is wrong.
 inline std::string Prefix(CSyntaxTreeNode* node)
 {
-    if (node == nullptr) return "null";
+    if (node == nullptr)
+        return "null";
     std::string text = node->GetToken()->GetTokenValue();
-    if (node->GetChilds().empty()) return text;
+    if (node->GetChilds().empty())
+        return text;
     text += "(";
     for (size_t i = 0; i < node->GetChilds().size(); ++i) {
         CSyntaxTreeNode* child = node->GetChilds()[i];
-        if (i > 0) text += ",";
+        if (i > 0)
+            text += ",";
         text += Prefix(child);
-        if (child != nullptr && child->GetParent() != node) text += "!parent";
+        if (child != nullptr && child->GetParent() != node)
+            text += "!parent";
     }
     return text + ")";
 }
@@ -66,7 +71,8 @@ inline std::string Prefix(CSyntaxTreeNode* node)
 inline std::string Values(const std::vector<CSyntaxTreeNode*>& nodes)
 {
     std::string text;
-    for (CSyntaxTreeNode* node : nodes) text += (text.empty() ? "" : " ") + node->GetToken()->GetTokenValue();
+    for (CSyntaxTreeNode* node : nodes)
+        text += (text.empty() ? "" : " ") + node->GetToken()->GetTokenValue();
     return text;
 }
 

@@ -11,21 +11,20 @@ using namespace LanugageV4;
 
 namespace {
 
-constexpr DataType U = TYPE_UNKNOW, V = TYPE_VOID, B = TYPE_BOOL, I8 = TYPE_INT8, I16 = TYPE_INT16,
-                   I32 = TYPE_INT32, I64 = TYPE_INT64, F = TYPE_FLOAT, D = TYPE_DOUBLE, S = TYPE_STRING,
-                   A = TYPE_ARRAY, E = TYPE_EOVERRANGE;
+constexpr DataType U = TYPE_UNKNOW, V = TYPE_VOID, B = TYPE_BOOL, I8 = TYPE_INT8, I16 = TYPE_INT16, I32 = TYPE_INT32,
+                   I64 = TYPE_INT64, F = TYPE_FLOAT, D = TYPE_DOUBLE, S = TYPE_STRING, A = TYPE_ARRAY,
+                   E = TYPE_EOVERRANGE;
 
 TEST(TypeRules, CompatibilityMatrix)
 {
     // Row: target; columns: sources unknow..EOVERRANGE.
     const struct {
         DataType target;
-        const char* accepts;  // one character per source type 0..11
+        const char* accepts; // one character per source type 0..11
     } rows[] = {
-        {U, "000000000000"}, {V, "000000000000"}, {B, "101000000000"}, {I8, "100100000000"},
-        {I16, "100110000000"}, {I32, "100111000000"}, {I64, "100111100000"},
-        {F, "100111010000"}, {D, "100111111000"}, {S, "100000000100"}, {A, "000000000000"},
-        {E, "000000000000"},
+        {U, "000000000000"},   {V, "000000000000"},   {B, "101000000000"},   {I8, "100100000000"},
+        {I16, "100110000000"}, {I32, "100111000000"}, {I64, "100111100000"}, {F, "100111010000"},
+        {D, "100111111000"},   {S, "100000000100"},   {A, "000000000000"},   {E, "000000000000"},
     };
     for (const auto& row : rows) {
         for (int s = 0; s <= 11; ++s) {
@@ -71,7 +70,7 @@ TEST(TypeRules, ConvertToConstValueGivesNaturalType)
     struct Case {
         std::string literal;
         DataType type;
-        std::string text;  // ToString of the value
+        std::string text; // ToString of the value
     };
     const Case cases[] = {
         {"127", I8, "127"},
@@ -86,7 +85,7 @@ TEST(TypeRules, ConvertToConstValueGivesNaturalType)
         {"0xFFFFFFFFFFFFFFFF", I8, "-1"},
         {"0x8000000000000000", U, ""},
         {"0x1FFFFFFFFFFFFFFFF", E, ""},
-        {"0x00000000000000000001", I8, "1"},  // width counts the value, not the digits
+        {"0x00000000000000000001", I8, "1"}, // width counts the value, not the digits
         {"True", B, "true"},
         {"false", B, "false"},
         {"1.5", F, "1.5"},
@@ -146,8 +145,8 @@ TEST(TypeRules, NumbersToSmallestValue)
 TEST(TypeRules, DataRangeToType)
 {
     const std::pair<std::string, DataType> cases[] = {
-        {"300", I16}, {"-5", I8}, {"99999999999999999999", E}, {"0x10000", I8}, {"2.5", D},
-        {"TRUE", B}, {"\"x\"", S}, {"abc", U}, {"9223372036854775807", I64}, {"", U},
+        {"300", I16}, {"-5", I8}, {"99999999999999999999", E},  {"0x10000", I8}, {"2.5", D}, {"TRUE", B},
+        {"\"x\"", S}, {"abc", U}, {"9223372036854775807", I64}, {"", U},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CCommonMethod::dataRangeToType(c.first), c.second) << c.first;
@@ -161,16 +160,30 @@ TEST(TypeRules, IsDataRange)
         bool accepted;
     };
     const Case cases[] = {
-        {I8, "128", false},        {I8, "127", true},          {I8, "0x1", false},
-        {I8, "1.5", false},        {I16, "99999999999999999999", false},
-        {I32, "-2147483648", true}, {I64, "9223372036854775807", true},
+        {I8, "128", false},
+        {I8, "127", true},
+        {I8, "0x1", false},
+        {I8, "1.5", false},
+        {I16, "99999999999999999999", false},
+        {I32, "-2147483648", true},
+        {I64, "9223372036854775807", true},
         {I64, "-9223372036854775808", true},
-        {F, "3", true},            {F, "2.5", true},           {F, "1" + std::string(40, '0'), false},
+        {F, "3", true},
+        {F, "2.5", true},
+        {F, "1" + std::string(40, '0'), false},
         {D, "1" + std::string(40, '0'), true},
-        {S, "abc", false},         {S, "\"abc\"", true},       {S, "\"", true},
-        {B, "TRUE", true},         {B, "1", false},            {V, "null", true},
-        {V, "1", false},           {A, "null", true},          {U, "null", true},
-        {I8, "null", true},        {I8, "NULL", false},        {D, "1e5", false},
+        {S, "abc", false},
+        {S, "\"abc\"", true},
+        {S, "\"", true},
+        {B, "TRUE", true},
+        {B, "1", false},
+        {V, "null", true},
+        {V, "1", false},
+        {A, "null", true},
+        {U, "null", true},
+        {I8, "null", true},
+        {I8, "NULL", false},
+        {D, "1e5", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CCommonMethod::isDataRange(c.type, c.literal), c.accepted)
@@ -203,8 +216,8 @@ TEST(TypeRules, NumericReadings)
 
 TEST(TypeRules, NamingRule)
 {
-    for (const char* bad : {"a+b", "1abc", "TRUE", "false", "null", "12", "-3", "a,b", "a||b", "a&&b",
-                            "x(", "q\"", "a!", "a?b", "温度=1", "a@b", "x;y", "p<q", "m/n", "k:v"})
+    for (const char* bad : {"a+b", "1abc", "TRUE", "false", "null",   "12",  "-3",  "a,b", "a||b", "a&&b",
+                            "x(",  "q\"",  "a!",   "a?b",   "温度=1", "a@b", "x;y", "p<q", "m/n",  "k:v"})
         EXPECT_TRUE(CCommonMethod::isRegex(bad)) << bad;
     for (const char* good : {"a|b", "a&b", "温度", "Null", "_x1", "", "a b"})
         EXPECT_FALSE(CCommonMethod::isRegex(good)) << good;
@@ -212,7 +225,7 @@ TEST(TypeRules, NamingRule)
 
 TEST(TypeRules, TypeNamesAndFileCodes)
 {
-    const char* names[] = {"unknow", "void", "bool",   "int8",   "int16", "int32",
+    const char* names[] = {"unknow", "void",  "bool",   "int8",   "int16", "int32",
                            "int64",  "float", "double", "string", "array", "EOVERRANGE"};
     const int codes[] = {41, 32, 39, 33, 34, 35, 36, 37, 38, 40, 41, 41};
     for (int t = 0; t <= 11; ++t) {
@@ -223,10 +236,9 @@ TEST(TypeRules, TypeNamesAndFileCodes)
     EXPECT_EQ(CCommonMethod::dataTypeToString(static_cast<DataType>(-1)), "");
 
     const std::pair<std::string, int> ops[] = {
-        {"@", 65},  {":", 66},  {"&&", 67}, {";", 68},  {"=", 69},  {"==", 70}, {"||", 71},
-        {"!=", 72}, {">=", 73}, {"<=", 74}, {"<", 75},  {">", 76},  {"(", 77},  {")", 78},
-        {"\"", 79}, {"!", 82},  {"?", 83},  {"+", 84},  {"-", 85},  {"*", 86},  {"/", 87},
-        {",", 88},  {"", 88},   {"=>", 88}, {"&", 88}, {"===", 88}, {"温度", 88},
+        {"@", 65},  {":", 66}, {"&&", 67}, {";", 68}, {"=", 69}, {"==", 70}, {"||", 71}, {"!=", 72},  {">=", 73},
+        {"<=", 74}, {"<", 75}, {">", 76},  {"(", 77}, {")", 78}, {"\"", 79}, {"!", 82},  {"?", 83},   {"+", 84},
+        {"-", 85},  {"*", 86}, {"/", 87},  {",", 88}, {"", 88},  {"=>", 88}, {"&", 88},  {"===", 88}, {"温度", 88},
     };
     for (const auto& op : ops)
         EXPECT_EQ(CCommonMethod::StrToYLCOperatorCode(op.first), op.second) << op.first;

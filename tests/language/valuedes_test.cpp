@@ -19,7 +19,8 @@ using Items = std::vector<std::pair<std::string, std::string>>;
 Items ItemsOf(CValueDesObject& des)
 {
     Items items;
-    for (const CValue& item : des.GetData()) items.emplace_back(item.alias, item.value);
+    for (const CValue& item : des.GetData())
+        items.emplace_back(item.alias, item.value);
     return items;
 }
 
@@ -52,7 +53,11 @@ TEST(ValueDescription, AcceptedForms)
         {TYPE_INT32, "[0,100)", DesInterval, true, false, {{"", "0"}, {"", "100"}}},
         {TYPE_INT32, "(5,5]", DesInterval, false, true, {{"", "5"}, {"", "5"}}},
         {TYPE_FLOAT, " ( -1.5 , 2 ) ", DesInterval, false, false, {{"", "-1.5"}, {"", "2"}}},
-        {TYPE_INT64, "[-2147483648,9223372036854775807]", DesInterval, true, true,
+        {TYPE_INT64,
+         "[-2147483648,9223372036854775807]",
+         DesInterval,
+         true,
+         true,
          {{"", "-2147483648"}, {"", "9223372036854775807"}}},
         {TYPE_DOUBLE, "[0.25,0.5]", DesInterval, true, true, {{"", "0.25"}, {"", "0.5"}}},
     };
@@ -186,7 +191,7 @@ TEST(FunctionDescription, CountMismatchAndParameterErrors)
 
     CFuncDesObject broken(2, 9, &logger);
     EXPECT_FALSE(broken.Analyze({TYPE_INT32, TYPE_INT32, TYPE_INT32}, "[0,10];[5,1];{1}"));
-    EXPECT_EQ(broken.GetParamList().size(), 2u);  // made so far, still owned
+    EXPECT_EQ(broken.GetParamList().size(), 2u); // made so far, still owned
     EXPECT_EQ(broken.GetSrcName(), "");
     EXPECT_EQ(logger.GetErr()->GetCode(), 3044);
 }

@@ -31,7 +31,7 @@ TEST_F(CallExpression, NodeOrders)
     visitor.InOrder(tree, in);
     EXPECT_EQ(Values(pre), "+ a f b 1");
     EXPECT_EQ(Values(post), "a b 1 f +");
-    EXPECT_EQ(Values(in), "a + b 1");  // the call node itself is left out
+    EXPECT_EQ(Values(in), "a + b 1"); // the call node itself is left out
 }
 
 TEST_F(CallExpression, TextForms)
@@ -234,10 +234,8 @@ TEST(Visitor, DownHighLevelOperatorRewritesOnlyPairsOfBinaryOperators)
     };
     Case cases[] = {
         // a lone "||" of one operand beside a proper one: only the proper one is distributed
-        {Op("&&", {Op("||", {Var("a")}), Op("||", {Var("b"), Var("c")})}),
-         "@(||(&&(||(a),b),&&(||(a),c)))"},
-        {Op("&&", {Op("||", {Var("a"), Var("b")}), Op("||", {Var("c")})}),
-         "@(||(&&(a,||(c)),&&(b,||(c))))"},
+        {Op("&&", {Op("||", {Var("a")}), Op("||", {Var("b"), Var("c")})}), "@(||(&&(||(a),b),&&(||(a),c)))"},
+        {Op("&&", {Op("||", {Var("a"), Var("b")}), Op("||", {Var("c")})}), "@(||(&&(a,||(c)),&&(b,||(c))))"},
     };
     for (Case& c : cases) {
         CSyntaxTreeNode* root = Op("@", {c.condition});

@@ -52,4 +52,4 @@ TEST(Crc, TableMatchesTheBitwiseCrcOfEveryByte)
     EXPECT_EQ(MakefileMethod::GetCRC(mixed, static_cast<unsigned int>(mixed.size())), BitwiseCrc(mixed));
 }
 
-}  // namespace
+} // namespace

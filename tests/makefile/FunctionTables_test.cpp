@@ -45,8 +45,9 @@ TEST(FunctionTables, EntriesBackToBackWithOneOffsetEach)
                    {"k", "double", "string", "k4", ""}});
     std::vector<FuncIndex> index;
     const Bytes table = fns.Table(index);
-    EXPECT_EQ(table, (Bytes{0x20, 0x92, 0x21, 0x22, 0x27, 0x90, 0x26, 0x93, 0x23, 0x24, 0x25, 0x21, 0x91, 0x28,
-                            0x28, 0x91, 0x26}));
+    EXPECT_EQ(
+        table,
+        (Bytes{0x20, 0x92, 0x21, 0x22, 0x27, 0x90, 0x26, 0x93, 0x23, 0x24, 0x25, 0x21, 0x91, 0x28, 0x28, 0x91, 0x26}));
     std::vector<int> lengths;
     for (const FuncIndex& entry : index)
         lengths.push_back(entry.length);
@@ -82,8 +83,8 @@ TEST(FunctionTables, DescriptionTableListsOnlyDescribedFunctions)
                    {"g", "int8", "void", "k1", ""},
                    {"h", "int16", "void", "k2", "{x=10,y=2,z=10}"}});
     const Bytes table = Take(fns.maker.GetFuncDesTable());
-    EXPECT_EQ(Flatten(table), (std::vector<std::string>{"A2", "0", "A3", "s:{0,1}", "nil", "s:[0,10]", "2", "A1",
-                                                        "s:{10,2,10}"}));
+    EXPECT_EQ(Flatten(table),
+              (std::vector<std::string>{"A2", "0", "A3", "s:{0,1}", "nil", "s:[0,10]", "2", "A1", "s:{10,2,10}"}));
     // The alias list with the values 0 and 1 is the five-byte string {0,1}.
     EXPECT_EQ(Bytes(table.begin(), table.begin() + 9), (Bytes{0x92, 0x00, 0x93, 0xa5, '{', '0', ',', '1', '}'}));
 }
@@ -128,4 +129,4 @@ TEST(FunctionTables, EmptyIndexListIsAPackingError)
               (std::map<std::string, std::string>{{"函数索引表", "函数索引表打包失败"}}));
 }
 
-}  // namespace
+} // namespace

@@ -42,7 +42,7 @@ std::vector<std::string> DebugTexts(const PackerData& data)
     return texts;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LogicData, OneNodePartsPackTheValueFormOfTheirToken)
 {
@@ -64,9 +64,11 @@ TEST(LogicData, OneNodePartsPackTheValueFormOfTheirToken)
         {"int16", Const("300", TYPE_INT16), {0x91, 0x02, 0x22, 0xcd, 0x01, 0x2c}},
         {"negative int16", Const("-129", TYPE_INT16), {0x91, 0x02, 0x22, 0xd1, 0xff, 0x7f}},
         {"int32", Const("70000", TYPE_INT32), {0x91, 0x02, 0x23, 0xce, 0x00, 0x01, 0x11, 0x70}},
-        {"negative int64", Const("-3000000000", TYPE_INT64),
+        {"negative int64",
+         Const("-3000000000", TYPE_INT64),
          {0x91, 0x02, 0x24, 0xd3, 0xff, 0xff, 0xff, 0xff, 0x4d, 0x2f, 0xa2, 0x00}},
-        {"int64 above 32 bits", Const("4294967296", TYPE_INT64),
+        {"int64 above 32 bits",
+         Const("4294967296", TYPE_INT64),
          {0x91, 0x02, 0x24, 0xcf, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}},
         {"unreadable integer", Const("abc", TYPE_INT8), {0x91, 0x02, 0x21, 0x00}},
         {"negative double", Const("-0.5", TYPE_DOUBLE), {0x91, 0x02, 0x26, 0xcb, 0xbf, 0xe0, 0, 0, 0, 0, 0, 0}},
@@ -92,14 +94,16 @@ TEST(LogicData, PartsPackInPostOrderWithArgumentCountsBeforeCalls)
         CSyntaxTreeNode* tree;
         Bytes bytes;
     } cases[] = {
-        {"a > 1", Op(">", TYPE_BOOL, {Var("7"), Const("1", TYPE_INT8)}),
+        {"a > 1",
+         Op(">", TYPE_BOOL, {Var("7"), Const("1", TYPE_INT8)}),
          {0x93, 0x01, 0x23, 0x07, 0x02, 0x21, 0x01, 0x03, 0x27, 0x4c}},
         {"f(x)", Call("12", TYPE_INT32, {Var("3")}), {0x93, 0x01, 0x23, 0x03, 0x02, 0x21, 0x01, 0x04, 0x23, 0x0c}},
         {"f()", Call("12", TYPE_INT32, {}), {0x92, 0x02, 0x21, 0x00, 0x04, 0x23, 0x0c}},
         {"g(a, f(b)) == 1",
-         Op("==", TYPE_BOOL, {Call("2", TYPE_INT8, {Var("0"), Call("1", TYPE_INT8, {Var("1")})}), Const("1", TYPE_INT8)}),
-         {0x98, 0x01, 0x23, 0x00, 0x01, 0x23, 0x01, 0x02, 0x21, 0x01, 0x04, 0x23, 0x01, 0x02, 0x21, 0x02, 0x04,
-          0x23, 0x02, 0x02, 0x21, 0x01, 0x03, 0x27, 0x46}},
+         Op("==", TYPE_BOOL,
+            {Call("2", TYPE_INT8, {Var("0"), Call("1", TYPE_INT8, {Var("1")})}), Const("1", TYPE_INT8)}),
+         {0x98, 0x01, 0x23, 0x00, 0x01, 0x23, 0x01, 0x02, 0x21, 0x01, 0x04, 0x23, 0x01,
+          0x02, 0x21, 0x02, 0x04, 0x23, 0x02, 0x02, 0x21, 0x01, 0x03, 0x27, 0x46}},
     };
     for (auto& test : cases) {
         PackerData data;
@@ -124,9 +128,11 @@ TEST(LogicData, KeyIsTheBase64OfTheSha1AndDumpChangesNoByte)
 
     const std::vector<std::string> expected = {
         "token数组元素 3，字节流-编码0x93", "",
-        "token类型 1，字节流-编码0x01",     "数据类型 35，字节流-编码0x23", "token值 7，字节流-编码0x07",
-        "token类型 2，字节流-编码0x02",     "数据类型 33，字节流-编码0x21", "token值 1，字节流-编码0x01",
-        "token类型 3，字节流-编码0x03",     "数据类型 39，字节流-编码0x27", "token值 76，字节流-编码0x4C",
+        "token类型 1，字节流-编码0x01",     "数据类型 35，字节流-编码0x23",
+        "token值 7，字节流-编码0x07",       "token类型 2，字节流-编码0x02",
+        "数据类型 33，字节流-编码0x21",     "token值 1，字节流-编码0x01",
+        "token类型 3，字节流-编码0x03",     "数据类型 39，字节流-编码0x27",
+        "token值 76，字节流-编码0x4C",
     };
     EXPECT_EQ(DebugTexts(data), expected);
     FreeMsgpackBlob(part.logic.packData);
@@ -152,9 +158,11 @@ TEST(LogicData, ItemSizeLimitAppliesToEachItemAlone)
     } cases[] = {
         {"no limit", "0", Const("\"0123456789\"", TYPE_STRING), {}},
         {"long string", "5", Const("\"0123456789\"", TYPE_STRING), {5001, 5008}},
-        {"many short items", "5",
-         Op("&&", TYPE_BOOL, {Op(">", TYPE_BOOL, {Var("1"), Const("1", TYPE_INT8)}),
-                              Op("<", TYPE_BOOL, {Var("2"), Const("100", TYPE_INT8)})}),
+        {"many short items",
+         "5",
+         Op("&&", TYPE_BOOL,
+            {Op(">", TYPE_BOOL, {Var("1"), Const("1", TYPE_INT8)}),
+             Op("<", TYPE_BOOL, {Var("2"), Const("100", TYPE_INT8)})}),
          {}},
         {"limit that is no integer", "x", Const("1", TYPE_INT8), {5013, 5008}},
     };

@@ -69,9 +69,8 @@ std::vector<int64_t> Values(const Bytes& bytes)
                 for (uint32_t i = object->via.array.size; i > 0; --i)
                     pending.push_back(&object->via.array.ptr[i - 1]);
             } else {
-                values.push_back(object->type == MSGPACK_OBJECT_POSITIVE_INTEGER
-                                     ? static_cast<int64_t>(object->via.u64)
-                                     : object->via.i64);
+                values.push_back(object->type == MSGPACK_OBJECT_POSITIVE_INTEGER ? static_cast<int64_t>(object->via.u64)
+                                                                                 : object->via.i64);
             }
         }
     }
@@ -100,7 +99,7 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LogicEventMakeFile, OneStatementGivesTheThreeTablesByteForByte)
 {
@@ -153,8 +152,11 @@ TEST(LogicEventMakeFile, EveryTableOpensWithItsBannerAndDumpsEveryItem)
     EXPECT_EQ(eventDump, expectedEvents);
     const std::vector<std::string> indexDump(index, texts.end());
     const std::vector<std::string> expectedIndex = {
-        "******事件索引表******", "数组元素 1，字节流-编码0x91", "变量id 0，字节流-编码0x00",
-        "偏移量 0，字节流-编码0x00", "",
+        "******事件索引表******",
+        "数组元素 1，字节流-编码0x91",
+        "变量id 0，字节流-编码0x00",
+        "偏移量 0，字节流-编码0x00",
+        "",
     };
     EXPECT_EQ(indexDump, expectedIndex);
 }
@@ -166,27 +168,26 @@ TEST(LogicEventMakeFile, MixedStatementsPackByteForByte)
 {
     PackerData data({{Y_CONFIG_LOGIC_NO, "1"}});
     Trees trees;
-    trees.list.push_back(Statement(
-        1,
-        Op("||", TYPE_BOOL,
-           {Op("&&", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
-            Op("==", TYPE_BOOL, {Var("2"), Const("-40", TYPE_INT8)})}),
-        Call("5", TYPE_BOOL, {Var("3"), Const("2.5", TYPE_DOUBLE)}),
-        Op("=", TYPE_STRING, {Var("4"), Const("\"开\"", TYPE_STRING)}),
-        Op("=", TYPE_STRING, {Var("4"), Const("\"关\"", TYPE_STRING)})));
-    trees.list.push_back(Statement(
-        2,
-        Op("&&", TYPE_BOOL,
-           {Op(">=", TYPE_BOOL, {Var("0"), Const("300", TYPE_INT16)}),
-            Op("<", TYPE_BOOL, {Var("0"), Const("1.5", TYPE_FLOAT)})}),
-        Const("FALSE", TYPE_BOOL), Call("6", TYPE_VOID, {})));
+    trees.list.push_back(
+        Statement(1,
+                  Op("||", TYPE_BOOL,
+                     {Op("&&", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
+                      Op("==", TYPE_BOOL, {Var("2"), Const("-40", TYPE_INT8)})}),
+                  Call("5", TYPE_BOOL, {Var("3"), Const("2.5", TYPE_DOUBLE)}),
+                  Op("=", TYPE_STRING, {Var("4"), Const("\"开\"", TYPE_STRING)}),
+                  Op("=", TYPE_STRING, {Var("4"), Const("\"关\"", TYPE_STRING)})));
+    trees.list.push_back(Statement(2,
+                                   Op("&&", TYPE_BOOL,
+                                      {Op(">=", TYPE_BOOL, {Var("0"), Const("300", TYPE_INT16)}),
+                                       Op("<", TYPE_BOOL, {Var("0"), Const("1.5", TYPE_FLOAT)})}),
+                                   Const("FALSE", TYPE_BOOL), Call("6", TYPE_VOID, {})));
     const Tables tables = PackAll(data, trees);
     EXPECT_TRUE(data.ErrorCodes().empty());
 
-    const Bytes firstEvent = {0x97, 0x01, 0x23, 0x00, 0x02, 0x21, 0x01, 0x03, 0x27, 0x4c, 0x01, 0x23,
-                              0x01, 0x02, 0x21, 0x02, 0x03, 0x27, 0x4b, 0x03, 0x27, 0x43};
-    const Bytes call = {0x94, 0x01, 0x23, 0x03, 0x02, 0x26, 0xcb, 0x40, 0x04, 0x00, 0x00, 0x00,
-                        0x00, 0x00, 0x00, 0x02, 0x21, 0x02, 0x04, 0x23, 0x05};
+    const Bytes firstEvent = {0x97, 0x01, 0x23, 0x00, 0x02, 0x21, 0x01, 0x03, 0x27, 0x4c, 0x01,
+                              0x23, 0x01, 0x02, 0x21, 0x02, 0x03, 0x27, 0x4b, 0x03, 0x27, 0x43};
+    const Bytes call = {0x94, 0x01, 0x23, 0x03, 0x02, 0x26, 0xcb, 0x40, 0x04, 0x00, 0x00,
+                        0x00, 0x00, 0x00, 0x00, 0x02, 0x21, 0x02, 0x04, 0x23, 0x05};
     const Bytes assignOn = {0x93, 0x01, 0x23, 0x04, 0x02, 0x28, 0xa3, 0xe5, 0xbc, 0x80, 0x03, 0x28, 0x45};
     const Bytes assignOff = {0x93, 0x01, 0x23, 0x04, 0x02, 0x28, 0xa3, 0xe5, 0x85, 0xb3, 0x03, 0x28, 0x45};
     const Bytes secondEvent = {0x93, 0x01, 0x23, 0x02, 0x02, 0x21, 0xd0, 0xd8, 0x03, 0x27, 0x46};
@@ -194,8 +195,7 @@ TEST(LogicEventMakeFile, MixedStatementsPackByteForByte)
                          0x00, 0x02, 0x25, 0xca, 0x3f, 0xc0, 0x00, 0x00, 0x03, 0x27, 0x4b, 0x03, 0x27, 0x43};
     const Bytes isFalse = {0x91, 0x02, 0x27, 0xc2};
     const Bytes noArguments = {0x92, 0x02, 0x21, 0x00, 0x04, 0x23, 0x06};
-    EXPECT_EQ(tables.logics,
-              Concat({firstEvent, call, assignOn, assignOff, secondEvent, range, isFalse, noArguments}));
+    EXPECT_EQ(tables.logics, Concat({firstEvent, call, assignOn, assignOff, secondEvent, range, isFalse, noArguments}));
 
     // Entries start at 0, 22, 43, 56, 69, 80, 108 and 112; a's list holds a record of each statement.
     const Bytes firstRecord = {0x1f, 0x00, 0x16, 0x16, 0x15, 0x2b, 0x0d, 0x38, 0x0d, 0x01};
@@ -211,9 +211,9 @@ TEST(LogicEventMakeFile, RecordAndListBuildersGiveTheBytesOfTheEventTable)
 {
     PackerData data({{Y_CONFIG_LOGIC_NO, "1"}});
     Trees trees;
-    trees.list.push_back(Statement(
-        1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
-        Const("true", TYPE_BOOL), Assign("2", "1"), Assign("2", "2")));
+    trees.list.push_back(
+        Statement(1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
+                  Const("true", TYPE_BOOL), Assign("2", "1"), Assign("2", "2")));
     trees.list.push_back(Statement(2, Greater("0", "3"), Const("true", TYPE_BOOL), Assign("2", "3")));
     CLogicEventMakeFile maker(data.get());
     maker.LogicEventMethod(trees.list);
@@ -244,21 +244,22 @@ TEST(LogicEventMakeFile, AlternativesOfTwoVariablesBecomeEventsUnderTheirTrigger
 {
     PackerData data;
     Trees trees;
-    trees.list.push_back(Statement(1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
-                                   Const("true", TYPE_BOOL), Assign("1", "1")));
+    trees.list.push_back(
+        Statement(1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
+                  Const("true", TYPE_BOOL), Assign("1", "1")));
     const Tables tables = PackAll(data, trees);
     EXPECT_TRUE(data.ErrorCodes().empty());
     const Bytes lessB = {0x93, 0x01, 0x23, 0x01, 0x02, 0x21, 0x02, 0x03, 0x27, 0x4b};
     EXPECT_EQ(tables.logics, Concat({kGreaterA, kTrue, kAssignB, lessB}));
     // The second event shares the participating condition and the action.
-    EXPECT_EQ(tables.events, (Bytes{0x91, 0x07, 0x00, 0x0a, 0x0a, 0x04, 0x0e, 0x0a,
-                                    0x91, 0x07, 0x18, 0x0a, 0x0a, 0x04, 0x0e, 0x0a}));
+    EXPECT_EQ(tables.events,
+              (Bytes{0x91, 0x07, 0x00, 0x0a, 0x0a, 0x04, 0x0e, 0x0a, 0x91, 0x07, 0x18, 0x0a, 0x0a, 0x04, 0x0e, 0x0a}));
     EXPECT_EQ(tables.index, (Bytes{0x92, 0x00, 0x00, 0x01, 0x08}));
     EXPECT_EQ(Values(tables.index), (std::vector<int64_t>{2, 0, 0, 1, 8}));
 
     const std::vector<std::string> split = TextsOfModule(data, MODULE_OPTIMIZER);
-    EXPECT_EQ(split, (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1 ",
-                                               "逻辑编号=1 -->  1  <  2 "}));
+    EXPECT_EQ(split,
+              (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1 ", "逻辑编号=1 -->  1  <  2 "}));
 }
 
 TEST(LogicEventMakeFile, RecordsGoToEveryTriggerVariableTheyNameEvenAsAnArgument)
@@ -269,9 +270,9 @@ TEST(LogicEventMakeFile, RecordsGoToEveryTriggerVariableTheyNameEvenAsAnArgument
     auto callEquals = [](const std::string& variable) {
         return Op("==", TYPE_BOOL, {Call("5", TYPE_INT8, {Var(variable)}), Const("1", TYPE_INT8)});
     };
-    trees.list.push_back(Statement(2, Op("||", TYPE_BOOL, {Op("||", TYPE_BOOL, {callEquals("0"), callEquals("1")}),
-                                                           Greater("2", "2")}),
-                                   Const("true", TYPE_BOOL), Assign("3", "1")));
+    trees.list.push_back(
+        Statement(2, Op("||", TYPE_BOOL, {Op("||", TYPE_BOOL, {callEquals("0"), callEquals("1")}), Greater("2", "2")}),
+                  Const("true", TYPE_BOOL), Assign("3", "1")));
     CLogicEventMakeFile maker(data.get());
     maker.LogicEventMethod(trees.list);
     EXPECT_TRUE(data.ErrorCodes().empty());
@@ -292,8 +293,9 @@ TEST(LogicEventMakeFile, OneVariableKeepsItsConditionWhole)
 {
     PackerData data;
     Trees trees;
-    trees.list.push_back(Statement(1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("0"), Const("0", TYPE_INT8)})}),
-                                   Const("true", TYPE_BOOL), Assign("1", "1")));
+    trees.list.push_back(
+        Statement(1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("0"), Const("0", TYPE_INT8)})}),
+                  Const("true", TYPE_BOOL), Assign("1", "1")));
     CLogicEventMakeFile maker(data.get());
     maker.LogicEventMethod(trees.list);
     ASSERT_EQ(maker.GetEvents().size(), 1u);
@@ -306,15 +308,17 @@ TEST(LogicEventMakeFile, AndOverOrIsDistributedOnACopyOnly)
 {
     PackerData data;
     Trees trees;
-    CSyntaxTreeNode* event = Op("&&", TYPE_BOOL, {Op("||", TYPE_BOOL, {Greater("0", "1"), Greater("1", "1")}), Greater("2", "1")});
+    CSyntaxTreeNode* event =
+        Op("&&", TYPE_BOOL, {Op("||", TYPE_BOOL, {Greater("0", "1"), Greater("1", "1")}), Greater("2", "1")});
     trees.list.push_back(Statement(1, event, Const("true", TYPE_BOOL), Assign("3", "1")));
     CLogicEventMakeFile maker(data.get());
     maker.LogicEventMethod(trees.list);
     EXPECT_TRUE(data.ErrorCodes().empty());
 
     const std::vector<std::string> split = TextsOfModule(data, MODULE_OPTIMIZER);
-    EXPECT_EQ(split, (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1  &&  2  >  1 ",
-                                               "逻辑编号=1 -->  1  >  1  &&  2  >  1 "}));
+    EXPECT_EQ(split,
+              (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1  &&  2  >  1 ",
+                                        "逻辑编号=1 -->  1  >  1  &&  2  >  1 "}));
     EXPECT_EQ(event->GetToken()->GetTokenValue(), "&&");
     EXPECT_EQ(event->GetChilds()[0]->GetToken()->GetTokenValue(), "||");
 
@@ -340,7 +344,7 @@ TEST(LogicEventMakeFile, EqualPartsAreSharedWithinALogicTypeOnly)
     EXPECT_TRUE(data.ErrorCodes().empty());
 
     const auto& entries = maker.GetLogicEntries();
-    ASSERT_EQ(entries.size(), 5u);  // a>1, true, b=1, c>1, a>1 as participating condition
+    ASSERT_EQ(entries.size(), 5u); // a>1, true, b=1, c>1, a>1 as participating condition
     const EventItem first = maker.GetEventLists().at(0)[0];
     const EventItem second = maker.GetEventLists().at(2)[0];
     EXPECT_EQ(first.trueEntryIndex, second.trueEntryIndex);
@@ -361,10 +365,8 @@ TEST(LogicEventMakeFile, ContentFlagsFollowTheFalseActionAndTheStatementNumber)
         bool falseAction;
         std::vector<int64_t> values;
     } cases[] = {
-        {"0", false, {1, 7, 0, 10, 10, 4, 14, 10}},
-        {"0", true, {1, 15, 0, 10, 10, 4, 14, 10, 24, 10}},
-        {"1", false, {1, 23, 0, 10, 10, 4, 14, 10, 3}},
-        {"1", true, {1, 31, 0, 10, 10, 4, 14, 10, 24, 10, 3}},
+        {"0", false, {1, 7, 0, 10, 10, 4, 14, 10}},     {"0", true, {1, 15, 0, 10, 10, 4, 14, 10, 24, 10}},
+        {"1", false, {1, 23, 0, 10, 10, 4, 14, 10, 3}}, {"1", true, {1, 31, 0, 10, 10, 4, 14, 10, 24, 10, 3}},
         {"01", false, {1, 7, 0, 10, 10, 4, 14, 10}},
     };
     for (const auto& test : cases) {
@@ -382,13 +384,13 @@ TEST(LogicEventMakeFile, ATriggerVariableKeepsItsRecordsInFilingOrder)
     PackerData data;
     Trees trees;
     for (int number = 1; number <= 3; ++number)
-        trees.list.push_back(Statement(number, Greater("0", std::to_string(number)), Const("true", TYPE_BOOL),
-                                       Assign("1", "1")));
+        trees.list.push_back(
+            Statement(number, Greater("0", std::to_string(number)), Const("true", TYPE_BOOL), Assign("1", "1")));
     const Tables tables = PackAll(data, trees);
     EXPECT_TRUE(data.ErrorCodes().empty());
     // The participating condition and the action are stored once; each event alternative after them.
-    EXPECT_EQ(Values(tables.events), (std::vector<int64_t>{3, 7, 0, 10, 10, 4, 14, 10, 7, 24, 10, 10, 4, 14, 10,
-                                                           7, 34, 10, 10, 4, 14, 10}));
+    EXPECT_EQ(Values(tables.events),
+              (std::vector<int64_t>{3, 7, 0, 10, 10, 4, 14, 10, 7, 24, 10, 10, 4, 14, 10, 7, 34, 10, 10, 4, 14, 10}));
     EXPECT_EQ(tables.events.front(), 0x93);
     EXPECT_EQ(tables.index, (Bytes{0x91, 0x00, 0x00}));
 }
@@ -399,16 +401,15 @@ TEST(LogicEventMakeFile, RecordsWithLargeOffsetsAndStatementNumbersAreWrittenWho
     PackerData data({{Y_CONFIG_LOGIC_NO, "1"}});
     Trees trees;
     auto longText = [](char c) { return Const("\"" + std::string(70000, c) + "\"", TYPE_STRING); };
-    trees.list.push_back(Statement(70000, Op("==", TYPE_BOOL, {Var("0"), longText('x')}),
-                                   Op("==", TYPE_BOOL, {Var("0"), longText('y')}),
-                                   Op("=", TYPE_STRING, {Var("1"), longText('z')}),
-                                   Op("=", TYPE_STRING, {Var("1"), longText('w')})));
+    trees.list.push_back(
+        Statement(70000, Op("==", TYPE_BOOL, {Var("0"), longText('x')}), Op("==", TYPE_BOOL, {Var("0"), longText('y')}),
+                  Op("=", TYPE_STRING, {Var("1"), longText('z')}), Op("=", TYPE_STRING, {Var("1"), longText('w')})));
     const Tables tables = PackAll(data, trees);
     EXPECT_TRUE(data.ErrorCodes().empty());
-    const int64_t length = 1 + 3 + (2 + 5 + 70000) + 3;  // header, variable, string and operator items
+    const int64_t length = 1 + 3 + (2 + 5 + 70000) + 3; // header, variable, string and operator items
     EXPECT_EQ(static_cast<int64_t>(tables.logics.size()), 4 * length);
-    EXPECT_EQ(Values(tables.events), (std::vector<int64_t>{1, 31, 0, length, length, length, 2 * length, length,
-                                                           3 * length, length, 70000}));
+    EXPECT_EQ(Values(tables.events),
+              (std::vector<int64_t>{1, 31, 0, length, length, length, 2 * length, length, 3 * length, length, 70000}));
 }
 
 TEST(LogicEventMakeFile, ChecksAndLimitsStopWithTheirCodes)
@@ -419,31 +420,39 @@ TEST(LogicEventMakeFile, ChecksAndLimitsStopWithTheirCodes)
         std::vector<CSyntaxTreeNode*> statements;
         std::vector<int> codes;
     } cases[] = {
-        {"variable only as a direct function argument", {},
+        {"variable only as a direct function argument",
+         {},
          {Statement(1, Op("==", TYPE_BOOL, {Call("0", TYPE_INT8, {Var("0")}), Const("1", TYPE_INT8)}),
                     Const("true", TYPE_BOOL), Assign("1", "1")),
           Statement(2, Const("1", TYPE_INT8), Const("1", TYPE_INT8), Assign("1", "1"))},
          {5003}},
-        {"variable inside an argument expression", {},
-         {Statement(1, Op("==", TYPE_BOOL, {Call("0", TYPE_INT8, {Op("+", TYPE_INT8, {Var("0"), Const("1", TYPE_INT8)})}),
-                                            Const("1", TYPE_INT8)}),
-                    Const("true", TYPE_BOOL), Assign("1", "1"))},
+        {"variable inside an argument expression",
+         {},
+         {Statement(
+             1,
+             Op("==", TYPE_BOOL,
+                {Call("0", TYPE_INT8, {Op("+", TYPE_INT8, {Var("0"), Const("1", TYPE_INT8)})}), Const("1", TYPE_INT8)}),
+             Const("true", TYPE_BOOL), Assign("1", "1"))},
          {}},
-        {"conditions that are not bool", {},
+        {"conditions that are not bool",
+         {},
          {Statement(1, Op("+", TYPE_INT8, {Var("0"), Const("1", TYPE_INT8)}), Const("1", TYPE_INT8), Assign("1", "1"))},
          {3801, 3801}},
         {"no statement", {}, {}, {5006}},
-        {"three events over a limit of two", {{Y_CONFIG_MAX_LOGIC_TRIGGERED, "2"}},
+        {"three events over a limit of two",
+         {{Y_CONFIG_MAX_LOGIC_TRIGGERED, "2"}},
          {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")),
           Statement(2, Greater("0", "2"), Const("true", TYPE_BOOL), Assign("1", "1")),
           Statement(3, Greater("0", "3"), Const("true", TYPE_BOOL), Assign("1", "1"))},
          {5000}},
-        {"three events without limit", {{Y_CONFIG_MAX_LOGIC_TRIGGERED, "0"}},
+        {"three events without limit",
+         {{Y_CONFIG_MAX_LOGIC_TRIGGERED, "0"}},
          {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")),
           Statement(2, Greater("0", "2"), Const("true", TYPE_BOOL), Assign("1", "1")),
           Statement(3, Greater("0", "3"), Const("true", TYPE_BOOL), Assign("1", "1"))},
          {}},
-        {"item over the size limit", {{Y_CONFIG_MAX_LOGIC_SEG_BYTES, "5"}},
+        {"item over the size limit",
+         {{Y_CONFIG_MAX_LOGIC_SEG_BYTES, "5"}},
          {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL),
                     Op("=", TYPE_STRING, {Var("1"), Const("\"0123456789\"", TYPE_STRING)}))},
          {5001, 5008}},

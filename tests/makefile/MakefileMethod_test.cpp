@@ -32,9 +32,10 @@ TEST(MakefileMethod, DumpsShowLabelValueAndTheBytesOfTheItem)
         EXPECT_EQ(record.code, 0);
         texts.push_back(record.message);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"A 171，字节流-编码0xCC AB", "B 70000，字节流-编码",
-                                               "C 1025，字节流-编码0x04 01", "D 13398，字节流-编码0x34 56",
-                                               "E 0，字节流-编码"}));
+    EXPECT_EQ(
+        texts,
+        (std::vector<std::string>{"A 171，字节流-编码0xCC AB", "B 70000，字节流-编码", "C 1025，字节流-编码0x04 01",
+                                  "D 13398，字节流-编码0x34 56", "E 0，字节流-编码"}));
 }
 
 TEST(MakefileMethod, BannerEmptyRecordAndTableErrorHaveTheirFixedShape)

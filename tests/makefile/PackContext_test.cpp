@@ -29,7 +29,7 @@ struct ShortestCase {
     Bytes bytes;
 };
 
-}  // namespace
+} // namespace
 
 TEST(PackContext, EveryValueTakesItsShortestForm)
 {
@@ -41,7 +41,8 @@ TEST(PackContext, EveryValueTakesItsShortestForm)
         {"uint16 256", [](PackContext& c) { return c.PackUnsigned(256); }, {0xcd, 0x01, 0x00}},
         {"uint16 65535", [](PackContext& c) { return c.PackSigned(65535); }, {0xcd, 0xff, 0xff}},
         {"uint32 65536", [](PackContext& c) { return c.PackUnsigned(65536); }, {0xce, 0x00, 0x01, 0x00, 0x00}},
-        {"uint64 2^32", [](PackContext& c) { return c.PackSigned(4294967296LL); },
+        {"uint64 2^32",
+         [](PackContext& c) { return c.PackSigned(4294967296LL); },
          {0xcf, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}},
         {"negative fixint -1", [](PackContext& c) { return c.PackSigned(-1); }, {0xff}},
         {"negative fixint -32", [](PackContext& c) { return c.PackSigned(-32); }, {0xe0}},
@@ -49,7 +50,8 @@ TEST(PackContext, EveryValueTakesItsShortestForm)
         {"int8 -128", [](PackContext& c) { return c.PackSigned(-128); }, {0xd0, 0x80}},
         {"int16 -129", [](PackContext& c) { return c.PackSigned(-129); }, {0xd1, 0xff, 0x7f}},
         {"int32 -32769", [](PackContext& c) { return c.PackSigned(-32769); }, {0xd2, 0xff, 0xff, 0x7f, 0xff}},
-        {"int64 min", [](PackContext& c) { return c.PackSigned(std::numeric_limits<int64_t>::min()); },
+        {"int64 min",
+         [](PackContext& c) { return c.PackSigned(std::numeric_limits<int64_t>::min()); },
          {0xd3, 0x80, 0, 0, 0, 0, 0, 0, 0}},
         {"fixarray 3", [](PackContext& c) { return c.PackArraySize(3); }, {0x93}},
         {"array 16", [](PackContext& c) { return c.PackArraySize(16); }, {0xdc, 0x00, 0x10}},

@@ -41,7 +41,8 @@ inline void CollectRecord(const std::string&, const CCompileLogInfo* info, void*
 class PackerData {
 public:
     explicit PackerData(std::map<YConfigType, std::string> config = {})
-        : logger_("test", LEVEL_DEBUG, CollectRecord, &records), data_(&logger_)
+        : logger_("test", LEVEL_DEBUG, CollectRecord, &records),
+          data_(&logger_)
     {
         if (config.find(Y_CONFIG_LOGOUT_LEVEL) == config.end())
             config[Y_CONFIG_LOGOUT_LEVEL] = "0";
@@ -119,11 +120,8 @@ inline void SetStatementNo(CSyntaxTreeNode* node, int number)
 inline CSyntaxTreeNode* Statement(int number, CSyntaxTreeNode* event, CSyntaxTreeNode* participating,
                                   CSyntaxTreeNode* trueAction, CSyntaxTreeNode* falseAction = nullptr)
 {
-    CSyntaxTreeNode* results = falseAction == nullptr
-                                   ? trueAction
-                                   : Op(":", TYPE_UNKNOW, {trueAction, falseAction});
-    CSyntaxTreeNode* root =
-        Op("@", TYPE_UNKNOW, {Op("?", TYPE_BOOL, {event, participating}), results});
+    CSyntaxTreeNode* results = falseAction == nullptr ? trueAction : Op(":", TYPE_UNKNOW, {trueAction, falseAction});
+    CSyntaxTreeNode* root = Op("@", TYPE_UNKNOW, {Op("?", TYPE_BOOL, {event, participating}), results});
     SetStatementNo(root, number);
     return root;
 }
@@ -139,4 +137,4 @@ inline Bytes BlobBytes(const msgpack_blob* blob)
     return blob == nullptr ? Bytes{} : Bytes(blob->data, blob->data + blob->length);
 }
 
-}  // namespace packtest
+} // namespace packtest

@@ -55,7 +55,8 @@ inline ::testing::AssertionResult Load(PackerData& data, const std::string& text
 {
     if (data.get()->LoadData(text))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "table text rejected, errors: " << ::testing::PrintToString(data.ErrorCodes());
+    return ::testing::AssertionFailure() << "table text rejected, errors: "
+                                         << ::testing::PrintToString(data.ErrorCodes());
 }
 
 // Every value of the bytes in file order, an array header standing as "A<count>" before
@@ -115,4 +116,4 @@ inline Bytes Take(msgpack_blob* blob)
     return bytes;
 }
 
-}  // namespace packtest
+} // namespace packtest

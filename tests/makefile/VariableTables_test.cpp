@@ -23,8 +23,12 @@ TEST(VariableTables, TypeTableHoldsOneCodePerVariable)
     Variables vars({{"a", "int8", "ka", ""}, {"b", "bool", "kb", ""}, {"c", "string", "kc", ""}});
     EXPECT_EQ(Take(vars.maker.GetTable()), (Bytes{0x93, 0x21, 0x27, 0x28}));
 
-    Variables all({{"a", "void", "k1", ""}, {"b", "int16", "k2", ""}, {"c", "int32", "k3", ""},
-                   {"d", "int64", "k4", ""}, {"e", "float", "k5", ""}, {"f", "double", "k6", ""}});
+    Variables all({{"a", "void", "k1", ""},
+                   {"b", "int16", "k2", ""},
+                   {"c", "int32", "k3", ""},
+                   {"d", "int64", "k4", ""},
+                   {"e", "float", "k5", ""},
+                   {"f", "double", "k6", ""}});
     EXPECT_EQ(Take(all.maker.GetTable()), (Bytes{0x96, 32, 34, 35, 36, 37, 38}));
 }
 
@@ -47,11 +51,8 @@ TEST(VariableTables, KeysTakeTheShortestStringForm)
         size_t length;
         Bytes header;
     } cases[] = {
-        {31, {0x91, 0xbf}},
-        {32, {0x91, 0xd9, 0x20}},
-        {40, {0x91, 0xd9, 0x28}},
-        {255, {0x91, 0xd9, 0xff}},
-        {300, {0x91, 0xda, 0x01, 0x2c}},
+        {31, {0x91, 0xbf}},        {32, {0x91, 0xd9, 0x20}},        {40, {0x91, 0xd9, 0x28}},
+        {255, {0x91, 0xd9, 0xff}}, {300, {0x91, 0xda, 0x01, 0x2c}},
     };
     for (const auto& c : cases) {
         const std::string key(c.length, 'k');
@@ -142,8 +143,9 @@ TEST(VariableTables, DumpNamesEveryItemBetweenBannerAndEmptyRecord)
         EXPECT_EQ(record.module, MODULE_MAKEFILE);
         texts.push_back(record.message);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"******变量表******", "数组元素 2，字节流-编码0x92",
-                                               "数据类型 33，字节流-编码0x21", "数据类型 39，字节流-编码0x27", ""}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"******变量表******", "数组元素 2，字节流-编码0x92",
+                                        "数据类型 33，字节流-编码0x21", "数据类型 39，字节流-编码0x27", ""}));
     EXPECT_EQ(vars.data.records.front().level, LEVEL_INFO);
     EXPECT_EQ(vars.data.records.back().level, LEVEL_DEBUG);
 }
@@ -164,4 +166,4 @@ TEST(VariableTables, TableThatDoesNotFitIsAPackingError)
     EXPECT_EQ(error.keywords, (std::map<std::string, std::string>{{"变量配置表", "变量配置表打包失败"}}));
 }
 
-}  // namespace
+} // namespace

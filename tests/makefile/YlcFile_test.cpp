@@ -160,9 +160,9 @@ TEST(YlcFile, CompleteFileFieldByField)
     EXPECT_EQ(Flatten(file.Table(11)), (Values{"A1", "0", "A1", "s:[0,9]"}));
     EXPECT_EQ(file.Table(4), (Bytes{0x91, 0x07, 0x00, 0x0a, 0x0a, 0x04, 0x0e, 0x0a}));
     EXPECT_EQ(file.Table(5), (Bytes{0x91, 0x00, 0x00}));
-    EXPECT_EQ(Flatten(file.Table(6)), (Values{"A3", "1", "35", "0", "2", "33", "1", "3", "39", "76",  // a > 1
-                                              "A1", "2", "39", "true",                                 // true
-                                              "A3", "1", "35", "1", "2", "33", "1", "3", "33", "69"}));  // b = 1
+    EXPECT_EQ(Flatten(file.Table(6)), (Values{"A3", "1", "35", "0",    "2", "33", "1", "3", "39", "76",    // a > 1
+                                              "A1", "2", "39", "true",                                     // true
+                                              "A3", "1", "35", "1",    "2", "33", "1", "3", "33", "69"})); // b = 1
 }
 
 TEST(YlcFile, JsonListFollowsWithItsZeroByte)
@@ -190,15 +190,15 @@ TEST(YlcFile, KeysThreeAndFourSelectTheTables)
         {"0", "0", true, {4, 5, 6}},
         {"1", "0", true, {0, 4, 5, 6}},
         {"2", "0", true, {8, 4, 5, 6}},
-        {"4", "0", true, {0, 10, 4, 5, 6}},       // a value-description table comes with its main table
+        {"4", "0", true, {0, 10, 4, 5, 6}}, // a value-description table comes with its main table
         {"6", "0", true, {0, 8, 10, 4, 5, 6}},
-        {"04", "0", true, {10, 4, 5, 6}},         // only the exact text "4" brings the main table
+        {"04", "0", true, {10, 4, 5, 6}}, // only the exact text "4" brings the main table
         {"0", "1", true, {2, 3, 4, 5, 6}},
         {"0", "2", true, {9, 4, 5, 6}},
         {"0", "4", true, {2, 3, 11, 4, 5, 6}},
         {"0", "6", true, {2, 3, 9, 11, 4, 5, 6}},
         {"5", "3", true, {0, 10, 2, 3, 9, 4, 5, 6}},
-        {"7", "7", false, {0, 8, 10, 4, 5, 6}},   // no functions loaded: no function table
+        {"7", "7", false, {0, 8, 10, 4, 5, 6}}, // no functions loaded: no function table
     };
     for (const auto& c : cases) {
         Packing packing({{Y_CONFIG_VM_FILE_VAR, c.variables}, {Y_CONFIG_VM_FILE_FUN, c.functions}},
@@ -233,9 +233,8 @@ TEST(YlcFile, BuilderErrorLeavesTheOutputEmpty)
 {
     Packing packing({});
     // An event condition without a trigger variable.
-    packing.trees.list.push_back(
-        Statement(2, Op(">", TYPE_BOOL, {Const("2", TYPE_INT8), Const("1", TYPE_INT8)}), Const("true", TYPE_BOOL),
-                  Assign("1", "1")));
+    packing.trees.list.push_back(Statement(2, Op(">", TYPE_BOOL, {Const("2", TYPE_INT8), Const("1", TYPE_INT8)}),
+                                           Const("true", TYPE_BOOL), Assign("1", "1")));
     packing.Run();
     EXPECT_FALSE(packing.ok);
     EXPECT_TRUE(packing.out.files.empty());
@@ -347,4 +346,4 @@ TEST(YlcFile, SecondPackingBuildsTheSameFile)
     EXPECT_EQ(first.Of(Y_FILE_TYPE_MONI), second.Of(Y_FILE_TYPE_MONI));
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,7 @@ namespace {
 
 typedef std::map<YConfigType, std::string> Config;
 
-const char kGoodText[] =
-    "<<变量表>>\n变量名称|数据类型|唯一标识\n灯|bool|k1\n<<语句表>>\n语句内容\n灯==1@灯=0!\n";
+const char kGoodText[] = "<<变量表>>\n变量名称|数据类型|唯一标识\n灯|bool|k1\n<<语句表>>\n语句内容\n灯==1@灯=0!\n";
 
 std::vector<std::string> StoredConfig(CLanguageData& data)
 {
@@ -42,15 +41,11 @@ TEST(SeedConfig, DefaultsAndAcceptedValues)
           {Y_CONFIG_LOGIC_NO, "1"}},
          {"0", "4.1", "0", "0", "7", "2147483647", "2147483647", "1"},
          LEVEL_DEBUG},
-        {"level 1", {{Y_CONFIG_LOGOUT_LEVEL, "1"}}, {"0", "4.1", "1", "7", "7", "0", "0", "0"},
-         LEVEL_INFO},
-        {"level 2", {{Y_CONFIG_LOGOUT_LEVEL, "2"}}, {"0", "4.1", "2", "7", "7", "0", "0", "0"},
-         LEVEL_WARNING},
+        {"level 1", {{Y_CONFIG_LOGOUT_LEVEL, "1"}}, {"0", "4.1", "1", "7", "7", "0", "0", "0"}, LEVEL_INFO},
+        {"level 2", {{Y_CONFIG_LOGOUT_LEVEL, "2"}}, {"0", "4.1", "2", "7", "7", "0", "0", "0"}, LEVEL_WARNING},
         // In range, but only the plain texts pick a lower level.
-        {"level +1", {{Y_CONFIG_LOGOUT_LEVEL, "+1"}}, {"0", "4.1", "+1", "7", "7", "0", "0", "0"},
-         LEVEL_ERROR},
-        {"level 01", {{Y_CONFIG_LOGOUT_LEVEL, "01"}}, {"0", "4.1", "01", "7", "7", "0", "0", "0"},
-         LEVEL_ERROR},
+        {"level +1", {{Y_CONFIG_LOGOUT_LEVEL, "+1"}}, {"0", "4.1", "+1", "7", "7", "0", "0", "0"}, LEVEL_ERROR},
+        {"level 01", {{Y_CONFIG_LOGOUT_LEVEL, "01"}}, {"0", "4.1", "01", "7", "7", "0", "0", "0"}, LEVEL_ERROR},
         {"blank values take the replacement",
          {{Y_CONFIG_VM_FILE_TYPE, ""},
           {Y_CONFIG_LOGOUT_LEVEL, " "},
@@ -137,24 +132,19 @@ TEST(SeedConfig, RejectedValues)
 TEST(SeedConfig, FirstRejectedKeyEndsTheCheck)
 {
     TestLog log;
-    Config given{{Y_CONFIG_VM_FILE_VAR, "9"},
-                 {Y_CONFIG_MAX_LOGIC_SEG_BYTES, "x"},
-                 {Y_CONFIG_LOGIC_NO, " "}};
+    Config given{{Y_CONFIG_VM_FILE_VAR, "9"}, {Y_CONFIG_MAX_LOGIC_SEG_BYTES, "x"}, {Y_CONFIG_LOGIC_NO, " "}};
     EXPECT_FALSE(log.Data().setLanguageConfig(given));
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].keywords,
-              (std::map<std::string, std::string>{{"Y_CONFIG_VM_FILE_VAR", "9"}}));
+    EXPECT_EQ(log.Errors()[0].keywords, (std::map<std::string, std::string>{{"Y_CONFIG_VM_FILE_VAR", "9"}}));
     // Keys after the rejected one are stored unchecked, blanks included.
-    EXPECT_EQ(StoredConfig(log.Data()),
-              (std::vector<std::string>{"0", "4.1", "3", "9", "7", "x", "0", " "}));
+    EXPECT_EQ(StoredConfig(log.Data()), (std::vector<std::string>{"0", "4.1", "3", "9", "7", "x", "0", " "}));
     EXPECT_EQ(log.Logger().GetLogLevel(), LEVEL_DEBUG);
 
     // A blank stored by the failed call is not the caller's now: it is not replaced.
     Config second{{Y_CONFIG_VM_FILE_VAR, "3"}, {Y_CONFIG_MAX_LOGIC_SEG_BYTES, "5"}};
     EXPECT_FALSE(log.Data().setLanguageConfig(second));
     ASSERT_EQ(log.Errors().size(), 2u);
-    EXPECT_EQ(log.Errors()[1].keywords,
-              (std::map<std::string, std::string>{{"Y_CONFIG_LOGIC_NO", " "}}));
+    EXPECT_EQ(log.Errors()[1].keywords, (std::map<std::string, std::string>{{"Y_CONFIG_LOGIC_NO", " "}}));
 }
 
 TEST(SeedConfig, LaterCallKeepsKeysItDoesNotName)

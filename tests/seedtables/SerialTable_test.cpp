@@ -50,13 +50,12 @@ TEST(SeedSerialTable, EscapesAndEveryTypeName)
 {
     TestLog log;
     CLanguageData& data = log.ConfiguredData();
-    ASSERT_TRUE(data.LoadData(
-        "<<变量表>>\n变量名称|数据类型|唯一标识\n"
-        "b|double|k\"q\\z\nv|void|1\nf|float|2\ns|string|3\nl|int64|4\n"
-        "<<常量表>>\n常量名称|数据类型|常量值\nc|int8|1\n"
-        "<<函数表>>\n函数名称|参数列表|返回值类型|唯一标识\n"
-        "无参||string|\tfk\t\n"
-        "<<语句表>>\n语句内容\nb=1@b=0!\n"));
+    ASSERT_TRUE(data.LoadData("<<变量表>>\n变量名称|数据类型|唯一标识\n"
+                              "b|double|k\"q\\z\nv|void|1\nf|float|2\ns|string|3\nl|int64|4\n"
+                              "<<常量表>>\n常量名称|数据类型|常量值\nc|int8|1\n"
+                              "<<函数表>>\n函数名称|参数列表|返回值类型|唯一标识\n"
+                              "无参||string|\tfk\t\n"
+                              "<<语句表>>\n语句内容\nb=1@b=0!\n"));
     EXPECT_EQ(Serial(data),
               "{\"variableList\":["
               "{\"variableName\":\"b\",\"dataType\":\"double\",\"variableKey\":\"k\\\"q\\\\z\"},"

@@ -11,13 +11,12 @@ using namespace LanugageV4;
 
 namespace {
 
-const char kMinimalText[] =
-    "<<变量表>>\n"
-    "变量名称|数据类型|唯一标识\n"
-    "灯|bool|k1\n"
-    "<<语句表>>\n"
-    "语句内容\n"
-    "灯==1@灯=0!\n";
+const char kMinimalText[] = "<<变量表>>\n"
+                            "变量名称|数据类型|唯一标识\n"
+                            "灯|bool|k1\n"
+                            "<<语句表>>\n"
+                            "语句内容\n"
+                            "灯==1@灯=0!\n";
 
 std::vector<std::string> NamesOf(const std::vector<CBasicObject*>& objects)
 {
@@ -106,9 +105,8 @@ TEST(SeedTableLoad, ReadsEverySectionOfAScrambledText)
     EXPECT_EQ(data.GetFunctions()["设置"].size(), 2u);
 
     // Statements as written, under their line numbers; the blank row is skipped.
-    EXPECT_EQ(data.GetLogics(), (std::map<int, std::string>{
-                                    {4, "灯==1||温度>20?@灯=0:模式=开!"},
-                                    {6, "温度 < 最大值 ? @ 延时(10) !"}}));
+    EXPECT_EQ(data.GetLogics(),
+              (std::map<int, std::string>{{4, "灯==1||温度>20?@灯=0:模式=开!"}, {6, "温度 < 最大值 ? @ 延时(10) !"}}));
 }
 
 TEST(SeedTableLoad, LineLayoutDoesNotChangeTheTables)
@@ -119,10 +117,8 @@ TEST(SeedTableLoad, LineLayoutDoesNotChangeTheTables)
         std::map<int, std::string> logics;
     } cases[] = {
         {"plain", kMinimalText, {{6, "灯==1@灯=0!"}}},
-        {"no final line feed", std::string(kMinimalText, sizeof(kMinimalText) - 2),
-         {{6, "灯==1@灯=0!"}}},
-        {"last line a header without line feed", std::string(kMinimalText) + "<<常量表>>",
-         {{6, "灯==1@灯=0!"}}},
+        {"no final line feed", std::string(kMinimalText, sizeof(kMinimalText) - 2), {{6, "灯==1@灯=0!"}}},
+        {"last line a header without line feed", std::string(kMinimalText) + "<<常量表>>", {{6, "灯==1@灯=0!"}}},
         {"windows line ends",
          "<<变量表>>\r\n变量名称|数据类型|唯一标识\r\n灯|bool|k1\r\n<<语句表>>\r\n语句内容\r\n灯==1@\r灯=0!\r\n",
          {{6, "灯==1@灯=0!"}}},
@@ -193,8 +189,7 @@ TEST(SeedTableLoad, IdsAndOverloadLookup)
                               "<<语句表>>\n语句内容\nb=1@a=0!\n"));
     EXPECT_EQ(NamesOf(data.getValueVec()), (std::vector<std::string>{"b#0", "a#1"}));
     EXPECT_EQ(NamesOf(data.getConstVec()), (std::vector<std::string>{"c#2"}));
-    EXPECT_EQ(NamesOf(data.getFuncVec()),
-              (std::vector<std::string>{"f#0", "g#1", "g#2", "k#3", "k#4", "k#5"}));
+    EXPECT_EQ(NamesOf(data.getFuncVec()), (std::vector<std::string>{"f#0", "g#1", "g#2", "k#3", "k#4", "k#5"}));
 
     const struct {
         const char* name;

@@ -6,7 +6,8 @@
 using namespace LanugageV4;
 
 TestLog::TestLog(CompileLogLevel level)
-    : logger("seed", level, &TestLog::Collect, this), data(new CLanguageData(&logger))
+    : logger("seed", level, &TestLog::Collect, this),
+      data(new CLanguageData(&logger))
 {
 }
 
@@ -32,9 +33,9 @@ std::vector<LoggedRecord> TestLog::Errors() const
 
 void TestLog::Collect(const std::string&, const CCompileLogInfo* record, void* userData)
 {
-    static_cast<TestLog*>(userData)->records.push_back(
-        {record->GetLevel(), record->GetModule(), record->GetCode(), record->GetRowNo(),
-         record->GetPos(), record->GetKeywords(), record->GetMessageInfo()});
+    static_cast<TestLog*>(userData)->records.push_back({record->GetLevel(), record->GetModule(), record->GetCode(),
+                                                        record->GetRowNo(), record->GetPos(), record->GetKeywords(),
+                                                        record->GetMessageInfo()});
 }
 
 std::string ReadFixture(const std::string& name)

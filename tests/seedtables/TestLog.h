@@ -34,8 +34,7 @@ public:
     std::vector<LoggedRecord> records;
 
 private:
-    static void Collect(const std::string& sourceId, const LanugageV4::CCompileLogInfo* record,
-                        void* userData);
+    static void Collect(const std::string& sourceId, const LanugageV4::CCompileLogInfo* record, void* userData);
     LanugageV4::CLanguageLogger logger;
     std::unique_ptr<LanugageV4::CLanguageData> data;
 };

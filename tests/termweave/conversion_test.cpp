@@ -14,14 +14,15 @@ enum class Load { FromFile, AsBase64 };
 
 class ExampleDeployment : public testing::TestWithParam<Load> {
 protected:
-    void SetUp() override {
-        auto script = GetParam() == Load::FromFile ? scriptFile(EXAMPLE_SCRIPT)
-                                                   : scriptText(readFile(EXAMPLE_SCRIPT));
+    void SetUp() override
+    {
+        auto script = GetParam() == Load::FromFile ? scriptFile(EXAMPLE_SCRIPT) : scriptText(readFile(EXAMPLE_SCRIPT));
         ASSERT_TRUE(engine.Init(exampleData(), script)) << lastError(engine);
     }
 
     // As the host does it: the phrase's place first, then the conversion.
-    bool convert(const std::string& phrase, std::string& out, bool tokens = false, int pos = 0) {
+    bool convert(const std::string& phrase, std::string& out, bool tokens = false, int pos = 0)
+    {
         engine.contextData("contextDataFunc", "{\"CutType\":0,\"Pos\":" + std::to_string(pos) + "}");
         out = "stale";
         return tokens ? engine.GlossaryAnalyzeGetTokenList(phrase, out) : engine.GlossaryAnalyze(phrase, out);
@@ -34,7 +35,7 @@ protected:
 struct Phrase {
     const char* in;
     const char* out;
-    const char* error;  // the last error, or null when the conversion succeeds
+    const char* error; // the last error, or null when the conversion succeeds
 };
 
 const Phrase LOGIC_PHRASES[] = {
@@ -43,27 +44,28 @@ const Phrase LOGIC_PHRASES[] = {
     {"把窗帘设为打开", "窗帘=100", nullptr},
     {"窗帘是关闭", "窗帘==0", nullptr},
     {"且", "&&", nullptr},
-    {"第12号", "12", nullptr},  // a number result
+    {"第12号", "12", nullptr}, // a number result
     {"延时5秒后打开客厅灯、关闭走廊灯", "Delay(5,客厅灯=1;走廊灯=0)", nullptr},
     // Only the "Type" 0 text of a JSON action result joins the delay phrase.
     {"延时5秒后执行场景回家、打开客厅灯", "Delay(5,RunScene(3);客厅灯=1)", nullptr},
     // A trailing separator gives no empty action.
     {"延时5秒后打开客厅灯、", "Delay(5,客厅灯=1)", nullptr},
-    {"执行场景回家",
-     "[{\"Type\":0,\"SrcValue\":\"RunScene(3)\"},{\"Type\":1,\"SrcValue\":\"SceneDone(3)@Note(3)\"}]", nullptr},
+    {"执行场景回家", "[{\"Type\":0,\"SrcValue\":\"RunScene(3)\"},{\"Type\":1,\"SrcValue\":\"SceneDone(3)@Note(3)\"}]",
+     nullptr},
     {"打开车库灯", "", "未定义的变量：车库灯"},
     {"窗帘是半开", "", "变量窗帘没有值半开"},
     {"跳舞", "", "跳舞 匹配失败"},
-    {"打开 客厅灯", "", "打开 客厅灯 匹配失败"},  // a partial match is no match
+    {"打开 客厅灯", "", "打开 客厅灯 匹配失败"}, // a partial match is no match
     {"延时5秒后打开客厅灯、跳舞", "", "延时5秒后打开客厅灯、跳舞 匹配失败"},
-    {"延时5秒后、打开客厅灯", "", "延时5秒后、打开客厅灯 匹配失败"},  // a leading empty action
+    {"延时5秒后、打开客厅灯", "", "延时5秒后、打开客厅灯 匹配失败"}, // a leading empty action
     // An action's script error surfaces through the rule loop.
     {"延时5秒后打开车库灯", "", "未定义的变量：车库灯"},
     // A script error makes the literal "error" the result of the call.
     {"不支持跳舞", "error", "调用lua脚本的lua_pcall failed:不支持的短语：跳舞"},
 };
 
-TEST_P(ExampleDeployment, ConvertsPhrasesByLogicRules) {
+TEST_P(ExampleDeployment, ConvertsPhrasesByLogicRules)
+{
     for (const Phrase& p : LOGIC_PHRASES) {
         SCOPED_TRACE(p.in);
         std::string out;
@@ -73,7 +75,8 @@ TEST_P(ExampleDeployment, ConvertsPhrasesByLogicRules) {
     }
 }
 
-TEST_P(ExampleDeployment, TokenRulesSeeThePlacesOfDelayActions) {
+TEST_P(ExampleDeployment, TokenRulesSeeThePlacesOfDelayActions)
+{
     std::string out;
     EXPECT_FALSE(convert("打开窗帘", out, true, 4));
     EXPECT_EQ(out, "{\"kind\":\"action\",\"target\":\"窗帘\",\"pos\":4}");
@@ -89,7 +92,8 @@ TEST_P(ExampleDeployment, TokenRulesSeeThePlacesOfDelayActions) {
     EXPECT_EQ(lastError(engine), "延时5秒后打开窗帘、跳舞 匹配失败");
 }
 
-TEST_P(ExampleDeployment, ErrorIsClearedByTheNextConversion) {
+TEST_P(ExampleDeployment, ErrorIsClearedByTheNextConversion)
+{
     std::string out;
     EXPECT_TRUE(convert("跳舞", out));
     ASSERT_NE(engine.GetErrorInfo(), nullptr);

@@ -14,20 +14,23 @@ namespace glossary_fixture {
 using TERMWEAVE::DataSource;
 using TERMWEAVE::LUATYPE;
 
-inline std::string readFile(const std::string& relative) {
+inline std::string readFile(const std::string& relative)
+{
     std::ifstream in(std::string(QX_SOURCE_DIR) + "/" + relative, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-inline std::string encodeBase64(const std::string& bytes) {
+inline std::string encodeBase64(const std::string& bytes)
+{
     static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         unsigned v = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6) out += alphabet[(v >> s) & 63];
+        for (int s = 18; s >= 0; s -= 6)
+            out += alphabet[(v >> s) & 63];
     }
     size_t rest = bytes.size() - i;
     if (rest > 0) {
@@ -45,49 +48,62 @@ const char* const EXAMPLE_SCRIPT = "examples/glossary/convert.lua";
 const char* const EXAMPLE_RULES = "examples/glossary/rules.json";
 const char* const EXAMPLE_DATA = "examples/glossary/data.json";
 
-inline std::map<DataSource, std::string> exampleData() {
+inline std::map<DataSource, std::string> exampleData()
+{
     return {{DataSource(0), readFile(EXAMPLE_RULES)}, {DataSource(1), readFile(EXAMPLE_DATA)}};
 }
 
-inline std::map<LUATYPE, std::string> scriptFile(const std::string& path) { return {{LUATYPE(0), path}}; }
+inline std::map<LUATYPE, std::string> scriptFile(const std::string& path)
+{
+    return {{LUATYPE(0), path}};
+}
 
-inline std::map<LUATYPE, std::string> scriptText(const std::string& lua) {
+inline std::map<LUATYPE, std::string> scriptText(const std::string& lua)
+{
     return {{LUATYPE(1), encodeBase64(lua)}};
 }
 
 // One rule whose two patterns and two conversions are the same.
-inline std::string rule(int level, int category, const std::string& pattern, const std::string& conversion) {
+inline std::string rule(int level, int category, const std::string& pattern, const std::string& conversion)
+{
     auto quote = [](const std::string& text) {
         std::string out = "\"";
         for (char c : text) {
-            if (c == '"' || c == '\\') out += '\\';
+            if (c == '"' || c == '\\')
+                out += '\\';
             out += c;
         }
         return out + "\"";
     };
     return "{\"level\":" + std::to_string(level) + ",\"category\":" + std::to_string(category) +
-           ",\"type\":\"t\",\"name\":\"n\",\"logicRegularMatch\":" + quote(pattern) +
-           ",\"logicConversionRules\":" + quote(conversion) + ",\"tokenRegularMatch\":" + quote(pattern) +
-           ",\"tokenConversionRules\":" + quote(conversion) + "}";
+        ",\"type\":\"t\",\"name\":\"n\",\"logicRegularMatch\":" + quote(pattern) +
+        ",\"logicConversionRules\":" + quote(conversion) + ",\"tokenRegularMatch\":" + quote(pattern) +
+        ",\"tokenConversionRules\":" + quote(conversion) + "}";
 }
 
-inline std::string rules(const std::vector<std::string>& items) {
+inline std::string rules(const std::vector<std::string>& items)
+{
     std::string out = "[";
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i ? "," : "") + items[i];
     return out + "]";
 }
 
 // Every message the engine logs while a Capture lives; the callback has no
 // user pointer, so one capture at a time.
 struct Capture {
-    static std::vector<std::string>*& sink() {
+    static std::vector<std::string>*& sink()
+    {
         static std::vector<std::string>* messages = nullptr;
         return messages;
     }
-    static void receive(const std::string& name, const std::string& message) {
-        if (sink() != nullptr) sink()->push_back(name + "|" + message);
+    static void receive(const std::string& name, const std::string& message)
+    {
+        if (sink() != nullptr)
+            sink()->push_back(name + "|" + message);
     }
-    explicit Capture(TERMWEAVE::GlossaryCover& engine, const std::string& name = "test") {
+    explicit Capture(TERMWEAVE::GlossaryCover& engine, const std::string& name = "test")
+    {
         sink() = &messages;
         engine.setLogout(name, &Capture::receive);
     }
@@ -95,7 +111,8 @@ struct Capture {
     std::vector<std::string> messages;
 };
 
-inline std::string lastError(TERMWEAVE::GlossaryCover& engine) {
+inline std::string lastError(TERMWEAVE::GlossaryCover& engine)
+{
     TERMWEAVE::GlossaryErrInfo* error = engine.GetErrorInfo();
     return error == nullptr ? std::string("<none>") : error->getMsg();
 }

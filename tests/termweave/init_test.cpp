@@ -12,31 +12,41 @@ using TERMWEAVE::GlossaryCover;
 namespace {
 
 // A script that answers every rule with its conversion text.
-const char* const ECHO_SCRIPT =
-    "g_errorStr = ''\n"
-    "function UserDataInit0(text) g_seen = text end\n"
-    "function LuaGlossary(rule, caps) return rule end\n";
+const char* const ECHO_SCRIPT = "g_errorStr = ''\n"
+                                "function UserDataInit0(text) g_seen = text end\n"
+                                "function LuaGlossary(rule, caps) return rule end\n";
 
-std::map<DataSource, std::string> rulesOnly(const std::string& text) { return {{DataSource(0), text}}; }
+std::map<DataSource, std::string> rulesOnly(const std::string& text)
+{
+    return {{DataSource(0), text}};
+}
 
 // The bytes of a precompiled chunk, made by the interpreter itself.
-std::string bytecodeOf(const char* source) {
+std::string bytecodeOf(const char* source)
+{
     lua_State* L = luaL_newstate();
     luaL_loadstring(L, source);
     std::string bytes;
-    lua_dump(L, [](lua_State*, const void* p, size_t n, void* out) {
-        static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
-        return 0;
-    }, &bytes, 0);
+    lua_dump(
+        L,
+        [](lua_State*, const void* p, size_t n, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
+            return 0;
+        },
+        &bytes, 0);
     lua_close(L);
     return bytes;
 }
 
 } // namespace
 
-TEST(TermweaveInit, VersionText) { EXPECT_EQ(TERMWEAVE::GetGlossarySdkVersion(), "1.0.1.2"); }
+TEST(TermweaveInit, VersionText)
+{
+    EXPECT_EQ(TERMWEAVE::GetGlossarySdkVersion(), "1.0.1.2");
+}
 
-TEST(TermweaveInit, FreshEngineHasNoRulesNoScriptAndNoError) {
+TEST(TermweaveInit, FreshEngineHasNoRulesNoScriptAndNoError)
+{
     GlossaryCover engine;
     Capture capture(engine);
     EXPECT_EQ(engine.GetErrorInfo(), nullptr);
@@ -54,22 +64,26 @@ struct InitFailure {
     std::map<DataSource, std::string> data;
     std::map<LUATYPE, std::string> script;
     bool result;
-    std::string message;  // the last error
+    std::string message; // the last error
     bool prefixOnly;
 };
 
-TEST(TermweaveInit, FailuresReportTheirMessage) {
+TEST(TermweaveInit, FailuresReportTheirMessage)
+{
     const std::string echo = ECHO_SCRIPT;
     const std::string table = readFile(EXAMPLE_DATA);
     const std::string good = rules({rule(1, 0, "a", "A")});
-    const std::string noTokenRules =
-        "[" + rule(1, 0, "a", "A") +
+    const std::string noTokenRules = "[" + rule(1, 0, "a", "A") +
         ",{\"level\":2,\"category\":0,\"type\":\"t\",\"name\":\"n\",\"logicRegularMatch\":\"b\","
         "\"logicConversionRules\":\"B\",\"tokenRegularMatch\":\"b\"}]";
     const std::vector<InitFailure> cases = {
         {"no rules", {{DataSource(0), ""}}, scriptText(echo), false, "术语数据不存在", false},
-        {"empty data table", {{DataSource(0), good}, {DataSource(1), ""}}, scriptText(echo), false,
-         "数据表的数据不存在", false},
+        {"empty data table",
+         {{DataSource(0), good}, {DataSource(1), ""}},
+         scriptText(echo),
+         false,
+         "数据表的数据不存在",
+         false},
         {"rules not JSON", rulesOnly("[{"), scriptText(echo), false, "术语表GlossaryInfo字段不存在", false},
         {"JSON followed by more text", rulesOnly("[] []"), scriptText(echo), false, "术语表GlossaryInfo字段不存在",
          false},
@@ -77,11 +91,14 @@ TEST(TermweaveInit, FailuresReportTheirMessage) {
          false},
         {"last key missing", rulesOnly(noTokenRules), scriptText(echo), false,
          "术语表GlossaryDefine的tokenConversionRules字段不存在", false},
-        {"text key of another kind",
-         rulesOnly("[{\"level\":1,\"category\":0,\"type\":\"t\",\"name\":5}]"), scriptText(echo), false,
-         "术语表GlossaryDefine的name字段不存在", false},
-        {"bad base64 with a data table", {{DataSource(0), good}, {DataSource(1), table}}, {{LUATYPE(1), "=bad"}},
-         false, "调用lua脚本的(UserDataInit0)failed: luaFunc not exit", false},
+        {"text key of another kind", rulesOnly("[{\"level\":1,\"category\":0,\"type\":\"t\",\"name\":5}]"),
+         scriptText(echo), false, "术语表GlossaryDefine的name字段不存在", false},
+        {"bad base64 with a data table",
+         {{DataSource(0), good}, {DataSource(1), table}},
+         {{LUATYPE(1), "=bad"}},
+         false,
+         "调用lua脚本的(UserDataInit0)failed: luaFunc not exit",
+         false},
         {"bad base64 alone", rulesOnly(good), {{LUATYPE(1), "=bad"}}, true, "不是base64编码的字符串：=bad", false},
         {"missing script file", rulesOnly(good), scriptFile("no/such/script.lua"), false,
          "调用lua脚本的lua_pcall failed:cannot open no/such/script.lua", true},
@@ -95,11 +112,18 @@ TEST(TermweaveInit, FailuresReportTheirMessage) {
          "调用lua脚本的lua_pcall failed:", false},
         {"precompiled script", rulesOnly(good), scriptText(bytecodeOf("x = 1")), false,
          "调用lua脚本的lua_pcall failed:attempt to load a binary chunk (mode is 't')", false},
-        {"missing data function", {{DataSource(0), good}, {DataSource(1), table}}, scriptText("x = 1"), false,
-         "调用lua脚本的(UserDataInit0)failed: luaFunc not exit", false},
-        {"data function fails", {{DataSource(0), good}, {DataSource(1), table}},
-         scriptText("function UserDataInit0(t) error('bad data', 0) end"), false,
-         "调用lua脚本的(UserDataInit0)failed:bad data", false},
+        {"missing data function",
+         {{DataSource(0), good}, {DataSource(1), table}},
+         scriptText("x = 1"),
+         false,
+         "调用lua脚本的(UserDataInit0)failed: luaFunc not exit",
+         false},
+        {"data function fails",
+         {{DataSource(0), good}, {DataSource(1), table}},
+         scriptText("function UserDataInit0(t) error('bad data', 0) end"),
+         false,
+         "调用lua脚本的(UserDataInit0)failed:bad data",
+         false},
     };
     for (const InitFailure& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,15 +139,18 @@ TEST(TermweaveInit, FailuresReportTheirMessage) {
     }
 }
 
-TEST(TermweaveInit, BadBase64IsLoggedBeforeTheMissingDataFunction) {
+TEST(TermweaveInit, BadBase64IsLoggedBeforeTheMissingDataFunction)
+{
     GlossaryCover engine;
     Capture capture(engine, "ui");
     EXPECT_FALSE(engine.Init({{DataSource(0), "[]"}, {DataSource(1), "{}"}}, {{LUATYPE(1), "=bad"}}));
-    EXPECT_EQ(capture.messages, (std::vector<std::string>{"ui|不是base64编码的字符串：=bad",
-                                                          "ui|调用lua脚本的(UserDataInit0)failed: luaFunc not exit"}));
+    EXPECT_EQ(capture.messages,
+              (std::vector<std::string>{"ui|不是base64编码的字符串：=bad",
+                                        "ui|调用lua脚本的(UserDataInit0)failed: luaFunc not exit"}));
 }
 
-TEST(TermweaveInit, RuleTableOrderAndDuplicates) {
+TEST(TermweaveInit, RuleTableOrderAndDuplicates)
+{
     GlossaryCover engine;
     Capture capture(engine);
     // Same level twice: the first stays. A negative level counts as unsigned and comes last.
@@ -138,7 +165,8 @@ TEST(TermweaveInit, RuleTableOrderAndDuplicates) {
     EXPECT_EQ(lastError(engine), "<none>");
 }
 
-TEST(TermweaveInit, RulesReadBeforeABrokenRuleStay) {
+TEST(TermweaveInit, RulesReadBeforeABrokenRuleStay)
+{
     GlossaryCover engine;
     Capture capture(engine);
     std::string broken = rules({rule(1, 0, "a", "A"), "{\"level\":2}", rule(3, 0, "c", "C")});
@@ -153,7 +181,8 @@ TEST(TermweaveInit, RulesReadBeforeABrokenRuleStay) {
     EXPECT_EQ(lastError(engine), "c 匹配失败");
 }
 
-TEST(TermweaveInit, EmptyArrayAndDataTableOnly) {
+TEST(TermweaveInit, EmptyArrayAndDataTableOnly)
+{
     GlossaryCover engine;
     Capture capture(engine);
     ASSERT_TRUE(engine.Init(rulesOnly("[]"), scriptText(ECHO_SCRIPT)));
@@ -164,7 +193,8 @@ TEST(TermweaveInit, EmptyArrayAndDataTableOnly) {
     EXPECT_EQ(engine.getGlobalString("g_seen"), "business");
 }
 
-TEST(TermweaveInit, SecondInitReplacesRulesInterpreterAndDataTables) {
+TEST(TermweaveInit, SecondInitReplacesRulesInterpreterAndDataTables)
+{
     GlossaryCover engine;
     Capture capture(engine);
     ASSERT_TRUE(engine.Init({{DataSource(0), rules({rule(1, 0, "a", "A")})}, {DataSource(1), "first load"}},
@@ -180,7 +210,8 @@ TEST(TermweaveInit, SecondInitReplacesRulesInterpreterAndDataTables) {
     EXPECT_EQ(out, "B");
 }
 
-TEST(TermweaveInit, OnlyTheLowestScriptKeyIsUsedAndKeptForLaterInits) {
+TEST(TermweaveInit, OnlyTheLowestScriptKeyIsUsedAndKeptForLaterInits)
+{
     GlossaryCover engine;
     Capture capture(engine);
     std::map<LUATYPE, std::string> both = {{LUATYPE(0), EXAMPLE_SCRIPT}, {LUATYPE(2), "=not used"}};
@@ -192,7 +223,8 @@ TEST(TermweaveInit, OnlyTheLowestScriptKeyIsUsedAndKeptForLaterInits) {
     EXPECT_EQ(out, "客厅灯=1");
 }
 
-TEST(TermweaveInit, DefaultScriptPathIsTried) {
+TEST(TermweaveInit, DefaultScriptPathIsTried)
+{
     GlossaryCover engine;
     Capture capture(engine);
     EXPECT_FALSE(engine.Init(rulesOnly("[]"), {}));
@@ -200,7 +232,8 @@ TEST(TermweaveInit, DefaultScriptPathIsTried) {
     EXPECT_EQ(lastError(engine).substr(0, expected.size()), expected);
 }
 
-TEST(TermweaveInit, MessagesGoToStandardOutputWithoutCallback) {
+TEST(TermweaveInit, MessagesGoToStandardOutputWithoutCallback)
+{
     GlossaryCover engine;
     testing::internal::CaptureStdout();
     // Script text is never used as a format.
@@ -208,6 +241,5 @@ TEST(TermweaveInit, MessagesGoToStandardOutputWithoutCallback) {
     engine.setLogout("x", nullptr);
     std::string out;
     engine.GlossaryAnalyze("p", out);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "调用lua脚本的lua_pcall failed:%s%n%d\np 匹配失败\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "调用lua脚本的lua_pcall failed:%s%n%d\np 匹配失败\n");
 }

@@ -12,25 +12,27 @@ using TERMWEAVE::GlossaryCover;
 namespace {
 
 // Replaces $n in the conversion text by capture n.
-const std::string TEMPLATE_SCRIPT =
-    "g_errorStr = ''\n"
-    "function LuaGlossary(rule, caps)\n"
-    "  return (rule:gsub('%$(%d)', function(d) return caps[tonumber(d)] or '' end))\n"
-    "end\n";
+const std::string TEMPLATE_SCRIPT = "g_errorStr = ''\n"
+                                    "function LuaGlossary(rule, caps)\n"
+                                    "  return (rule:gsub('%$(%d)', function(d) return caps[tonumber(d)] or '' end))\n"
+                                    "end\n";
 
 struct Engine {
-    Engine(const std::string& ruleText, const std::string& script) : capture(engine) {
+    Engine(const std::string& ruleText, const std::string& script) : capture(engine)
+    {
         initialised = engine.Init({{DataSource(0), ruleText}}, scriptText(script));
     }
     // Returns the conversion, or "!" + the last error when the call recorded one.
     std::string logic(const std::string& phrase) { return run(phrase, false); }
     std::string token(const std::string& phrase) { return run(phrase, true); }
-    std::string run(const std::string& phrase, bool tokens) {
+    std::string run(const std::string& phrase, bool tokens)
+    {
         std::string out;
         bool failed = tokens ? engine.GlossaryAnalyzeGetTokenList(phrase, out) : engine.GlossaryAnalyze(phrase, out);
         return failed ? out + "!" + lastError(engine) : out;
     }
-    size_t count(const std::string& message) const {
+    size_t count(const std::string& message) const
+    {
         return std::count(capture.messages.begin(), capture.messages.end(), "test|" + message);
     }
 
@@ -41,7 +43,8 @@ struct Engine {
 
 } // namespace
 
-TEST(TermweaveScript, ResultsReadBackFromLuaGlossary) {
+TEST(TermweaveScript, ResultsReadBackFromLuaGlossary)
+{
     Engine e(rules({rule(1, 0, "nil", "nil"), rule(2, 0, "(num|nint)", "$1"), rule(3, 0, "table", "table"),
                     rule(4, 0, "nothing", ""), rule(5, 0, "nil", "later")}),
              "g_errorStr = ''\n"
@@ -63,22 +66,25 @@ TEST(TermweaveScript, ResultsReadBackFromLuaGlossary) {
     EXPECT_EQ(e.logic("nothing"), "!nothing 匹配失败");
 }
 
-TEST(TermweaveScript, CapturesArriveAsATable) {
+TEST(TermweaveScript, CapturesArriveAsATable)
+{
     Engine e(rules({rule(1, 0, "(a)(x)?(b)", ""), rule(2, 0, "ab+", "")}),
              "g_errorStr = ''\n"
              "function LuaGlossary(rule, caps) return #caps .. ':' .. table.concat(caps, '|') end\n");
-    EXPECT_EQ(e.logic("ab"), "3:a||b");  // a group that took no part is empty
+    EXPECT_EQ(e.logic("ab"), "3:a||b"); // a group that took no part is empty
     EXPECT_EQ(e.logic("abb"), "0:");
 }
 
-TEST(TermweaveScript, MissingOrFailingLuaGlossaryGivesError) {
+TEST(TermweaveScript, MissingOrFailingLuaGlossaryGivesError)
+{
     Engine missing(rules({rule(1, 0, "a", "A")}), "g_errorStr = ''\n");
     EXPECT_EQ(missing.logic("a"), "error!调用lua脚本的lua_getglobal failed: luaFunc not exit");
     Engine failing(rules({rule(1, 0, "a", "A")}), "g_errorStr = ''\nfunction LuaGlossary() error('no way', 0) end\n");
     EXPECT_EQ(failing.logic("a"), "error!调用lua脚本的lua_pcall failed:no way");
 }
 
-TEST(TermweaveScript, ErrorGlobalStopsTheRuleLoop) {
+TEST(TermweaveScript, ErrorGlobalStopsTheRuleLoop)
+{
     Engine e(rules({rule(1, 0, "\\w+", "first"), rule(2, 0, "a", "second")}),
              "g_errorStr = ''\n"
              "function LuaGlossary(rule) if rule == 'first' then g_errorStr = 'stop here' end return rule end\n");
@@ -88,14 +94,15 @@ TEST(TermweaveScript, ErrorGlobalStopsTheRuleLoop) {
     EXPECT_EQ(e.engine.getGlobalString("g_errorStr"), "stop here");
 }
 
-TEST(TermweaveScript, MissingErrorGlobalOnlyWarns) {
-    Engine e(rules({rule(1, 0, "b", "B"), rule(2, 0, "a", "A")}),
-             "function LuaGlossary(rule) return rule end\n");
+TEST(TermweaveScript, MissingErrorGlobalOnlyWarns)
+{
+    Engine e(rules({rule(1, 0, "b", "B"), rule(2, 0, "a", "A")}), "function LuaGlossary(rule) return rule end\n");
     EXPECT_EQ(e.logic("a"), "A");
     EXPECT_EQ(e.count("调用lua脚本的(g_errorStr)failed: not exit\n"), 2u);
 }
 
-TEST(TermweaveScript, MalformedPatternReportsOnEveryTry) {
+TEST(TermweaveScript, MalformedPatternReportsOnEveryTry)
+{
     Engine e(rules({rule(1, 0, "[abc", "bracket"), rule(2, 0, "(abc", "paren"), rule(3, 0, "abc", "plain")}),
              TEMPLATE_SCRIPT);
     const std::string prefix = "术语转换匹配异常: ";
@@ -115,7 +122,8 @@ TEST(TermweaveScript, MalformedPatternReportsOnEveryTry) {
     }
 }
 
-TEST(TermweaveScript, TooComplexMatchIsAMatchingError) {
+TEST(TermweaveScript, TooComplexMatchIsAMatchingError)
+{
     Engine e(rules({rule(1, 0, "(x+x+)+y", "never"), rule(2, 0, "x+", "xs")}), TEMPLATE_SCRIPT);
     const std::string phrase(40, 'x');
     std::string result = e.logic(phrase);
@@ -123,7 +131,8 @@ TEST(TermweaveScript, TooComplexMatchIsAMatchingError) {
     EXPECT_EQ(result.find("!术语转换匹配异常: "), 2u);
 }
 
-TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules) {
+TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules)
+{
     Engine e(rules({rule(0, 0, "延时9秒后\\S+", "whole"), rule(1, 0, "延时(\\S+)秒后(\\S+)", "D[$1|$2]"),
                     rule(2, 1, "甲", "[{\"Type\":0,\"SrcValue\":\"A\"},{\"Type\":1,\"SrcValue\":\"c@r\"}]"),
                     rule(3, 1, "乙", "5"), rule(4, 1, "丙", "C"), rule(5, 2, "丁", "D"),
@@ -133,12 +142,12 @@ TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules) {
     const std::pair<const char*, const char*> cases[] = {
         {"延时3秒后甲、丙", "D[3|A、C]"},
         {"延时3秒后甲", "D[3|A]"},
-        {"延时3秒后丙、、丙", "!延时3秒后丙、、丙 匹配失败"},  // an empty action between separators
-        {"延时3秒后乙、丙", "!延时3秒后乙、丙 匹配失败"},      // a bare JSON number gives no text
-        {"延时3秒后己", "!延时3秒后己 匹配失败"},              // nor does a bare JSON string
-        {"延时3秒后戊", "!延时3秒后戊 匹配失败"},              // "Type" must be the number 0
-        {"延时3秒后丁", "!延时3秒后丁 匹配失败"},              // only category 1 converts actions
-        {"延时9秒后甲、乙", "whole"},                           // no capture: converted as a whole
+        {"延时3秒后丙、、丙", "!延时3秒后丙、、丙 匹配失败"}, // an empty action between separators
+        {"延时3秒后乙、丙", "!延时3秒后乙、丙 匹配失败"},     // a bare JSON number gives no text
+        {"延时3秒后己", "!延时3秒后己 匹配失败"},             // nor does a bare JSON string
+        {"延时3秒后戊", "!延时3秒后戊 匹配失败"},             // "Type" must be the number 0
+        {"延时3秒后丁", "!延时3秒后丁 匹配失败"},             // only category 1 converts actions
+        {"延时9秒后甲、乙", "whole"},                         // no capture: converted as a whole
         // An action that no rule converts ends only this rule; later rules are still tried.
         {"延时7秒后甲、丁、丙", "fallback"},
     };
@@ -148,30 +157,29 @@ TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules) {
     }
 }
 
-TEST(TermweaveScript, NestedDelayPhrasesEndInsteadOfRecursingForever) {
-    Engine e(rules({rule(1, 0, "延时(\\d+)秒后(\\S+)", "D[$2]"), rule(2, 1, "(\\S+)", "$1"),
-                    rule(3, 1, "(\\S+)", "$1")}),
-             TEMPLATE_SCRIPT);
+TEST(TermweaveScript, NestedDelayPhrasesEndInsteadOfRecursingForever)
+{
+    Engine e(
+        rules({rule(1, 0, "延时(\\d+)秒后(\\S+)", "D[$2]"), rule(2, 1, "(\\S+)", "$1"), rule(3, 1, "(\\S+)", "$1")}),
+        TEMPLATE_SCRIPT);
     EXPECT_EQ(e.logic("延时1秒后延时2秒后开灯"), "!延时1秒后延时2秒后开灯 匹配失败");
     EXPECT_EQ(e.count("术语转换匹配异常: 延时短语嵌套超过16层\n"), 1u);
     // A delay phrase as one of several actions converts normally.
     EXPECT_EQ(e.logic("延时1秒后开灯、关灯"), "D[开灯、关灯]");
 }
 
-TEST(TermweaveScript, TokenRoadTellsTheScriptWhereDelayActionsStand) {
-    const std::string calls =
-        "g_errorStr = ''\ncalls = ''\n"
-        "function contextStartPos(v) calls = calls .. 'start:' .. v .. ';' end\n"
-        "function contextDelayPosFunc(v) calls = calls .. 'pos:' .. v .. ';' end\n"
-        "function contextDelayFunc(v) calls = calls .. 'delay:' .. v .. ';' end\n";
-    const std::string ruleText =
-        rules({rule(1, 0, "延时(\\S+)秒后(\\S+)", "T[$2]"), rule(2, 1, "((?:甲)+)", "{\"p\":\"$1\"}"),
-               rule(3, 1, "乙", "not json")});
+TEST(TermweaveScript, TokenRoadTellsTheScriptWhereDelayActionsStand)
+{
+    const std::string calls = "g_errorStr = ''\ncalls = ''\n"
+                              "function contextStartPos(v) calls = calls .. 'start:' .. v .. ';' end\n"
+                              "function contextDelayPosFunc(v) calls = calls .. 'pos:' .. v .. ';' end\n"
+                              "function contextDelayFunc(v) calls = calls .. 'delay:' .. v .. ';' end\n";
+    const std::string ruleText = rules({rule(1, 0, "延时(\\S+)秒后(\\S+)", "T[$2]"),
+                                        rule(2, 1, "((?:甲)+)", "{\"p\":\"$1\"}"), rule(3, 1, "乙", "not json")});
     Engine e(ruleText, calls + TEMPLATE_SCRIPT);
     // First capture of two characters, then actions of 2, 1 and 1 characters.
     EXPECT_EQ(e.token("延时十二秒后甲甲、乙、甲"), "T[甲甲、乙、甲]");
-    EXPECT_EQ(e.engine.getGlobalString("calls"),
-              "start:-1;pos:2;pos:3;pos:2;delay:[{\"p\":\"甲甲\"},{\"p\":\"甲\"}];");
+    EXPECT_EQ(e.engine.getGlobalString("calls"), "start:-1;pos:2;pos:3;pos:2;delay:[{\"p\":\"甲甲\"},{\"p\":\"甲\"}];");
     // The logic road makes no context calls.
     e.engine.contextData("contextStartPos", "reset");
     EXPECT_EQ(e.logic("延时十二秒后乙"), "T[not json]");
@@ -185,7 +193,8 @@ TEST(TermweaveScript, TokenRoadTellsTheScriptWhereDelayActionsStand) {
     EXPECT_EQ(bare.count("调用lua脚本的(contextDelayPosFunc)failed: luaFunc not exit"), 1u);
 }
 
-TEST(TermweaveScript, ContextDataCallsTheNamedFunction) {
+TEST(TermweaveScript, ContextDataCallsTheNamedFunction)
+{
     Engine e("[]",
              "got = ''\n"
              "function contextDataFunc(v) got = v end\n"
@@ -198,7 +207,8 @@ TEST(TermweaveScript, ContextDataCallsTheNamedFunction) {
     EXPECT_EQ(lastError(e.engine), "调用lua脚本的(absent)failed: luaFunc not exit");
 }
 
-TEST(TermweaveScript, GlobalsReadAsText) {
+TEST(TermweaveScript, GlobalsReadAsText)
+{
     Engine e("[]", "s = 'text'\nn = 42\nf = 1.5\nt = {}\nb = true\n");
     EXPECT_EQ(e.engine.getGlobalString("s"), "text");
     EXPECT_EQ(e.engine.getGlobalString("n"), "42");
@@ -207,10 +217,11 @@ TEST(TermweaveScript, GlobalsReadAsText) {
         EXPECT_EQ(e.engine.getGlobalString(name), "");
         EXPECT_EQ(e.count(std::string("调用lua脚本的(") + name + ")failed: not exit\n"), 1u);
     }
-    EXPECT_EQ(e.engine.GetErrorInfo(), nullptr);  // only warnings
+    EXPECT_EQ(e.engine.GetErrorInfo(), nullptr); // only warnings
 }
 
-TEST(TermweaveScript, HostileScriptCannotReachThePanic) {
+TEST(TermweaveScript, HostileScriptCannotReachThePanic)
+{
     Engine e(rules({rule(1, 0, "a", "A")}),
              "setmetatable(_G, {__index = function(t, k) error('trap ' .. k, 0) end})\n");
     ASSERT_TRUE(e.initialised);
@@ -225,7 +236,8 @@ TEST(TermweaveScript, HostileScriptCannotReachThePanic) {
     EXPECT_EQ(thrower.logic("a"), "error!调用lua脚本的lua_pcall failed:");
 }
 
-TEST(TermweaveScript, CjsonIsPublishedToTheScript) {
+TEST(TermweaveScript, CjsonIsPublishedToTheScript)
+{
     Engine e("[]", "decoded = cjson.decode('{\"a\":[1,2]}').a[2]\nencoded = require('cjson').encode({1})\n");
     ASSERT_TRUE(e.initialised) << lastError(e.engine);
     EXPECT_EQ(e.engine.getGlobalString("encoded"), "[1]");

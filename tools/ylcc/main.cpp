@@ -77,14 +77,14 @@ int main(int argc, char** argv)
     }
     const std::string base = folder + "/" + Stem(argv[1]);
     bool written = WriteFile(base + ".ylc", out[Y_FILE_TYPE_YLC].data, out[Y_FILE_TYPE_YLC].length) &&
-                   WriteFile(base + ".json", out[Y_FILE_TYPE_MONI].data, out[Y_FILE_TYPE_MONI].length - 1);
+        WriteFile(base + ".json", out[Y_FILE_TYPE_MONI].data, out[Y_FILE_TYPE_MONI].length - 1);
     std::free(out[Y_FILE_TYPE_YLC].data);
     std::free(out[Y_FILE_TYPE_MONI].data);
     if (!written) {
         std::cerr << "cannot write into " << folder << std::endl;
         return 1;
     }
-    std::cout << "wrote " << base << ".ylc (" << out[Y_FILE_TYPE_YLC].length << " bytes) and " << base
-              << ".json" << std::endl;
+    std::cout << "wrote " << base << ".ylc (" << out[Y_FILE_TYPE_YLC].length << " bytes) and " << base << ".json"
+              << std::endl;
     return 0;
 }

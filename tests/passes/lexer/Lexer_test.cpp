@@ -31,10 +31,7 @@ struct Cut {
     std::string text;
     int pos;
     int type;
-    bool operator==(const Cut& other) const
-    {
-        return text == other.text && pos == other.pos && type == other.type;
-    }
+    bool operator==(const Cut& other) const { return text == other.text && pos == other.pos && type == other.type; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Cut& cut)
@@ -97,8 +94,7 @@ protected:
 TEST_F(LexerTest, CutsStatementsIntoTokens)
 {
     const std::vector<CutCase> cases = {
-        {"a  ==b!", {{"a", 0, Raw}, {"==", 3, Op}, {"b", 5, Raw}, {"!", 6, Op}},
-         {{" ", 1, Raw}, {" ", 2, Raw}}},
+        {"a  ==b!", {{"a", 0, Raw}, {"==", 3, Op}, {"b", 5, Raw}, {"!", 6, Op}}, {{" ", 1, Raw}, {" ", 2, Raw}}},
         {"a>=10", {{"a", 0, Raw}, {">=", 1, Op}, {"10", 3, Raw}}, {}},
         {"a>b", {{"a", 0, Raw}, {">", 1, Op}, {"b", 2, Raw}}, {}},
         {"x!=1!", {{"x", 0, Raw}, {"!=", 1, Op}, {"1", 3, Raw}, {"!", 4, Op}}, {}},
@@ -107,15 +103,41 @@ TEST_F(LexerTest, CutsStatementsIntoTokens)
         // a single "|" or "&" is no operator and stays inside the text around it
         {"a|b&c", {{"a|b&c", 0, Raw}}, {}},
         {"-3.5", {{"-", 0, Op}, {"3.5", 1, Raw}}, {}},
-        {"f(a,1);g()", {{"f", 0, Raw}, {"(", 1, Op}, {"a", 2, Raw}, {",", 3, Op}, {"1", 4, Raw},
-                        {")", 5, Op}, {";", 6, Op}, {"g", 7, Raw}, {"(", 8, Op}, {")", 9, Op}}, {}},
-        {"a?b@c:d", {{"a", 0, Raw}, {"?", 1, Op}, {"b", 2, Raw}, {"@", 3, Op}, {"c", 4, Raw},
-                     {":", 5, Op}, {"d", 6, Raw}}, {}},
-        {"x=a*b/c+d", {{"x", 0, Raw}, {"=", 1, Op}, {"a", 2, Raw}, {"*", 3, Op}, {"b", 4, Raw},
-                       {"/", 5, Op}, {"c", 6, Raw}, {"+", 7, Op}, {"d", 8, Raw}}, {}},
+        {"f(a,1);g()",
+         {{"f", 0, Raw},
+          {"(", 1, Op},
+          {"a", 2, Raw},
+          {",", 3, Op},
+          {"1", 4, Raw},
+          {")", 5, Op},
+          {";", 6, Op},
+          {"g", 7, Raw},
+          {"(", 8, Op},
+          {")", 9, Op}},
+         {}},
+        {"a?b@c:d",
+         {{"a", 0, Raw}, {"?", 1, Op}, {"b", 2, Raw}, {"@", 3, Op}, {"c", 4, Raw}, {":", 5, Op}, {"d", 6, Raw}},
+         {}},
+        {"x=a*b/c+d",
+         {{"x", 0, Raw},
+          {"=", 1, Op},
+          {"a", 2, Raw},
+          {"*", 3, Op},
+          {"b", 4, Raw},
+          {"/", 5, Op},
+          {"c", 6, Raw},
+          {"+", 7, Op},
+          {"d", 8, Raw}},
+         {}},
         // every Chinese character is one position
-        {"温度>=26\t@ 空调开关=1", {{"温度", 0, Raw}, {">=", 2, Op}, {"26", 4, Raw}, {"@", 7, Op},
-                                    {"空调开关", 9, Raw}, {"=", 13, Op}, {"1", 14, Raw}},
+        {"温度>=26\t@ 空调开关=1",
+         {{"温度", 0, Raw},
+          {">=", 2, Op},
+          {"26", 4, Raw},
+          {"@", 7, Op},
+          {"空调开关", 9, Raw},
+          {"=", 13, Op},
+          {"1", 14, Raw}},
          {{"\t", 6, Raw}, {" ", 8, Raw}}},
         // line breaks and backslashes are ordinary characters
         {"a\\b\nc", {{"a\\b\nc", 0, Raw}}, {}},
@@ -149,10 +171,10 @@ TEST_F(LexerTest, IllFormedBytesAreOneReplacementCharacterEach)
     const std::string bad = "\xEF\xBF\xBD";
     const std::vector<CutCase> cases = {
         {"a\xFF\xE4\xB8=b", {{"a" + bad + bad, 0, Raw}, {"=", 3, Op}, {"b", 4, Raw}}, {}},
-        {"\xC0\xAF<=\x80 \xE4\xB8", {{bad + bad, 0, Raw}, {"<=", 2, Op}, {bad, 4, Raw}, {bad, 6, Raw}},
+        {"\xC0\xAF<=\x80 \xE4\xB8",
+         {{bad + bad, 0, Raw}, {"<=", 2, Op}, {bad, 4, Raw}, {bad, 6, Raw}},
          {{" ", 5, Raw}}},
-        {"\xF0\x9F\x98\x80!\xED\xA0\x80", {{"\xF0\x9F\x98\x80", 0, Raw}, {"!", 1, Op},
-                                              {bad + bad + bad, 2, Raw}}, {}},
+        {"\xF0\x9F\x98\x80!\xED\xA0\x80", {{"\xF0\x9F\x98\x80", 0, Raw}, {"!", 1, Op}, {bad + bad + bad, 2, Raw}}, {}},
         // a symbol cut short by the end of the text falls back to its first character
         {"温<", {{"温", 0, Raw}, {"<", 1, Op}}, {}},
         {"x!\xE4\xB8\x80", {{"x", 0, Raw}, {"!", 1, Op}, {"\xE4\xB8\x80", 2, Raw}}, {}},
@@ -163,14 +185,12 @@ TEST_F(LexerTest, IllFormedBytesAreOneReplacementCharacterEach)
 TEST_F(LexerTest, MergesStringLiteralsWithTheirBlanks)
 {
     const std::vector<CutCase> cases = {
-        {"x == \"a b\"", {{"x", 0, Raw}, {"==", 2, Op}, {"\"a b\"", 5, Raw}},
-         {{" ", 1, Raw}, {" ", 4, Raw}}},
+        {"x == \"a b\"", {{"x", 0, Raw}, {"==", 2, Op}, {"\"a b\"", 5, Raw}}, {{" ", 1, Raw}, {" ", 4, Raw}}},
         {"消息 = \"你好, 世界 (1)!\" !",
          {{"消息", 0, Raw}, {"=", 3, Op}, {"\"你好, 世界 (1)!\"", 5, Raw}, {"!", 19, Op}},
          {{" ", 2, Raw}, {" ", 4, Raw}, {" ", 18, Raw}}},
         // a quote right after a backslash stays inside the literal
-        {"s = \"a\\\"b\"", {{"s", 0, Raw}, {"=", 2, Op}, {"\"a\\\"b\"", 4, Raw}},
-         {{" ", 1, Raw}, {" ", 3, Raw}}},
+        {"s = \"a\\\"b\"", {{"s", 0, Raw}, {"=", 2, Op}, {"\"a\\\"b\"", 4, Raw}}, {{" ", 1, Raw}, {" ", 3, Raw}}},
         {"\"a\"==\"\"", {{"\"a\"", 0, Raw}, {"==", 3, Op}, {"\"\"", 5, Raw}}, {}},
         // a lone quote at the very end is no error and stays an operator
         {"a == \"", {{"a", 0, Raw}, {"==", 2, Op}, {"\"", 5, Op}}, {{" ", 1, Raw}, {" ", 4, Raw}}},
@@ -184,8 +204,7 @@ TEST_F(LexerTest, UnmatchedQuoteIsAnErrorAndLeavesTheTokensAsCut)
     EXPECT_FALSE(Analyze({{3, "x == \"ab c"}, {9, "a @ b = 1 !"}}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Describe(rows[0]),
-              (std::vector<Cut>{{"x", 0, Raw}, {"==", 2, Op}, {"\"", 5, Op}, {"ab", 6, Raw},
-                                {"c", 9, Raw}}));
+              (std::vector<Cut>{{"x", 0, Raw}, {"==", 2, Op}, {"\"", 5, Op}, {"ab", 6, Raw}, {"c", 9, Raw}}));
     ASSERT_EQ(skipped.size(), 1u);
     EXPECT_EQ(skipped[0].size(), 3u);
 
@@ -195,8 +214,7 @@ TEST_F(LexerTest, UnmatchedQuoteIsAnErrorAndLeavesTheTokensAsCut)
     EXPECT_EQ(err->GetCode(), 0);
     EXPECT_EQ(err->GetRowNo(), -1);
     EXPECT_EQ(err->GetPos(), -1);
-    EXPECT_EQ(err->GetMessageInfo().rfind("can not find to match \" ", 0), 0u)
-        << err->GetMessageInfo();
+    EXPECT_EQ(err->GetMessageInfo().rfind("can not find to match \" ", 0), 0u) << err->GetMessageInfo();
 }
 
 TEST_F(LexerTest, CutsEveryStatementInRowOrderAndEchoesItsTokens)
@@ -240,8 +258,7 @@ TEST_F(LexerTest, TwoArgumentFormDropsTheBlanks)
     statements = {{2, "a == \"b c\" !"}};
     EXPECT_TRUE(CLexer(&data).Analyze(statements, rows));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(Describe(rows[0]),
-              (std::vector<Cut>{{"a", 0, Raw}, {"==", 2, Op}, {"\"b c\"", 5, Raw}, {"!", 11, Op}}));
+    EXPECT_EQ(Describe(rows[0]), (std::vector<Cut>{{"a", 0, Raw}, {"==", 2, Op}, {"\"b c\"", 5, Raw}, {"!", 11, Op}}));
 }
 
 TEST_F(LexerTest, TokenFormRecutsOneTokenWithItsRows)
@@ -250,8 +267,7 @@ TEST_F(LexerTest, TokenFormRecutsOneTokenWithItsRows)
     token.SetTokenValue("温度 >= \"2 6\"");
     std::vector<CToken*> tokens;
     EXPECT_TRUE(CLexer(&data).Analyze(&token, tokens));
-    EXPECT_EQ(Describe(tokens),
-              (std::vector<Cut>{{"温度", 0, Raw}, {">=", 3, Op}, {"\"2 6\"", 6, Raw}}));
+    EXPECT_EQ(Describe(tokens), (std::vector<Cut>{{"温度", 0, Raw}, {">=", 3, Op}, {"\"2 6\"", 6, Raw}}));
     for (const CToken* t : tokens) {
         EXPECT_EQ(t->GetSrcRowNo(), 8);
         EXPECT_EQ(t->GetRowNo(), 3);

@@ -27,15 +27,18 @@ TEST(Optimizer, TurnsFoldedOperatorsIntoConstantLeaves)
          "={O:double}(d{V#7:double} 3.500000{C:float=3.5/float})"},
         {"b = 1 < 2", "={O:bool}(b{V#2:bool} <{O:bool=true/bool}(1{C:int8=1/int8} 2{C:int8=2/int8}))",
          "={O:bool}(b{V#2:bool} true{C:bool=true/bool})"},
-        {"b = true && false", "={O:bool}(b{V#2:bool} &&{O:bool=false/bool}(true{C:bool=true/bool} false{C:bool=false/bool}))",
+        {"b = true && false",
+         "={O:bool}(b{V#2:bool} &&{O:bool=false/bool}(true{C:bool=true/bool} false{C:bool=false/bool}))",
          "={O:bool}(b{V#2:bool} false{C:bool=false/bool})"},
-        {"n = 200 * 200", "={O:int32}(n{V#6:int32} *{O:int32=40000/int32}(200{C:int16=200/int16} 200{C:int16=200/int16}))",
+        {"n = 200 * 200",
+         "={O:int32}(n{V#6:int32} *{O:int32=40000/int32}(200{C:int16=200/int16} 200{C:int16=200/int16}))",
          "={O:int32}(n{V#6:int32} 40000{C:int32=40000/int32})"},
         {"big = 9223372036854775807 + 1",
          "={O:int64}(big{V#5:int64} +{O:int64=-9223372036854775808/int64}"
          "(9223372036854775807{C:int64=9223372036854775807/int64} 1{C:int8=1/int8}))",
          "={O:int64}(big{V#5:int64} -9223372036854775808{C:int64=-9223372036854775808/int64})"},
-        {"n = (1 + 2) * n", "={O:int32}(n{V#6:int32} *{O:int32}(+{O:int8=3/int8}(1{C:int8=1/int8} 2{C:int8=2/int8}) n{V#6:int32}))",
+        {"n = (1 + 2) * n",
+         "={O:int32}(n{V#6:int32} *{O:int32}(+{O:int8=3/int8}(1{C:int8=1/int8} 2{C:int8=2/int8}) n{V#6:int32}))",
          "={O:int32}(n{V#6:int32} *{O:int32}(3{C:int8=3/int8} n{V#6:int32}))"},
         {"light == 开", "=={O:bool}(light{V#0:int8} 1{C:int8=1/int8})", "=={O:bool}(light{V#0:int8} 1{C:int8=1/int8})"},
     };
@@ -52,7 +55,8 @@ TEST(Optimizer, TurnsFoldedOperatorsIntoConstantLeaves)
 TEST(Optimizer, NumbersEveryNodeWithItsStatementAndKeepsTheSourceRow)
 {
     PassPipeline run(LEVEL_DEBUG);
-    ASSERT_TRUE(run.Parse({"n == 1 @ n = 1 + 2 !", "(light > 0) ? b @ n = h(1, 2) : n = 2 !", "b ? s == \"x\" @ n = 3 !"}));
+    ASSERT_TRUE(
+        run.Parse({"n == 1 @ n = 1 + 2 !", "(light > 0) ? b @ n = h(1, 2) : n = 2 !", "b ? s == \"x\" @ n = 3 !"}));
     ASSERT_TRUE(run.Check());
     ASSERT_TRUE(run.Optimize());
     CSyntaxTreeVistor visitor;
@@ -106,7 +110,8 @@ TEST(Optimizer, ChecksConstantsAgainstValueDescriptions)
         PassPipeline run;
         ASSERT_TRUE(run.Parse({Statement(c.condition)})) << c.condition;
         ASSERT_TRUE(run.Check()) << c.condition << ": " << run.ErrorLine();
-        std::string expected = *c.error ? "Optimizer:" + std::to_string(PassPipeline::StatementRow(0)) + ":" + c.error : "";
+        std::string expected =
+            *c.error ? "Optimizer:" + std::to_string(PassPipeline::StatementRow(0)) + ":" + c.error : "";
         EXPECT_EQ(run.Optimize(), expected.empty()) << c.condition;
         EXPECT_EQ(run.ErrorLine(), expected) << c.condition;
         // One record per statement, however many arguments fail.

@@ -25,15 +25,15 @@ struct Emitted {
     std::string detail; // "tokenValue" of a coded record, the message of a free-text one
     bool operator==(const Emitted& o) const
     {
-        return level == o.level && module == o.module && code == o.code && row == o.row &&
-               pos == o.pos && detail == o.detail;
+        return level == o.level && module == o.module && code == o.code && row == o.row && pos == o.pos &&
+            detail == o.detail;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Emitted& e)
 {
-    return out << "{level " << e.level << ", module " << e.module << ", code " << e.code
-               << ", row " << e.row << ", pos " << e.pos << ", " << e.detail << "}";
+    return out << "{level " << e.level << ", module " << e.module << ", code " << e.code << ", row " << e.row
+               << ", pos " << e.pos << ", " << e.detail << "}";
 }
 
 void Collect(const std::string&, const CCompileLogInfo* record, void* user)
@@ -42,11 +42,9 @@ void Collect(const std::string&, const CCompileLogInfo* record, void* user)
         return;
     const auto& keywords = record->GetKeywords();
     const auto value = keywords.find("tokenValue");
-    std::string detail = record->GetCode() ? (value == keywords.end() ? "?" : value->second)
-                                           : record->GetMessageInfo();
-    static_cast<std::vector<Emitted>*>(user)->push_back({record->GetLevel(), record->GetModule(),
-                                                         record->GetCode(), record->GetRowNo(),
-                                                         record->GetPos(), detail});
+    std::string detail = record->GetCode() ? (value == keywords.end() ? "?" : value->second) : record->GetMessageInfo();
+    static_cast<std::vector<Emitted>*>(user)->push_back(
+        {record->GetLevel(), record->GetModule(), record->GetCode(), record->GetRowNo(), record->GetPos(), detail});
 }
 
 Emitted SyntaxError(int module, int pos, const std::string& token)
@@ -121,25 +119,15 @@ struct TreeCase {
 TEST_F(ParserTest, BuildsTheStatementShape)
 {
     const std::vector<TreeCase> cases = {
-        {"a == 1 @ b = 2 !",
-         {{"@(Parent:NULL)"},
-          {"==(@)", "=(@)"},
-          {"a(==)", "1(==)", "b(=)", "2(=)"}}},
+        {"a == 1 @ b = 2 !", {{"@(Parent:NULL)"}, {"==(@)", "=(@)"}, {"a(==)", "1(==)", "b(=)", "2(=)"}}},
         {"a > 1 ? c < 2 @ x = 1 : x = 0 !",
          {{"@(Parent:NULL)"},
           {"?(@)", ":(@)"},
           {">(?)", "<(?)", "=(:)", "=(:)"},
           {"a(>)", "1(>)", "c(<)", "2(<)", "x(=)", "1(=)", "x(=)", "0(=)"}}},
-        {"a @ b ; c ; d !",
-         {{"@(Parent:NULL)"},
-          {"a(@)", ";(@)"},
-          {";(;)", "d(;)"},
-          {"b(;)", "c(;)"}}},
+        {"a @ b ; c ; d !", {{"@(Parent:NULL)"}, {"a(@)", ";(@)"}, {";(;)", "d(;)"}, {"b(;)", "c(;)"}}},
         {"a ? b @ c : d ; e !",
-         {{"@(Parent:NULL)"},
-          {"?(@)", ":(@)"},
-          {"a(?)", "b(?)", "c(:)", ";(:)"},
-          {"d(;)", "e(;)"}}},
+         {{"@(Parent:NULL)"}, {"?(@)", ":(@)"}, {"a(?)", "b(?)", "c(:)", ";(:)"}, {"d(;)", "e(;)"}}},
         // priorities of the operator table, equal priorities grouped to the left
         {"a + b * c - d @ x = y / 2 !",
          {{"@(Parent:NULL)"},
@@ -148,10 +136,7 @@ TEST_F(ParserTest, BuildsTheStatementShape)
           {"a(+)", "*(+)", "y(/)", "2(/)"},
           {"b(*)", "c(*)"}}},
         {"a - b - c @ x = 1 !",
-         {{"@(Parent:NULL)"},
-          {"-(@)", "=(@)"},
-          {"-(-)", "c(-)", "x(=)", "1(=)"},
-          {"a(-)", "b(-)"}}},
+         {{"@(Parent:NULL)"}, {"-(@)", "=(@)"}, {"-(-)", "c(-)", "x(=)", "1(=)"}, {"a(-)", "b(-)"}}},
         {"a || b && c != 1 @ x = 1 !",
          {{"@(Parent:NULL)"},
           {"||(@)", "=(@)"},
@@ -165,32 +150,17 @@ TEST_F(ParserTest, BuildsTheStatementShape)
           {">=(&&)", "<=(&&)", "a(+)", "1(+)"},
           {"a(>=)", "1(>=)", "b(<=)", "2(<=)"}}},
         {"(a + b) * c > 0 @ x = 1 !",
-         {{"@(Parent:NULL)"},
-          {">(@)", "=(@)"},
-          {"*(>)", "0(>)", "x(=)", "1(=)"},
-          {"+(*)", "c(*)"},
-          {"a(+)", "b(+)"}}},
+         {{"@(Parent:NULL)"}, {">(@)", "=(@)"}, {"*(>)", "0(>)", "x(=)", "1(=)"}, {"+(*)", "c(*)"}, {"a(+)", "b(+)"}}},
         // signs merge into numbers
         {"a - -2 > +3.5 @ x = -1 !",
-         {{"@(Parent:NULL)"},
-          {">(@)", "=(@)"},
-          {"-(>)", "+3.5(>)", "x(=)", "-1(=)"},
-          {"a(-)", "-2(-)"}}},
-        {"f(a, g(1), -2) @ h() !",
-         {{"@(Parent:NULL)"},
-          {"f(@)", "h(@)"},
-          {"a(f)", "g(f)", "-2(f)"},
-          {"1(g)"}}},
-        {"((a)) @ b = \"x\" !",
-         {{"@(Parent:NULL)"},
-          {"a(@)", "=(@)"},
-          {"b(=)", "\"x\"(=)"}}},
+         {{"@(Parent:NULL)"}, {">(@)", "=(@)"}, {"-(>)", "+3.5(>)", "x(=)", "-1(=)"}, {"a(-)", "-2(-)"}}},
+        {"f(a, g(1), -2) @ h() !", {{"@(Parent:NULL)"}, {"f(@)", "h(@)"}, {"a(f)", "g(f)", "-2(f)"}, {"1(g)"}}},
+        {"((a)) @ b = \"x\" !", {{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "\"x\"(=)"}}},
         {"温度 > 26 ? 模式 == \"自动 模式\" @ 空调开关 = 1 ; 提示(\"开 空调\") !",
          {{"@(Parent:NULL)"},
           {"?(@)", ";(@)"},
           {">(?)", "==(?)", "=(;)", "提示(;)"},
-          {"温度(>)", "26(>)", "模式(==)", "\"自动 模式\"(==)", "空调开关(=)", "1(=)",
-           "\"开 空调\"(提示)"}}},
+          {"温度(>)", "26(>)", "模式(==)", "\"自动 模式\"(==)", "空调开关(=)", "1(=)", "\"开 空调\"(提示)"}}},
         {"true ? null @ s = \"a b\" : s = 2.5 !",
          {{"@(Parent:NULL)"},
           {"?(@)", ":(@)"},
@@ -246,8 +216,7 @@ TEST_F(ParserTest, KeepsTheBracketsWrittenAroundAnExpression)
     ASSERT_NE(root, nullptr);
     CSyntaxTreeNode* alternatives = root->GetChilds()[0];
     EXPECT_TRUE(alternatives->GetBrackets().empty());
-    EXPECT_EQ(BracketTexts(alternatives->GetChilds()[0]),
-              (std::vector<std::string>{"(", "(", ")", ")"}));
+    EXPECT_EQ(BracketTexts(alternatives->GetChilds()[0]), (std::vector<std::string>{"(", "(", ")", ")"}));
     CSyntaxTreeNode* greater = alternatives->GetChilds()[1];
     EXPECT_EQ(BracketTexts(greater), (std::vector<std::string>{"(", ")"}));
     EXPECT_EQ(greater->GetBrackets()[0]->GetToken()->GetPos(), 9);
@@ -295,8 +264,7 @@ TEST_F(ParserTest, ReportsEverySyntaxError)
         {"a - -b @ x = 1 !", {SyntaxError(P, 5, "b"), SyntaxError(P, 2, "-")}},
         {"a @ x = - !", {SyntaxError(P, 10, "!"), SyntaxError(P, 6, "="), SyntaxError(P, 10, "!")}},
         {"\"开 灯\" = 状态 @ x = 1 !", {SyntaxError(P, 0, "\"开 灯\"")}},
-        {"温度 > 26 @ 空调开关 = = 1 !",
-         {SyntaxError(P, 17, "="), SyntaxError(P, 15, "="), SyntaxError(P, 17, "=")}},
+        {"温度 > 26 @ 空调开关 = = 1 !", {SyntaxError(P, 17, "="), SyntaxError(P, 15, "="), SyntaxError(P, 17, "=")}},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -368,8 +336,7 @@ TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
     EXPECT_EQ(trees[0], nullptr);
     EXPECT_EQ(trees[1], nullptr);
     ASSERT_NE(trees[2], nullptr);
-    EXPECT_EQ(trees[2]->ToInfoString(),
-              Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}}));
+    EXPECT_EQ(trees[2]->ToInfoString(), Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}}));
     ASSERT_EQ(emitted.size(), 1u);
     EXPECT_EQ(emitted[0].row, 3);
     EXPECT_EQ(data.GetErr()->GetCode(), 3801);
@@ -380,8 +347,9 @@ TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
 // tokens in the row.
 TEST_F(ParserTest, TakingTokensBuildsTheSameTreesFromTheRowsOwnTokens)
 {
-    const std::map<int, std::string> texts = {
-        {3, "a @ b = 1 : c = 2 !"}, {4, "a == -1 @ b = (2 + c) * 3 !"}, {5, "a @ f((1), -2) !"}};
+    const std::map<int, std::string> texts = {{3, "a @ b = 1 : c = 2 !"},
+                                              {4, "a == -1 @ b = (2 + c) * 3 !"},
+                                              {5, "a @ f((1), -2) !"}};
     std::vector<std::string> copied;
     std::vector<Emitted> copiedRecords;
     {
@@ -437,8 +405,7 @@ TEST_F(ParserTest, EchoesEachTreeAtDebugLevel)
     });
     logger.SetUserdata(&debug);
     ASSERT_NE(ParseOne("a @ b = 1 !"), nullptr);
-    EXPECT_EQ(debug, (std::vector<std::string>{
-                         "\r" + Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}})}));
+    EXPECT_EQ(debug, (std::vector<std::string>{"\r" + Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}})}));
 }
 
 } // namespace

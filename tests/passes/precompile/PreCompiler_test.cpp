@@ -33,15 +33,15 @@ protected:
 
 TEST_F(PreCompilerTest, EchoesEveryStatementInRowOrderAndChangesNothing)
 {
-    std::map<int, std::string> statements = {
-        {12, "温度 > 26 @ 空调 = 1 !"}, {3, "a == 1 @ b = 2 !"}, {7, "  s == \"开 灯\" @ x = 1 !"}};
+    std::map<int, std::string> statements = {{12, "温度 > 26 @ 空调 = 1 !"},
+                                             {3, "a == 1 @ b = 2 !"},
+                                             {7, "  s == \"开 灯\" @ x = 1 !"}};
     const std::map<int, std::string> before = statements;
 
     CPreCompiler(&data).PreCompile(statements);
 
     ASSERT_EQ(emitted.size(), 3u);
-    const char* expected[] = {"a == 1 @ b = 2 !", "  s == \"开 灯\" @ x = 1 !",
-                              "温度 > 26 @ 空调 = 1 !"};
+    const char* expected[] = {"a == 1 @ b = 2 !", "  s == \"开 灯\" @ x = 1 !", "温度 > 26 @ 空调 = 1 !"};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(emitted[i].level, LEVEL_DEBUG);
         EXPECT_EQ(emitted[i].module, MODULE_PRECOMPILE);

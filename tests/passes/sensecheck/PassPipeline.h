@@ -24,45 +24,44 @@ using namespace LanugageV4;
 // Variables 0 to 10, constants 11 to 14, functions 0 to 14 in row order.
 inline const std::string& TableHead()
 {
-    static const std::string head =
-        "<<变量表>>\n"
-        "变量名称|数据类型|唯一标识|值描述\n"
-        "light|int8|k_light|{关=0,开=1}\n"
-        "level|int16|k_level|[0,100)\n"
-        "b|bool|k_b|\n"
-        "s|string|k_s|\n"
-        "ratio|float|k_ratio|\n"
-        "big|int64|k_big|\n"
-        "n|int32|k_n|\n"
-        "d|double|k_d|\n"
-        "mode|int8|k_mode|{1,2,3}\n"
-        "pct|int8|k_pct|(0,10]\n"
-        "temp|double|k_temp|[-10.5,40]\n"
-        "<<常量表>>\n"
-        "常量名称|数据类型|常量值\n"
-        "MAX|int32|5\n"
-        "PI|double|3.14\n"
-        "NAME|string|\"abc\"\n"
-        "ON|bool|true\n"
-        "<<函数表>>\n"
-        "函数名称|参数列表|返回值类型|唯一标识|参数值描述\n"
-        "f|int32|bool|k_f1|\n"
-        "f|double|bool|k_f2|\n"
-        "g||int32|k_g|\n"
-        "h|int8,int8|int32|k_h|\n"
-        "sw|int8|void|k_sw|{关=0,开=1}\n"
-        "range|int16|bool|k_range|[0,100]\n"
-        "str|string|bool|k_str|\n"
-        "z||int32|k_z1|\n"
-        "z||bool|k_z2|\n"
-        "p|int16|bool|k_p1|\n"
-        "p|int8|bool|k_p2|{1,2}\n"
-        "pick|int8|bool|k_pick|{1,2}\n"
-        "tri|int8,int8,int8|bool|k_tri|{1,2};{1,2};{1,2}\n"
-        "q|int8|bool|k_q1|{1,2}\n"
-        "q|int8,int8|bool|k_q2|\n"
-        "<<语句表>>\n"
-        "语句内容\n";
+    static const std::string head = "<<变量表>>\n"
+                                    "变量名称|数据类型|唯一标识|值描述\n"
+                                    "light|int8|k_light|{关=0,开=1}\n"
+                                    "level|int16|k_level|[0,100)\n"
+                                    "b|bool|k_b|\n"
+                                    "s|string|k_s|\n"
+                                    "ratio|float|k_ratio|\n"
+                                    "big|int64|k_big|\n"
+                                    "n|int32|k_n|\n"
+                                    "d|double|k_d|\n"
+                                    "mode|int8|k_mode|{1,2,3}\n"
+                                    "pct|int8|k_pct|(0,10]\n"
+                                    "temp|double|k_temp|[-10.5,40]\n"
+                                    "<<常量表>>\n"
+                                    "常量名称|数据类型|常量值\n"
+                                    "MAX|int32|5\n"
+                                    "PI|double|3.14\n"
+                                    "NAME|string|\"abc\"\n"
+                                    "ON|bool|true\n"
+                                    "<<函数表>>\n"
+                                    "函数名称|参数列表|返回值类型|唯一标识|参数值描述\n"
+                                    "f|int32|bool|k_f1|\n"
+                                    "f|double|bool|k_f2|\n"
+                                    "g||int32|k_g|\n"
+                                    "h|int8,int8|int32|k_h|\n"
+                                    "sw|int8|void|k_sw|{关=0,开=1}\n"
+                                    "range|int16|bool|k_range|[0,100]\n"
+                                    "str|string|bool|k_str|\n"
+                                    "z||int32|k_z1|\n"
+                                    "z||bool|k_z2|\n"
+                                    "p|int16|bool|k_p1|\n"
+                                    "p|int8|bool|k_p2|{1,2}\n"
+                                    "pick|int8|bool|k_pick|{1,2}\n"
+                                    "tri|int8,int8,int8|bool|k_tri|{1,2};{1,2};{1,2}\n"
+                                    "q|int8|bool|k_q1|{1,2}\n"
+                                    "q|int8,int8|bool|k_q2|\n"
+                                    "<<语句表>>\n"
+                                    "语句内容\n";
     return head;
 }
 
@@ -77,7 +76,8 @@ struct Record {
 class PassPipeline {
 public:
     explicit PassPipeline(CompileLogLevel level = LEVEL_ERROR)
-        : logger("test", level, &PassPipeline::Collect, this), data(&logger)
+        : logger("test", level, &PassPipeline::Collect, this),
+          data(&logger)
     {
     }
     ~PassPipeline() { CSyntaxTreeNode::ReleaseSyntaxNode(trees); }
@@ -142,8 +142,8 @@ public:
 private:
     static void Collect(const std::string&, const CCompileLogInfo* record, void* user)
     {
-        static_cast<PassPipeline*>(user)->records.push_back({record->GetLevel(), record->GetModule(), record->GetCode(),
-                                                             record->GetMessageInfo(), record->ToString()});
+        static_cast<PassPipeline*>(user)->records.push_back(
+            {record->GetLevel(), record->GetModule(), record->GetCode(), record->GetMessageInfo(), record->ToString()});
     }
 };
 

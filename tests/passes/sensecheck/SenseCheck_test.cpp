@@ -86,8 +86,10 @@ TEST(SenseCheck, ReportsTheFirstErrorOfAStatement)
     const Case cases[] = {
         {"开 == light", "0: Error(4100) tokenValue:开; 未声明的标识符"},
         {"foo == 1", "0: Error(4100) tokenValue:foo; 未声明的标识符"},
-        {"level == 开", "6: Error(4300) dataTypeLeft:level;dataTypeRight:开;operator:==; 关系运算符左右的数据无法进行比较"},
-        {"light == 半", "6: Error(4300) dataTypeLeft:light;dataTypeRight:半;operator:==; 关系运算符左右的数据无法进行比较"},
+        {"level == 开",
+         "6: Error(4300) dataTypeLeft:level;dataTypeRight:开;operator:==; 关系运算符左右的数据无法进行比较"},
+        {"light == 半",
+         "6: Error(4300) dataTypeLeft:light;dataTypeRight:半;operator:==; 关系运算符左右的数据无法进行比较"},
         {"big == 9223372036854775808", "7: Error(6001) tokenValue:9223372036854775808; 数据超范围"},
         {"big == 0x1FFFFFFFFFFFFFFFF", "7: Error(6001) tokenValue:0x1FFFFFFFFFFFFFFFF; 数据超范围"},
         {"big == 0x8000000000000000", "7: Error(3801) tokenValue:0x8000000000000000; 附近出现语法错误"},
@@ -95,7 +97,8 @@ TEST(SenseCheck, ReportsTheFirstErrorOfAStatement)
         {"d = 5.0 / 0", "8: Error(4200) operator:/; 除数为0"},
         {"n = n / 0", "6: Error(4200) operator:/; 除数为0"},
         {"s = \"a\" + \"b\"", "8: Error(4201) operator:+; 算术运算符左右的数据无法进行运算"},
-        {"n = n + \"a\"", "6: Error(4201) dataTypeLeft:n;dataTypeRight:\"a\";operator:+; 算术运算符左右的数据无法进行运算"},
+        {"n = n + \"a\"",
+         "6: Error(4201) dataTypeLeft:n;dataTypeRight:\"a\";operator:+; 算术运算符左右的数据无法进行运算"},
         {"1 == 300", "2: Error(4300) dataTypeLeft:1;dataTypeRight:300;operator:==; 关系运算符左右的数据无法进行比较"},
         {"s == 1", "2: Error(4300) dataTypeLeft:s;dataTypeRight:1;operator:==; 关系运算符左右的数据无法进行比较"},
         {"1 && true", "2: Error(4400) dataTypeLeft:1;dataTypeRight:true;operator:&&; 逻辑运算符左右的数据无法进行运算"},
@@ -166,7 +169,8 @@ TEST(SenseCheck, TreesOfALoneLeafAndMissingTrees)
     for (const Lone& lone : lones) {
         PassPipeline fresh;
         ASSERT_TRUE(fresh.Parse({Statement("n == 1")}));
-        std::vector<CSyntaxTreeNode*> trees = {new CSyntaxTreeNode(new CToken(lone.text, 0, row, row, lone.type), nullptr, nullptr)};
+        std::vector<CSyntaxTreeNode*> trees = {
+            new CSyntaxTreeNode(new CToken(lone.text, 0, row, row, lone.type), nullptr, nullptr)};
         CSenseCheck check(&fresh.data);
         EXPECT_FALSE(check.Analyze(trees));
         EXPECT_EQ(fresh.ErrorLine(), "SenseCheck:" + std::to_string(row) + lone.expected);
@@ -188,8 +192,10 @@ TEST(SenseCheck, ListsTheTreesAfterTheLastOneAtDebugLevel)
     std::vector<Record> lines = run.RecordsOf(MODULE_SENSECHECK, LEVEL_DEBUG);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].message, "代码优化分析：");
-    EXPECT_EQ(lines[1].message, "逻辑编号=" + std::to_string(PassPipeline::StatementRow(0)) + " -->  n  ==  1  @  n  =  1 ");
-    EXPECT_EQ(lines[2].message, "逻辑编号=" + std::to_string(PassPipeline::StatementRow(1)) + " -->  b  @  s  =  \"x\" ");
+    EXPECT_EQ(lines[1].message,
+              "逻辑编号=" + std::to_string(PassPipeline::StatementRow(0)) + " -->  n  ==  1  @  n  =  1 ");
+    EXPECT_EQ(lines[2].message,
+              "逻辑编号=" + std::to_string(PassPipeline::StatementRow(1)) + " -->  b  @  s  =  \"x\" ");
 }
 
 TEST(SenseCheck, AnEmptyTreeListIsAnError)

@@ -41,7 +41,7 @@ public:
     {
         _YFile in;
         in.data = &text[0];
-        in.length = 0;  // not read: the text ends at its zero byte
+        in.length = 0; // not read: the text ends at its zero byte
         return compiler.Compile(in, out);
     }
 
@@ -81,20 +81,19 @@ std::vector<int> TableTypes(const YlcFile& file)
 }
 
 // Rows 1 to 13 of a small group text; statements are appended from row 14 on.
-const char* const kHead =
-    "<<变量表>>\n"
-    "变量名称|数据类型|唯一标识|值描述\n"
-    "灯|int8|k-light|{关=0,开=1}\n"
-    "温度|int16|k-temp|[0,100]\n"
-    "名字|string|k-name|\n"
-    "<<常量表>>\n"
-    "常量名称|数据类型|常量值\n"
-    "上限|int16|90\n"
-    "<<函数表>>\n"
-    "函数名称|参数列表|返回值类型|唯一标识|参数值描述\n"
-    "延时|int32|void|k-delay|[0,60]\n"
-    "<<语句表>>\n"
-    "语句内容\n";
+const char* const kHead = "<<变量表>>\n"
+                          "变量名称|数据类型|唯一标识|值描述\n"
+                          "灯|int8|k-light|{关=0,开=1}\n"
+                          "温度|int16|k-temp|[0,100]\n"
+                          "名字|string|k-name|\n"
+                          "<<常量表>>\n"
+                          "常量名称|数据类型|常量值\n"
+                          "上限|int16|90\n"
+                          "<<函数表>>\n"
+                          "函数名称|参数列表|返回值类型|唯一标识|参数值描述\n"
+                          "延时|int32|void|k-delay|[0,60]\n"
+                          "<<语句表>>\n"
+                          "语句内容\n";
 
 std::string Group(const std::string& statements)
 {
@@ -163,7 +162,7 @@ TEST(CompilerTest, ConfigurationSelectsTheVariableAndFunctionTables)
     const Case cases[] = {
         {"0", "0", {4, 5, 6}},
         {"2", "2", {8, 9, 4, 5, 6}},
-        {"4", "1", {0, 10, 2, 3, 4, 5, 6}},  // a value-description table brings its main table
+        {"4", "1", {0, 10, 2, 3, 4, 5, 6}}, // a value-description table brings its main table
         {"6", "6", {0, 8, 10, 2, 3, 9, 11, 4, 5, 6}},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,10 @@ std::string ReadBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Drop(const std::string&, const CCompileLogInfo* record, void*) { (void)record->ToString(); }
+void Drop(const std::string&, const CCompileLogInfo* record, void*)
+{
+    (void)record->ToString();
+}
 
 TEST(FuzzReplay, EveryKeptTableTextLoadsOrSaysWhy)
 {

@@ -82,7 +82,7 @@ bool DecodesExactly(const std::vector<uint8_t>& table, size_t& values)
     bool ok = true;
     while (ok && offset < table.size()) {
         ok = msgpack_unpack_next(&item, reinterpret_cast<const char*>(table.data()), table.size(), &offset) ==
-             MSGPACK_UNPACK_SUCCESS;
+            MSGPACK_UNPACK_SUCCESS;
         values += ok ? 1 : 0;
     }
     msgpack_unpacked_destroy(&item);
