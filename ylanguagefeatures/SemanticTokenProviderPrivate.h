@@ -1,0 +1,72 @@
+#ifndef YLANGUAGEFEATURES_SEMANTICTOKENPROVIDERPRIVATE_H
+#define YLANGUAGEFEATURES_SEMANTICTOKENPROVIDERPRIVATE_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LangFeaturesData.h"
+#include "LanguageLogger.h"
+#include "SemanticTokenProvider.h"
+#include "SyntaxTreeVistor.h"
+#include "YConfigType.h"
+
+namespace LanugageV4 {
+
+class CSemanticTokenProviderBuilder;
+class CSyntaxTreeNode;
+class CToken;
+
+// The provider's work. Each call loads a fresh data object, keeps the lexer's
+// rows of its first statement until the next call, and converts the first tree;
+// the trees themselves live for the call only.
+class CSemanticTokenProvider::CSemanticTokenProviderPrivate {
+public:
+    CSemanticTokenProviderPrivate(CSemanticTokenProviderBuilder* builder, const std::string& partialInputTxt);
+    virtual ~CSemanticTokenProviderPrivate();
+    CSemanticTokenProviderPrivate(const CSemanticTokenProviderPrivate&) = delete;
+    CSemanticTokenProviderPrivate& operator=(const CSemanticTokenProviderPrivate&) = delete;
+
+    CSemanticTokens* GetSemanticTokens(const std::string& statement);
+    CCompileLogInfo* GetErr();
+    // For a call cut short by exhausted memory.
+    void LogOtherError();
+    // The four parts of the first tree, kept among the results, or null when the
+    // rows or trees hold no statement to convert.
+    CSemanticTokens* TokensOfFirstStatement(std::vector<CSyntaxTreeNode*>& trees);
+
+    std::map<YConfigType, std::string> config;
+    void* userData;
+    std::string logCtx;
+    CompileLogCallBack callback;
+    std::string partialInputTxt;
+    CLangFeaturesData* languageData = nullptr;
+    CLanguageLogger* logger;
+    std::vector<CSemanticTokens*> results;
+    std::vector<std::vector<CToken*>> blankRows;
+    std::vector<std::vector<CToken*>> tokenRows;
+    // The tokens and blanks of the first row by position; a token wins over a blank.
+    std::map<int, CToken*> positionMap;
+
+private:
+    std::string TextToLoad(const std::string& statement) const;
+    bool Load(const std::string& text);
+    bool RefuseZeroByte(const std::string& text);
+    bool RunFrontHalf(std::vector<CSyntaxTreeNode*>& trees);
+    void MapFirstRow();
+    void Announce(const std::string& text);
+
+    CSemanticTokens* SplitStatement(CSyntaxTreeNode* root);
+    CSemanticToken* Convert(CSyntaxTreeNode* node);
+    void Span(CSyntaxTreeNode* node, int* start, int* end);
+    void FillTexts(CSemanticToken* token, int start, int end);
+    void AddCallChildren(CSemanticToken* token, CSyntaxTreeNode* call);
+    void AddOperationChildren(CSemanticToken* token, CSyntaxTreeNode* node);
+    CSemanticToken* CommaAfter(CSyntaxTreeNode* argument);
+
+    CSyntaxTreeVistor visitor;
+};
+
+} // namespace LanugageV4
+
+#endif
