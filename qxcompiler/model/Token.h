@@ -1,0 +1,78 @@
+#ifndef QXCOMPILER_MODEL_TOKEN_H
+#define QXCOMPILER_MODEL_TOKEN_H
+
+#include <string>
+#include <vector>
+
+namespace QuixaLanugage {
+
+// Kind of a token of a home-automation statement.
+enum TokenTypeE : int {
+    // Operator words, words ended by a structural character or an operator, and
+    // plain operands once parsed; the default.
+    TOKEN_TYPE_WORD = 0,
+    // A name directly followed by "(".
+    TOKEN_TYPE_CALL = 1,
+    // "@", "?", "!", blanks, words ended by a blank or the end of the text, and
+    // quoted strings joined from several tokens.
+    TOKEN_TYPE_MARK = 2
+};
+
+// Whether the lexer found the token among the operator words of the glossary.
+enum GlossaryClass : int { GLOSSARY_NONE = -1, GLOSSARY_OPERATOR = 0 };
+
+// One piece of a statement: its text as cut and as it currently stands, its text
+// in the rule language, where it stands and what kind it is.
+class CToken {
+public:
+    CToken();
+    explicit CToken(const std::string& text);
+    CToken(const std::string& text, int pos, int row);
+    CToken(const std::string& text, int pos, int srcRow, int row);
+    CToken(const std::string& text, int pos, int row, TokenTypeE type);
+    CToken(const std::string& text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls);
+    CToken(const std::string& text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls,
+           const std::string& id, int logicNo);
+    // Takes over the text, the position and the rows only; Copy is the full copy.
+    CToken(const CToken& other);
+    CToken& operator=(const CToken&) = delete;
+    ~CToken();
+
+    const std::string& GetSrcValue() const;
+    const std::string& GetTokenValue() const;
+    const std::string& GetBasicValue() const;
+    const std::string& GetTokenID() const;
+    int GetSrcRowNo() const;
+    int GetRowNo() const;
+    int GetPos() const;
+    int GetLogicNo() const;
+    TokenTypeE GetTokenType() const;
+    GlossaryClass GetClassType() const;
+    bool IsSkip() const;
+
+    void SetTokenValue(const std::string& value);
+    void SetBasicValue(const std::string& value);
+    void SetTokenID(const std::string& id);
+    void SetTokenType(TokenTypeE type);
+    void SetPos(int pos);
+    void SetRowNo(int row);
+    void SetLogicNo(int logicNo);
+    // A skipped token is a blank; the mark cannot be taken back.
+    void SetSkip();
+
+    // A new token equal to this one in everything but the skip mark.
+    CToken* Copy() const;
+    // "   Token[srcValue:<text>; pos:<pos>; rowNo:<source row>] "
+    std::string ToString() const;
+
+    static void ReleaseTokens(std::vector<CToken*>& tokens);
+    static void ReleaseTokens(std::vector<std::vector<CToken*>>& lists);
+
+private:
+    class CTokenPrivate;
+    CTokenPrivate* d;
+};
+
+} // namespace QuixaLanugage
+
+#endif
