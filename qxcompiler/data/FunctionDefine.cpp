@@ -1,0 +1,11 @@
+#include "data/FunctionDefine.h"
+
+namespace QuixaLanugage {
+
+FunctionDefine::~FunctionDefine()
+{
+    for (FunctionParameter* parameter : parasList)
+        delete parameter;
+}
+
+} // namespace QuixaLanugage

@@ -1,0 +1,72 @@
+#include "data/GlossaryInfoField.h"
+
+#include <memory>
+#include <set>
+
+#include "data/JsonFields.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+// Fills the definition from one rule object; the first key missing, or nullptr.
+const char* ReadRule(const ZK_cJSON* rule, GlossaryDefineData& define)
+{
+    return JsonFields(rule)
+        .Number("level", define.level)
+        .Number("category", define.category)
+        .Text("type", define.type)
+        .Text("name", define.name)
+        .Text("logicRegularMatch", define.logicRegularMatch)
+        .Text("logicConversionRules", define.logicConversionRules)
+        .Text("tokenRegularMatch", define.tokenRegularMatch)
+        .Text("tokenConversionRules", define.tokenConversionRules)
+        .Missing();
+}
+
+} // namespace
+
+GlossaryInfoField::GlossaryInfoField() : luaData(new LuaData), glossaryDefineText(nullptr) {}
+
+GlossaryInfoField::~GlossaryInfoField()
+{
+    delete luaData;
+    cJSON_free(glossaryDefineText);
+    std::set<GlossaryDefineData*> owned;
+    for (const auto& entry : defineByLevel)
+        owned.insert(entry.second);
+    for (const auto& entry : defineByName)
+        owned.insert(entry.second);
+    for (GlossaryDefineData* define : owned)
+        delete define;
+}
+
+std::string GlossaryInfoField::analysisGlossaryDefine()
+{
+    std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)> rules(JsonView::Parse(glossaryDefineText), cJSON_Delete);
+    const ZK_cJSON* rule = nullptr;
+    cJSON_ArrayForEach(rule, rules.get())
+    {
+        auto define = std::make_unique<GlossaryDefineData>();
+        if (const char* missing = ReadRule(rule, *define))
+            return missing;
+        const bool byLevel = defineByLevel.emplace(static_cast<unsigned int>(define->level), define.get()).second;
+        const bool byName = defineByName.emplace(define->name, define.get()).second;
+        if (byLevel || byName)
+            define.release();
+    }
+    return "";
+}
+
+void GlossaryInfoField::SetDefineText(char* printed)
+{
+    cJSON_free(glossaryDefineText);
+    glossaryDefineText = printed;
+}
+
+std::string GlossaryInfoField::DefineText() const
+{
+    return glossaryDefineText ? glossaryDefineText : "[]";
+}
+
+} // namespace QuixaLanugage

@@ -1,0 +1,38 @@
+#ifndef QXCOMPILER_DATA_GLOSSARYINFOFIELD_H
+#define QXCOMPILER_DATA_GLOSSARYINFOFIELD_H
+
+#include <map>
+#include <string>
+
+#include "data/GlossaryDefineData.h"
+#include "data/LuaData.h"
+
+namespace QuixaLanugage {
+
+// "GlossaryInfo" of the system file: the script setting and the glossary rules,
+// both as printed for the engine and as definitions by level and by name.
+class GlossaryInfoField {
+public:
+    GlossaryInfoField();
+    GlossaryInfoField(const GlossaryInfoField&) = delete;
+    GlossaryInfoField& operator=(const GlossaryInfoField&) = delete;
+    virtual ~GlossaryInfoField();
+
+    // Reads the definitions of glossaryDefineText; "" when all were read, else the
+    // first key a rule lacks (a text key counts as lacking when it is no text).
+    // The first definition of a level, and of a name, stays.
+    std::string analysisGlossaryDefine();
+    // Takes over a text printed by cJSON, releasing the one before.
+    void SetDefineText(char* printed);
+    // The printed rules; the empty list until a file gives some.
+    std::string DefineText() const;
+
+    LuaData* luaData;
+    char* glossaryDefineText;
+    std::map<unsigned int, GlossaryDefineData*> defineByLevel;
+    std::map<std::string, GlossaryDefineData*> defineByName;
+};
+
+} // namespace QuixaLanugage
+
+#endif

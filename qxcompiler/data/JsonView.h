@@ -1,0 +1,37 @@
+#ifndef QXCOMPILER_DATA_JSONVIEW_H
+#define QXCOMPILER_DATA_JSONVIEW_H
+
+#include <cjson/cJSON.h>
+
+#include <string>
+
+namespace QuixaLanugage {
+
+typedef cJSON ZK_cJSON;
+
+// How the project and system files are read: one rule for numbers, texts and keys
+// that every reader follows.
+class JsonView {
+public:
+    JsonView() = delete;
+
+    // The whole text as one JSON value; null when it does not parse or when
+    // anything but white space follows the value.
+    static ZK_cJSON* Parse(const char* text);
+    // The member of exactly that name, or null (also for a null or non-object item).
+    static ZK_cJSON* Item(const ZK_cJSON* object, const char* key);
+    // The integer part of a number (clamped to the int range), 1 for true and 0 for
+    // anything else.
+    static int Integer(const ZK_cJSON* item);
+    // A number's value, 1 for true and 0 for anything else.
+    static double Double(const ZK_cJSON* item);
+    // The text of a JSON string; null for a missing item or one of another kind,
+    // which the readers report as they report a missing key.
+    static const char* Text(const ZK_cJSON* item);
+    // The item printed unformatted, for a message.
+    static std::string Print(const ZK_cJSON* item);
+};
+
+} // namespace QuixaLanugage
+
+#endif

@@ -1,0 +1,87 @@
+#ifndef QXCOMPILER_DATA_LANGUAGEDATA_H
+#define QXCOMPILER_DATA_LANGUAGEDATA_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/JsonView.h"
+#include "model/SLogInfo.h"
+
+namespace TERMWEAVE {
+class GlossaryCover;
+} // namespace TERMWEAVE
+
+namespace QuixaLanugage {
+
+class CAdaptSceneInfo;
+class CBasicData;
+class CLogicInfo;
+class CVariableInfo;
+class SystemDefine;
+
+// Keys of the configuration the system load derives from the project settings.
+enum QXConfigType : int { QX_CONFIG_LOG_LEVEL = 0 };
+
+// The data of one compiler: the tables, statements and definitions its loads
+// build, its glossary engine, and the logging hub of every pass. Nothing is ever
+// cleared, so one data object serves one request.
+class QXLanguageData {
+public:
+    class QXLanguageDataPrivate;
+
+    QXLanguageData();
+    QXLanguageData(const QXLanguageData&) = delete;
+    QXLanguageData& operator=(const QXLanguageData&) = delete;
+    virtual ~QXLanguageData();
+
+    // Replaces every statement by the one composed from the four parts of a token
+    // list request; empty parts stand as placeholders.
+    void CreateLogic(const std::string& eventCondition, const std::string& partCondition, const std::string& trueResult,
+                     const std::string& falseResult);
+    // Which conditions the last composed statement had: 0 both, 1 only the
+    // participating one, 2 only the event, 3 none.
+    int GetConditionFlag() const;
+
+    SystemDefine* GetSystemDefine() const;
+    std::map<int, CVariableInfo*>& GetVariableDic();
+    std::map<std::string, std::string>& GetSceneDic();
+    std::map<std::string, std::string>& GetTimeRangeDic();
+    std::map<std::string, std::string>& GetAreaDic();
+    std::vector<CAdaptSceneInfo*>& GetAdaptSceneDic();
+    std::map<int, CLogicInfo*>& GetLogics();
+    std::map<std::string, CBasicData*>& GetConstDic();
+    TERMWEAVE::GlossaryCover* getGlossary() const;
+    // The glossary rules as printed for the engine; the empty list when the system
+    // file gave none.
+    std::string GetGlossayJson() const;
+    std::map<QXConfigType, std::string>& GetLanguageConfig();
+    std::map<int, std::string>& GetLuaConfig();
+    // Constants from the value descriptions of a product list; false for a null
+    // list or a product without its name or its properties.
+    bool AnalysisProduct(ZK_cJSON* products);
+
+    // Records below the level are never made; an Error record is kept as the last
+    // error, every other one is freed once delivered.
+    void Logout(QXCompileLogLevel level, QXCompileModule module, const std::string& message, int logicNo);
+    void Logout(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos,
+                const std::map<std::string, std::string>& keywords, int logicNo);
+    void Logout(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos, int logicNo);
+    void LogoutInfo(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos, const std::string& key,
+                    const std::string& value, int logicNo);
+    void SetLogout(const std::string& name, QXLogCallBack callback, void* user);
+    QXLogCallBack GetLogout() const;
+    const std::string& GetSourceId() const;
+    void* GetUserData() const;
+    // 1 until a system file sets it from the project's log level.
+    int GetLogLevel() const;
+    QXCompileLogInfo* GetErr() const;
+    bool HasErr() const;
+
+private:
+    QXLanguageDataPrivate* d;
+};
+
+} // namespace QuixaLanugage
+
+#endif

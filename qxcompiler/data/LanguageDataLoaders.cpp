@@ -1,0 +1,244 @@
+#include <memory>
+
+#include "data/JsonFields.h"
+#include "data/LanguageDataPrivate.h"
+#include "data/SystemDefine.h"
+#include "language/StringUtil.h"
+#include "text/CommonMethod.h"
+#include "text/ErrorCode.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+using Json = std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)>;
+
+const char kProjectFile[] = "项目文件";
+const char kSystemFile[] = "系统文件";
+const char kFieldName[] = "json字段名称";
+
+// The log level named by a configured text; any other text means Error.
+const std::pair<const char*, QXCompileLogLevel> kLogLevels[] = {{"0", Debug}, {"1", Info}, {"2", Warning}};
+
+// The whole text as one JSON object; anything else is no project or system file.
+Json ParseObject(const char* body)
+{
+    Json root(JsonView::Parse(body), cJSON_Delete);
+    if (!cJSON_IsObject(root.get()))
+        root.reset();
+    return root;
+}
+
+// The key of a function: the decimal value of its text, which may carry a sign
+// ("|" reads as none, so "|12" is 0, as is a text without digits). False for a
+// number out of the int range.
+bool FunctionKeyOf(const std::string& funKey, int* key)
+{
+    bool inRange = false;
+    *key = LanugageV4::CStringUtil::ToInt32(funKey, &inRange);
+    return inRange || !LanugageV4::CStringUtil::IsIntegerNumber(funKey);
+}
+
+// Reads one function behind its key; the first key it lacks, or nullptr.
+const char* ReadFunction(const ZK_cJSON* element, FunctionDefine& function)
+{
+    JsonFields fields(element);
+    if (const char* missing = fields.Text("funName", function.funName)
+                                  .Text("returnDataType", function.returnDataType)
+                                  .Present("parasList")
+                                  .Missing())
+        return missing;
+    const ZK_cJSON* parameter = nullptr;
+    cJSON_ArrayForEach(parameter, JsonView::Item(element, "parasList"))
+    {
+        auto read = std::make_unique<FunctionParameter>();
+        if (const char* missing = JsonFields(parameter)
+                                      .Text("dataType", read->dataType)
+                                      .Text("parasDescription", read->parasDescription)
+                                      .Missing())
+            return missing;
+        function.parasList.push_back(read.release());
+    }
+    return fields.Text("description", function.description).Missing();
+}
+
+const char* ReadAttribute(const ZK_cJSON* element, productAttributeInfo& attribute)
+{
+    return JsonFields(element)
+        .Text("attributeName", attribute.attributeName)
+        .Number("attributeType", attribute.attributeType)
+        .Text("dataType", attribute.dataType)
+        .Text("valueDescription", attribute.valueDescription)
+        .Missing();
+}
+
+} // namespace
+
+bool QXLanguageData::QXLanguageDataPrivate::LoadProjectData(const std::string& text)
+{
+    const char* body = nullptr;
+    if (!AcceptText(text, kProjectFile, &body))
+        return false;
+    if (*body == '\0') {
+        systemDefine->SetConfigInfoField(nullptr);
+        return true;
+    }
+    const Json root = ParseObject(body);
+    if (!root) {
+        LoadError(QXError::JsonParseError, kFieldName, "projectFile");
+        return false;
+    }
+    const std::map<std::string, std::string>& settings =
+        systemDefine->SetConfigInfoField(JsonView::Item(root.get(), "ConfigInfo"));
+    if (!settings.empty()) {
+        LoadError(QXError::DataContentError, "ConfigInfo", settings.begin()->first + ":" + settings.begin()->second);
+        return false;
+    }
+    const std::string missing = systemDefine->SetYlcFileInfo(JsonView::Item(root.get(), "YlcFileInfo"));
+    if (!missing.empty()) {
+        LoadError(QXError::JsonParseError, "YlcFileInfo", missing);
+        return false;
+    }
+    const std::map<std::string, std::string>& devices =
+        systemDefine->SetDeviceTable(JsonView::Item(root.get(), "DeviceTable"));
+    if (!devices.empty()) {
+        const auto& [kind, message] = *devices.begin();
+        LoadError(kind == "format" ? QXError::JsonParseError : QXError::DataContentError, "DeviceTable", message);
+        return false;
+    }
+    return true;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& text)
+{
+    const char* body = nullptr;
+    if (!AcceptText(text, kSystemFile, &body))
+        return false;
+    if (*body == '\0') {
+        LoadError(QXError::FileEmpty, "名称", kSystemFile);
+        return false;
+    }
+    const Json root = ParseObject(body);
+    if (!root) {
+        LoadError(QXError::JsonParseError, kFieldName, "systemDataFile");
+        return false;
+    }
+    const std::string missing = systemDefine->SetGlossayInfoField(JsonView::Item(root.get(), "GlossaryInfo"));
+    if (!missing.empty()) {
+        LoadError(QXError::JsonParseError, "GlossaryInfo", missing);
+        return false;
+    }
+    ZK_cJSON* qxInfo = JsonView::Item(root.get(), "QxInfo");
+    if (!qxInfo) {
+        LoadError(QXError::JsonParseError, kFieldName, "QxInfo");
+        return false;
+    }
+    if (!analysisFunc(JsonView::Item(qxInfo, "FunctionDefine")) ||
+        !analysisProductData(JsonView::Item(qxInfo, "ProductAttributeDefine")))
+        return false;
+    const LuaData& lua = *systemDefine->glossaryInfo->luaData;
+    luaConfig.emplace(lua.type, lua.data);
+    return setLanguageConfig(systemDefine->configInfo->qxConfig);
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::analysisFunc(ZK_cJSON* functionDefine)
+{
+    if (!functionDefine) {
+        LoadError(QXError::JsonParseError, kFieldName, "FunctionDefine");
+        return false;
+    }
+    const ZK_cJSON* element = nullptr;
+    cJSON_ArrayForEach(element, functionDefine)
+    {
+        const char* funKey = JsonView::Text(JsonView::Item(element, "funKey"));
+        if (!funKey) {
+            LoadError(QXError::JsonParseError, kFieldName, "funKey");
+            return false;
+        }
+        if (!CCommonMethod::isRegexNum(funKey)) {
+            LoadError(QXError::NamingRuleBroken, "funKey", funKey);
+            return false;
+        }
+        auto function = std::make_unique<FunctionDefine>();
+        function->funKey = funKey;
+        if (const char* absent = ReadFunction(element, *function)) {
+            LoadError(QXError::JsonParseError, kFieldName, absent);
+            return false;
+        }
+        int key = 0;
+        if (!FunctionKeyOf(funKey, &key)) {
+            LoadError(QXError::NamingRuleBroken, "funKey", funKey);
+            return false;
+        }
+        if (!systemDefine->functionDefines.emplace(key, function.get()).second) {
+            LoadError(QXError::NameRedefined, "json字段名称funKey", funKey);
+            return false;
+        }
+        function.release();
+    }
+    if (systemDefine->configInfo->qxConfig->noEmbedded != 0)
+        return true;
+    // Embedded function tables are indexed by key, so the keys run 0, 1, 2, ...
+    long long expected = 0;
+    for (const auto& entry : systemDefine->functionDefines) {
+        if (entry.first != expected) {
+            LoadError(QXError::DataNotContinuous, "函数funKey",
+                      expected == 0 ? "必须从0开始" : std::to_string(entry.first), 0);
+            return false;
+        }
+        ++expected;
+    }
+    return true;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::analysisProductData(ZK_cJSON* productAttributeDefine)
+{
+    if (!productAttributeDefine) {
+        LoadError(QXError::JsonParseError, kFieldName, "ProductAttributeDefine");
+        return false;
+    }
+    const ZK_cJSON* element = nullptr;
+    cJSON_ArrayForEach(element, productAttributeDefine)
+    {
+        const char* name = JsonView::Text(JsonView::Item(element, "productName"));
+        if (!name) {
+            LoadError(QXError::JsonParseError, kFieldName, "productName");
+            return false;
+        }
+        const ZK_cJSON* attributes = JsonView::Item(element, "productAttributeInfo");
+        if (!attributes) {
+            LoadError(QXError::JsonParseError, kFieldName, "productAttributeInfo");
+            return false;
+        }
+        auto product = std::make_unique<DeviceProductAttribute>();
+        product->productName = name;
+        const ZK_cJSON* attributeItem = nullptr;
+        cJSON_ArrayForEach(attributeItem, attributes)
+        {
+            auto attribute = std::make_unique<productAttributeInfo>();
+            if (const char* absent = ReadAttribute(attributeItem, *attribute)) {
+                LoadError(QXError::JsonParseError, kFieldName, absent);
+                return false;
+            }
+            if (product->attributes.emplace(attribute->attributeName, attribute.get()).second)
+                attribute.release();
+        }
+        if (systemDefine->productAttributes.emplace(product->productName, product.get()).second)
+            product.release();
+    }
+    return true;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::setLanguageConfig(QxConfig* config)
+{
+    const std::string& level =
+        languageConfig.emplace(QX_CONFIG_LOG_LEVEL, std::to_string(config->logLevel)).first->second;
+    logLevel = Error;
+    for (const auto& [text, named] : kLogLevels) {
+        if (level == text)
+            logLevel = named;
+    }
+    return true;
+}
+
+} // namespace QuixaLanugage

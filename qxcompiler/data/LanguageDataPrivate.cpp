@@ -1,0 +1,186 @@
+#include "data/LanguageDataPrivate.h"
+
+#include "GlossaryCover.h"
+#include "data/SystemDefine.h"
+#include "model/AdaptSceneInfo.h"
+#include "model/BasicData.h"
+#include "model/LogicInfo.h"
+#include "model/VariableInfo.h"
+#include "text/CommonMethod.h"
+#include "text/ErrorCode.h"
+#include "text/QxConstants.h"
+#include "text/StringUtil.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+// Stands for an empty part of a statement composed from four parts.
+const char kPlaceholder[] = "zkToken1997";
+
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+template <typename Map>
+void DeleteValues(Map& map)
+{
+    for (const auto& entry : map)
+        delete entry.second;
+    map.clear();
+}
+
+// A constant of a product's value description, read as the property's type; null
+// for a type that gives no constant or a text that is none.
+CBasicData* ConstantOf(DataType type, const ZK_cJSON* value)
+{
+    switch (type) {
+    case TYPE_BOOL:
+        return new CBasicData(JsonView::Double(value) != 0);
+    case TYPE_INT8:
+        return new CBasicData(static_cast<signed char>(JsonView::Integer(value)));
+    case TYPE_INT16:
+        return new CBasicData(static_cast<short>(JsonView::Integer(value)));
+    case TYPE_INT32:
+        return new CBasicData(JsonView::Integer(value));
+    case TYPE_INT64:
+        return new CBasicData(static_cast<long>(JsonView::Integer(value)));
+    case TYPE_FLOAT:
+        return new CBasicData(static_cast<float>(JsonView::Double(value)));
+    case TYPE_DOUBLE:
+        return new CBasicData(JsonView::Double(value));
+    case TYPE_STRING:
+        return JsonView::Text(value) ? new CBasicData(std::string(JsonView::Text(value))) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QXLanguageData::QXLanguageDataPrivate::QXLanguageDataPrivate()
+    : conditionFlag(0),
+      readLogics(true),
+      glossary(new TERMWEAVE::GlossaryCover),
+      userData(nullptr),
+      logName("0"),
+      lastError(nullptr),
+      logSink(new CCompileLog),
+      logLevel(Info),
+      systemDefine(new SystemDefine),
+      logicCounter(0)
+{
+}
+
+QXLanguageData::QXLanguageDataPrivate::~QXLanguageDataPrivate()
+{
+    delete lastError;
+    delete logSink;
+    delete systemDefine;
+    delete glossary;
+    DeleteValues(variables);
+    DeleteValues(logics);
+    DeleteValues(constants);
+    for (CAdaptSceneInfo* scene : adaptScenes)
+        delete scene;
+}
+
+void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& eventCondition,
+                                                        const std::string& partCondition, const std::string& trueResult,
+                                                        const std::string&)
+{
+    DeleteValues(logics);
+    const std::string result = trueResult.empty() ? kPlaceholder : trueResult;
+    const bool hasEvent = !eventCondition.empty();
+    const bool hasPart = !partCondition.empty();
+    std::string condition;
+    if (hasEvent && hasPart)
+        condition = eventCondition + OperatorDefine::ConditionSplit + partCondition;
+    else
+        condition = hasEvent ? eventCondition : hasPart ? partCondition : kPlaceholder;
+    conditionFlag = (hasEvent ? 0 : 1) + (hasPart ? 0 : 2);
+    std::string text = condition + OperatorDefine::At + result + OperatorDefine::Tailed;
+    CStringUtil::trimTab(text, 0);
+    logics[1] = new CLogicInfo(-1, text, eventCondition, trueResult, LOGIC_GLOSSARY);
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::AnalysisProduct(ZK_cJSON* products)
+{
+    if (!products)
+        return false;
+    const ZK_cJSON* product = nullptr;
+    cJSON_ArrayForEach(product, products)
+    {
+        const ZK_cJSON* attributes = JsonView::Item(product, "productAttributeInfo");
+        if (!JsonView::Item(product, "productName") || !attributes)
+            return false;
+        const ZK_cJSON* attribute = nullptr;
+        cJSON_ArrayForEach(attribute, attributes)
+        {
+            const char* typeName = JsonView::Text(JsonView::Item(attribute, "dataType"));
+            const DataType type = CCommonMethod::StringTodataType(typeName ? typeName : "");
+            const ZK_cJSON* element = nullptr;
+            cJSON_ArrayForEach(element, JsonView::Item(attribute, "valueDescription"))
+            {
+                const char* name = JsonView::Text(JsonView::Item(element, "name"));
+                if (!name || constants.count(name))
+                    continue;
+                if (CBasicData* value = ConstantOf(type, JsonView::Item(element, "value")))
+                    constants.emplace(name, value);
+            }
+        }
+    }
+    return true;
+}
+
+void QXLanguageData::QXLanguageDataPrivate::Logout(QXCompileLogLevel level, QXCompileModule module,
+                                                   const std::string& message, int logicNo)
+{
+    if (level >= logLevel)
+        Keep(logSink->Logout(logName, level, module, message, userData, logicNo));
+}
+
+void QXLanguageData::QXLanguageDataPrivate::Logout(QXCompileLogLevel level, QXCompileModule module, int code, int row,
+                                                   int pos, const std::map<std::string, std::string>& keywords,
+                                                   int logicNo)
+{
+    if (level >= logLevel)
+        Keep(logSink->Logout(logName, level, module, code, row, pos, keywords, userData, logicNo));
+}
+
+void QXLanguageData::QXLanguageDataPrivate::Keep(QXCompileLogInfo* record)
+{
+    if (record->GetLevel() != Error) {
+        delete record;
+        return;
+    }
+    delete lastError;
+    lastError = record;
+}
+
+void QXLanguageData::QXLanguageDataPrivate::LoadError(int code, const std::string& key, const std::string& value,
+                                                      int row)
+{
+    Logout(Error, QXELanguageData, code, row, -1, {{key, value}}, -1);
+}
+
+void QXLanguageData::QXLanguageDataPrivate::SetLogout(const std::string& name, QXLogCallBack callback, void* user)
+{
+    logName = name;
+    logSink->setCallBack(callback);
+    userData = user;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::AcceptText(const std::string& text, const std::string& fileName,
+                                                       const char** body)
+{
+    const size_t start = CStringUtil::StringStartWith(text, kByteOrderMark) ? sizeof(kByteOrderMark) - 1 : 0;
+    const size_t zero = text.find('\0', start);
+    if (zero != std::string::npos) {
+        Logout(Error, QXELanguageData, QXError::DataContentError, -1, -1,
+               {{"名称", fileName}, {"零字节偏移", std::to_string(zero)}}, -1);
+        return false;
+    }
+    *body = text.c_str() + start;
+    return true;
+}
+
+} // namespace QuixaLanugage

@@ -1,0 +1,12 @@
+#include "data/LuaData.h"
+
+#include "data/JsonFields.h"
+
+namespace QuixaLanugage {
+
+bool LuaData::SetLuaData(ZK_cJSON* luaData)
+{
+    return !JsonFields(luaData).Number("type", type).Text("data", data).Missing();
+}
+
+} // namespace QuixaLanugage

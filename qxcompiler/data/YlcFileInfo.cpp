@@ -1,0 +1,31 @@
+#include "data/YlcFileInfo.h"
+
+#include <memory>
+
+#include "data/JsonFields.h"
+
+namespace QuixaLanugage {
+
+YlcFileInfo::~YlcFileInfo()
+{
+    for (YlcFileInfoData* group : fileInfoList)
+        delete group;
+}
+
+std::string YlcFileInfo::SetYlcFileInfoConfig(ZK_cJSON* groups)
+{
+    const ZK_cJSON* element = nullptr;
+    cJSON_ArrayForEach(element, groups)
+    {
+        auto group = std::make_unique<YlcFileInfoData>();
+        if (const char* missing = JsonFields(element).Text("ylcId", group->ylcId).Present("logicNoList").Missing())
+            return missing;
+        const ZK_cJSON* number = nullptr;
+        cJSON_ArrayForEach(number, JsonView::Item(element, "logicNoList"))
+            group->logicNoList.push_back(JsonView::Integer(number));
+        fileInfoList.push_back(group.release());
+    }
+    return "";
+}
+
+} // namespace QuixaLanugage

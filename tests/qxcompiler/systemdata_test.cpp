@@ -1,0 +1,207 @@
+#include "data/LanguageDataPrivate.h"
+#include "data/SystemDefine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+
+using namespace QuixaLanugage;
+
+namespace {
+
+const std::string kRule = R"({"level":1,"category":0,"type":"t","name":"且","logicRegularMatch":"且",)"
+                          R"("logicConversionRules":"&&","tokenRegularMatch":"且","tokenConversionRules":"&&"})";
+
+// A system file whose "QxInfo" holds the given function and product lists.
+std::string System(const std::string& functions, const std::string& products = "[]",
+                   const std::string& glossary = R"("GlossaryInfo":{"GlossaryDefine":[]},)")
+{
+    return "{" + glossary + R"("QxInfo":{"FunctionDefine":)" + functions + R"(,"ProductAttributeDefine":)" + products +
+        "}}";
+}
+
+std::string Function(const std::string& key, const std::string& parameters = "[]")
+{
+    return R"({"funKey":")" + key + R"(","funName":"f)" + key + R"(","returnDataType":"void","parasList":)" +
+        parameters + R"(,"description":"d"})";
+}
+
+class QxSystemLoad : public testing::Test {
+protected:
+    void SetUp() override { data.SetLogout("s", LogCapture::Collect, &log); }
+
+    SystemDefine& define() { return *data.systemDefine; }
+
+    QXLanguageData::QXLanguageDataPrivate data;
+    LogCapture log;
+};
+
+TEST_F(QxSystemLoad, ReadsRulesFunctionsAndProducts)
+{
+    const std::string products = R"([{"productName":"灯","productAttributeInfo":[
+        {"attributeName":"开关","attributeType":1,"dataType":"bool","valueDescription":""},
+        {"attributeName":"开关","attributeType":2,"dataType":"int8","valueDescription":"x"},
+        {"attributeName":"亮度","attributeType":2.5,"dataType":"整数","valueDescription":"[0,100]"}]},
+        {"productName":"灯","productAttributeInfo":[]}])";
+    const std::string functions = "[" +
+        Function("0", R"([{"dataType":"int32","parasDescription":"p1"},{"dataType":"bool","parasDescription":""}])") +
+        "," + Function("+1") + "]";
+    const std::string glossary =
+        R"("GlossaryInfo":{"LuaData":{"type":1,"data":"c2NyaXB0"},"GlossaryDefine":[)" + kRule + "]},";
+    ASSERT_TRUE(data.LoadSystemData(System(functions, products, glossary)));
+    EXPECT_TRUE(log.lines.empty());
+
+    ASSERT_EQ(define().functionDefines.size(), 2u);
+    const FunctionDefine& first = *define().functionDefines.at(0);
+    EXPECT_EQ(first.funName, "f0");
+    EXPECT_EQ(first.returnDataType, "void");
+    EXPECT_EQ(first.description, "d");
+    ASSERT_EQ(first.parasList.size(), 2u);
+    EXPECT_EQ(first.parasList[0]->dataType, "int32");
+    EXPECT_EQ(first.parasList[1]->parasDescription, "");
+    EXPECT_EQ(define().functionDefines.at(1)->funKey, "+1");
+
+    ASSERT_EQ(define().productAttributes.size(), 1u);
+    const DeviceProductAttribute& lamp = *define().productAttributes.at("灯");
+    ASSERT_EQ(lamp.attributes.size(), 2u);
+    EXPECT_EQ(lamp.attributes.at("开关")->dataType, "bool") << "the first property of a name stays";
+    EXPECT_EQ(lamp.attributes.at("亮度")->attributeType, 2);
+    EXPECT_EQ(lamp.attributes.at("亮度")->valueDescription, "[0,100]");
+
+    const GlossaryInfoField& glossaryInfo = *define().glossaryInfo;
+    EXPECT_EQ(std::string(glossaryInfo.glossaryDefineText), "[" + kRule + "]");
+    ASSERT_EQ(glossaryInfo.defineByName.count("且"), 1u);
+    EXPECT_EQ(glossaryInfo.defineByName.at("且")->tokenConversionRules, "&&");
+    EXPECT_EQ(data.luaConfig, (std::map<int, std::string>{{1, "c2NyaXB0"}}));
+    EXPECT_EQ(data.languageConfig, (std::map<QXConfigType, std::string>{{QX_CONFIG_LOG_LEVEL, "2"}}));
+    EXPECT_EQ(data.logLevel, Warning);
+}
+
+TEST_F(QxSystemLoad, ScriptSettingAndRulesWhenTheFileGivesNone)
+{
+    ASSERT_TRUE(data.LoadSystemData(System("[]", "[]", R"("GlossaryInfo":{},)")));
+    EXPECT_EQ(data.luaConfig, (std::map<int, std::string>{{0, "./lua/GlossaryCover.lua"}}));
+
+    QXLanguageData withoutGlossary;
+    QXLanguageData::QXLanguageDataPrivate bare;
+    ASSERT_TRUE(bare.LoadSystemData(System("[]", "[]", "")));
+    EXPECT_EQ(bare.luaConfig, (std::map<int, std::string>{{0, ""}}));
+    EXPECT_EQ(bare.systemDefine->glossaryInfo->DefineText(), "[]");
+    EXPECT_EQ(withoutGlossary.GetGlossayJson(), "[]");
+}
+
+TEST_F(QxSystemLoad, RulesAreFoundByLevelAndByName)
+{
+    const auto rule = [](int level, const std::string& name) {
+        return R"({"level":)" + std::to_string(level) + R"(,"category":0,"type":"t","name":")" + name +
+            R"(","logicRegularMatch":"","logicConversionRules":"","tokenRegularMatch":"","tokenConversionRules":""})";
+    };
+    const std::string rules =
+        rule(2, "或") + "," + rule(2, "且") + "," + rule(-1, "非") + "," + rule(2, "或") + "," + rule(0, "等于");
+    ASSERT_TRUE(data.LoadSystemData(System("[]", "[]", R"("GlossaryInfo":{"GlossaryDefine":[)" + rules + "]},")));
+    const GlossaryInfoField& glossary = *define().glossaryInfo;
+    std::vector<std::string> byLevel;
+    for (const auto& entry : glossary.defineByLevel)
+        byLevel.push_back(entry.second->name);
+    EXPECT_EQ(byLevel, (std::vector<std::string>{"等于", "或", "非"})) << "level -1 comes last";
+    EXPECT_EQ(glossary.defineByName.size(), 4u);
+    EXPECT_EQ(glossary.defineByName.at("且")->level, 2) << "a repeated level is reachable by name";
+}
+
+TEST_F(QxSystemLoad, EachFaultIsOneErrorRecord)
+{
+    const struct {
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"", LoadErrorLine(100, "名称:系统文件;文件内容为空")},
+        {"\xEF\xBB\xBF", LoadErrorLine(100, "名称:系统文件;文件内容为空")},
+        {"{", LoadErrorLine(103, "json字段名称:systemDataFile;json解析错误")},
+        {"\"x\"", LoadErrorLine(103, "json字段名称:systemDataFile;json解析错误")},
+        {std::string("{}\0", 3), LoadErrorLine(124, "名称:系统文件;零字节偏移:2;数据内容错误")},
+        {System("[]", "[]", R"("GlossaryInfo":{"GlossaryDefine":[)" + kRule.substr(0, kRule.rfind(',')) + "}]},"),
+         LoadErrorLine(103, "GlossaryInfo:tokenConversionRules;json解析错误")},
+        {System("[]", "[]", R"("GlossaryInfo":{"GlossaryDefine":[{"level":1,"category":0,"type":"t","name":5}]},)"),
+         LoadErrorLine(103, "GlossaryInfo:name;json解析错误")},
+        {System("[]", "[]", R"("GlossaryInfo":{"GlossaryDefine":[7]},)"),
+         LoadErrorLine(103, "GlossaryInfo:level;json解析错误")},
+        {R"({"GlossaryInfo":{}})", LoadErrorLine(103, "json字段名称:QxInfo;json解析错误")},
+        {R"({"QxInfo":{"ProductAttributeDefine":[]}})", LoadErrorLine(103, "json字段名称:FunctionDefine;json解析错误")},
+        {R"({"QxInfo":{"FunctionDefine":[]}})", LoadErrorLine(103, "json字段名称:ProductAttributeDefine;json解析错误")},
+        {System(R"([{"funName":"f"}])"), LoadErrorLine(103, "json字段名称:funKey;json解析错误")},
+        {System(R"([{"funKey":0}])"), LoadErrorLine(103, "json字段名称:funKey;json解析错误")},
+        {System(R"([{"funKey":"a1"}])"), LoadErrorLine(109, "funKey:a1;不符合命名规则")},
+        {System(R"([{"funKey":"0","returnDataType":"void"}])"),
+         LoadErrorLine(103, "json字段名称:funName;json解析错误")},
+        {System(R"([{"funKey":"0","funName":"f","returnDataType":"void","description":"d"}])"),
+         LoadErrorLine(103, "json字段名称:parasList;json解析错误")},
+        {System("[" + Function("0", R"([{"dataType":"int32"}])") + "]"),
+         LoadErrorLine(103, "json字段名称:parasDescription;json解析错误")},
+        {System(R"([{"funKey":"0","funName":"f","returnDataType":"void","parasList":[]}])"),
+         LoadErrorLine(103, "json字段名称:description;json解析错误")},
+        {System("[" + Function("99999999999") + "]"), LoadErrorLine(109, "funKey:99999999999;不符合命名规则")},
+        {System("[" + Function("0") + "," + Function("1") + "," + Function("2") + "," + Function("02") + "]"),
+         LoadErrorLine(116, "json字段名称funKey:02;名称重定义")},
+        {System("[" + Function("0") + "," + Function("1") + "," + Function("3") + "]"),
+         LoadErrorLine(126, "函数funKey:3;数据内容不连续", 0)},
+        {System("[" + Function("1") + "," + Function("2") + "]"),
+         LoadErrorLine(126, "函数funKey:必须从0开始;数据内容不连续", 0)},
+        {System("[]", R"([{"productAttributeInfo":[]}])"), LoadErrorLine(103, "json字段名称:productName;json解析错误")},
+        {System("[]", R"([{"productName":"p"}])"),
+         LoadErrorLine(103, "json字段名称:productAttributeInfo;json解析错误")},
+        {System("[]", R"([{"productName":"p","productAttributeInfo":[{"attributeName":"a","dataType":"bool"}]}])"),
+         LoadErrorLine(103, "json字段名称:attributeType;json解析错误")},
+        {System("[]",
+                R"([{"productName":"p","productAttributeInfo":[{"attributeName":"a","attributeType":1,)"
+                R"("dataType":"bool","valueDescription":[]}]}])"),
+         LoadErrorLine(103, "json字段名称:valueDescription;json解析错误")},
+    };
+    for (const auto& c : cases) {
+        QXLanguageData::QXLanguageDataPrivate fresh;
+        LogCapture capture;
+        fresh.SetLogout("s", LogCapture::Collect, &capture);
+        EXPECT_FALSE(fresh.LoadSystemData(c.text)) << c.text;
+        EXPECT_EQ(capture.lines, std::vector<std::string>{c.line}) << c.text;
+        EXPECT_TRUE(fresh.luaConfig.empty()) << "a failed load stores no script setting";
+        EXPECT_EQ(fresh.logLevel, Info);
+    }
+}
+
+TEST_F(QxSystemLoad, FunctionKeysMayHaveGapsWithoutEmbeddedTables)
+{
+    ASSERT_TRUE(data.LoadProjectData(R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_NOEMBEDDED":1}}})"));
+    // "|" passes as a sign but reads as none: "|12" is key 0.
+    ASSERT_TRUE(data.LoadSystemData(
+        System("[" + Function("|12") + "," + Function("1") + "," + Function("3") + "," + Function("+7") + "]")));
+    std::vector<int> keys;
+    for (const auto& entry : define().functionDefines)
+        keys.push_back(entry.first);
+    EXPECT_EQ(keys, (std::vector<int>{0, 1, 3, 7}));
+}
+
+TEST_F(QxSystemLoad, TheProjectLogLevelTakesOverOnceTheSystemFileIsRead)
+{
+    const std::pair<std::string, int> cases[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"9", 3}, {"-1", 3}};
+    for (const auto& [level, expected] : cases) {
+        QXLanguageData::QXLanguageDataPrivate fresh;
+        ASSERT_TRUE(fresh.LoadProjectData(R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_LOGOUT_LEVEL":)" + level + "}}}"));
+        EXPECT_EQ(fresh.logLevel, Info) << "the project alone leaves the level";
+        ASSERT_TRUE(fresh.LoadSystemData(System("[]")));
+        EXPECT_EQ(fresh.logLevel, expected) << level;
+    }
+
+    QXLanguageData::QXLanguageDataPrivate quiet;
+    LogCapture capture;
+    quiet.SetLogout("q", LogCapture::Collect, &capture);
+    ASSERT_TRUE(quiet.LoadProjectData(R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_LOGOUT_LEVEL":3}}})"));
+    ASSERT_TRUE(quiet.LoadSystemData(System("[]")));
+    quiet.Logout(Warning, QXELexer, 115, 1, 1, {}, 1);
+    EXPECT_TRUE(capture.lines.empty());
+    quiet.Logout(Error, QXELexer, 115, 1, 1, {}, 1);
+    EXPECT_EQ(capture.lines.size(), 1u);
+}
+
+} // namespace
