@@ -99,15 +99,6 @@ int protectedStep(lua_State* L)
     return request->step(L, *request);
 }
 
-// Turns a number error object into its text while still protected; any other
-// kind stays as it is and reads back as an empty message.
-int messageHandler(lua_State* L)
-{
-    if (lua_type(L, 1) == LUA_TNUMBER)
-        lua_tolstring(L, 1, nullptr);
-    return 1;
-}
-
 std::string textAt(lua_State* L, int index)
 {
     if (lua_type(L, index) != LUA_TSTRING)
@@ -117,21 +108,46 @@ std::string textAt(lua_State* L, int index)
     return std::string(text, length);
 }
 
+// An error object as text: a string or number as it reads, anything else
+// through its __tostring, else its type name (a table's address tells nobody
+// anything).
+int describeError(lua_State* L)
+{
+    if (lua_type(L, 1) == LUA_TNUMBER || luaL_getmetafield(L, 1, "__tostring") != LUA_TNIL)
+        luaL_tolstring(L, 1, nullptr);
+    else
+        lua_pushstring(L, luaL_typename(L, 1));
+    return 1;
+}
+
+// The message of a failed touch, whose error object is on top. Describing it
+// may run script code, so it is protected too.
+std::string failureText(lua_State* L)
+{
+    if (lua_type(L, -1) == LUA_TSTRING)
+        return textAt(L, -1);
+    lua_pushcfunction(L, describeError);
+    lua_pushvalue(L, -2);
+    int code = lua_pcall(L, 1, 1, 0);
+    std::string text = code == LUA_OK ? textAt(L, -1) : lua_typename(L, lua_type(L, -2));
+    lua_pop(L, 1);
+    return text;
+}
+
 // One protected touch of the interpreter; the stack is left as it was found.
 LuaScript::Status touch(lua_State* L, Request& request, std::string* value, std::string& message)
 {
     if (L == nullptr)
         return LuaScript::MISSING;
     int base = lua_gettop(L);
-    // Pushing light C functions and a light userdata allocates nothing, so
+    // Pushing a light C function and a light userdata allocates nothing, so
     // nothing here can raise an error outside the protected call.
-    lua_pushcfunction(L, messageHandler);
     lua_pushcfunction(L, protectedStep);
     lua_pushlightuserdata(L, &request);
-    int code = lua_pcall(L, 1, 1, base + 1);
+    int code = lua_pcall(L, 1, 1, 0);
     LuaScript::Status status = LuaScript::OK;
     if (code != LUA_OK) {
-        message = textAt(L, -1);
+        message = failureText(L);
         status = LuaScript::FAILED;
     } else if (request.missing) {
         status = LuaScript::MISSING;

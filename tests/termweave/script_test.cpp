@@ -233,7 +233,8 @@ TEST(TermweaveScript, HostileScriptCannotReachThePanic)
 
     Engine thrower(rules({rule(1, 0, "a", "A")}),
                    "g_errorStr = ''\nfunction LuaGlossary() error(setmetatable({}, {__tostring = error})) end\n");
-    EXPECT_EQ(thrower.logic("a"), "error!调用lua脚本的lua_pcall failed:");
+    // Its __tostring raises the object again, so the type names it.
+    EXPECT_EQ(thrower.logic("a"), "error!调用lua脚本的lua_pcall failed:table");
 }
 
 TEST(TermweaveScript, CjsonIsPublishedToTheScript)
