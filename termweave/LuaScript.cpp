@@ -2,9 +2,7 @@
 
 #include <lua5.3/lua.hpp>
 
-extern "C" {
-#include <lua5.3/lua-cjson.h>
-}
+#include "LuaSandbox.h"
 
 namespace TERMWEAVE {
 
@@ -47,9 +45,7 @@ bool pushGlobal(lua_State* L, Request& request)
 
 int openLibraries(lua_State* L, Request&)
 {
-    luaL_openlibs(L);
-    luaL_requiref(L, "cjson", luaopen_cjson, 1);
-    return 0;
+    return LuaSandbox::open(L);
 }
 
 int loadAndRunFile(lua_State* L, Request& request)
@@ -121,9 +117,12 @@ int describeError(lua_State* L)
 }
 
 // The message of a failed touch, whose error object is on top. Describing it
-// may run script code, so it is protected too.
-std::string failureText(lua_State* L)
+// may run script code, which spends the same budget.
+std::string failureText(lua_State* L, const LuaBudget& budget)
 {
+    std::string spent = budget.overspent();
+    if (!spent.empty())
+        return spent;
     if (lua_type(L, -1) == LUA_TSTRING)
         return textAt(L, -1);
     lua_pushcfunction(L, describeError);
@@ -131,15 +130,18 @@ std::string failureText(lua_State* L)
     int code = lua_pcall(L, 1, 1, 0);
     std::string text = code == LUA_OK ? textAt(L, -1) : lua_typename(L, lua_type(L, -2));
     lua_pop(L, 1);
-    return text;
+    spent = budget.overspent();
+    return spent.empty() ? text : spent;
 }
 
-// One protected touch of the interpreter; the stack is left as it was found.
-LuaScript::Status touch(lua_State* L, Request& request, std::string* value, std::string& message)
+// One protected touch of the interpreter, a call with a budget of its own;
+// the stack is left as it was found.
+LuaScript::Status touch(lua_State* L, LuaBudget& budget, Request& request, std::string* value, std::string& message)
 {
     if (L == nullptr)
         return LuaScript::MISSING;
     int base = lua_gettop(L);
+    budget.startCall(L);
     // Pushing a light C function and a light userdata allocates nothing, so
     // nothing here can raise an error outside the protected call.
     lua_pushcfunction(L, protectedStep);
@@ -147,7 +149,7 @@ LuaScript::Status touch(lua_State* L, Request& request, std::string* value, std:
     int code = lua_pcall(L, 1, 1, 0);
     LuaScript::Status status = LuaScript::OK;
     if (code != LUA_OK) {
-        message = failureText(L);
+        message = failureText(L, budget);
         status = LuaScript::FAILED;
     } else if (request.missing) {
         status = LuaScript::MISSING;
@@ -179,39 +181,39 @@ void LuaScript::close()
 LuaScript::Status LuaScript::start(std::string& message)
 {
     close();
-    state = luaL_newstate();
+    state = budget.newState();
     if (state == nullptr) {
         message = "not enough memory";
         return FAILED;
     }
     Request rq{openLibraries, nullptr, nullptr, nullptr, false, false, false};
-    return touch(state, rq, nullptr, message);
+    return touch(state, budget, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::runFile(const std::string& path, std::string& message)
 {
     Request rq{loadAndRunFile, &path, nullptr, nullptr, false, false, false};
-    return touch(state, rq, nullptr, message);
+    return touch(state, budget, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string& chunkName, std::string& message)
 {
     Request rq{loadAndRunText, &chunkName, &chunk, nullptr, false, false, false};
-    return touch(state, rq, nullptr, message);
+    return touch(state, budget, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::call(const std::string& function, const std::string& text,
                                   const std::vector<std::string>* list, std::string* result, std::string& message)
 {
     Request rq{callGlobal, &function, &text, list, result != nullptr, false, false};
-    return touch(state, rq, result, message);
+    return touch(state, budget, rq, result, message);
 }
 
 LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value)
 {
     std::string unused;
     Request rq{readGlobalText, &name, nullptr, nullptr, false, false, false};
-    return touch(state, rq, &value, unused);
+    return touch(state, budget, rq, &value, unused);
 }
 
 } // namespace TERMWEAVE

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "LuaBudget.h"
+
 struct lua_State;
 
 namespace TERMWEAVE {
 
 // One Lua interpreter and every way the engine touches it. Each touch runs in
-// protected mode, so no script error, however odd, reaches Lua's panic; every
+// protected mode, so no script error, however odd, reaches Lua's panic, and
+// within a budget of its own, so no script hangs or exhausts the host; every
 // value read back is type-checked.
 class LuaScript {
 public:
@@ -25,8 +28,8 @@ public:
     LuaScript(const LuaScript&) = delete;
     LuaScript& operator=(const LuaScript&) = delete;
 
-    // Closes the interpreter that runs and opens a new one with the standard
-    // libraries and lua-cjson published as the global "cjson".
+    // Closes the interpreter that runs and opens a new one with the sandbox's
+    // libraries, lua-cjson published as the global "cjson".
     Status start(std::string& message);
     // Loads text only (never precompiled chunks) and runs it without arguments.
     Status runFile(const std::string& path, std::string& message);
@@ -42,6 +45,7 @@ public:
 private:
     void close();
 
+    LuaBudget budget;
     lua_State* state;
 };
 
