@@ -2,11 +2,14 @@
 //   ylcc <input.txt> [output folder]
 // Writes <stem>.ylc and <stem>.json into the output folder (default: the current one)
 // and prints every log record at the level given by YLCC_LOG_LEVEL (0 to 3, default 1).
+// Exit status: 0 written; 1 the text does not compile or the files cannot be written;
+// 2 wrong arguments or an input that cannot be read.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -21,13 +24,22 @@ void PrintRecord(const std::string& sourceId, const CCompileLogInfo* record, voi
     std::cout << sourceId << " " << record->ToString() << std::endl;
 }
 
-bool ReadFile(const std::string& path, std::string& text)
+// The whole file, or why it cannot be read: a directory opens, but reading it fails.
+bool ReadFile(const std::string& path, std::string& text, std::string& reason)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    }
+    char block[1 << 16];
+    size_t length = 0;
+    while ((length = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, length);
+    bool failed = std::ferror(file) != 0;
+    reason = failed ? std::strerror(errno) : "";
+    std::fclose(file);
+    return !failed;
 }
 
 bool WriteFile(const std::string& path, const char* data, size_t length)
@@ -45,18 +57,24 @@ std::string Stem(const std::string& path)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) {
         std::cerr << "usage: ylcc <input.txt> [output folder]" << std::endl;
         return 2;
     }
     std::string text;
-    if (!ReadFile(argv[1], text)) {
-        std::cerr << "cannot read " << argv[1] << std::endl;
+    std::string reason;
+    if (!ReadFile(argv[1], text, reason)) {
+        std::cerr << "cannot read " << argv[1] << ": " << reason << std::endl;
         return 2;
+    }
+    // The compiler reads its input up to the first zero byte; whatever follows
+    // would be left out without a word.
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos) {
+        std::cerr << "compile failed: " << argv[1] << " holds a zero byte at byte offset " << zero << std::endl;
+        return 1;
     }
     const std::string folder = argc == 3 ? argv[2] : ".";
     const char* level = std::getenv("YLCC_LOG_LEVEL");
@@ -87,4 +105,16 @@ int main(int argc, char** argv)
     std::cout << "wrote " << base << ".ylc (" << out[Y_FILE_TYPE_YLC].length << " bytes) and " << base << ".json"
               << std::endl;
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "ylcc: " << e.what() << std::endl;
+        return 1;
+    }
 }

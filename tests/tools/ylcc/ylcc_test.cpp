@@ -1,0 +1,100 @@
+// The command line around the compiler: inputs it refuses, and that it then writes nothing.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string VALID = "<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\n<<语句表>>\n语句内容\na==1@a=0!\n";
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Ylcc : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "ylcc_test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        folder = pattern;
+        fs::create_directory(folder / "out");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return folder / name;
+    }
+
+    // Runs ylcc on the input into the out folder; the exit status, with its error output in `errors`.
+    int run(const fs::path& input)
+    {
+        std::string command = std::string("'") + YLCC_PROGRAM + "' '" + input.string() + "' '" +
+            (folder / "out").string() + "' >'" + (folder / "stdout").string() + "' 2>'" + (folder / "stderr").string() +
+            "'";
+        int status = std::system(command.c_str());
+        errors = readAll(folder / "stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    bool wroteNothing() const { return fs::is_empty(folder / "out"); }
+
+    fs::path folder;
+    std::string errors;
+};
+
+} // namespace
+
+TEST_F(Ylcc, ValidTextIsWritten)
+{
+    ASSERT_EQ(run(write("rules.txt", VALID)), 0) << errors;
+    EXPECT_TRUE(fs::exists(folder / "out" / "rules.ylc"));
+    EXPECT_TRUE(fs::exists(folder / "out" / "rules.json"));
+}
+
+// The compiler reads up to a zero byte, so a text holding one would lose
+// whatever follows it while the compile succeeds.
+TEST_F(Ylcc, ZeroByteIsRefusedWithItsOffset)
+{
+    const std::pair<std::string, size_t> cases[] = {
+        {VALID + std::string(1, '\0') + "a==2@a=1!\n", VALID.size()},
+        {std::string(1, '\0') + VALID, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        fs::path input = write("zero.txt", c.first);
+        EXPECT_EQ(run(input), 1);
+        EXPECT_EQ(errors,
+                  "compile failed: " + input.string() + " holds a zero byte at byte offset " +
+                      std::to_string(c.second) + "\n");
+        EXPECT_TRUE(wroteNothing());
+    }
+}
+
+TEST_F(Ylcc, UnreadableInputEndsWithItsReason)
+{
+    const std::pair<fs::path, std::string> cases[] = {
+        {folder, "Is a directory"},
+        {folder / "absent.txt", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        EXPECT_EQ(run(c.first), 2);
+        EXPECT_EQ(errors, "cannot read " + c.first.string() + ": " + c.second + "\n");
+        EXPECT_TRUE(wroteNothing());
+    }
+}
