@@ -12,6 +12,11 @@ QXLanguageData::~QXLanguageData()
     delete d;
 }
 
+bool QXLanguageData::LoadData(bool compileMode, const std::map<QX_INTFILE_TYPE, std::string>& texts)
+{
+    return d->LoadData(compileMode, texts);
+}
+
 void QXLanguageData::CreateLogic(const std::string& eventCondition, const std::string& partCondition,
                                  const std::string& trueResult, const std::string& falseResult)
 {
@@ -142,7 +147,7 @@ QXCompileLogInfo* QXLanguageData::GetErr() const
 
 bool QXLanguageData::HasErr() const
 {
-    return d->lastError != nullptr;
+    return d->HasErr();
 }
 
 } // namespace QuixaLanugage

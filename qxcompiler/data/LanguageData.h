@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QXFileType.h"
 #include "data/JsonView.h"
 #include "model/SLogInfo.h"
 
@@ -34,6 +35,12 @@ public:
     QXLanguageData(const QXLanguageData&) = delete;
     QXLanguageData& operator=(const QXLanguageData&) = delete;
     virtual ~QXLanguageData();
+
+    // Loads the request's project, user and system texts, in that order, and starts
+    // the glossary engine with what they define. In compile mode the user text's
+    // statements are read; a token list reads none. True when every text loaded and
+    // no Error record is kept.
+    bool LoadData(bool compileMode, const std::map<QX_INTFILE_TYPE, std::string>& texts);
 
     // Replaces every statement by the one composed from the four parts of a token
     // list request; empty parts stand as placeholders.

@@ -84,27 +84,22 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadProjectData(const std::string& t
         return true;
     }
     const Json root = ParseObject(body);
-    if (!root) {
-        LoadError(QXError::JsonParseError, kFieldName, "projectFile");
-        return false;
-    }
+    if (!root)
+        return LoadError(QXError::JsonParseError, kFieldName, "projectFile");
     const std::map<std::string, std::string>& settings =
         systemDefine->SetConfigInfoField(JsonView::Item(root.get(), "ConfigInfo"));
-    if (!settings.empty()) {
-        LoadError(QXError::DataContentError, "ConfigInfo", settings.begin()->first + ":" + settings.begin()->second);
-        return false;
-    }
+    if (!settings.empty())
+        return LoadError(QXError::DataContentError, "ConfigInfo",
+                         settings.begin()->first + ":" + settings.begin()->second);
     const std::string missing = systemDefine->SetYlcFileInfo(JsonView::Item(root.get(), "YlcFileInfo"));
-    if (!missing.empty()) {
-        LoadError(QXError::JsonParseError, "YlcFileInfo", missing);
-        return false;
-    }
+    if (!missing.empty())
+        return LoadError(QXError::JsonParseError, "YlcFileInfo", missing);
     const std::map<std::string, std::string>& devices =
         systemDefine->SetDeviceTable(JsonView::Item(root.get(), "DeviceTable"));
     if (!devices.empty()) {
         const auto& [kind, message] = *devices.begin();
-        LoadError(kind == "format" ? QXError::JsonParseError : QXError::DataContentError, "DeviceTable", message);
-        return false;
+        return LoadError(kind == "format" ? QXError::JsonParseError : QXError::DataContentError, "DeviceTable",
+                         message);
     }
     return true;
 }
@@ -114,25 +109,17 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& te
     const char* body = nullptr;
     if (!AcceptText(text, kSystemFile, &body))
         return false;
-    if (*body == '\0') {
-        LoadError(QXError::FileEmpty, "名称", kSystemFile);
-        return false;
-    }
+    if (*body == '\0')
+        return LoadError(QXError::FileEmpty, "名称", kSystemFile);
     const Json root = ParseObject(body);
-    if (!root) {
-        LoadError(QXError::JsonParseError, kFieldName, "systemDataFile");
-        return false;
-    }
+    if (!root)
+        return LoadError(QXError::JsonParseError, kFieldName, "systemDataFile");
     const std::string missing = systemDefine->SetGlossayInfoField(JsonView::Item(root.get(), "GlossaryInfo"));
-    if (!missing.empty()) {
-        LoadError(QXError::JsonParseError, "GlossaryInfo", missing);
-        return false;
-    }
+    if (!missing.empty())
+        return LoadError(QXError::JsonParseError, "GlossaryInfo", missing);
     ZK_cJSON* qxInfo = JsonView::Item(root.get(), "QxInfo");
-    if (!qxInfo) {
-        LoadError(QXError::JsonParseError, kFieldName, "QxInfo");
-        return false;
-    }
+    if (!qxInfo)
+        return LoadError(QXError::JsonParseError, kFieldName, "QxInfo");
     if (!analysisFunc(JsonView::Item(qxInfo, "FunctionDefine")) ||
         !analysisProductData(JsonView::Item(qxInfo, "ProductAttributeDefine")))
         return false;
@@ -143,83 +130,53 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& te
 
 bool QXLanguageData::QXLanguageDataPrivate::analysisFunc(ZK_cJSON* functionDefine)
 {
-    if (!functionDefine) {
-        LoadError(QXError::JsonParseError, kFieldName, "FunctionDefine");
-        return false;
-    }
+    if (!functionDefine)
+        return LoadError(QXError::JsonParseError, kFieldName, "FunctionDefine");
     const ZK_cJSON* element = nullptr;
     cJSON_ArrayForEach(element, functionDefine)
     {
         const char* funKey = JsonView::Text(JsonView::Item(element, "funKey"));
-        if (!funKey) {
-            LoadError(QXError::JsonParseError, kFieldName, "funKey");
-            return false;
-        }
-        if (!CCommonMethod::isRegexNum(funKey)) {
-            LoadError(QXError::NamingRuleBroken, "funKey", funKey);
-            return false;
-        }
+        if (!funKey)
+            return LoadError(QXError::JsonParseError, kFieldName, "funKey");
+        if (!CCommonMethod::isRegexNum(funKey))
+            return LoadError(QXError::NamingRuleBroken, "funKey", funKey);
         auto function = std::make_unique<FunctionDefine>();
         function->funKey = funKey;
-        if (const char* absent = ReadFunction(element, *function)) {
-            LoadError(QXError::JsonParseError, kFieldName, absent);
-            return false;
-        }
+        if (const char* absent = ReadFunction(element, *function))
+            return LoadError(QXError::JsonParseError, kFieldName, absent);
         int key = 0;
-        if (!FunctionKeyOf(funKey, &key)) {
-            LoadError(QXError::NamingRuleBroken, "funKey", funKey);
-            return false;
-        }
-        if (!systemDefine->functionDefines.emplace(key, function.get()).second) {
-            LoadError(QXError::NameRedefined, "json字段名称funKey", funKey);
-            return false;
-        }
+        if (!FunctionKeyOf(funKey, &key))
+            return LoadError(QXError::NamingRuleBroken, "funKey", funKey);
+        if (!systemDefine->functionDefines.emplace(key, function.get()).second)
+            return LoadError(QXError::NameRedefined, "json字段名称funKey", funKey);
         function.release();
     }
-    if (systemDefine->configInfo->qxConfig->noEmbedded != 0)
-        return true;
-    // Embedded function tables are indexed by key, so the keys run 0, 1, 2, ...
-    long long expected = 0;
-    for (const auto& entry : systemDefine->functionDefines) {
-        if (entry.first != expected) {
-            LoadError(QXError::DataNotContinuous, "函数funKey",
-                      expected == 0 ? "必须从0开始" : std::to_string(entry.first), 0);
-            return false;
-        }
-        ++expected;
-    }
-    return true;
+    // Embedded function tables are indexed by key.
+    return systemDefine->configInfo->qxConfig->noEmbedded != 0 ||
+        KeysRunFromZero(systemDefine->functionDefines, "函数funKey");
 }
 
 bool QXLanguageData::QXLanguageDataPrivate::analysisProductData(ZK_cJSON* productAttributeDefine)
 {
-    if (!productAttributeDefine) {
-        LoadError(QXError::JsonParseError, kFieldName, "ProductAttributeDefine");
-        return false;
-    }
+    if (!productAttributeDefine)
+        return LoadError(QXError::JsonParseError, kFieldName, "ProductAttributeDefine");
     const ZK_cJSON* element = nullptr;
     cJSON_ArrayForEach(element, productAttributeDefine)
     {
         const char* name = JsonView::Text(JsonView::Item(element, "productName"));
-        if (!name) {
-            LoadError(QXError::JsonParseError, kFieldName, "productName");
-            return false;
-        }
+        if (!name)
+            return LoadError(QXError::JsonParseError, kFieldName, "productName");
         const ZK_cJSON* attributes = JsonView::Item(element, "productAttributeInfo");
-        if (!attributes) {
-            LoadError(QXError::JsonParseError, kFieldName, "productAttributeInfo");
-            return false;
-        }
+        if (!attributes)
+            return LoadError(QXError::JsonParseError, kFieldName, "productAttributeInfo");
         auto product = std::make_unique<DeviceProductAttribute>();
         product->productName = name;
         const ZK_cJSON* attributeItem = nullptr;
         cJSON_ArrayForEach(attributeItem, attributes)
         {
             auto attribute = std::make_unique<productAttributeInfo>();
-            if (const char* absent = ReadAttribute(attributeItem, *attribute)) {
-                LoadError(QXError::JsonParseError, kFieldName, absent);
-                return false;
-            }
+            if (const char* absent = ReadAttribute(attributeItem, *attribute))
+                return LoadError(QXError::JsonParseError, kFieldName, absent);
             if (product->attributes.emplace(attribute->attributeName, attribute.get()).second)
                 attribute.release();
         }

@@ -83,6 +83,28 @@ QXLanguageData::QXLanguageDataPrivate::~QXLanguageDataPrivate()
         delete scene;
 }
 
+bool QXLanguageData::QXLanguageDataPrivate::LoadData(bool compileMode,
+                                                     const std::map<QX_INTFILE_TYPE, std::string>& texts)
+{
+    readLogics = compileMode;
+    bool loaded = false;
+    // The settings and the output groups come first, whatever the map's order: the
+    // user text's checks depend on them.
+    const auto project = texts.find(QX_FILE_TYPE_PROJECT);
+    if (project != texts.end() && !(loaded = LoadProjectData(project->second)))
+        return false;
+    for (const auto& [kind, text] : texts) {
+        if (kind == QX_FILE_TYPE_USER)
+            loaded = LoadUserData(text);
+        else if (kind == QX_FILE_TYPE_SYSTEM)
+            loaded = LoadSystemData(text);
+        if (!loaded)
+            return false;
+    }
+    GloosaryInit();
+    return loaded && !HasErr();
+}
+
 void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& eventCondition,
                                                         const std::string& partCondition, const std::string& trueResult,
                                                         const std::string&)
@@ -156,10 +178,11 @@ void QXLanguageData::QXLanguageDataPrivate::Keep(QXCompileLogInfo* record)
     lastError = record;
 }
 
-void QXLanguageData::QXLanguageDataPrivate::LoadError(int code, const std::string& key, const std::string& value,
-                                                      int row)
+bool QXLanguageData::QXLanguageDataPrivate::LoadError(int code, const std::string& key, const std::string& value,
+                                                      int row, int pos)
 {
-    Logout(Error, QXELanguageData, code, row, -1, {{key, value}}, -1);
+    Logout(Error, QXELanguageData, code, row, pos, {{key, value}}, -1);
+    return false;
 }
 
 void QXLanguageData::QXLanguageDataPrivate::SetLogout(const std::string& name, QXLogCallBack callback, void* user)

@@ -2,12 +2,16 @@
 #define QXCOMPILER_DATA_LANGUAGEDATAPRIVATE_H
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/LanguageData.h"
 #include "data/QxConfig.h"
 #include "model/CompileLog.h"
+#include "text/CommonMethod.h"
+#include "text/ErrorCode.h"
 
 namespace QuixaLanugage {
 
@@ -27,6 +31,11 @@ public:
     void Logout(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos,
                 const std::map<std::string, std::string>& keywords, int logicNo);
     void SetLogout(const std::string& name, QXLogCallBack callback, void* user);
+    bool HasErr() const { return lastError != nullptr; }
+
+    // The whole request: the project text first, then the user and system texts in
+    // key order, then the glossary engine; false at the first loader that fails.
+    bool LoadData(bool compileMode, const std::map<QX_INTFILE_TYPE, std::string>& texts);
 
     // The project file: settings, output groups and devices; false after logging.
     bool LoadProjectData(const std::string& text);
@@ -37,6 +46,36 @@ public:
     bool analysisProductData(ZK_cJSON* productAttributeDefine);
     // Derives the log level from the project's level; always true.
     bool setLanguageConfig(QxConfig* config);
+    // The user file: its lines sorted into the six sections, every row checked and
+    // handed to its table's builder, then the tables checked against each other.
+    bool LoadUserData(const std::string& text);
+    // Rows of each section by line number; nothing is stored once an Error is kept.
+    void getTablePos(const std::string& text, std::map<int, std::map<int, std::string>>& sections);
+    static bool isNotes(const std::string& line);
+    // The table builders: index 0 is the header row of column names; every data row
+    // becomes a table entry or one Error record and false.
+    bool addVariables(int index, std::vector<std::string>& cells, int row, int pos);
+    bool addScene(int index, std::vector<std::string>& cells, int row, int pos);
+    bool addTimeRange(int index, std::vector<std::string>& cells, int row, int pos);
+    bool addArea(int index, std::vector<std::string>& cells, int row, int pos);
+    bool addAdaptScene(int index, std::vector<std::string>& cells, int row, int pos);
+    bool addLogics(int index, std::vector<std::string>& cells, int row, int pos);
+    // "h:m:s-h:m:s" as "-1,-1,-1,start,-1,-1,-1,end" in seconds of the day; any other
+    // text is logged (109) and comes back unchanged.
+    std::string matchTime(int row, int pos, std::string text);
+
+    // Builds the business data and starts the glossary engine with it.
+    void GloosaryInit();
+    // The object handed to the conversion script; null when a variable's product or
+    // property is not defined. The caller owns it.
+    ZK_cJSON* GetQxBusinessData();
+    ZK_cJSON* CreateVariableTable();
+    // The aliases of a "{name=value,...}" description; never null.
+    ZK_cJSON* GetValueDes(DataType type, const std::string& valueDescription);
+    ZK_cJSON* CreateConstTable();
+    ZK_cJSON* CreateDeviceTable();
+    ZK_cJSON* CreateAdaptSceneTable();
+
     // Every input text: one leading byte-order mark is passed over, and a zero byte,
     // which would cut the text short unseen, is refused with an Error record naming
     // its offset. On success body points at the text behind the mark.
@@ -61,10 +100,32 @@ public:
     std::map<std::string, CBasicData*> constants;
     SystemDefine* systemDefine;
     int logicCounter;
+    // (table name, row name) of every adaptive scene, so a repeated entry is found
+    // without a walk over all of them.
+    std::set<std::pair<std::string, std::string>> adaptSceneKeys;
 
 private:
-    // A loader's problem: an Error of the data module about no row and no statement.
-    void LoadError(int code, const std::string& key, const std::string& value, int row = -1);
+    // A loader's problem: an Error of the data module about no statement. Always false.
+    bool LoadError(int code, const std::string& key, const std::string& value, int row = -1, int pos = -1);
+    // A header row: the number of cells (108), then each column name (115).
+    bool CheckHeader(const char* table, const std::vector<std::string>& columns, const std::vector<std::string>& cells,
+                     int row, int pos);
+    // A data row too short for its table's columns is that table's format error.
+    bool HasCells(const char* table, const std::vector<std::string>& cells, size_t count, int row, int pos);
+    // Tables that are indexed by key need keys 0, 1, 2, ...: otherwise 126 with row 0
+    // names where the run breaks.
+    template <typename Map>
+    bool KeysRunFromZero(const Map& map, const std::string& keyword)
+    {
+        long long expected = 0;
+        for (const auto& entry : map) {
+            if (entry.first != expected)
+                return LoadError(QXError::DataNotContinuous, keyword,
+                                 expected == 0 ? "必须从0开始" : std::to_string(entry.first), 0);
+            ++expected;
+        }
+        return true;
+    }
     void Keep(QXCompileLogInfo* record);
 };
 

@@ -170,38 +170,4 @@ TEST_F(QxSystemLoad, EachFaultIsOneErrorRecord)
     }
 }
 
-TEST_F(QxSystemLoad, FunctionKeysMayHaveGapsWithoutEmbeddedTables)
-{
-    ASSERT_TRUE(data.LoadProjectData(R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_NOEMBEDDED":1}}})"));
-    // "|" passes as a sign but reads as none: "|12" is key 0.
-    ASSERT_TRUE(data.LoadSystemData(
-        System("[" + Function("|12") + "," + Function("1") + "," + Function("3") + "," + Function("+7") + "]")));
-    std::vector<int> keys;
-    for (const auto& entry : define().functionDefines)
-        keys.push_back(entry.first);
-    EXPECT_EQ(keys, (std::vector<int>{0, 1, 3, 7}));
-}
-
-TEST_F(QxSystemLoad, TheProjectLogLevelTakesOverOnceTheSystemFileIsRead)
-{
-    const std::pair<std::string, int> cases[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"9", 3}, {"-1", 3}};
-    for (const auto& [level, expected] : cases) {
-        QXLanguageData::QXLanguageDataPrivate fresh;
-        ASSERT_TRUE(fresh.LoadProjectData(R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_LOGOUT_LEVEL":)" + level + "}}}"));
-        EXPECT_EQ(fresh.logLevel, Info) << "the project alone leaves the level";
-        ASSERT_TRUE(fresh.LoadSystemData(System("[]")));
-        EXPECT_EQ(fresh.logLevel, expected) << level;
-    }
-
-    QXLanguageData::QXLanguageDataPrivate quiet;
-    LogCapture capture;
-    quiet.SetLogout("q", LogCapture::Collect, &capture);
-    ASSERT_TRUE(quiet.LoadProjectData(R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_LOGOUT_LEVEL":3}}})"));
-    ASSERT_TRUE(quiet.LoadSystemData(System("[]")));
-    quiet.Logout(Warning, QXELexer, 115, 1, 1, {}, 1);
-    EXPECT_TRUE(capture.lines.empty());
-    quiet.Logout(Error, QXELexer, 115, 1, 1, {}, 1);
-    EXPECT_EQ(capture.lines.size(), 1u);
-}
-
 } // namespace

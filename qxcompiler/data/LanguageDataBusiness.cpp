@@ -1,0 +1,228 @@
+#include <memory>
+
+#include "GlossaryCover.h"
+#include "data/LanguageDataPrivate.h"
+#include "data/SystemDefine.h"
+#include "model/AdaptSceneInfo.h"
+#include "model/BasicData.h"
+#include "model/VariableInfo.h"
+#include "text/StringUtil.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+using Json = std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)>;
+
+const char kValueDes[] = "值描述";
+
+// One list of name pairs: the entries of a text map in map order, each as
+// {keyName: key, valueName: value}.
+struct PairTable {
+    const char* table;
+    std::map<std::string, std::string> QXLanguageData::QXLanguageDataPrivate::*map;
+    const char* keyName;
+    const char* valueName;
+};
+
+const PairTable kPairTables[] = {
+    {"sceneTable", &QXLanguageData::QXLanguageDataPrivate::scenes, "name", "no"},
+    {"areaTable", &QXLanguageData::QXLanguageDataPrivate::areas, "no", "name"},
+    {"timeRangeTable", &QXLanguageData::QXLanguageDataPrivate::timeRanges, "name", "value"},
+};
+
+ZK_cJSON* PairList(const std::map<std::string, std::string>& map, const char* keyName, const char* valueName)
+{
+    ZK_cJSON* list = cJSON_CreateArray();
+    for (const auto& [key, value] : map) {
+        ZK_cJSON* item = cJSON_CreateObject();
+        cJSON_AddStringToObject(item, keyName, key.c_str());
+        cJSON_AddStringToObject(item, valueName, value.c_str());
+        cJSON_AddItemToArray(list, item);
+    }
+    return list;
+}
+
+// A constant as the script sees it; null for a type that has no JSON form.
+ZK_cJSON* ConstantValue(const CBasicData& value)
+{
+    switch (value.GetDataType()) {
+    case TYPE_BOOL:
+        return cJSON_CreateBool(value.GetBool());
+    case TYPE_INT8:
+        return cJSON_CreateNumber(value.GetInt8());
+    case TYPE_INT16:
+        return cJSON_CreateNumber(value.GetInt16());
+    case TYPE_INT32:
+        return cJSON_CreateNumber(value.GetInt32());
+    case TYPE_INT64:
+        return cJSON_CreateNumber(static_cast<double>(value.GetInt64()));
+    case TYPE_FLOAT:
+        return cJSON_CreateNumber(value.GetFloat32());
+    case TYPE_DOUBLE:
+        return cJSON_CreateNumber(value.GetDouble64());
+    case TYPE_STRING:
+        return cJSON_CreateString(value.GetString().c_str());
+    default:
+        return nullptr;
+    }
+}
+
+// The text between the braces of "{...}" when nothing in it is white space.
+bool BracedWord(const std::string& text, std::string* inner)
+{
+    if (text.size() < 3 || text.front() != '{' || text.back() != '}' ||
+        text.find_first_of(" \t\n\v\f\r") != std::string::npos)
+        return false;
+    *inner = text.substr(1, text.size() - 2);
+    return true;
+}
+
+} // namespace
+
+void QXLanguageData::QXLanguageDataPrivate::GloosaryInit()
+{
+    ZK_cJSON* business = GetQxBusinessData();
+    if (!business)
+        return;
+    const std::string printed = JsonView::Print(business);
+    cJSON_Delete(business);
+    const std::map<TERMWEAVE::DataSource, std::string> data = {
+        {TERMWEAVE::GLOSSARY_DEFINE, systemDefine->glossaryInfo->DefineText()},
+        {TERMWEAVE::GLOSSARY_BUSINESS_DATA, printed}};
+    std::map<TERMWEAVE::LUATYPE, std::string> script;
+    if (!luaConfig.empty())
+        script.emplace(static_cast<TERMWEAVE::LUATYPE>(luaConfig.begin()->first), luaConfig.begin()->second);
+    if (glossary->Init(data, script))
+        return;
+    const TERMWEAVE::GlossaryErrInfo* reason = glossary->GetErrorInfo();
+    Logout(Error, QXELanguageData, reason ? reason->getMsg() : std::string(), -1);
+}
+
+ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()
+{
+    Json business(cJSON_CreateObject(), cJSON_Delete);
+    for (const PairTable& table : kPairTables)
+        cJSON_AddItemToObject(business.get(), table.table, PairList(this->*table.map, table.keyName, table.valueName));
+    cJSON_AddItemToObject(business.get(), "adaptSceneTable", CreateAdaptSceneTable());
+    ZK_cJSON* variableTable = CreateVariableTable();
+    if (!variableTable)
+        return nullptr;
+    cJSON_AddItemToObject(business.get(), "variableTable", variableTable);
+    cJSON_AddItemToObject(business.get(), "constTable", CreateConstTable());
+    cJSON_AddItemToObject(business.get(), "deviceTable", CreateDeviceTable());
+    return business.release();
+}
+
+ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateVariableTable()
+{
+    Json list(cJSON_CreateArray(), cJSON_Delete);
+    for (const auto& [id, variable] : variables) {
+        const std::string& productName = variable->getProductName();
+        const auto product = systemDefine->productAttributes.find(productName);
+        if (product == systemDefine->productAttributes.end()) {
+            LoadError(QXError::SystemDataUndefined, variable->getValueName(), productName);
+            return nullptr;
+        }
+        const auto& attributes = product->second->attributes;
+        const auto attribute = attributes.find(variable->getProductProperty());
+        if (attribute == attributes.end()) {
+            LoadError(QXError::SystemDataUndefined, productName, variable->getProductProperty());
+            return nullptr;
+        }
+        const productAttributeInfo& property = *attribute->second;
+        ZK_cJSON* item = cJSON_CreateObject();
+        cJSON_AddStringToObject(item, "name", variable->getValueName().c_str());
+        cJSON_AddNumberToObject(item, "id", id);
+        cJSON_AddStringToObject(item, "key", variable->getValueKey().c_str());
+        cJSON_AddStringToObject(item, "loadType", variable->getLoad().c_str());
+        cJSON_AddStringToObject(item, "dataType", property.dataType.c_str());
+        cJSON_AddItemToObject(item, "valueDes",
+                              GetValueDes(CCommonMethod::isDataType(property.dataType), property.valueDescription));
+        cJSON_AddStringToObject(item, "areaNo", variable->getArea().c_str());
+        cJSON_AddItemToArray(list.get(), item);
+    }
+    return list.release();
+}
+
+// Only "{name=value,...}" gives aliases; intervals, plain value lists and texts
+// with blanks give none and are no error.
+ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetValueDes(DataType type, const std::string& valueDescription)
+{
+    ZK_cJSON* aliases = cJSON_CreateArray();
+    if (valueDescription.empty())
+        return aliases;
+    if (type == TYPE_BOOL || type == TYPE_STRING) {
+        LoadError(QXError::StringOrBoolUnsupported, kValueDes, valueDescription);
+        return aliases;
+    }
+    std::string inner;
+    if (!BracedWord(valueDescription, &inner) || inner.find('=') == std::string::npos)
+        return aliases;
+    std::vector<std::string> pieces;
+    CStringUtil::SplitString(inner, pieces, ",");
+    std::set<std::string> names;
+    for (const std::string& piece : pieces) {
+        std::vector<std::string> parts;
+        CStringUtil::SplitString(piece, parts, "=");
+        if (parts.size() != 2) {
+            LoadError(QXError::ValueDesFormatError, kValueDes, valueDescription);
+            break;
+        }
+        if (!names.insert(parts[0]).second) {
+            LoadError(QXError::ValueAliasRedefined, valueDescription, parts[0]);
+            break;
+        }
+        ZK_cJSON* alias = cJSON_CreateObject();
+        cJSON_AddStringToObject(alias, "name", parts[0].c_str());
+        cJSON_AddStringToObject(alias, "value", parts[1].c_str());
+        cJSON_AddItemToArray(aliases, alias);
+    }
+    return aliases;
+}
+
+ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateConstTable()
+{
+    ZK_cJSON* list = cJSON_CreateArray();
+    for (const auto& [name, value] : constants) {
+        ZK_cJSON* item = cJSON_CreateObject();
+        cJSON_AddStringToObject(item, "name", name.c_str());
+        if (ZK_cJSON* json = ConstantValue(*value)) {
+            cJSON_AddStringToObject(item, "type", CCommonMethod::dataTypeToString(value->GetDataType()).c_str());
+            cJSON_AddItemToObject(item, "value", json);
+        }
+        cJSON_AddItemToArray(list, item);
+    }
+    return list;
+}
+
+ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateDeviceTable()
+{
+    ZK_cJSON* list = cJSON_CreateArray();
+    for (const CDeviceTable* device : systemDefine->deviceTables) {
+        ZK_cJSON* item = cJSON_CreateObject();
+        cJSON_AddStringToObject(item, "deviceName", device->GetDeviceName().c_str());
+        cJSON_AddNumberToObject(item, "nodeNo", device->GetNodeNo());
+        cJSON_AddNumberToObject(item, "nodeInnerProductNo", device->GetNodeInnerProductNo());
+        cJSON_AddNumberToObject(item, "channelNo", device->GetChannelNo());
+        cJSON_AddNumberToObject(item, "hostNo", device->GetHostNo());
+        cJSON_AddItemToArray(list, item);
+    }
+    return list;
+}
+
+ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateAdaptSceneTable()
+{
+    ZK_cJSON* list = cJSON_CreateArray();
+    for (const CAdaptSceneInfo* scene : adaptScenes) {
+        ZK_cJSON* item = cJSON_CreateObject();
+        cJSON_AddStringToObject(item, "adaptSceneName", scene->GetAdaptSceneName().c_str());
+        cJSON_AddNumberToObject(item, "adaptSceneNo", scene->GetAdaptSceneNo());
+        cJSON_AddStringToObject(item, "adaptSceneRowName", scene->GetAdaptSceneRowName().c_str());
+        cJSON_AddNumberToObject(item, "adaptSceneRowNo", scene->GetAdaptSceneRowNo());
+        cJSON_AddItemToArray(list, item);
+    }
+    return list;
+}
+
+} // namespace QuixaLanugage

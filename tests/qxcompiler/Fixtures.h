@@ -1,0 +1,36 @@
+#ifndef TESTS_QXCOMPILER_FIXTURES_H
+#define TESTS_QXCOMPILER_FIXTURES_H
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "QXFileType.h"
+
+// The small home of tests/qxcompiler/fixtures: three variables, scenes, a time
+// range, areas, adaptive scenes, three statements in two output groups, and a
+// system file whose conversion script is fixtures/convert.lua.
+inline std::string ReadFixture(const std::string& name)
+{
+    std::ifstream in(std::string(QX_SOURCE_DIR) + "/tests/qxcompiler/fixtures/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::map<QuixaLanugage::QX_INTFILE_TYPE, std::string> FixtureRequest()
+{
+    return {{QuixaLanugage::QX_FILE_TYPE_USER, ReadFixture("user.txt")},
+            {QuixaLanugage::QX_FILE_TYPE_PROJECT, ReadFixture("project.json")},
+            {QuixaLanugage::QX_FILE_TYPE_SYSTEM, ReadFixture("system.json")}};
+}
+
+// "GlossaryInfo" naming the fixture's script, for system texts built in a test.
+inline std::string FixtureGlossaryInfo(const std::string& rules = "[]")
+{
+    return R"("GlossaryInfo":{"LuaData":{"type":0,"data":"tests/qxcompiler/fixtures/convert.lua"},"GlossaryDefine":)" +
+        rules + "},";
+}
+
+#endif
