@@ -1,0 +1,344 @@
+#include "emit/TransferTxtPrivate.h"
+
+#include <charconv>
+
+#include "data/LanguageData.h"
+#include "data/SystemDefine.h"
+#include "model/BasicData.h"
+#include "model/LogicInfo.h"
+#include "model/VariableInfo.h"
+#include "text/CommonMethod.h"
+#include "text/ErrorCode.h"
+#include "text/QxConstants.h"
+#include "text/StringUtil.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+// Most items of a declaration line are right-aligned in fields of this many bytes.
+constexpr size_t kFieldWidth = 10;
+const char kSeparator[] = "|";
+
+// How one declaration table is written. A line alternates cells and separators;
+// each item is either padded to its field or written as it stands.
+struct TableLayout {
+    const char* section;
+    const char* name;
+    std::vector<std::string> columns;
+    std::vector<bool> headerPadded;
+    std::vector<bool> rowPadded;
+};
+
+const TableLayout kVariableLayout = {"<<变量表>>",
+                                     "Variable",
+                                     {"变量名称", "数据类型", "唯一标识", "值描述"},
+                                     {false, true, true, true, true, true, true},
+                                     {false, true, true, true, true, true, true}};
+const TableLayout kConstLayout = {"<<常量表>>",
+                                  "Const",
+                                  {"常量名称", "数据类型", "常量值"},
+                                  {false, true, true, true, true},
+                                  {false, true, true, true, true}};
+const TableLayout kFuncLayout = {"<<函数表>>",
+                                 "Func",
+                                 {"函数名称", "参数列表", "返回值类型", "唯一标识", "参数值描述"},
+                                 {false, true, true, true, true, false, true, true, true},
+                                 {false, true, true, true, true, false, true, false, true}};
+
+const char kLogicSection[] = "<<语句表>>";
+const char kLogicColumn[] = "语句内容";
+// The statement table's section and column lines.
+constexpr int kLogicHeaderRows = 2;
+// A statement is cut into lines behind every "=" that stands right before its end mark.
+const char kCutMarker[] = "=";
+// The output group written when the project names none.
+const char kDefaultGroup[] = "1";
+
+void AppendItem(std::string& line, const std::string& item, bool padded)
+{
+    if (padded && item.size() < kFieldWidth)
+        line.append(kFieldWidth - item.size(), ' ');
+    line += item;
+}
+
+std::string FormatLine(const std::vector<std::string>& cells, const std::vector<bool>& padded)
+{
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            AppendItem(line, kSeparator, padded[2 * i - 1]);
+        AppendItem(line, cells[i], padded[2 * i]);
+    }
+    return line;
+}
+
+InputTxt* NewTable(const TableLayout& layout)
+{
+    std::vector<int> none;
+    auto* table = new InputTxt(layout.name, none);
+    table->setTable(layout.section);
+    table->setTable(FormatLine(layout.columns, layout.headerPadded));
+    return table;
+}
+
+template <typename Item, typename Text>
+std::string Join(const std::vector<Item>& items, const char* separator, Text text)
+{
+    std::string joined;
+    for (size_t i = 0; i < items.size(); ++i)
+        joined += (i > 0 ? separator : "") + text(items[i]);
+    return joined;
+}
+
+// Six decimals, as "%f" writes them, whatever the process locale says.
+std::string Fixed(double value)
+{
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 6);
+    return std::string(text, result.ptr);
+}
+
+// A constant's value as the lower compiler reads literals.
+std::string ConstantText(const CBasicData& value)
+{
+    switch (value.GetDataType()) {
+    case TYPE_BOOL:
+        return value.GetBool() ? "true" : "false";
+    case TYPE_INT8:
+        return std::to_string(value.GetInt8());
+    case TYPE_INT16:
+        return std::to_string(value.GetInt16());
+    case TYPE_INT32:
+        return std::to_string(value.GetInt32());
+    case TYPE_INT64:
+        return std::to_string(value.GetInt64());
+    case TYPE_FLOAT:
+        return Fixed(value.GetFloat32());
+    case TYPE_DOUBLE:
+        return Fixed(value.GetDouble64());
+    case TYPE_STRING:
+        return OperatorDefine::Quotes + value.GetString() + OperatorDefine::Quotes;
+    default:
+        return "default";
+    }
+}
+
+// The lines of one statement, each ending in its end mark; how many there are.
+int AddStatementLines(const std::string& statement, std::vector<std::string>& lines)
+{
+    std::vector<std::string> pieces;
+    CStringUtil::SplitLogicPoint(statement, pieces, OperatorDefine::Tailed, kCutMarker);
+    for (std::string& piece : pieces)
+        lines.push_back(piece + OperatorDefine::Tailed);
+    return static_cast<int>(pieces.size());
+}
+
+InputTxt* NewLogicTable(const std::string& name, std::vector<int>& numbers, const std::vector<std::string>& lines)
+{
+    auto* table = new InputTxt(name, numbers);
+    table->setTable(kLogicSection);
+    table->setTable(kLogicColumn);
+    for (const std::string& line : lines)
+        table->setTable(line);
+    return table;
+}
+
+} // namespace
+
+TransferTxt::TransferTxtPrivate::TransferTxtPrivate(QXLanguageData* data)
+    : languageData(data),
+      logicRow(0),
+      ownData(nullptr)
+{
+}
+
+TransferTxt::TransferTxtPrivate::~TransferTxtPrivate()
+{
+    delete ownData;
+}
+
+InputTxt* TransferTxt::TransferTxtPrivate::makeVariable()
+{
+    InputTxt* table = NewTable(kVariableLayout);
+    const auto& products = languageData->GetSystemDefine()->productAttributes;
+    for (const auto& [id, variable] : languageData->GetVariableDic()) {
+        const auto product = products.find(variable->getProductName());
+        if (product == products.end()) {
+            languageData->LogoutInfo(Error, QXETransferTxt, QXError::NotDefinedInSystem, 0, -1, "产品名称",
+                                     variable->getProductName(), -1);
+            break;
+        }
+        const auto attribute = product->second->attributes.find(variable->getProductProperty());
+        if (attribute == product->second->attributes.end()) {
+            languageData->LogoutInfo(Error, QXETransferTxt, QXError::NotDefinedInSystem, 0, -1, "产品内属性名称",
+                                     variable->getProductProperty(), -1);
+            break;
+        }
+        table->setTable(FormatLine({variable->getValueName(), attribute->second->dataType, variable->getValueKey(),
+                                    attribute->second->valueDescription},
+                                   kVariableLayout.rowPadded));
+    }
+    if (languageData->GetErr()) {
+        delete table;
+        return nullptr;
+    }
+    return table;
+}
+
+InputTxt* TransferTxt::TransferTxtPrivate::makeConst()
+{
+    InputTxt* table = NewTable(kConstLayout);
+    for (const auto& [name, value] : languageData->GetConstDic())
+        table->setTable(FormatLine({name, CCommonMethod::dataTypeToString(value->GetDataType()), ConstantText(*value)},
+                                   kConstLayout.rowPadded));
+    return table;
+}
+
+InputTxt* TransferTxt::TransferTxtPrivate::makeFunc()
+{
+    InputTxt* table = NewTable(kFuncLayout);
+    for (const auto& [key, function] : languageData->GetSystemDefine()->functionDefines) {
+        const auto& parameters = function->parasList;
+        const std::string types = Join(parameters, ",", [](const FunctionParameter* p) { return p->dataType; });
+        const std::string descriptions =
+            Join(parameters, ";", [](const FunctionParameter* p) { return p->parasDescription; });
+        table->setTable(FormatLine({function->funName, types, function->returnDataType, function->funKey, descriptions},
+                                   kFuncLayout.rowPadded));
+    }
+    return table;
+}
+
+bool TransferTxt::TransferTxtPrivate::MakeDeclarations(std::string& text, int* rows)
+{
+    InputTxt* (TransferTxtPrivate::*const makers[])() = {&TransferTxtPrivate::makeVariable,
+                                                         &TransferTxtPrivate::makeConst, &TransferTxtPrivate::makeFunc};
+    *rows = 0;
+    for (auto make : makers) {
+        InputTxt* table = (this->*make)();
+        if (!table)
+            return false;
+        text += table->getFile();
+        *rows += table->getRow();
+        delete table;
+    }
+    return true;
+}
+
+void TransferTxt::TransferTxtPrivate::UnknownStatement(int number)
+{
+    languageData->LogoutInfo(Error, QXETransferTxt, QXError::LogicNoMissing, -1, -1, "YlcFileInfo",
+                             std::to_string(number), -1);
+}
+
+void TransferTxt::TransferTxtPrivate::makeLogics(std::map<int, std::vector<QxLogicData*>>& logicMap,
+                                                 std::vector<InputTxt*>& tables)
+{
+    logicRow += kLogicHeaderRows;
+    const auto& groups = languageData->GetSystemDefine()->ylcFileInfo->fileInfoList;
+    if (groups.empty()) {
+        tables.push_back(AllStatementsTable(logicMap));
+        return;
+    }
+    const auto& logics = languageData->GetLogics();
+    for (YlcFileInfoData* group : groups) {
+        std::vector<std::string> lines;
+        for (int number : group->logicNoList) {
+            const auto links = logicMap.find(number);
+            if (links == logicMap.end()) {
+                UnknownStatement(number);
+                break;
+            }
+            for (QxLogicData* link : links->second) {
+                const auto logic = logics.find(link->logicNo);
+                if (logic == logics.end()) {
+                    UnknownStatement(link->logicNo);
+                    break;
+                }
+                link->rowCount = AddStatementLines(logic->second->GetBasicLogic(), lines);
+            }
+        }
+        // A group written without some of its statements would compile as if
+        // complete: this group and every later one are left out.
+        if (languageData->GetErr())
+            return;
+        tables.push_back(NewLogicTable(group->ylcId, group->logicNoList, lines));
+    }
+}
+
+// Every statement, each under the first user statement (lowest number) whose
+// links name it, or under its own number when none does.
+InputTxt* TransferTxt::TransferTxtPrivate::AllStatementsTable(std::map<int, std::vector<QxLogicData*>>& logicMap)
+{
+    std::map<int, std::pair<int, QxLogicData*>> firstLink;
+    for (const auto& [number, links] : logicMap) {
+        for (QxLogicData* link : links)
+            firstLink.emplace(link->logicNo, std::make_pair(number, link));
+    }
+    std::vector<int> none;
+    InputTxt* table = NewLogicTable(kDefaultGroup, none, {});
+    for (const auto& [logicNo, logic] : languageData->GetLogics()) {
+        const auto found = firstLink.find(logicNo);
+        table->setNoVec(found == firstLink.end() ? logicNo : found->second.first);
+        std::vector<std::string> lines;
+        const int rows = AddStatementLines(logic->GetBasicLogic(), lines);
+        if (found != firstLink.end())
+            found->second.second->rowCount = rows;
+        for (const std::string& line : lines)
+            table->setTable(line);
+    }
+    return table;
+}
+
+void TransferTxt::TransferTxtPrivate::TransferFile(std::map<int, std::vector<QxLogicData*>>& logicMap,
+                                                   std::vector<QXFileInfo*>& files)
+{
+    std::string declarations;
+    int rows = 0;
+    if (!MakeDeclarations(declarations, &rows))
+        return;
+    logicRow += rows;
+    std::vector<InputTxt*> tables;
+    makeLogics(logicMap, tables);
+    for (InputTxt* table : tables) {
+        const std::string text = declarations + table->getFile();
+        std::vector<int> numbers = table->getNoVec();
+        files.push_back(new QXFileInfo(table->GetName(), numbers, CStringUtil::AnsiToUtf8(text)));
+        if (languageData->GetLogLevel() < Info)
+            languageData->Logout(Debug, QXETransferTxt, "\n标准输入文件id:" + table->GetName() + "\n" + text + "\n",
+                                 -1);
+        delete table;
+    }
+}
+
+std::string TransferTxt::TransferTxtPrivate::tansferGetTokenList()
+{
+    std::string declarations;
+    int rows = 0;
+    return MakeDeclarations(declarations, &rows) ? declarations : std::string();
+}
+
+std::map<TransferConfigType, std::string> TransferTxt::TransferTxtPrivate::getConfigMap()
+{
+    const BasicConfig& config = *languageData->GetSystemDefine()->configInfo->basicConfig;
+    return {
+        {TRANSFER_CONFIG_VM_FILE_TYPE, std::to_string(config.vmFileType)},
+        {TRANSFER_CONFIG_VM_FILE_VERSION, config.vmFileVersion},
+        {TRANSFER_CONFIG_LOGOUT_LEVEL, std::to_string(config.logLevel)},
+        {TRANSFER_CONFIG_VM_FILE_VAR, config.vmFileVar},
+        {TRANSFER_CONFIG_VM_FILE_FUN, config.vmFileFun},
+        {TRANSFER_CONFIG_MAX_LOGIC_SEG_BYTES, std::to_string(config.maxLogicSegBytes)},
+        {TRANSFER_CONFIG_MAX_LOGIC_TRIGGERED, std::to_string(config.maxLogicTriggered)},
+        {TRANSFER_CONFIG_LOGIC_NO, config.logicNo},
+    };
+}
+
+bool TransferTxt::TransferTxtPrivate::Init(bool compileMode, const std::map<QX_INTFILE_TYPE, std::string>& files)
+{
+    if (languageData)
+        return true;
+    languageData = ownData = new QXLanguageData;
+    return languageData->LoadData(compileMode, files);
+}
+
+} // namespace QuixaLanugage

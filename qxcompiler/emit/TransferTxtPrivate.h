@@ -1,0 +1,51 @@
+#ifndef QXCOMPILER_EMIT_TRANSFERTXTPRIVATE_H
+#define QXCOMPILER_EMIT_TRANSFERTXTPRIVATE_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "emit/InputTxt.h"
+#include "emit/TransferTxt.h"
+
+namespace QuixaLanugage {
+
+class TransferTxt::TransferTxtPrivate {
+public:
+    explicit TransferTxtPrivate(QXLanguageData* data);
+    TransferTxtPrivate(const TransferTxtPrivate&) = delete;
+    TransferTxtPrivate& operator=(const TransferTxtPrivate&) = delete;
+    virtual ~TransferTxtPrivate();
+
+    void TransferFile(std::map<int, std::vector<QxLogicData*>>& logicMap, std::vector<QXFileInfo*>& files);
+    std::map<TransferConfigType, std::string> getConfigMap();
+    std::string tansferGetTokenList();
+    bool Init(bool compileMode, const std::map<QX_INTFILE_TYPE, std::string>& files);
+
+    // The declaration tables; each is the caller's to delete. Only the variables
+    // can fail (null), when a product or property is not defined.
+    InputTxt* makeVariable();
+    InputTxt* makeConst();
+    InputTxt* makeFunc();
+    // One statement table per output group, up to the first group with an unknown
+    // statement; without groups one table "1" of every statement.
+    void makeLogics(std::map<int, std::vector<QxLogicData*>>& logicMap, std::vector<InputTxt*>& tables);
+
+    QXLanguageData* languageData;
+    int logicRow;
+
+private:
+    // The three declaration tables joined, and the number of their lines; false
+    // when the variables cannot be written.
+    bool MakeDeclarations(std::string& text, int* rows);
+    InputTxt* AllStatementsTable(std::map<int, std::vector<QxLogicData*>>& logicMap);
+    // A group names a statement that was not generated: Error 120.
+    void UnknownStatement(int number);
+
+    // A data object that Init made; the one given to the constructor is the caller's.
+    QXLanguageData* ownData;
+};
+
+} // namespace QuixaLanugage
+
+#endif
