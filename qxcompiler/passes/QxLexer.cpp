@@ -1,0 +1,20 @@
+#include "passes/QxLexer.h"
+
+#include "passes/QxLexerPrivate.h"
+
+namespace QuixaLanugage {
+
+QxLexer::QxLexer(QXLanguageData* data) : d(new QxLexerPrivate(data)) {}
+
+QxLexer::~QxLexer()
+{
+    delete d;
+}
+
+bool QxLexer::Analyze(int logicNo, CLogicInfo* logic, std::vector<std::vector<CToken*>>& tokenLists,
+                      std::vector<std::vector<CToken*>>& blankLists)
+{
+    return d->Analyze(logicNo, logic, tokenLists, blankLists);
+}
+
+} // namespace QuixaLanugage

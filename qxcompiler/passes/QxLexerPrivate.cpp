@@ -1,0 +1,259 @@
+#include "passes/QxLexerPrivate.h"
+
+#include "data/GlossaryInfoField.h"
+#include "data/LanguageData.h"
+#include "data/SystemDefine.h"
+#include "model/LogicInfo.h"
+#include "model/Token.h"
+#include "text/QxConstants.h"
+#include "text/StringUtil.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+const std::string Structurals[] = {OperatorDefine::At, OperatorDefine::ConditionSplit, OperatorDefine::Tailed};
+
+bool IsStructural(const std::string& text)
+{
+    for (const std::string& each : Structurals)
+        if (text == each)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// One statement being cut: the wide text, the place of the scan, the word being
+// collected and the tokens made so far.
+struct QxLexer::QxLexerPrivate::Scan {
+    Scan(const std::wstring& wide, int logicNo, int srcRow, int row, std::vector<CToken*>& tokens)
+        : wide(wide),
+          logicNo(logicNo),
+          srcRow(srcRow),
+          row(row),
+          tokens(tokens)
+    {
+    }
+
+    const std::wstring& wide;
+    int logicNo;
+    int srcRow;
+    int row;
+    std::vector<CToken*>& tokens;
+    size_t at = 0;
+    std::string character; // the character at `at`, as narrow text
+    std::string word;
+    size_t wordStart = 0;
+
+    CToken* Append(const std::string& text, size_t pos, TokenTypeE type, GlossaryClass cls)
+    {
+        CToken* token = new CToken(text, static_cast<int>(pos), srcRow, row, type, cls);
+        token->SetLogicNo(logicNo);
+        tokens.push_back(token);
+        return token;
+    }
+
+    // A word ended by a structural character or an operator is a word (type 0),
+    // one ended by a blank or by the end of the text a mark (type 2).
+    void CloseWord(TokenTypeE type)
+    {
+        if (word.empty())
+            return;
+        Append(word, wordStart, type, GLOSSARY_NONE);
+        word.clear();
+    }
+};
+
+const QxLexer::QxLexerPrivate::CutRule QxLexer::QxLexerPrivate::CutRules[] = {
+    &QxLexerPrivate::CutStructural, &QxLexerPrivate::CutOperator, &QxLexerPrivate::CutBlank,
+    &QxLexerPrivate::CollectWordCharacter};
+
+QxLexer::QxLexerPrivate::QxLexerPrivate(QXLanguageData* data) : data(data)
+{
+    for (const auto& [level, define] : data->GetSystemDefine()->glossaryInfo->defineByLevel) {
+        if (define->category != 0)
+            continue;
+        operators.push_back(define);
+        names.insert(define->name);
+        matchTexts.insert(define->logicRegularMatch);
+        const std::wstring name = CStringUtil::String2WString(define->name);
+        if (!name.empty())
+            lengthByInitial.emplace(CStringUtil::WString2String(name.substr(0, 1)), name.size());
+    }
+}
+
+QxLexer::QxLexerPrivate::~QxLexerPrivate() = default;
+
+bool QxLexer::QxLexerPrivate::Analyze(int logicNo, CLogicInfo* logic, std::vector<std::vector<CToken*>>& tokenLists,
+                                      std::vector<std::vector<CToken*>>& blankLists)
+{
+    std::vector<CToken*> tokens;
+    std::vector<CToken*> blanks;
+    if (logic)
+        Analyze(logic->GetLogic(), logicNo, logic->GetSrcRow(), logic->GetSrcRow(), 0, tokens, blanks);
+    tokenLists.push_back(std::move(tokens));
+    blankLists.push_back(std::move(blanks));
+    return !data->HasErr();
+}
+
+void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int srcRow, int row, int,
+                                      std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
+{
+    const std::wstring wide = CStringUtil::String2WString(text);
+    Scan scan(wide, logicNo, srcRow, row, tokens);
+    while (scan.at < wide.size()) {
+        scan.character = CStringUtil::WString2String(wide.substr(scan.at, 1));
+        for (CutRule rule : CutRules)
+            if ((this->*rule)(scan))
+                break;
+    }
+    EndAnalyze(tokens, blanks);
+}
+
+// "@", "?" and "!" stand alone.
+bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
+{
+    if (!IsStructural(scan.character))
+        return false;
+    scan.CloseWord(TOKEN_TYPE_WORD);
+    scan.Append(scan.character, scan.at, TOKEN_TYPE_MARK, GLOSSARY_NONE);
+    ++scan.at;
+    return true;
+}
+
+// The first operator name that begins with the character says how many characters
+// to read; they are an operator word when they spell any operator name. Failing
+// that, the character alone may be an operator name.
+bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
+{
+    const auto candidate = lengthByInitial.find(scan.character);
+    if (candidate == lengthByInitial.end())
+        return false;
+    const size_t length = candidate->second;
+    if (scan.at + length <= scan.wide.size()) {
+        const std::string read = CStringUtil::WString2String(scan.wide.substr(scan.at, length));
+        if (GetOperator(read)) {
+            scan.CloseWord(TOKEN_TYPE_WORD);
+            scan.Append(read, scan.at, TOKEN_TYPE_WORD, GLOSSARY_OPERATOR);
+            scan.at += length;
+            return true;
+        }
+    }
+    if (!GetOperator(scan.character))
+        return false;
+    scan.CloseWord(TOKEN_TYPE_WORD);
+    const bool matched = matchTexts.count(scan.character) > 0;
+    scan.Append(scan.character, scan.at, TOKEN_TYPE_WORD, matched ? GLOSSARY_OPERATOR : GLOSSARY_NONE);
+    ++scan.at;
+    return true;
+}
+
+// A blank ends the word and is kept apart, marked to be moved out.
+bool QxLexer::QxLexerPrivate::CutBlank(Scan& scan) const
+{
+    if (!CStringUtil::IsBlank(scan.character))
+        return false;
+    scan.CloseWord(TOKEN_TYPE_MARK);
+    scan.Append(scan.character, scan.at, TOKEN_TYPE_MARK, GLOSSARY_NONE)->SetSkip();
+    ++scan.at;
+    return true;
+}
+
+bool QxLexer::QxLexerPrivate::CollectWordCharacter(Scan& scan) const
+{
+    if (scan.word.empty())
+        scan.wordStart = scan.at;
+    scan.word += scan.character;
+    if (scan.at + 1 == scan.wide.size())
+        scan.CloseWord(TOKEN_TYPE_MARK);
+    ++scan.at;
+    return true;
+}
+
+bool QxLexer::QxLexerPrivate::GetOperator(const std::string& text) const
+{
+    return names.count(text) > 0;
+}
+
+// A quote that stands as a token of its own, not escaped by the token before it.
+bool QxLexer::QxLexerPrivate::IsStringOutterQuotes(std::vector<CToken*>& tokens, int index) const
+{
+    if (tokens[index]->GetTokenValue() != OperatorDefine::Quotes)
+        return false;
+    return index == 0 || !CStringUtil::StringEndWith(tokens[index - 1]->GetTokenValue(), "\\");
+}
+
+// Each quoted range takes in the token in front of its opening quote. An opening
+// quote left open spoils the whole statement: nothing of it is joined.
+void QxLexer::QxLexerPrivate::StringCombine(std::vector<CToken*>& tokens)
+{
+    const int count = static_cast<int>(tokens.size());
+    std::map<int, int> ranges;
+    for (int open = 0; open < count;) {
+        if (!IsStringOutterQuotes(tokens, open)) {
+            ++open;
+            continue;
+        }
+        int close = open + 1;
+        while (close < count && !IsStringOutterQuotes(tokens, close))
+            ++close;
+        if (close < count) {
+            ranges.emplace(open > 0 ? open - 1 : 0, close);
+            open = close + 1;
+            continue;
+        }
+        if (open + 1 == count)
+            break;
+        const CToken* quote = tokens[open];
+        data->Logout(Error, QXELexer,
+                     std::string("can not find to match ") + OperatorDefine::Quotes +
+                         " row:" + std::to_string(quote->GetSrcRowNo()) + ", pos:" + std::to_string(quote->GetPos()),
+                     -1);
+        return;
+    }
+    CombinTokens(tokens, ranges);
+}
+
+void QxLexer::QxLexerPrivate::CombinTokens(std::vector<CToken*>& tokens, std::map<int, int>& ranges)
+{
+    if (ranges.empty())
+        return;
+    std::vector<CToken*> combined;
+    const int count = static_cast<int>(tokens.size());
+    for (int k = 0; k < count; ++k) {
+        const auto range = ranges.find(k);
+        if (range == ranges.end()) {
+            combined.push_back(tokens[k]);
+            continue;
+        }
+        const CToken* first = tokens[k];
+        std::string text;
+        for (int each = k; each <= range->second; ++each)
+            text += tokens[each]->GetTokenValue();
+        CToken* joined =
+            new CToken(text, first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(), TOKEN_TYPE_MARK, GLOSSARY_NONE);
+        joined->SetLogicNo(first->GetLogicNo());
+        for (int each = k; each <= range->second; ++each)
+            delete tokens[each];
+        combined.push_back(joined);
+        k = range->second;
+    }
+    tokens.swap(combined);
+}
+
+void QxLexer::QxLexerPrivate::RemoveEmpty(std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
+{
+    std::vector<CToken*> kept;
+    for (CToken* token : tokens)
+        (token->IsSkip() ? blanks : kept).push_back(token);
+    tokens.swap(kept);
+}
+
+void QxLexer::QxLexerPrivate::EndAnalyze(std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
+{
+    StringCombine(tokens);
+    RemoveEmpty(tokens, blanks);
+}
+
+} // namespace QuixaLanugage

@@ -1,0 +1,60 @@
+#ifndef QXCOMPILER_PASSES_QXLEXERPRIVATE_H
+#define QXCOMPILER_PASSES_QXLEXERPRIVATE_H
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "passes/QxLexer.h"
+
+namespace QuixaLanugage {
+
+class GlossaryDefineData;
+
+// The scan of one statement: every character is taken by the first cut rule that
+// fits it, and the quoted strings are joined once the whole text is cut.
+class QxLexer::QxLexerPrivate {
+public:
+    explicit QxLexerPrivate(QXLanguageData* data);
+    QxLexerPrivate(const QxLexerPrivate&) = delete;
+    QxLexerPrivate& operator=(const QxLexerPrivate&) = delete;
+    virtual ~QxLexerPrivate();
+
+    bool Analyze(int logicNo, CLogicInfo* logic, std::vector<std::vector<CToken*>>& tokenLists,
+                 std::vector<std::vector<CToken*>>& blankLists);
+    // The fifth number is not read; it keeps the place the callers fill.
+    void Analyze(const std::string& text, int logicNo, int srcRow, int row, int, std::vector<CToken*>& tokens,
+                 std::vector<CToken*>& blanks);
+    bool GetOperator(const std::string& text) const;
+    bool IsStringOutterQuotes(std::vector<CToken*>& tokens, int index) const;
+    void StringCombine(std::vector<CToken*>& tokens);
+    void CombinTokens(std::vector<CToken*>& tokens, std::map<int, int>& ranges);
+    void RemoveEmpty(std::vector<CToken*>& tokens, std::vector<CToken*>& blanks);
+    void EndAnalyze(std::vector<CToken*>& tokens, std::vector<CToken*>& blanks);
+
+    // The operator definitions (category 0), by ascending level.
+    std::vector<GlossaryDefineData*> operators;
+    QXLanguageData* data;
+
+private:
+    struct Scan;
+    using CutRule = bool (QxLexerPrivate::*)(Scan& scan) const;
+    static const CutRule CutRules[];
+
+    bool CutStructural(Scan& scan) const;
+    bool CutOperator(Scan& scan) const;
+    bool CutBlank(Scan& scan) const;
+    bool CollectWordCharacter(Scan& scan) const;
+
+    // Facts of the operator list, looked up once per character: for each first
+    // character, the length in characters of the first name that begins with it.
+    std::unordered_map<std::string, size_t> lengthByInitial;
+    std::unordered_set<std::string> names;
+    std::unordered_set<std::string> matchTexts;
+};
+
+} // namespace QuixaLanugage
+
+#endif

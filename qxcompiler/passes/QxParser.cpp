@@ -1,0 +1,19 @@
+#include "passes/QxParser.h"
+
+#include "passes/QxParserPrivate.h"
+
+namespace QuixaLanugage {
+
+QxParser::QxParser(QXLanguageData* data) : d(new QxParserPrivate(data)) {}
+
+QxParser::~QxParser()
+{
+    delete d;
+}
+
+CSyntaxTreeNode* QxParser::Analyze(std::vector<CToken*>& tokens)
+{
+    return d->Analyze(tokens);
+}
+
+} // namespace QuixaLanugage

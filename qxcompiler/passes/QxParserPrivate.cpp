@@ -1,0 +1,313 @@
+#include "passes/QxParserPrivate.h"
+
+#include <algorithm>
+
+#include "data/GlossaryInfoField.h"
+#include "data/LanguageData.h"
+#include "data/SystemDefine.h"
+#include "model/SyntaxTreeNode.h"
+#include "model/Token.h"
+#include "text/ErrorCode.h"
+#include "text/QxConstants.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+// Trees nested or chained deeper than any rule needs are refused: later stages,
+// and the host's small thread stack, must not pay for them.
+constexpr int MaxDepth = 1000;
+
+const char TokenValueKey[] = "tokenValue";
+const char PriorityKey[] = "nCurrPriority";
+
+bool IsBracket(const std::string& text)
+{
+    return text == OperatorDefine::LeftParenthesis || text == OperatorDefine::RightParenthesis;
+}
+
+} // namespace
+
+QxParserPrivate::QxParserPrivate(QXLanguageData* data) : data(data) {}
+
+QxParserPrivate::~QxParserPrivate() = default;
+
+CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
+{
+    if (list.empty())
+        return nullptr;
+    tokens = list;
+    index = 0;
+    count = static_cast<int>(tokens.size());
+    level = 0;
+    depths.clear();
+    Node root = ParseStatement();
+    // The tree listing is costly: build it only when a Debug record will be kept.
+    if (root && data->GetLogLevel() <= Debug)
+        data->Logout(Debug, QXEParser, "\r" + root->ToInfoString(), root->GetToken()->GetLogicNo());
+    return root.release();
+}
+
+// statement := condition "@" result      (what follows the result is not read)
+QxParserPrivate::Node QxParserPrivate::ParseStatement()
+{
+    Node condition = ParseCondition();
+    if (!condition) {
+        SyntaxError(GetToken());
+        return nullptr;
+    }
+    const CToken* at = EatToken();
+    if (!at || at->GetTokenValue() != OperatorDefine::At) {
+        SyntaxError(GetToken());
+        return nullptr;
+    }
+    Node result = ParseResult();
+    if (!result) {
+        SyntaxError(GetToken());
+        return nullptr;
+    }
+    return Join(at, std::move(condition), std::move(result));
+}
+
+// condition := expression [ "?" expression ]
+QxParserPrivate::Node QxParserPrivate::ParseCondition()
+{
+    Node event = ParseExpression();
+    if (!event || !LookIs(OperatorDefine::ConditionSplit))
+        return event;
+    const CToken* split = EatToken();
+    Node part = ParseExpression();
+    if (!part)
+        return nullptr;
+    return Join(split, std::move(event), std::move(part));
+}
+
+// result := expression
+QxParserPrivate::Node QxParserPrivate::ParseResult()
+{
+    return ParseResultExpression();
+}
+
+QxParserPrivate::Node QxParserPrivate::ParseResultExpression()
+{
+    return ParseExpression();
+}
+
+// expression := primary { operator primary }      (grouped by level)
+QxParserPrivate::Node QxParserPrivate::ParseExpression()
+{
+    if (!Enter())
+        return nullptr;
+    Node primary = ParsePrimary();
+    Node expression = primary ? ParseOpreatorRHS(0, std::move(primary)) : nullptr;
+    --level;
+    return expression;
+}
+
+// rhs(m) := { operator primary [ rhs(level + 1) ] }      with level(operator) >= m
+// An operator is a token of class 0 other than "@", "?" and the brackets.
+QxParserPrivate::Node QxParserPrivate::ParseOpreatorRHS(int minPriority, Node left)
+{
+    for (;;) {
+        const CToken* op = LookToken();
+        if (!op || op->GetClassType() != GLOSSARY_OPERATOR || op->GetTokenValue() == OperatorDefine::At ||
+            op->GetTokenValue() == OperatorDefine::ConditionSplit)
+            return left;
+        const int priority = Priority(op);
+        if (priority < minPriority)
+            return left;
+        EatToken();
+        Node right = ParsePrimary();
+        if (!right) {
+            SyntaxError(op);
+            return nullptr;
+        }
+        if (BindsTighterNext(priority)) {
+            if (!Enter())
+                return nullptr;
+            right = ParseOpreatorRHS(priority + 1, std::move(right));
+            --level;
+            if (!right)
+                return nullptr;
+        }
+        left = Join(op, std::move(left), std::move(right));
+        if (!left)
+            return nullptr;
+    }
+}
+
+// primary := "(" expression ")" | call | operand
+QxParserPrivate::Node QxParserPrivate::ParsePrimary()
+{
+    const CToken* token = LookToken();
+    if (!token) {
+        SyntaxError(GetToken());
+        return nullptr;
+    }
+    if (token->GetClassType() == GLOSSARY_OPERATOR && token->GetTokenValue() == OperatorDefine::LeftParenthesis)
+        return ParseParenExpression();
+    return ParseIdentifierExpression();
+}
+
+// "(" expression ")": the brackets stay on the inner expression's node.
+QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
+{
+    const CToken* open = EatToken();
+    Node inner = ParseExpression();
+    if (!inner)
+        return nullptr;
+    inner->AddBracket(MakeNode(open).release(), true);
+    if (!LookIs(OperatorDefine::RightParenthesis)) {
+        SyntaxError(GetToken());
+        return nullptr;
+    }
+    inner->AddBracket(MakeNode(EatToken()).release(), false);
+    return inner;
+}
+
+// call := name "(" [ expression { separator expression } ] ")"      operand := any token
+// A separator is whatever single token follows an argument.
+QxParserPrivate::Node QxParserPrivate::ParseIdentifierExpression()
+{
+    CToken* name = EatToken();
+    if (!LookIs(OperatorDefine::LeftParenthesis)) {
+        name->SetTokenType(TOKEN_TYPE_WORD);
+        return MakeNode(name);
+    }
+    name->SetTokenType(TOKEN_TYPE_CALL);
+    Node call = MakeNode(name);
+    call->AddBracket(MakeNode(EatToken()).release(), true);
+    if (!LookToken()) {
+        SyntaxError(GetToken());
+        return nullptr;
+    }
+    if (!LookIs(OperatorDefine::RightParenthesis)) {
+        for (;;) {
+            Node argument = ParseExpression();
+            if (!argument)
+                return nullptr;
+            call->Add(argument.release());
+            if (!LookToken()) {
+                SyntaxError(GetToken());
+                return nullptr;
+            }
+            if (LookIs(OperatorDefine::RightParenthesis))
+                break;
+            EatToken();
+        }
+    }
+    call->AddBracket(MakeNode(EatToken()).release(), false);
+    if (TooDeep(call.get()))
+        return nullptr;
+    return call;
+}
+
+// The token at the current position, or the last one past the end.
+CToken* QxParserPrivate::GetToken() const
+{
+    return index < count ? tokens[index] : tokens[count - 1];
+}
+
+CToken* QxParserPrivate::LookToken() const
+{
+    return index < count ? tokens[index] : nullptr;
+}
+
+CToken* QxParserPrivate::EatToken()
+{
+    return index < count ? tokens[index++] : nullptr;
+}
+
+bool QxParserPrivate::LookIs(const char* text) const
+{
+    const CToken* token = LookToken();
+    return token && token->GetTokenValue() == text;
+}
+
+const GlossaryDefineData* QxParserPrivate::Definition(const std::string& name) const
+{
+    const auto& byName = data->GetSystemDefine()->glossaryInfo->defineByName;
+    const auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
+}
+
+// The level of an operator word; -1, which ends any expression, for a bracket and,
+// after logging, for a word that no definition names.
+int QxParserPrivate::Priority(const CToken* op)
+{
+    if (IsBracket(op->GetTokenValue()))
+        return -1;
+    if (const GlossaryDefineData* define = Definition(op->GetTokenValue()))
+        return define->level;
+    data->Logout(Error, QXEParser, QXError::SyntaxError, op->GetSrcRowNo(), -1, {{PriorityKey, op->GetTokenValue()}},
+                 op->GetLogicNo());
+    return -1;
+}
+
+// Whether the next token is an operator word of a level above the one given.
+bool QxParserPrivate::BindsTighterNext(int priority) const
+{
+    const CToken* next = LookToken();
+    if (!next || next->GetClassType() != GLOSSARY_OPERATOR || IsBracket(next->GetTokenValue()))
+        return false;
+    const GlossaryDefineData* define = Definition(next->GetTokenValue());
+    return define && priority < define->level;
+}
+
+// A node of its own over a copy of the token.
+QxParserPrivate::Node QxParserPrivate::MakeNode(const CToken* token) const
+{
+    return Node(new CSyntaxTreeNode(token->Copy(), nullptr, nullptr));
+}
+
+// The operator's node over its two operands; null, after logging, when that makes
+// the tree too deep.
+QxParserPrivate::Node QxParserPrivate::Join(const CToken* op, Node left, Node right)
+{
+    Node node = MakeNode(op);
+    node->Add(left.release());
+    node->Add(right.release());
+    if (TooDeep(node.get()))
+        return nullptr;
+    return node;
+}
+
+// One more expression inside the ones being parsed; false, after logging the
+// current token, when that is deeper than a statement may nest.
+bool QxParserPrivate::Enter()
+{
+    if (level == MaxDepth) {
+        SyntaxError(GetToken());
+        return false;
+    }
+    ++level;
+    return true;
+}
+
+// Records the depth of a node whose children are complete; true, after logging
+// the node's token, when it is deeper than a tree may be.
+bool QxParserPrivate::TooDeep(CSyntaxTreeNode* node)
+{
+    // Each node of a path down the tree is made from a token of its own, so a
+    // statement of no more tokens than the deepest allowed tree cannot build one deeper.
+    if (count <= MaxDepth)
+        return false;
+    int deepest = 0;
+    for (const CSyntaxTreeNode* child : node->GetChilds()) {
+        const auto found = depths.find(child);
+        deepest = std::max(deepest, found == depths.end() ? 1 : found->second);
+    }
+    const int depth = depths[node] = deepest + 1;
+    if (depth <= MaxDepth)
+        return false;
+    SyntaxError(node->GetToken());
+    return true;
+}
+
+void QxParserPrivate::SyntaxError(const CToken* token)
+{
+    data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
+                 {{TokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
+}
+
+} // namespace QuixaLanugage

@@ -1,0 +1,69 @@
+#ifndef QXCOMPILER_PASSES_QXPARSERPRIVATE_H
+#define QXCOMPILER_PASSES_QXPARSERPRIVATE_H
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace QuixaLanugage {
+
+class CSyntaxTreeNode;
+class CToken;
+class GlossaryDefineData;
+class QXLanguageData;
+
+// A recursive-descent parser over one statement's tokens, one function per rule
+// of the grammar, with precedence climbing over the levels of the glossary's
+// operator words. Every node holds a copy of its token. A rule that fails returns
+// null after logging, and whatever it built is released on the way out.
+class QxParserPrivate {
+public:
+    explicit QxParserPrivate(QXLanguageData* data);
+    QxParserPrivate(const QxParserPrivate&) = delete;
+    QxParserPrivate& operator=(const QxParserPrivate&) = delete;
+    virtual ~QxParserPrivate();
+
+    CSyntaxTreeNode* Analyze(std::vector<CToken*>& tokens);
+
+    int index = 0;
+    int count = 0;
+    std::vector<CToken*> tokens;
+    QXLanguageData* data;
+
+private:
+    using Node = std::unique_ptr<CSyntaxTreeNode>;
+
+    CToken* GetToken() const;
+    CToken* LookToken() const;
+    CToken* EatToken();
+    bool LookIs(const char* text) const;
+
+    Node ParseStatement();
+    Node ParseCondition();
+    Node ParseResult();
+    Node ParseResultExpression();
+    Node ParseExpression();
+    Node ParseOpreatorRHS(int minPriority, Node left);
+    Node ParsePrimary();
+    Node ParseParenExpression();
+    Node ParseIdentifierExpression();
+
+    const GlossaryDefineData* Definition(const std::string& name) const;
+    int Priority(const CToken* op);
+    bool BindsTighterNext(int priority) const;
+
+    Node MakeNode(const CToken* token) const;
+    Node Join(const CToken* op, Node left, Node right);
+    bool Enter();
+    bool TooDeep(CSyntaxTreeNode* node);
+    void SyntaxError(const CToken* token);
+
+    int level = 0; // expressions being parsed inside one another
+    // Depth of every inner node built for the current statement; leaves are not listed.
+    std::unordered_map<const CSyntaxTreeNode*, int> depths;
+};
+
+} // namespace QuixaLanugage
+
+#endif

@@ -1,0 +1,76 @@
+#ifndef TESTS_QXCOMPILER_PASSFIXTURE_H
+#define TESTS_QXCOMPILER_PASSFIXTURE_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/JsonView.h"
+#include "data/LanguageData.h"
+#include "data/SystemDefine.h"
+#include "model/Token.h"
+
+#include "LogCapture.h"
+
+namespace pass_fixture {
+
+using namespace QuixaLanugage;
+
+inline std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// One glossary definition; the token pair repeats the logic pair unless given.
+inline std::string Define(int level, int category, const std::string& name, const std::string& match,
+                          const std::string& conversion, const std::string& tokenConversion = "")
+{
+    return "{\"level\":" + std::to_string(level) + ",\"category\":" + std::to_string(category) +
+        ",\"type\":\"t\",\"name\":" + Quoted(name) + ",\"logicRegularMatch\":" + Quoted(match) +
+        ",\"logicConversionRules\":" + Quoted(conversion) + ",\"tokenRegularMatch\":" + Quoted(match) +
+        ",\"tokenConversionRules\":" + Quoted(tokenConversion.empty() ? conversion : tokenConversion) + "}";
+}
+
+inline std::string Defines(const std::vector<std::string>& items)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i)
+        out += (i ? "," : "") + items[i];
+    return out + "]";
+}
+
+// A data object that knows the given glossary definitions and collects its records.
+struct GlossaryData {
+    explicit GlossaryData(const std::string& defines)
+    {
+        data.SetLogout("t", LogCapture::Collect, &log);
+        const std::string info = "{\"GlossaryDefine\":" + defines + "}";
+        std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)> json(JsonView::Parse(info.c_str()), cJSON_Delete);
+        data.GetSystemDefine()->SetGlossayInfoField(json.get());
+    }
+
+    QXLanguageData data;
+    LogCapture log;
+};
+
+// "text(pos,type,class)" for each token, blank-separated.
+inline std::string Dump(const std::vector<CToken*>& tokens)
+{
+    std::string out;
+    for (const CToken* token : tokens) {
+        out += out.empty() ? "" : " ";
+        out += token->GetTokenValue() + "(" + std::to_string(token->GetPos()) + "," +
+            std::to_string(token->GetTokenType()) + "," + std::to_string(token->GetClassType()) + ")";
+    }
+    return out;
+}
+
+} // namespace pass_fixture
+
+#endif

@@ -1,0 +1,135 @@
+#include "model/LogicInfo.h"
+#include "passes/QxLexer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PassFixture.h"
+
+using namespace QuixaLanugage;
+using namespace pass_fixture;
+
+namespace {
+
+// Operator words of several shapes, and one phrase rule (category 1) that must not cut.
+const std::string kDefines = Defines({
+    Define(1, 0, "或者", "或者", "||"),
+    Define(2, 0, "且", "且", "&&"),
+    Define(3, 0, "同时", "同时", ";"),
+    Define(4, 0, "大于", "大于", ">"),
+    Define(5, 0, "大", "大", ">"),
+    Define(6, 0, "小于", "小于", "<"),
+    Define(7, 0, "小", "小$", "<"),
+    Define(8, 0, "(", "\\(", "("),
+    Define(9, 0, ")", "\\)", ")"),
+    Define(10, 0, "\\", "\\\\", "\\"),
+    Define(20, 1, "打开", "打开(\\S+)", "${1}=1"),
+});
+
+using Lists = std::vector<std::vector<CToken*>>;
+
+struct Lexed {
+    bool ok;
+    Lists tokens;
+    Lists blanks;
+    ~Lexed()
+    {
+        CToken::ReleaseTokens(tokens);
+        CToken::ReleaseTokens(blanks);
+    }
+};
+
+void Lex(GlossaryData& glossary, const std::string& text, Lexed& out, int row = 7, int logicNo = 3)
+{
+    CLogicInfo logic(row, text, "", "", LOGIC_GLOSSARY);
+    QxLexer lexer(&glossary.data);
+    out.ok = lexer.Analyze(logicNo, &logic, out.tokens, out.blanks);
+}
+
+TEST(QxLexerTests, CutsStatementsIntoTokensAndBlanks)
+{
+    const struct {
+        std::string text;
+        std::string tokens;
+        std::string blanks;
+    } cases[] = {
+        {"", "", ""},
+        {"a?b@c!", "a(0,0,-1) ?(1,2,-1) b(2,0,-1) @(3,2,-1) c(4,0,-1) !(5,2,-1)", ""},
+        // Positions count characters, not bytes.
+        {"开灯@x", "开灯(0,0,-1) @(2,2,-1) x(3,2,-1)", ""},
+        {"开灯 同时 关灯", "开灯(0,2,-1) 同时(3,0,0) 关灯(6,2,-1)", " (2,2,-1)  (5,2,-1)"},
+        // A name of several characters is read by its characters, whatever their bytes.
+        {"A或者B且C", "A(0,0,-1) 或者(1,0,0) B(3,0,-1) 且(4,0,0) C(5,2,-1)", ""},
+        {"打开灯(x)", "打开灯(0,0,-1) ((3,0,0) x(4,0,-1) )(5,0,0)", ""},
+        // The first name beginning with the character sets how far to read.
+        {"A大于B", "A(0,0,-1) 大于(1,0,0) B(3,2,-1)", ""},
+        {"A同", "A同(0,2,-1)", ""},
+        {"A大", "A(0,0,-1) 大(1,0,0)", ""},
+        {"A小B", "A(0,0,-1) 小(1,0,-1) B(2,2,-1)", ""},
+        // A quoted range takes in the token in front of its opening quote.
+        {"显示 \" 你好 \"", "显示(0,2,-1)  \" 你好 \"(2,2,-1)", ""},
+        {"a \" b \" @ \" c \"!", "a(0,2,-1)  \" b \"(1,2,-1) @(8,2,-1)  \" c \"(9,2,-1) !(15,2,-1)", " (7,2,-1)"},
+        {"a\"b\" c", "a\"b\"(0,2,-1) c(5,2,-1)", " (4,2,-1)"},
+        // A quote as the last token, or after a token ending in a backslash, opens nothing.
+        {"a \"", "a(0,2,-1) \"(2,2,-1)", " (1,2,-1)"},
+        {"x\\\" y \"", "x(0,0,-1) \\(1,0,0) \"(2,2,-1) y(4,2,-1) \"(6,2,-1)", " (3,2,-1)  (5,2,-1)"},
+    };
+    for (const auto& c : cases) {
+        GlossaryData glossary(kDefines);
+        Lexed lexed;
+        Lex(glossary, c.text, lexed);
+        EXPECT_TRUE(lexed.ok) << c.text;
+        ASSERT_EQ(lexed.tokens.size(), 1u);
+        ASSERT_EQ(lexed.blanks.size(), 1u);
+        EXPECT_EQ(Dump(lexed.tokens[0]), c.tokens) << c.text;
+        EXPECT_EQ(Dump(lexed.blanks[0]), c.blanks) << c.text;
+        EXPECT_TRUE(glossary.log.lines.empty()) << c.text;
+    }
+}
+
+TEST(QxLexerTests, EveryTokenCarriesTheStatementRowAndNumber)
+{
+    GlossaryData glossary(kDefines);
+    Lexed lexed;
+    Lex(glossary, "a 同时 \" b \"@c", lexed, 12, 4);
+    std::vector<CToken*> all = lexed.tokens[0];
+    all.insert(all.end(), lexed.blanks[0].begin(), lexed.blanks[0].end());
+    ASSERT_EQ(all.size(), 6u);
+    for (const CToken* token : all) {
+        EXPECT_EQ(token->GetSrcRowNo(), 12) << token->GetTokenValue();
+        EXPECT_EQ(token->GetRowNo(), 12) << token->GetTokenValue();
+        EXPECT_EQ(token->GetLogicNo(), 4) << token->GetTokenValue();
+    }
+}
+
+TEST(QxLexerTests, WithoutDefinitionsOnlyStructureAndBlanksCut)
+{
+    GlossaryData glossary("[]");
+    Lexed lexed;
+    Lex(glossary, "A且B @C!", lexed);
+    EXPECT_EQ(Dump(lexed.tokens[0]), "A且B(0,2,-1) @(4,2,-1) C(5,0,-1) !(6,2,-1)");
+}
+
+TEST(QxLexerTests, AnUnmatchedQuoteSpoilsEveryRangeOfTheStatement)
+{
+    GlossaryData glossary(kDefines);
+    Lexed lexed;
+    Lex(glossary, "\" a \" \" b", lexed);
+    EXPECT_FALSE(lexed.ok);
+    EXPECT_EQ(Dump(lexed.tokens[0]), "\"(0,2,-1) a(2,2,-1) \"(4,2,-1) \"(6,2,-1) b(8,2,-1)");
+    EXPECT_EQ(lexed.blanks[0].size(), 4u);
+    ASSERT_EQ(glossary.log.lines.size(), 1u);
+    EXPECT_EQ(glossary.log.lines[0],
+              "语句编号:-1;模块名:QXELexer;行号:-1;位置:-1;日志等级:Error;错误码:0;"
+              "can not find to match \" row:7, pos:6");
+
+    // The kept error fails every later statement of the data object.
+    Lexed later;
+    Lex(glossary, "a@b!", later);
+    EXPECT_FALSE(later.ok);
+    EXPECT_EQ(Dump(later.tokens[0]), "a(0,0,-1) @(1,2,-1) b(2,0,-1) !(3,2,-1)");
+}
+
+} // namespace

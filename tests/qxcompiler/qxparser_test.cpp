@@ -1,0 +1,215 @@
+#include "model/SyntaxTreeNode.h"
+#include "passes/QxParser.h"
+#include "passes/QxPreCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PassFixture.h"
+
+using namespace QuixaLanugage;
+using namespace pass_fixture;
+
+namespace {
+
+// p and e share the lowest level; q binds tighter; z is an operator word that no
+// definition names.
+const std::string kDefines = Defines({
+    Define(1, 0, "p", "p", "+"),
+    Define(1, 0, "e", "e", "-"),
+    Define(2, 0, "q", "q", "*"),
+    Define(3, 0, ",", ",", ","),
+    Define(8, 0, "(", "\\(", "("),
+    Define(9, 0, ")", "\\)", ")"),
+});
+const std::set<std::string> kOperatorWords = {"p", "e", "q", "z", ",", "(", ")"};
+
+// The tokens of a statement written with blanks between them, as the lexer hands
+// them over: position = index, row 5, statement 9.
+struct Tokens {
+    explicit Tokens(const std::string& text)
+    {
+        std::istringstream words(text);
+        std::string word;
+        while (words >> word) {
+            const bool op = kOperatorWords.count(word) > 0;
+            list.push_back(new CToken(word, static_cast<int>(list.size()), 5, 5, op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK,
+                                      op ? GLOSSARY_OPERATOR : GLOSSARY_NONE));
+            list.back()->SetLogicNo(9);
+        }
+    }
+    ~Tokens() { CToken::ReleaseTokens(list); }
+    std::vector<CToken*> list;
+};
+
+using Tree = std::unique_ptr<CSyntaxTreeNode>;
+
+// value[brackets](children), children blank-separated.
+std::string TreeText(CSyntaxTreeNode* node)
+{
+    std::string text = node->GetToken()->GetTokenValue();
+    if (!node->GetBrackets().empty()) {
+        text += "[";
+        for (CSyntaxTreeNode* bracket : node->GetBrackets())
+            text += bracket->GetToken()->GetTokenValue();
+        text += "]";
+    }
+    if (!node->GetChilds().empty()) {
+        text += "(";
+        for (size_t i = 0; i < node->GetChilds().size(); ++i)
+            text += (i ? " " : "") + TreeText(node->GetChilds()[i]);
+        text += ")";
+    }
+    return text;
+}
+
+std::string SyntaxErrorLine(const std::string& key, const std::string& value)
+{
+    return "语句编号:9;模块名:QXEParser;行号:5;位置:-1;日志等级:Error;错误码:300;" + key + ":" + value + ";语法错误";
+}
+
+TEST(QxParserTests, BuildsTreesByTheLevelsOfTheOperatorWords)
+{
+    const struct {
+        std::string tokens;
+        std::string tree;
+    } cases[] = {
+        {"A @ B", "@(A B)"},
+        {"A ? B @ C", "@(?(A B) C)"},
+        {"A p B q C @ D", "@(p(A q(B C)) D)"},
+        {"A q B p C @ D", "@(p(q(A B) C) D)"},
+        {"A p B e C @ D", "@(e(p(A B) C) D)"},
+        {"A p B q C q D p E @ F", "@(p(p(A q(q(B C) D)) E) F)"},
+        // What follows the result is not read.
+        {"A @ B !", "@(A B)"},
+        {"A @ B X !", "@(A B)"},
+        {"( A p B ) @ C", "@(p[()](A B) C)"},
+        {"( ( A ) ) q B @ C", "@(q(A[(())] B) C)"},
+        {"f ( x ) @ B", "@(f[()](x) B)"},
+        {"f ( ) @ B", "@(f[()] B)"},
+        // An argument is a whole expression; a token it stops at separates.
+        {"f ( x , y ) @ B", "@(f[()](,(x y)) B)"},
+        {"f ( x ; y p z2 ) @ B", "@(f[()](x p(y z2)) B)"},
+        {"A ? f ( g ( x ) ) @ B", "@(?(A f[()](g[()](x))) B)"},
+        // An operator word where an operand is due is an operand.
+        {"q @ B", "@(q B)"},
+    };
+    GlossaryData glossary(kDefines);
+    QxParser parser(&glossary.data);
+    for (const auto& c : cases) {
+        Tokens tokens(c.tokens);
+        Tree tree(parser.Analyze(tokens.list));
+        ASSERT_NE(tree, nullptr) << c.tokens;
+        EXPECT_EQ(TreeText(tree.get()), c.tree) << c.tokens;
+    }
+    EXPECT_TRUE(glossary.log.lines.empty());
+}
+
+TEST(QxParserTests, NodesHoldCopiesAndOperandsGetTheirTypes)
+{
+    GlossaryData glossary(kDefines);
+    QxParser parser(&glossary.data);
+    Tokens tokens("f ( x ) p y @ B");
+    Tree tree(parser.Analyze(tokens.list));
+    ASSERT_NE(tree, nullptr);
+    const std::vector<CToken*>& list = tokens.list;
+    EXPECT_EQ(list[0]->GetTokenType(), TOKEN_TYPE_CALL);
+    EXPECT_EQ(list[2]->GetTokenType(), TOKEN_TYPE_WORD);
+    EXPECT_EQ(list[5]->GetTokenType(), TOKEN_TYPE_WORD);
+    EXPECT_EQ(list[6]->GetTokenType(), TOKEN_TYPE_MARK) << "structure keeps its type";
+
+    CSyntaxTreeNode* call = tree->GetChilds()[0]->GetChilds()[0];
+    EXPECT_NE(call->GetToken(), list[0]);
+    EXPECT_EQ(call->GetToken()->GetTokenType(), TOKEN_TYPE_CALL);
+    EXPECT_EQ(call->GetToken()->GetPos(), 0);
+    EXPECT_EQ(call->GetToken()->GetLogicNo(), 9);
+    EXPECT_EQ(call->GetBrackets()[1]->GetToken()->GetPos(), 3);
+}
+
+TEST(QxParserTests, SyntaxErrorsNameTheTokenWhereParsingStopped)
+{
+    const struct {
+        std::string tokens;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"A B @ C", {SyntaxErrorLine("tokenValue", "@")}},
+        {"A", {SyntaxErrorLine("tokenValue", "A")}},
+        {"A @", {SyntaxErrorLine("tokenValue", "@"), SyntaxErrorLine("tokenValue", "@")}},
+        {"A z B @ C", {SyntaxErrorLine("nCurrPriority", "z"), SyntaxErrorLine("tokenValue", "B")}},
+        {"( A @ B", {SyntaxErrorLine("tokenValue", "@"), SyntaxErrorLine("tokenValue", "@")}},
+        {"A ? @ B", {SyntaxErrorLine("tokenValue", "B")}},
+        {"f (", {SyntaxErrorLine("tokenValue", "("), SyntaxErrorLine("tokenValue", "(")}},
+        {"f ( x", {SyntaxErrorLine("tokenValue", "x"), SyntaxErrorLine("tokenValue", "x")}},
+        {"A p",
+         {SyntaxErrorLine("tokenValue", "p"), SyntaxErrorLine("tokenValue", "p"), SyntaxErrorLine("tokenValue", "p")}},
+    };
+    for (const auto& c : cases) {
+        GlossaryData glossary(kDefines);
+        QxParser parser(&glossary.data);
+        Tokens tokens(c.tokens);
+        EXPECT_EQ(parser.Analyze(tokens.list), nullptr) << c.tokens;
+        EXPECT_EQ(glossary.log.lines, c.lines) << c.tokens;
+    }
+
+    GlossaryData glossary(kDefines);
+    std::vector<CToken*> none;
+    EXPECT_EQ(QxParser(&glossary.data).Analyze(none), nullptr);
+    EXPECT_TRUE(glossary.log.lines.empty());
+}
+
+std::string Repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// Nesting is refused past a thousand levels, and never by running out of stack.
+TEST(QxParserTests, RefusesNestingDeeperThanAThousandLevels)
+{
+    const struct {
+        std::string tokens;
+        bool parses;
+        std::string named;
+    } cases[] = {
+        {Repeat("( ", 999) + "A" + Repeat(" )", 999) + " @ B", true, ""},
+        {Repeat("( ", 1000) + "A" + Repeat(" )", 1000) + " @ B", false, "A"},
+        {Repeat("( ", 100000) + "A @ B", false, "("},
+        // Calls and chains also grow the tree, whose root may stand a thousand deep.
+        {Repeat("f ( ", 998) + "x" + Repeat(" )", 998) + " @ B", true, ""},
+        {Repeat("f ( ", 999) + "x" + Repeat(" )", 999) + " @ B", false, "@"},
+        {Repeat("f ( ", 1000) + "x" + Repeat(" )", 1000) + " @ B", false, "x"},
+        {"A" + Repeat(" p A", 998) + " @ B", true, ""},
+        {"A" + Repeat(" p A", 999) + " @ B", false, "@"},
+        {"A" + Repeat(" p A", 100000) + " @ B", false, "p"},
+    };
+    for (const auto& c : cases) {
+        GlossaryData glossary(kDefines);
+        QxParser parser(&glossary.data);
+        Tokens tokens(c.tokens);
+        Tree tree(parser.Analyze(tokens.list));
+        EXPECT_EQ(tree != nullptr, c.parses) << c.tokens.substr(0, 40);
+        if (c.parses)
+            continue;
+        ASSERT_FALSE(glossary.log.lines.empty());
+        EXPECT_EQ(glossary.log.lines[0], SyntaxErrorLine("tokenValue", c.named)) << c.tokens.substr(0, 40);
+    }
+}
+
+TEST(QxPreCompilerTests, LeavesTheStatementsAsTheyAre)
+{
+    GlossaryData glossary(kDefines);
+    std::map<int, CLogicInfo*> none;
+    QxPreCompiler(&glossary.data).PreCompile(none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(glossary.log.lines.empty());
+}
+
+} // namespace
