@@ -1,0 +1,321 @@
+#include "passes/QxSenseCheckPrivate.h"
+
+#include <memory>
+
+#include "GlossaryCover.h"
+#include "data/JsonView.h"
+#include "data/LanguageData.h"
+#include "model/SyntaxTreeVistor.h"
+#include "model/Token.h"
+#include "text/ErrorCode.h"
+#include "text/QxConstants.h"
+#include "text/StringUtil.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+const char Conjunction[] = "且";
+const char Placeholder[] = "zkToken1997";
+const char ContextFunction[] = "contextDataFunc";
+const char NullTreesMessage[] = "Analyze node is null \n";
+const char TreesTitle[] = "代码语义分析：";
+const char NotTwoSides[] = "语句不能被@切割成2个元素";
+
+// A token of the result side of a composed statement stands behind the "@" and,
+// without any condition, behind the placeholder too.
+constexpr int AtShift = sizeof(OperatorDefine::At) - 1;
+constexpr int PlaceholderShift = sizeof(Placeholder) - 1 + AtShift;
+constexpr int SplitShift = sizeof(OperatorDefine::ConditionSplit) - 1;
+constexpr int NoConditionFlag = 3;
+
+// A conversion request item: "Type" 0 replaces the phrase's text, any other "Type"
+// asks for a further statement "condition@result".
+const char TypeKey[] = "Type";
+const char SourceKey[] = "SrcValue";
+
+// What is wrong with a request item, or null when it is sound.
+const char* BadRequestItem(const ZK_cJSON* item)
+{
+    if (!JsonView::Item(item, TypeKey))
+        return "转换请求项缺少\"Type\"";
+    const ZK_cJSON* source = JsonView::Item(item, SourceKey);
+    if (!source)
+        return "转换请求项缺少\"SrcValue\"";
+    if (!JsonView::Text(source))
+        return "转换请求项的\"SrcValue\"不是字符串";
+    return nullptr;
+}
+
+bool IsStructural(const std::string& text)
+{
+    return text == OperatorDefine::At || text == OperatorDefine::ConditionSplit;
+}
+
+} // namespace
+
+QxSenseCheck::QxSenseCheckPrivate::QxSenseCheckPrivate(QXLanguageData* data) : data(data) {}
+
+QxSenseCheck::QxSenseCheckPrivate::~QxSenseCheckPrivate() = default;
+
+void QxSenseCheck::QxSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& trees,
+                                                std::vector<std::vector<CToken*>>& tokens,
+                                                std::vector<std::vector<CToken*>>& blanks)
+{
+    if (RefuseEmpty(trees))
+        return;
+    tokenLists = tokens;
+    blankLists = blanks;
+    if (!MarkSides(trees) || !ConvertTrees(trees, &QxSenseCheckPrivate::InnerAnalyzer))
+        return;
+    trees = GetAddAnalyzerVec(trees);
+    LogTrees(trees);
+}
+
+void QxSenseCheck::QxSenseCheckPrivate::AnalyzeTokenList(std::vector<CSyntaxTreeNode*>& trees,
+                                                         std::vector<std::vector<CToken*>>& tokens,
+                                                         std::vector<std::vector<CToken*>>& blanks)
+{
+    if (RefuseEmpty(trees) || data->HasErr())
+        return;
+    tokenLists = tokens;
+    blankLists = blanks;
+    if (!ShiftPositions(trees) || !ConvertTrees(trees, &QxSenseCheckPrivate::InnerAnalyzerTokenList))
+        return;
+    LogTrees(trees);
+}
+
+bool QxSenseCheck::QxSenseCheckPrivate::RefuseEmpty(const std::vector<CSyntaxTreeNode*>& trees)
+{
+    if (!trees.empty())
+        return false;
+    data->Logout(Error, QXESenseCheck, NullTreesMessage, -1);
+    return true;
+}
+
+// The first "且" of the call becomes the split of event and participating
+// condition; every node but the "@" learns its side of the statement.
+bool QxSenseCheck::QxSenseCheckPrivate::MarkSides(std::vector<CSyntaxTreeNode*>& trees)
+{
+    CSyntaxTreeVistor vistor;
+    bool splitMade = false;
+    for (CSyntaxTreeNode* tree : trees) {
+        std::vector<CSyntaxTreeNode*> nodes;
+        vistor.InOrder(tree, nodes);
+        bool atSeen = false;
+        for (CSyntaxTreeNode* node : nodes) {
+            CToken* token = node->GetToken();
+            if (token->GetTokenValue() == Conjunction && !splitMade) {
+                token->SetTokenValue(OperatorDefine::ConditionSplit);
+                token->SetTokenType(TOKEN_TYPE_MARK);
+                splitMade = true;
+            }
+            if (token->GetTokenValue() == OperatorDefine::At) {
+                atSeen = true;
+                continue;
+            }
+            node->SetCutType(atSeen ? CUT_RESULT : CUT_CONDITION);
+        }
+        if (data->HasErr())
+            return false;
+    }
+    return true;
+}
+
+// Positions of the composed statement become positions within its parts written
+// one after another: the "?" and the "@" (with the placeholder when no condition
+// was given) are taken off what stands behind them.
+bool QxSenseCheck::QxSenseCheckPrivate::ShiftPositions(std::vector<CSyntaxTreeNode*>& trees)
+{
+    CSyntaxTreeVistor vistor;
+    const int atShift = data->GetConditionFlag() == NoConditionFlag ? PlaceholderShift : AtShift;
+    for (CSyntaxTreeNode* tree : trees) {
+        std::vector<CSyntaxTreeNode*> nodes;
+        vistor.InOrder(tree, nodes);
+        bool splitSeen = false;
+        bool atSeen = false;
+        for (CSyntaxTreeNode* node : nodes) {
+            CToken* token = node->GetToken();
+            const std::string& text = token->GetTokenValue();
+            if (IsStructural(text)) {
+                token->SetTokenType(TOKEN_TYPE_MARK);
+                (text == OperatorDefine::At ? atSeen : splitSeen) = true;
+                continue;
+            }
+            const int shift = (splitSeen ? SplitShift : 0) + (atSeen ? atShift : 0);
+            for (CSyntaxTreeNode* bracket : node->GetBrackets())
+                bracket->GetToken()->SetPos(bracket->GetToken()->GetPos() - shift);
+            token->SetPos(token->GetPos() - shift);
+        }
+        if (data->HasErr())
+            return false;
+    }
+    return true;
+}
+
+bool QxSenseCheck::QxSenseCheckPrivate::ConvertTrees(std::vector<CSyntaxTreeNode*>& trees, Converter converter)
+{
+    CSyntaxTreeVistor vistor;
+    for (CSyntaxTreeNode* tree : trees) {
+        std::vector<CSyntaxTreeNode*> nodes;
+        vistor.PostOrder(tree, nodes);
+        if (!(this->*converter)(nodes) || data->HasErr())
+            return false;
+    }
+    return true;
+}
+
+bool QxSenseCheck::QxSenseCheckPrivate::InnerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes)
+{
+    return ConvertNodes(nodes, &TERMWEAVE::GlossaryCover::GlossaryAnalyze, false);
+}
+
+bool QxSenseCheck::QxSenseCheckPrivate::InnerAnalyzerTokenList(std::vector<CSyntaxTreeNode*>& nodes)
+{
+    return ConvertNodes(nodes, &TERMWEAVE::GlossaryCover::GlossaryAnalyzeGetTokenList, true);
+}
+
+// "@" and "?" stand for themselves; every other node is converted, its brackets
+// first. An empty part's placeholder is left alone on the token-list road.
+bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode*>& nodes, Conversion conversion,
+                                                     bool passPlaceholder)
+{
+    for (CSyntaxTreeNode* node : nodes) {
+        CToken* token = node->GetToken();
+        const std::string& text = token->GetTokenValue();
+        if (IsStructural(text)) {
+            token->SetBasicValue(text);
+            continue;
+        }
+        if (passPlaceholder && text == Placeholder)
+            continue;
+        for (CSyntaxTreeNode* bracket : node->GetBrackets())
+            if (!ConvertToken(conversion, node, bracket->GetToken()))
+                return false;
+        if (!ConvertToken(conversion, node, token))
+            return false;
+    }
+    return true;
+}
+
+// A failed conversion is reported under the phrase with the engine's reason.
+bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token)
+{
+    TERMWEAVE::GlossaryCover* glossary = data->getGlossary();
+    ContextData(glossary, node->GetCutType(), token);
+    std::string out;
+    if (!(glossary->*conversion)(token->GetTokenValue(), out)) {
+        token->SetBasicValue(out);
+        return true;
+    }
+    const TERMWEAVE::GlossaryErrInfo* error = glossary->GetErrorInfo();
+    const QXCompileLogLevel level = error ? static_cast<QXCompileLogLevel>(error->getLevel()) : Error;
+    data->Logout(level, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
+                 {{token->GetTokenValue(), error ? error->getMsg() : std::string()}}, node->GetToken()->GetLogicNo());
+    return false;
+}
+
+void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* glossary, CutType cutType, CToken* token)
+{
+    glossary->contextData(ContextFunction,
+                          "{\"CutType\":" + std::to_string(cutType) + ",\"Pos\":" + std::to_string(token->GetPos()) +
+                              "}");
+}
+
+std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::GetAddAnalyzerVec(std::vector<CSyntaxTreeNode*> trees)
+{
+    std::vector<CSyntaxTreeNode*> all;
+    for (CSyntaxTreeNode* tree : trees) {
+        all.push_back(tree);
+        const std::vector<CSyntaxTreeNode*> added = addNodeAnalyzer(tree);
+        all.insert(all.end(), added.begin(), added.end());
+    }
+    return all;
+}
+
+// A further statement is asked for once, by the first node in post-order; the
+// statements follow in the byte order of their texts.
+std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::addNodeAnalyzer(CSyntaxTreeNode* root)
+{
+    std::vector<CSyntaxTreeNode*> nodes;
+    CSyntaxTreeVistor().PostOrder(root, nodes);
+    std::map<std::string, CSyntaxTreeNode*> requests;
+    for (CSyntaxTreeNode* node : nodes)
+        if (!ReadRequests(node, requests))
+            return {};
+    std::vector<CSyntaxTreeNode*> added;
+    for (const auto& [text, node] : requests) {
+        std::vector<std::string> sides;
+        CStringUtil::SplitString(text, sides, OperatorDefine::At);
+        if (sides.size() != 2) {
+            const CToken* token = node->GetToken();
+            data->Logout(Error, QXESenseCheck, QXError::SyntaxMisused, token->GetSrcRowNo(), token->GetPos(),
+                         {{text, NotTwoSides}}, token->GetLogicNo());
+            return added;
+        }
+        added.push_back(RequestedStatement(root, node, sides));
+    }
+    return added;
+}
+
+// Reads the request items of one node's conversion, if it is a JSON list of them;
+// false, after reporting it under the phrase, for an item that is not sound.
+bool QxSenseCheck::QxSenseCheckPrivate::ReadRequests(CSyntaxTreeNode* node,
+                                                     std::map<std::string, CSyntaxTreeNode*>& requests)
+{
+    CToken* token = node->GetToken();
+    const std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)> items(JsonView::Parse(token->GetBasicValue().c_str()),
+                                                               cJSON_Delete);
+    bool asked = false;
+    const ZK_cJSON* item = nullptr;
+    cJSON_ArrayForEach(item, items.get())
+    {
+        if (const char* fault = BadRequestItem(item)) {
+            data->Logout(Error, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
+                         {{token->GetTokenValue(), fault}}, token->GetLogicNo());
+            return false;
+        }
+        const std::string source = JsonView::Text(JsonView::Item(item, SourceKey));
+        if (JsonView::Integer(JsonView::Item(item, TypeKey)) == 0) {
+            token->SetBasicValue(source);
+        } else if (!asked) {
+            requests.emplace(source, node);
+            asked = true;
+        }
+    }
+    return true;
+}
+
+// root's "@" between the condition and the result, both on copies of the token
+// that asked for them.
+CSyntaxTreeNode* QxSenseCheck::QxSenseCheckPrivate::RequestedStatement(CSyntaxTreeNode* root, CSyntaxTreeNode* node,
+                                                                       const std::vector<std::string>& sides) const
+{
+    CSyntaxTreeNode* statement = new CSyntaxTreeNode(root->GetToken()->Copy(), nullptr, nullptr);
+    const CutType cutTypes[] = {CUT_CONDITION, CUT_RESULT};
+    for (int side = 0; side < 2; ++side) {
+        CToken* token = node->GetToken()->Copy();
+        token->SetBasicValue(sides[side]);
+        CSyntaxTreeNode* part = new CSyntaxTreeNode(token, nullptr, nullptr);
+        part->SetCutType(cutTypes[side]);
+        statement->Add(part);
+    }
+    return statement;
+}
+
+// At Debug level: the rebuilt text of every tree.
+void QxSenseCheck::QxSenseCheckPrivate::LogTrees(std::vector<CSyntaxTreeNode*>& trees)
+{
+    if (data->HasErr() || data->GetLogLevel() > Debug)
+        return;
+    data->Logout(Debug, QXESenseCheck, TreesTitle, -1);
+    CSyntaxTreeVistor vistor;
+    for (CSyntaxTreeNode* tree : trees) {
+        std::vector<CSyntaxTreeNode*> nodes;
+        std::string text;
+        vistor.InOrderStr(tree, nodes, text);
+        data->Logout(Debug, QXESenseCheck, text, tree->GetToken()->GetLogicNo());
+    }
+}
+
+} // namespace QuixaLanugage

@@ -1,0 +1,63 @@
+#ifndef QXCOMPILER_PASSES_QXSENSECHECKPRIVATE_H
+#define QXCOMPILER_PASSES_QXSENSECHECKPRIVATE_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/SyntaxTreeNode.h"
+#include "passes/QxSenseCheck.h"
+
+namespace TERMWEAVE {
+class GlossaryCover;
+} // namespace TERMWEAVE
+
+namespace QuixaLanugage {
+
+// The two roads of the semantic check over one statement's trees. Every phrase is
+// converted in post-order, its brackets first; the first failed conversion ends
+// the pass.
+class QxSenseCheck::QxSenseCheckPrivate {
+public:
+    explicit QxSenseCheckPrivate(QXLanguageData* data);
+    QxSenseCheckPrivate(const QxSenseCheckPrivate&) = delete;
+    QxSenseCheckPrivate& operator=(const QxSenseCheckPrivate&) = delete;
+    virtual ~QxSenseCheckPrivate();
+
+    void Analyze(std::vector<CSyntaxTreeNode*>& trees, std::vector<std::vector<CToken*>>& tokenLists,
+                 std::vector<std::vector<CToken*>>& blankLists);
+    void AnalyzeTokenList(std::vector<CSyntaxTreeNode*>& trees, std::vector<std::vector<CToken*>>& tokenLists,
+                          std::vector<std::vector<CToken*>>& blankLists);
+    // Both false once a conversion failed.
+    bool InnerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes);
+    bool InnerAnalyzerTokenList(std::vector<CSyntaxTreeNode*>& nodes);
+    // Tells the script where the next phrase stands.
+    void ContextData(TERMWEAVE::GlossaryCover* glossary, CutType cutType, CToken* token);
+    // The statements the conversions of one tree ask for, as new trees.
+    std::vector<CSyntaxTreeNode*> addNodeAnalyzer(CSyntaxTreeNode* root);
+    // Each tree followed by the trees it asked for.
+    std::vector<CSyntaxTreeNode*> GetAddAnalyzerVec(std::vector<CSyntaxTreeNode*> trees);
+
+    QXLanguageData* data;
+    std::vector<std::vector<CToken*>> tokenLists;
+    std::vector<std::vector<CToken*>> blankLists;
+
+private:
+    using Conversion = bool (TERMWEAVE::GlossaryCover::*)(const std::string& in, std::string& out);
+    using Converter = bool (QxSenseCheckPrivate::*)(std::vector<CSyntaxTreeNode*>& nodes);
+
+    bool RefuseEmpty(const std::vector<CSyntaxTreeNode*>& trees);
+    bool MarkSides(std::vector<CSyntaxTreeNode*>& trees);
+    bool ShiftPositions(std::vector<CSyntaxTreeNode*>& trees);
+    bool ConvertTrees(std::vector<CSyntaxTreeNode*>& trees, Converter converter);
+    bool ConvertNodes(std::vector<CSyntaxTreeNode*>& nodes, Conversion conversion, bool passPlaceholder);
+    bool ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token);
+    bool ReadRequests(CSyntaxTreeNode* node, std::map<std::string, CSyntaxTreeNode*>& requests);
+    CSyntaxTreeNode* RequestedStatement(CSyntaxTreeNode* root, CSyntaxTreeNode* node,
+                                        const std::vector<std::string>& sides) const;
+    void LogTrees(std::vector<CSyntaxTreeNode*>& trees);
+};
+
+} // namespace QuixaLanugage
+
+#endif
