@@ -16,7 +16,6 @@ namespace QuixaLanugage {
 namespace {
 
 // Stands for an empty part of a statement composed from four parts.
-const char kPlaceholder[] = "zkToken1997";
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -110,14 +109,14 @@ void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& event
                                                         const std::string&)
 {
     DeleteValues(logics);
-    const std::string result = trueResult.empty() ? kPlaceholder : trueResult;
+    const std::string result = trueResult.empty() ? OperatorDefine::Placeholder : trueResult;
     const bool hasEvent = !eventCondition.empty();
     const bool hasPart = !partCondition.empty();
     std::string condition;
     if (hasEvent && hasPart)
         condition = eventCondition + OperatorDefine::ConditionSplit + partCondition;
     else
-        condition = hasEvent ? eventCondition : hasPart ? partCondition : kPlaceholder;
+        condition = hasEvent ? eventCondition : hasPart ? partCondition : OperatorDefine::Placeholder;
     conditionFlag = (hasEvent ? 0 : 1) + (hasPart ? 0 : 2);
     std::string text = condition + OperatorDefine::At + result + OperatorDefine::Tailed;
     CStringUtil::trimTab(text, 0);

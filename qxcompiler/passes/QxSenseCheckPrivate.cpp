@@ -16,7 +16,6 @@ namespace QuixaLanugage {
 namespace {
 
 const char Conjunction[] = "且";
-const char Placeholder[] = "zkToken1997";
 const char ContextFunction[] = "contextDataFunc";
 const char NullTreesMessage[] = "Analyze node is null \n";
 const char TreesTitle[] = "代码语义分析：";
@@ -25,7 +24,7 @@ const char NotTwoSides[] = "语句不能被@切割成2个元素";
 // A token of the result side of a composed statement stands behind the "@" and,
 // without any condition, behind the placeholder too.
 constexpr int AtShift = sizeof(OperatorDefine::At) - 1;
-constexpr int PlaceholderShift = sizeof(Placeholder) - 1 + AtShift;
+constexpr int PlaceholderShift = sizeof(OperatorDefine::Placeholder) - 1 + AtShift;
 constexpr int SplitShift = sizeof(OperatorDefine::ConditionSplit) - 1;
 constexpr int NoConditionFlag = 3;
 
@@ -187,7 +186,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode
             token->SetBasicValue(text);
             continue;
         }
-        if (passPlaceholder && text == Placeholder)
+        if (passPlaceholder && text == OperatorDefine::Placeholder)
             continue;
         for (CSyntaxTreeNode* bracket : node->GetBrackets())
             if (!ConvertToken(conversion, node, bracket->GetToken()))

@@ -15,6 +15,8 @@ constexpr char LeftParenthesis[] = "(";
 constexpr char RightParenthesis[] = ")";
 constexpr char Quotes[] = "\"";
 constexpr char Tailed[] = "!";
+// Stands for an empty part, so that a composed statement always has its shape.
+constexpr char Placeholder[] = "zkToken1997";
 } // namespace OperatorDefine
 
 } // namespace QuixaLanugage

@@ -1,6 +1,7 @@
 #ifndef TESTS_QXCOMPILER_PASSFIXTURE_H
 #define TESTS_QXCOMPILER_PASSFIXTURE_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "data/SystemDefine.h"
 #include "model/Token.h"
 
+#include "Fixtures.h"
 #include "LogCapture.h"
 
 namespace pass_fixture {
@@ -57,6 +59,36 @@ struct GlossaryData {
 
     QXLanguageData data;
     LogCapture log;
+};
+
+// The fixture's system text with the semantic-check rules and script in place of its own.
+inline std::string WithOwnGlossary(const std::string& system)
+{
+    using Json = std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)>;
+    Json root(JsonView::Parse(system.c_str()), cJSON_Delete);
+    cJSON_ReplaceItemInObject(root.get(), "GlossaryInfo",
+                              JsonView::Parse(ReadFixture("sensecheck_glossary.json").c_str()));
+    return JsonView::Print(root.get());
+}
+
+// A data object loaded with the fixture's home, and with the rules and the script
+// of the semantic-check fixture; the load's own records are dropped.
+struct CheckData {
+    explicit CheckData(int logLevel = 2)
+    {
+        data.SetLogout("t", LogCapture::Collect, &log);
+        std::map<QX_INTFILE_TYPE, std::string> request = FixtureRequest();
+        request[QX_FILE_TYPE_SYSTEM] = WithOwnGlossary(request[QX_FILE_TYPE_SYSTEM]);
+        std::string& project = request[QX_FILE_TYPE_PROJECT];
+        const std::string level = "\"QX_CONFIG_LOGOUT_LEVEL\": 2";
+        project.replace(project.find(level), level.size(), "\"QX_CONFIG_LOGOUT_LEVEL\": " + std::to_string(logLevel));
+        loaded = data.LoadData(true, request);
+        log.lines.clear();
+    }
+
+    QXLanguageData data;
+    LogCapture log;
+    bool loaded = false;
 };
 
 // "text(pos,type,class)" for each token, blank-separated.

@@ -203,6 +203,19 @@ TEST(QxParserTests, RefusesNestingDeeperThanAThousandLevels)
     }
 }
 
+TEST(QxParserTests, ListsEachTreeAtDebugLevel)
+{
+    CheckData debug(0);
+    ASSERT_TRUE(debug.loaded);
+    Tokens tokens("A ? B @ C");
+    Tree tree(QxParser(&debug.data).Analyze(tokens.list));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(debug.log.lines,
+              std::vector<std::string>{"语句编号:9;模块名:QXEParser;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+                                       "\r树层序0:  @(Parent:NULL)  \n树层序1:  ?(@)  C(@)  \n"
+                                       "树层序2:  A(?)  B(?)  \n"});
+}
+
 TEST(QxPreCompilerTests, LeavesTheStatementsAsTheyAre)
 {
     GlossaryData glossary(kDefines);

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,33 +19,6 @@ using namespace QuixaLanugage;
 using namespace pass_fixture;
 
 namespace {
-
-std::string ReadFixture(const std::string& name)
-{
-    std::ifstream in(std::string(QX_SOURCE_DIR) + "/tests/qxcompiler/fixtures/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A data object with the rules and the script of the semantic-check fixture.
-struct CheckData {
-    CheckData()
-    {
-        data.SetLogout("t", LogCapture::Collect, &log);
-        const std::string system = ReadFixture("sensecheck_system.json");
-        std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)> json(JsonView::Parse(system.c_str()), cJSON_Delete);
-        SystemDefine& define = *data.GetSystemDefine();
-        define.SetGlossayInfoField(JsonView::Item(json.get(), "GlossaryInfo"));
-        initialised = data.getGlossary()->Init(
-            {{TERMWEAVE::GLOSSARY_DEFINE, data.GetGlossayJson()}, {TERMWEAVE::GLOSSARY_BUSINESS_DATA, "{}"}},
-            {{TERMWEAVE::LUATYPE(define.glossaryInfo->luaData->type), define.glossaryInfo->luaData->data}});
-    }
-
-    QXLanguageData data;
-    LogCapture log;
-    bool initialised = false;
-};
 
 using Lists = std::vector<std::vector<CToken*>>;
 
@@ -127,7 +100,7 @@ TEST(QxSenseCheckTests, ConvertsEveryPhraseIntoRuleLanguage)
     };
     for (const auto& c : cases) {
         CheckData check;
-        ASSERT_TRUE(check.initialised);
+        ASSERT_TRUE(check.loaded);
         Statements statements(check.data, c.statements);
         ASSERT_EQ(statements.trees.size(), c.statements.size()) << c.statements[0];
         QxSenseCheck(&check.data).Analyze(statements.trees, statements.tokens, statements.blanks);
@@ -203,6 +176,19 @@ TEST(QxSenseCheckTests, ReportsWhatCannotBeConverted)
         EXPECT_EQ(statements.Texts(), c.texts) << c.statement;
         EXPECT_TRUE(check.data.HasErr());
     }
+}
+
+TEST(QxSenseCheckTests, ListsTheConvertedStatementsAtDebugLevel)
+{
+    CheckData debug(0);
+    Statements statements(debug.data, {"门开着@执行场景回家!"});
+    debug.log.lines.clear();
+    QxSenseCheck(&debug.data).Analyze(statements.trees, statements.tokens, statements.blanks);
+    const std::string head = "模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;";
+    EXPECT_EQ(debug.log.lines,
+              (std::vector<std::string>{"语句编号:-1;" + head + "代码语义分析：",
+                                        "语句编号:3;" + head + "门==1@RunScene(回家)",
+                                        "语句编号:3;" + head + "SceneDone(回家)@Note(回家)"}));
 }
 
 TEST(QxSenseCheckTests, AnEmptyTreeListIsRefusedOnBothRoads)
