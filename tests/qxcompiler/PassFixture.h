@@ -18,25 +18,22 @@ namespace pass_fixture {
 
 using namespace QuixaLanugage;
 
-inline std::string Quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// One glossary definition; the token pair repeats the logic pair unless given.
+// One glossary definition; the token pair repeats the logic pair.
 inline std::string Define(int level, int category, const std::string& name, const std::string& match,
-                          const std::string& conversion, const std::string& tokenConversion = "")
+                          const std::string& conversion)
 {
-    return "{\"level\":" + std::to_string(level) + ",\"category\":" + std::to_string(category) +
-        ",\"type\":\"t\",\"name\":" + Quoted(name) + ",\"logicRegularMatch\":" + Quoted(match) +
-        ",\"logicConversionRules\":" + Quoted(conversion) + ",\"tokenRegularMatch\":" + Quoted(match) +
-        ",\"tokenConversionRules\":" + Quoted(tokenConversion.empty() ? conversion : tokenConversion) + "}";
+    std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)> define(cJSON_CreateObject(), cJSON_Delete);
+    cJSON_AddNumberToObject(define.get(), "level", level);
+    cJSON_AddNumberToObject(define.get(), "category", category);
+    const std::pair<const char*, std::string> texts[] = {{"type", "t"},
+                                                                {"name", name},
+                                                                {"logicRegularMatch", match},
+                                                                {"logicConversionRules", conversion},
+                                                                {"tokenRegularMatch", match},
+                                                                {"tokenConversionRules", conversion}};
+    for (const auto& [key, text] : texts)
+        cJSON_AddStringToObject(define.get(), key, text.c_str());
+    return JsonView::Print(define.get());
 }
 
 inline std::string Defines(const std::vector<std::string>& items)
