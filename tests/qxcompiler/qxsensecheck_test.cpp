@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,45 @@ TEST(QxSenseCheckTests, ListsTheConvertedStatementsAtDebugLevel)
               (std::vector<std::string>{"语句编号:-1;" + head + "代码语义分析：",
                                         "语句编号:3;" + head + "门==1@RunScene(回家)",
                                         "语句编号:3;" + head + "SceneDone(回家)@Note(回家)"}));
+}
+
+// Statements pieced together from what the passes react to: every one ends in trees
+// or in an Error record, never in a crash or a silent failure.
+TEST(QxSenseCheckTests, AnyStatementEndsInTreesOrAnError)
+{
+    const std::vector<std::string> pieces = {"@",
+                                             "?",
+                                             "!",
+                                             "(",
+                                             ")",
+                                             "且",
+                                             "或",
+                                             "同时",
+                                             "，",
+                                             "\"",
+                                             " ",
+                                             "\\",
+                                             "门开着",
+                                             "打开灯",
+                                             "执行场景回家",
+                                             "跳舞",
+                                             "延时5秒后打开灯、关闭窗",
+                                             "原样[{\"Type\":1,\"SrcValue\":\"a＠b\"}]"};
+    std::mt19937 random(21);
+    std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(1, 12);
+    for (int round = 0; round < 300; ++round) {
+        std::string statement;
+        for (int n = length(random); n > 0; --n)
+            statement += pieces[piece(random)];
+        CheckData check;
+        Statements statements(check.data, {statement});
+        if (statements.tokens[0].empty())
+            continue;
+        if (!statements.trees.empty())
+            QxSenseCheck(&check.data).Analyze(statements.trees, statements.tokens, statements.blanks);
+        EXPECT_TRUE(check.data.HasErr() || !statements.trees.empty()) << statement;
+    }
 }
 
 TEST(QxSenseCheckTests, AnEmptyTreeListIsRefusedOnBothRoads)
