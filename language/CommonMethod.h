@@ -5,23 +5,13 @@
 #include <vector>
 
 #include "BasicData.h"
+#include "ErrorCode.h"
 
 namespace LanugageV4 {
 
 class CBasicData;
 class CSyntaxTreeNode;
 class CFunction;
-
-// One row of the error-code table: a code and its message.
-struct TableErrorCodeRow {
-    int code;
-    std::string message;
-};
-
-constexpr int TableErrorCodeCount = 100;
-
-// Every error code of the compiler with its message, in stored order.
-extern const TableErrorCodeRow TableErrorCode[TableErrorCodeCount];
 
 // Type codes of the YLC file.
 enum VMFILE_YLC_Datatype {

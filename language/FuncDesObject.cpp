@@ -1,5 +1,6 @@
 #include "FuncDesObject.h"
 
+#include "ErrorCode.h"
 #include "LanguageLogger.h"
 
 namespace LanugageV4 {
@@ -22,8 +23,6 @@ public:
 };
 
 namespace {
-
-const int kErrCountMismatch = 3038;
 
 // Every piece is kept, empty ones included: ";" alone describes two parameters.
 std::vector<std::string> SplitKeepingEmpty(const std::string& text, char separator)
@@ -57,7 +56,7 @@ bool CFuncDesObject::Analyze(const std::vector<DataType>& paramTypes, const std:
     std::vector<std::string> pieces = SplitKeepingEmpty(text, ';');
     if (pieces.size() != paramTypes.size()) {
         if (d->logger != nullptr) {
-            d->logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, kErrCountMismatch, d->srcRow, d->pos,
+            d->logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, ErrorCode::ParamDesCountMismatch, d->srcRow, d->pos,
                               {{"值描述", text}});
         }
         return false;

@@ -5,20 +5,13 @@
 #include <boost/regex.hpp>
 
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "LanguageLogger.h"
 #include "StringUtil.h"
 
 namespace LanugageV4 {
 
 namespace {
-
-const int kErrAliasRedefined = 3035;
-const int kErrOutOfType = 3036;
-const int kErrBadFormat = 3037;
-const int kErrAliasName = 3042;
-const int kErrNotLiteral = 3043;
-const int kErrEndsReversed = 3044;
-const int kErrInnerBlank = 6002;
 
 const std::string kKeyDescription = "值描述";
 const std::string kKeyName = "名称";
@@ -147,11 +140,11 @@ bool CValueDesObjectPrivate::AddValueItem(DataType valueType, std::string piece)
 {
     CStringUtil::Trim(piece);
     if (CStringUtil::trimEmpty(piece))
-        return Fail(kErrInnerBlank, kKeyName, piece);
+        return Fail(ErrorCode::InnerBlank, kKeyName, piece);
     if (!IsLiteral(piece))
-        return Fail(kErrNotLiteral, kKeyName, piece);
+        return Fail(ErrorCode::DesTypeUnsupported, kKeyName, piece);
     if (!CCommonMethod::isDataRange(valueType, piece))
-        return Fail(kErrOutOfType, kKeyItemName, piece);
+        return Fail(ErrorCode::DesValueTypeMismatch, kKeyItemName, piece);
     data.emplace_back("", piece);
     return true;
 }
@@ -163,20 +156,20 @@ bool CValueDesObjectPrivate::AddAliasItem(DataType valueType, const std::string&
     for (std::string& part : parts) {
         CStringUtil::Trim(part);
         if (CStringUtil::trimEmpty(part))
-            return Fail(kErrInnerBlank, kKeyName, part);
+            return Fail(ErrorCode::InnerBlank, kKeyName, part);
     }
     if (parts.size() != 2)
-        return Fail(kErrBadFormat, kKeyName, text);
+        return Fail(ErrorCode::DesFormatInvalid, kKeyName, text);
     const std::string& name = parts[0];
     const std::string& value = parts[1];
     if (CCommonMethod::isRegex(name))
-        return Fail(kErrAliasName, kKeyAlias, name);
+        return Fail(ErrorCode::AliasNameInvalid, kKeyAlias, name);
     if (HasAlias(name))
-        return Fail(kErrAliasRedefined, text, name);
+        return Fail(ErrorCode::AliasRedefined, text, name);
     if (!IsLiteral(value))
-        return Fail(kErrNotLiteral, kKeyAlias, name);
+        return Fail(ErrorCode::DesTypeUnsupported, kKeyAlias, name);
     if (!CCommonMethod::isDataRange(valueType, value))
-        return Fail(kErrOutOfType, kKeyAlias, name);
+        return Fail(ErrorCode::DesValueTypeMismatch, kKeyAlias, name);
     data.emplace_back(name, value);
     return true;
 }
@@ -198,17 +191,17 @@ bool CValueDesObjectPrivate::AnalyzeInterval(DataType valueType, const std::stri
     for (std::string& piece : pieces) {
         CStringUtil::Trim(piece);
         if (CStringUtil::trimEmpty(piece))
-            return Fail(kErrInnerBlank, kKeyName, piece);
+            return Fail(ErrorCode::InnerBlank, kKeyName, piece);
         if (!IsLiteral(piece))
-            return Fail(kErrNotLiteral, kKeyName, piece);
+            return Fail(ErrorCode::DesTypeUnsupported, kKeyName, piece);
         CBasicData* value = CCommonMethod::ConvertToCBasicData(valueType, piece);
         if (value == nullptr)
-            return Fail(kErrOutOfType, text, piece);
+            return Fail(ErrorCode::DesValueTypeMismatch, text, piece);
         delete value;
         data.emplace_back("", piece);
     }
     if (!EndsInOrder(valueType, pieces.front(), pieces.back()))
-        return Fail(kErrEndsReversed, kKeyDescription, text);
+        return Fail(ErrorCode::DesEndsReversed, kKeyDescription, text);
     srcName = text;
     return true;
 }
@@ -228,7 +221,7 @@ bool CValueDesObject::Analyze(DataType type, const std::string& text)
     if (text.empty())
         return true;
     if (type == TYPE_BOOL || type == TYPE_STRING)
-        return d->Fail(kErrNotLiteral, kKeyDescription, text);
+        return d->Fail(ErrorCode::DesTypeUnsupported, kKeyDescription, text);
 
     std::string content;
     if (IsEnclosedBy(text, '{', '}') && MatchWhole(text, BracePattern(), content))
@@ -242,7 +235,7 @@ bool CValueDesObject::Analyze(DataType type, const std::string& text)
         d->inRight = form.inRight;
         return d->AnalyzeInterval(type, text, content);
     }
-    return d->Fail(kErrBadFormat, kKeyDescription, text);
+    return d->Fail(ErrorCode::DesFormatInvalid, kKeyDescription, text);
 }
 
 DesType CValueDesObject::GetType()

@@ -2,6 +2,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
 #include "MakefileMethod.h"
@@ -17,11 +18,6 @@ const std::string FUNCTION_INDEX_TABLE = "函数索引表";
 const std::string FUNCTION_CONFIG_TABLE = "函数配置表";
 const std::string FUNCTION_DES_TABLE = "函数值描述表";
 const std::string ARRAY_LABEL = "数组元素";
-
-constexpr int ERROR_FUNCTION_TABLE = 5005;
-constexpr int ERROR_FUNCTION_CONFIG_TABLE = 5010;
-constexpr int ERROR_FUNCTION_INDEX_TABLE = 5011;
-constexpr int ERROR_FUNCTION_DES_TABLE = 5014;
 
 int TypeCode(DataType type)
 {
@@ -82,7 +78,7 @@ bool CFuncMakeFile::GetTable(std::vector<unsigned char>& bytes, std::vector<Func
     for (CFunction* fn : data_->getFuncVec()) {
         msgpack_blob* entry = MsgpackPack(fn);
         if (entry == nullptr) {
-            MakefileMethod::LogTableError(data_, ERROR_FUNCTION_TABLE, FUNCTION_TABLE);
+            MakefileMethod::LogTableError(data_, ErrorCode::FunctionTablePackFailed, FUNCTION_TABLE);
             return false;
         }
         CCommonMethod::PushBackBuffer2Vector(entry->data, entry->length, bytes);
@@ -102,7 +98,7 @@ msgpack_blob* CFuncMakeFile::GetIndexTable(std::vector<FuncIndex>& index)
     packer.PackArraySize(static_cast<uint32_t>(index.size()), ARRAY_LABEL);
     for (const FuncIndex& entry : index)
         packer.PackSigned(entry.offset, "偏移量", CBasicData(static_cast<int>(entry.offset)));
-    return packer.Finish(ERROR_FUNCTION_INDEX_TABLE, FUNCTION_INDEX_TABLE);
+    return packer.Finish(ErrorCode::FunctionIndexTablePackFailed, FUNCTION_INDEX_TABLE);
 }
 
 msgpack_blob* CFuncMakeFile::GetConfigTable()
@@ -118,7 +114,7 @@ msgpack_blob* CFuncMakeFile::GetConfigTable()
     packer.PackArraySize(static_cast<uint32_t>(keys.size()), ARRAY_LABEL);
     for (const std::string& key : keys)
         packer.PackStr(key, "唯一标识");
-    return packer.Finish(ERROR_FUNCTION_CONFIG_TABLE, FUNCTION_CONFIG_TABLE);
+    return packer.Finish(ErrorCode::FunctionConfigTablePackFailed, FUNCTION_CONFIG_TABLE);
 }
 
 msgpack_blob* CFuncMakeFile::GetFuncDesTable()
@@ -154,7 +150,7 @@ msgpack_blob* CFuncMakeFile::GetFuncDesTable()
                 packer.PackStr(text, "参数");
         }
     }
-    return packer.Finish(ERROR_FUNCTION_DES_TABLE, FUNCTION_DES_TABLE);
+    return packer.Finish(ErrorCode::FunctionDesTablePackFailed, FUNCTION_DES_TABLE);
 }
 
 } // namespace LanugageV4

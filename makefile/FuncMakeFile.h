@@ -32,7 +32,7 @@ public:
 
     // One function-table entry: the return type code and the array of parameter codes.
     msgpack_blob* MsgpackPack(CFunction* fn);
-    // Appends every entry to bytes and one FuncIndex per entry to index; false after 5005.
+    // Appends every entry to bytes and one FuncIndex per entry to index; false after its packing error.
     bool GetTable(std::vector<unsigned char>& bytes, std::vector<FuncIndex>& index);
     // Each result belongs to the caller; null after the table's packing error.
     msgpack_blob* GetIndexTable(std::vector<FuncIndex>& index);

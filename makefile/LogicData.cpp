@@ -6,6 +6,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "MakefileMethod.h"
 #include "StringUtil.h"
@@ -171,9 +172,9 @@ public:
     int ErrorFor(size_t length) const
     {
         if (!readable_)
-            return 5013;
+            return ErrorCode::VariableDesTablePackFailed;
         if (bytes_ >= 1 && static_cast<long long>(length) > bytes_)
-            return 5001;
+            return ErrorCode::StatementItemTooLong;
         return 0;
     }
 
@@ -194,7 +195,7 @@ bool AppendItem(PackContext& part, bool dump, CLanguageData* data, const ItemSou
     const size_t length = ctx.Length();
     int code = limit.ErrorFor(length);
     if (code == 0 && !(inPlace ? part.Claim(length) : part.PackInsert(aside.data(), length)))
-        code = 5008; // the part's buffer is sized to hold every item; never a cut part
+        code = ErrorCode::LogicTablePackFailed; // the part's buffer is sized to hold every item; never a cut part
     if (code != 0) {
         MakefileMethod::LogTableError(data, code, kLogicTableName);
         return false;
@@ -313,7 +314,7 @@ bool LogicData::HashPack(CLanguageData* data)
 
 bool LogicData::DropPack(CLanguageData* data)
 {
-    MakefileMethod::LogTableError(data, 5008, kLogicTableName);
+    MakefileMethod::LogTableError(data, ErrorCode::LogicTablePackFailed, kLogicTableName);
     FreeMsgpackBlob(packData);
     packData = nullptr;
     return false;

@@ -40,12 +40,13 @@ public:
     bool addData(PackContext* ctx, bool dump, CLanguageData* data, CSyntaxTreeNode* node);
     // The whole part: array header and items; null after a failed item.
     msgpack_blob* MsgpackPack(bool dump, CLanguageData* data);
-    // Packs without dump, keeps the bytes and sets the key; logs 5008 on failure.
+    // Packs without dump, keeps the bytes and sets the key; logs the logic-data table's
+    // packing error on failure.
     std::string& Sha1(CLanguageData* data);
     // The first half of Sha1: packs without dump and keeps the bytes; false, after
-    // logging 5008, when the part gives none.
+    // logging the table's packing error, when the part gives none.
     bool Pack(CLanguageData* data);
-    // The second half: the key of the kept bytes; false, after logging 5008 and
+    // The second half: the key of the kept bytes; false, after logging the packing error and
     // dropping the bytes, when they cannot be hashed.
     bool HashPack(CLanguageData* data);
     // Both sides have packed bytes of the same length and content.
@@ -59,7 +60,7 @@ public:
     std::vector<CSyntaxTreeNode*> nodes;
 
 private:
-    // Logs 5008 and lets the packed bytes go; always false.
+    // Logs the packing error and lets the packed bytes go; always false.
     bool DropPack(CLanguageData* data);
 };
 

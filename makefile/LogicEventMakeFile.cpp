@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "BasicData.h"
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "MakefileMethod.h"
 #include "Operator.h"
@@ -171,7 +172,7 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
     }
 
     if (eventLists_.empty()) {
-        LogEventTableError(data_, 5006);
+        LogEventTableError(data_, ErrorCode::EventTablePackFailed);
         return;
     }
     data_->Logout(LEVEL_INFO, MODULE_OPTIMIZER, "逻辑语句拆分：");
@@ -221,26 +222,27 @@ void CLogicEventMakeFile::SplitCopy(CSyntaxTreeNode* statement, CSyntaxTreeNode*
 void CLogicEventMakeFile::isEvent(CSyntaxTreeNode* condition)
 {
     if (condition == nullptr) {
-        data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, 5003, -1, -1, {});
+        data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventWithoutVariable, -1, -1, {});
         return;
     }
     if (HasTriggerVariable(condition))
         return;
     CToken* token = condition->GetToken();
-    data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, 5003, token->GetSrcRowNo(), token->GetPos(), {});
+    data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventWithoutVariable, token->GetSrcRowNo(), token->GetPos(),
+                  {});
 }
 
 void CLogicEventMakeFile::isConditionBool(CSyntaxTreeNode* event, CSyntaxTreeNode* participating)
 {
     for (CSyntaxTreeNode* condition : {event, participating}) {
         if (condition == nullptr) {
-            data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, 3801, -1, -1, {});
+            data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::SyntaxError, -1, -1, {});
             continue;
         }
         if (condition->GetReturnType() == TYPE_BOOL)
             continue;
         CToken* token = condition->GetToken();
-        data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, 3801, token->GetSrcRowNo(), token->GetPos(),
+        data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::SyntaxError, token->GetSrcRowNo(), token->GetPos(),
                       {{"tokenValue", token->GetTokenValue()}});
     }
 }
@@ -400,13 +402,13 @@ void CLogicEventMakeFile::GenerateEvents(EventItem item, std::vector<CToken*> va
 
     long long limit = 0;
     if (!CStringUtil::strToInt(data_->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_TRIGGERED), &limit)) {
-        LogEventTableError(data_, 5013);
+        LogEventTableError(data_, ErrorCode::VariableDesTablePackFailed);
         return;
     }
     // Every list was within the limit before this record, so only the lists that just
     // grew can be over it now.
     if (limit >= 1 && static_cast<long long>(longest) > limit)
-        LogEventTableError(data_, 5000);
+        LogEventTableError(data_, ErrorCode::EventTriggersOverLimit);
 }
 
 int CLogicEventMakeFile::GetMsgpackBufferLogicsMaxSize()
@@ -450,7 +452,7 @@ msgpack_blob* CLogicEventMakeFile::GetLogicsTable()
         FreeMsgpackBlob(packed);
         MakefileMethod::LogEmptyDebug(data_);
     }
-    msgpack_blob* table = ok ? FinishTable(data_, ctx, 5008, kLogicTableName) : nullptr;
+    msgpack_blob* table = ok ? FinishTable(data_, ctx, ErrorCode::LogicTablePackFailed, kLogicTableName) : nullptr;
     delete[] buffer;
     return table;
 }
@@ -536,7 +538,7 @@ msgpack_blob* CLogicEventMakeFile::getEventItem(EventItem item)
     unsigned char buffer[kEventRecordMaxSize];
     PackContext ctx(buffer, sizeof buffer);
     WriteEventItem(ctx, item, StatementNoWanted(), MakefileMethod::DumpWanted(data_));
-    return FinishTable(data_, ctx, 5006, kEventTableName);
+    return FinishTable(data_, ctx, ErrorCode::EventTablePackFailed, kEventTableName);
 }
 
 msgpack_blob* CLogicEventMakeFile::getEventTableSub(std::vector<EventItem>& items)
@@ -545,7 +547,7 @@ msgpack_blob* CLogicEventMakeFile::getEventTableSub(std::vector<EventItem>& item
     unsigned char* buffer = new unsigned char[size];
     PackContext ctx(buffer, size);
     WriteEventList(ctx, items, StatementNoWanted(), MakefileMethod::DumpWanted(data_));
-    msgpack_blob* list = FinishTable(data_, ctx, 5006, kEventTableName);
+    msgpack_blob* list = FinishTable(data_, ctx, ErrorCode::EventTablePackFailed, kEventTableName);
     delete[] buffer;
     return list;
 }
@@ -575,7 +577,7 @@ msgpack_blob* CLogicEventMakeFile::GetEventTable()
         eventIndex_.push_back(index);
         runningOffset_ += index.length;
     }
-    msgpack_blob* table = FinishTable(data_, ctx, 5006, kEventTableName);
+    msgpack_blob* table = FinishTable(data_, ctx, ErrorCode::EventTablePackFailed, kEventTableName);
     delete[] buffer;
     return table;
 }
@@ -605,7 +607,7 @@ msgpack_blob* CLogicEventMakeFile::GetEventIndexTable()
     }
     MakefileMethod::LogEmptyDebug(data_);
 
-    msgpack_blob* table = FinishTable(data_, ctx, 5012, kEventIndexTableName);
+    msgpack_blob* table = FinishTable(data_, ctx, ErrorCode::EventIndexTablePackFailed, kEventIndexTableName);
     delete[] buffer;
     return table;
 }

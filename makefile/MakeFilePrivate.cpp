@@ -6,6 +6,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "FuncMakeFile.h"
 #include "LanguageData.h"
 #include "LogicEventMakeFile.h"
@@ -17,7 +18,6 @@ namespace LanugageV4 {
 
 namespace {
 
-constexpr int ERROR_OTHER = 6000;
 const std::string OUTPUT_NAME = "YLC文件";
 
 // Writes the low width bytes (1, 2 or 4) of value, most significant first.
@@ -130,7 +130,7 @@ bool CLanguageMakeFilePrivate::MakeFile(std::vector<CSyntaxTreeNode*>& trees, st
         std::free(json);
         std::free(ylc);
         std::free(moni);
-        MakefileMethod::LogTableError(data, ERROR_OTHER, OUTPUT_NAME);
+        MakefileMethod::LogTableError(data, ErrorCode::OtherError, OUTPUT_NAME);
         return false;
     }
     std::memcpy(ylc, bytes.data(), bytes.size());
@@ -364,7 +364,7 @@ void CLanguageMakeFilePrivate::InfoTableLog(unsigned short crc, std::vector<unsi
 
 void CLanguageMakeFilePrivate::LogOtherError()
 {
-    MakefileMethod::LogTableError(data, ERROR_OTHER, OUTPUT_NAME);
+    MakefileMethod::LogTableError(data, ErrorCode::OtherError, OUTPUT_NAME);
 }
 
 } // namespace LanugageV4

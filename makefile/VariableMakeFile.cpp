@@ -5,6 +5,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
 #include "MakefileMethod.h"
@@ -19,10 +20,6 @@ const std::string VARIABLE_TABLE = "变量表";
 const std::string VARIABLE_CONFIG_TABLE = "变量配置表";
 const std::string VARIABLE_DES_TABLE = "变量值描述表";
 const std::string ARRAY_LABEL = "数组元素";
-
-constexpr int ERROR_VARIABLE_TABLE = 5004;
-constexpr int ERROR_VARIABLE_CONFIG_TABLE = 5009;
-constexpr int ERROR_VARIABLE_DES_TABLE = 5013;
 
 CValueDesObject* ValueDesOf(CBasicObject* variable)
 {
@@ -81,7 +78,7 @@ msgpack_blob* CVariableMakeFile::GetTable()
         const int code = CCommonMethod::DataTypeToYLCDataType(DataTypeOf(variable));
         packer.PackSigned(code, "数据类型", CBasicData(code));
     }
-    return packer.Finish(ERROR_VARIABLE_TABLE, VARIABLE_TABLE);
+    return packer.Finish(ErrorCode::VariableTablePackFailed, VARIABLE_TABLE);
 }
 
 msgpack_blob* CVariableMakeFile::GetConfigTable()
@@ -98,7 +95,7 @@ msgpack_blob* CVariableMakeFile::GetConfigTable()
     packer.PackArraySize(static_cast<uint32_t>(keys.size()), ARRAY_LABEL);
     for (const std::string& key : keys)
         packer.PackStr(key, "变量唯一标识");
-    return packer.Finish(ERROR_VARIABLE_CONFIG_TABLE, VARIABLE_CONFIG_TABLE);
+    return packer.Finish(ErrorCode::VariableConfigTablePackFailed, VARIABLE_CONFIG_TABLE);
 }
 
 msgpack_blob* CVariableMakeFile::GetVariableDesTable()
@@ -123,7 +120,7 @@ msgpack_blob* CVariableMakeFile::GetVariableDesTable()
         packer.PackSigned(record.id, "变量ID", CBasicData(static_cast<long long>(record.id)));
         packer.PackStr(record.text, "变量值描述");
     }
-    return packer.Finish(ERROR_VARIABLE_DES_TABLE, VARIABLE_DES_TABLE);
+    return packer.Finish(ErrorCode::VariableDesTablePackFailed, VARIABLE_DES_TABLE);
 }
 
 } // namespace LanugageV4

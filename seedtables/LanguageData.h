@@ -40,7 +40,7 @@ public:
     CFunction* GetFunction(std::string name, const std::vector<DataType>& paramTypes);
 
     // Stores the given keys (defaults for the rest), checks them all and sets
-    // the logger's level; false with error 6001 at the first rejected value.
+    // the logger's level; false with DataOutOfRange at the first rejected value.
     bool setLanguageConfig(std::map<YConfigType, std::string>& config);
     bool GetLanguageConfigFlag(YConfigType key, const std::string& value);
     const std::string& GetLanguageConfig(YConfigType key);

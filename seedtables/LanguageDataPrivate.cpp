@@ -7,6 +7,7 @@
 
 #include "BasicObject.h"
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "FuncDesObject.h"
 #include "Function.h"
 #include "LanguageField.h"
@@ -24,29 +25,37 @@ typedef std::map<std::string, std::string> Keywords;
 struct SectionHeader {
     const char* text;
     TableSection kind;
-    int duplicateCode;
+    ErrorCode::Code duplicateCode;
 };
 
 // Tested in this order against the start of every line.
 const SectionHeader kSectionHeaders[] = {
-    {"<<变量表>>", SECTION_VARIABLES, 3092},
-    {"<<常量表>>", SECTION_CONSTANTS, 3292},
-    {"<<函数表>>", SECTION_FUNCTIONS, 3192},
-    {"<<语句表>>", SECTION_STATEMENTS, 3302},
+    {"<<变量表>>", SECTION_VARIABLES, ErrorCode::VariableTableRepeated},
+    {"<<常量表>>", SECTION_CONSTANTS, ErrorCode::ConstantTableRepeated},
+    {"<<函数表>>", SECTION_FUNCTIONS, ErrorCode::FunctionTableRepeated},
+    {"<<语句表>>", SECTION_STATEMENTS, ErrorCode::StatementTableRepeated},
 };
 
 const TableSection kReadingOrder[] = {SECTION_VARIABLES, SECTION_CONSTANTS, SECTION_FUNCTIONS, SECTION_STATEMENTS};
 
 struct ColumnTitle {
     const char* text;
-    int code;
+    ErrorCode::Code code;
 };
 
 // The last title of the variable and function tables names the optional column.
-const ColumnTitle kVariableColumns[] = {{"变量名称", 3030}, {"数据类型", 3031}, {"唯一标识", 3032}, {"值描述", 3034}};
-const ColumnTitle kConstantColumns[] = {{"常量名称", 3230}, {"数据类型", 3231}, {"常量值", 3232}};
-const ColumnTitle kFunctionColumns[] = {
-    {"函数名称", 3132}, {"参数列表", 3133}, {"返回值类型", 3134}, {"唯一标识", 3135}, {"参数值描述", 3136}};
+const ColumnTitle kVariableColumns[] = {{"变量名称", ErrorCode::VariableNameColumnMissing},
+                                        {"数据类型", ErrorCode::VariableTypeColumnMissing},
+                                        {"唯一标识", ErrorCode::VariableKeyColumnMissing},
+                                        {"值描述", ErrorCode::VariableDesColumnMissing}};
+const ColumnTitle kConstantColumns[] = {{"常量名称", ErrorCode::ConstantNameColumnMissing},
+                                        {"数据类型", ErrorCode::ConstantTypeColumnMissing},
+                                        {"常量值", ErrorCode::ConstantValueColumnMissing}};
+const ColumnTitle kFunctionColumns[] = {{"函数名称", ErrorCode::FunctionNameColumnMissing},
+                                        {"参数列表", ErrorCode::FunctionParamColumnMissing},
+                                        {"返回值类型", ErrorCode::FunctionReturnColumnMissing},
+                                        {"唯一标识", ErrorCode::FunctionKeyColumnMissing},
+                                        {"参数值描述", ErrorCode::FunctionDesColumnMissing}};
 const char kStatementColumn[] = "语句内容";
 const std::string kEmptyText;
 
@@ -189,7 +198,7 @@ bool CLanguageData::CLanguageDataPrivate::fail(int code, int rowNo, int pos, con
 bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
 {
     if (text.empty()) {
-        return fail(3501, 0, -1);
+        return fail(ErrorCode::InputEmpty, 0, -1);
     }
 #ifdef _WIN32
     const std::string source = CStringUtil::Utf8ToAnsi(text);
@@ -206,10 +215,10 @@ bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
         }
     }
     if (variableKeys.empty()) {
-        return fail(3033, 0, -1);
+        return fail(ErrorCode::VariableTableEmpty, 0, -1);
     }
     if (logics.empty()) {
-        return fail(3300, 0, -1);
+        return fail(ErrorCode::StatementTableEmpty, 0, -1);
     }
     return checkAliases();
 }
@@ -254,10 +263,10 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, T
     const bool hasVariables = !found[SECTION_VARIABLES].empty();
     const bool hasStatements = !found[SECTION_STATEMENTS].empty();
     if (!hasVariables) {
-        fail(3090, -1, -1);
+        fail(ErrorCode::VariableTableMissing, -1, -1);
     }
     if (!hasStatements) {
-        fail(3301, -1, -1);
+        fail(ErrorCode::StatementTableMissing, -1, -1);
     }
     sections.swap(found);
     return hasVariables && hasStatements;
@@ -318,7 +327,7 @@ bool CLanguageData::CLanguageDataPrivate::splitCells(TableSection kind, const st
             if (i == descriptionCell) {
                 continue;
             }
-            return fail(6002, 0, -1, {{"名称", cell}});
+            return fail(ErrorCode::InnerBlank, 0, -1, {{"名称", cell}});
         }
         CStringUtil::trimTab(cell, 0);
         CStringUtil::trimEnter(cell, 0);
@@ -330,7 +339,7 @@ bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string& text
 {
     if (index == 0) {
         CStringUtil::trimTab(text, 0);
-        return text == kStatementColumn || fail(3304, rowNo, pos);
+        return text == kStatementColumn || fail(ErrorCode::StatementColumnMissing, rowNo, pos);
     }
     logics.emplace(rowNo, std::move(text));
     return true;
@@ -346,7 +355,7 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::
     };
     if (index == 0) {
         if (cells.size() != 3 && cells.size() != 4) {
-            return failWithId(3091);
+            return failWithId(ErrorCode::VariableRowInvalid);
         }
         if (int code = firstWrongColumn(cells, kVariableColumns)) {
             return fail(code, rowNo, pos);
@@ -355,7 +364,7 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::
         return true;
     }
     if (cells.size() != (valueDesColumn ? 4u : 3u)) {
-        return failWithId(3091);
+        return failWithId(ErrorCode::VariableRowInvalid);
     }
     const std::string& name = cells[0];
     const std::string& typeText = cells[1];
@@ -364,22 +373,22 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"变量名", name}}); };
 
     if (name.empty())
-        return failWithId(3000);
+        return failWithId(ErrorCode::VariableNameEmpty);
     if (typeText.empty())
-        return failWithName(3020);
+        return failWithName(ErrorCode::VariableTypeEmpty);
     if (key.empty())
-        return failWithName(3010);
+        return failWithName(ErrorCode::VariableKeyEmpty);
     if (breaksNamingRule(name))
-        return failWithName(3001);
+        return failWithName(ErrorCode::VariableNameInvalid);
     if (variableKeys.count(key))
-        return failWithName(3011);
+        return failWithName(ErrorCode::VariableKeyRedefined);
     if (key == "null")
-        return failWithName(3002);
+        return failWithName(ErrorCode::VariableNameRedefined);
     if (basicObjects.count(name))
-        return failWithName(3002);
+        return failWithName(ErrorCode::VariableNameRedefined);
     const DataType type = isDataType(typeText);
     if (type == TYPE_UNKNOW)
-        return failWithName(3021);
+        return failWithName(ErrorCode::VariableTypeInvalid);
 
     CValueDesObject* valueDes = new CValueDesObject(rowNo, pos, logger);
     if (!valueDes->Analyze(type, description)) {
@@ -396,7 +405,7 @@ bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index, std::vector
                                                           int pos)
 {
     if (cells.size() != 3) {
-        return fail(3291, rowNo, pos);
+        return fail(ErrorCode::ConstantRowInvalid, rowNo, pos);
     }
     if (index == 0) {
         const int code = firstWrongColumn(cells, kConstantColumns);
@@ -411,22 +420,22 @@ bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index, std::vector
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"常量名", name}}); };
 
     if (name.empty())
-        return fail(3200, rowNo, pos, {{"常量id", std::to_string(idCounter)}});
+        return fail(ErrorCode::ConstantNameEmpty, rowNo, pos, {{"常量id", std::to_string(idCounter)}});
     if (typeText.empty())
-        return failWithName(3220);
+        return failWithName(ErrorCode::ConstantTypeEmpty);
     if (value.empty())
-        return failWithName(3210);
+        return failWithName(ErrorCode::ConstantValueEmpty);
     if (breaksNamingRule(name))
-        return failWithName(3201);
+        return failWithName(ErrorCode::ConstantNameInvalid);
     if (basicObjects.count(name))
-        return failWithName(3202);
+        return failWithName(ErrorCode::ConstantNameRedefined);
     const DataType type = isDataType(typeText);
     if (type == TYPE_UNKNOW)
-        return failWithName(3221);
+        return failWithName(ErrorCode::ConstantTypeInvalid);
     if (!CStringUtil::IsConst(value))
-        return failWithName(3211);
+        return failWithName(ErrorCode::ConstantValueMismatch);
     if (!CCommonMethod::isDataRange(type, value))
-        return failWithName(3211);
+        return failWithName(ErrorCode::ConstantValueMismatch);
 
     CLanguageField* field = new CLanguageField(type, true, "", nullptr);
     CBasicData* data = new CBasicData();
@@ -440,7 +449,7 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index, const std::vec
 {
     if (index == 0) {
         if (cells.size() != 4 && cells.size() != 5) {
-            return fail(3191, rowNo, pos);
+            return fail(ErrorCode::FunctionRowInvalid, rowNo, pos);
         }
         if (int code = firstWrongColumn(cells, kFunctionColumns)) {
             return fail(code, rowNo, pos);
@@ -449,7 +458,7 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index, const std::vec
         return true;
     }
     if (cells.size() != (valueDesColumn ? 5u : 4u)) {
-        return fail(3191, rowNo, pos);
+        return fail(ErrorCode::FunctionRowInvalid, rowNo, pos);
     }
     const std::string& name = cells[0];
     const std::string& paramText = cells[1];
@@ -459,21 +468,21 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index, const std::vec
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"函数名", name}}); };
 
     if (name.empty())
-        return fail(3100, rowNo, pos);
+        return fail(ErrorCode::FunctionNameEmpty, rowNo, pos);
     if (returnText.empty())
-        return failWithName(3130);
+        return failWithName(ErrorCode::FunctionReturnTypeEmpty);
     if (key.empty())
-        return failWithName(3110);
+        return failWithName(ErrorCode::FunctionKeyEmpty);
     if (breaksNamingRule(name))
-        return failWithName(3101);
+        return failWithName(ErrorCode::FunctionNameInvalid);
     if (functionKeys.count(key))
-        return failWithName(3111);
+        return failWithName(ErrorCode::FunctionKeyRedefined);
     const DataType returnType = isDataType(returnText);
     if (returnType == TYPE_UNKNOW)
-        return failWithName(3131);
+        return failWithName(ErrorCode::FunctionReturnTypeInvalid);
     std::vector<DataType> params;
     if (!checkTypeParamList(paramText, params))
-        return failWithName(3120);
+        return failWithName(ErrorCode::FunctionParamTypeInvalid);
 
     functionKeys.emplace(key, 0);
     if (!checkFunctionOverloads(name, params, returnType, rowNo, pos)) {
@@ -522,10 +531,10 @@ bool CLanguageData::CLanguageDataPrivate::checkFunctionOverloads(const std::stri
         }
         CFuncDesObject* des = earlier->GetFuncDes();
         if (des && !des->GetSrcName().empty()) {
-            return fail(3127, rowNo, pos, {{"函数名", name}});
+            return fail(ErrorCode::OverloadWithParamDes, rowNo, pos, {{"函数名", name}});
         }
         if (earlierParams == params && earlier->GetReturnDT() == returnType) {
-            return fail(3121, rowNo, pos, {{"函数名", name}});
+            return fail(ErrorCode::FunctionRedefined, rowNo, pos, {{"函数名", name}});
         }
     }
     return true;
@@ -563,7 +572,7 @@ bool CLanguageData::CLanguageDataPrivate::checkAliasesOf(CValueDesObject* valueD
     }
     for (const CValue& item : valueDes->GetData()) {
         if (basicObjects.count(item.alias)) {
-            return fail(3045, valueDes->GetSrcRow(), valueDes->GetPos(), {{"别名", item.alias}});
+            return fail(ErrorCode::AliasNamesObject, valueDes->GetSrcRow(), valueDes->GetPos(), {{"别名", item.alias}});
         }
     }
     return true;
@@ -594,7 +603,7 @@ bool CLanguageData::CLanguageDataPrivate::setLanguageConfig(std::map<YConfigType
             value = getConfig(rule.key);
         }
         if (!acceptsConfig(rule, value)) {
-            logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, 6001, -1, -1, {{rule.name, value}});
+            logger->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, ErrorCode::DataOutOfRange, -1, -1, {{rule.name, value}});
             return false;
         }
     }

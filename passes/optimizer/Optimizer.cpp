@@ -10,6 +10,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
 #include "Operator.h"
@@ -211,8 +212,8 @@ void COptimizer::COptimizerPrivate::OptimizerRangeAnalyzer(std::vector<CSyntaxTr
             continue;
         CToken* token = node->GetToken();
         if (token->GetTokenType() == TOKEN_NAME) {
-            languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, 6003, token->GetSrcRowNo(), token->GetPos(),
-                                 {{"token", token->GetSrcValue()}});
+            languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, ErrorCode::UnknownTokenType, token->GetSrcRowNo(),
+                                 token->GetPos(), {{"token", token->GetSrcValue()}});
             return;
         }
         if (parent->GetToken()->GetTokenType() == TOKEN_FUNCTION)
@@ -302,7 +303,8 @@ CFunction* COptimizer::COptimizerPrivate::FindFunction(long id)
 
 void COptimizer::COptimizerPrivate::LogOutOfRange(CToken* at, const std::string& key, const std::string& value)
 {
-    languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, 3040, at->GetSrcRowNo(), at->GetPos(), {{key, value}});
+    languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, ErrorCode::ValueOutsideDes, at->GetSrcRowNo(), at->GetPos(),
+                         {{key, value}});
 }
 
 } // namespace LanugageV4

@@ -4,6 +4,7 @@
 #include <climits>
 #include <utility>
 
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "Operator.h"
 #include "StringUtil.h"
@@ -11,8 +12,6 @@
 namespace LanugageV4 {
 
 namespace {
-
-constexpr int SyntaxErrorCode = 3801;
 
 // Every pass after the parser walks the trees recursively, so a statement nested
 // or chained deeper than any rule needs would exhaust the stack; it is refused as
@@ -436,7 +435,7 @@ bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
 
 void CParserPrivate::SyntaxError(const CToken* token, CompileModule module)
 {
-    data->Logout(LEVEL_ERROR, module, SyntaxErrorCode, token->GetSrcRowNo(), token->GetPos(),
+    data->Logout(LEVEL_ERROR, module, ErrorCode::SyntaxError, token->GetSrcRowNo(), token->GetPos(),
                  {{"tokenValue", token->GetTokenValue()}});
 }
 

@@ -4,6 +4,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
 #include "Operator.h"
@@ -152,7 +153,7 @@ void CSenseCheck::CSenseCheckPrivate::identiferAnalyzer(CSyntaxTreeNode* node, C
     }
     CSyntaxTreeNode* parent = node->GetParent();
     if (!parent) {
-        LogTokenValue(4100, token);
+        LogTokenValue(ErrorCode::UndeclaredIdentifier, token);
         return;
     }
     // Arguments are left to the call; other places keep the name for their own check.
@@ -171,7 +172,7 @@ void CSenseCheck::CSenseCheckPrivate::ResolveAliasOfLeftOperand(CSyntaxTreeNode*
     CSyntaxTreeNode* left = node->GetParent()->GetChilds().front();
     CBasicObject* object = FindBasicObject(left->GetToken()->GetTokenValue());
     if (!object) {
-        LogTokenValue(4100, token);
+        LogTokenValue(ErrorCode::UndeclaredIdentifier, token);
         return;
     }
     CValueDesObject* des = object->GetLf()->GetValueDes();
@@ -186,14 +187,14 @@ void CSenseCheck::CSenseCheckPrivate::ResolveAliasOfLeftOperand(CSyntaxTreeNode*
         }
     }
     if (!des || des->GetType() == DesNone)
-        LogTokenValue(4100, token);
+        LogTokenValue(ErrorCode::UndeclaredIdentifier, token);
 }
 
 void CSenseCheck::CSenseCheckPrivate::variableAnalyzer(CSyntaxTreeNode* node, CBasicObject* object)
 {
     CToken* token = node->GetToken();
     if (!object) {
-        LogError(4100, token, {{"tokenvalue", token->GetTokenValue()}});
+        LogError(ErrorCode::UndeclaredIdentifier, token, {{"tokenvalue", token->GetTokenValue()}});
         return;
     }
     token->SetTokenID(std::to_string(object->GetId()));
@@ -205,12 +206,12 @@ void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node, CBasi
     if (CStringUtil::IsOXNumber(token->GetTokenValue())) {
         DataType type = ConvertHexNumber(node);
         if (type == TYPE_EOVERRANGE || type == TYPE_UNKNOW) {
-            LogTokenValue(type == TYPE_EOVERRANGE ? 6001 : 3801, token);
+            LogTokenValue(type == TYPE_EOVERRANGE ? ErrorCode::DataOutOfRange : ErrorCode::SyntaxError, token);
             return;
         }
     }
     if (!node->GetParent()) {
-        LogTokenValue(3801, token);
+        LogTokenValue(ErrorCode::SyntaxError, token);
         return;
     }
     const std::string& text = token->GetTokenValue();
@@ -221,7 +222,7 @@ void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node, CBasi
     CBasicData* value = nullptr;
     switch (type) {
     case TYPE_EOVERRANGE:
-        LogTokenValue(6001, token);
+        LogTokenValue(ErrorCode::DataOutOfRange, token);
         return;
     case TYPE_BOOL:
         value = new CBasicData(CStringUtil::toBoolean(text));
@@ -241,7 +242,7 @@ void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node, CBasi
         break;
     default:
         if (text != "null") {
-            LogTokenValue(3801, token);
+            LogTokenValue(ErrorCode::SyntaxError, token);
             return;
         }
         break;

@@ -1,5 +1,6 @@
 // Binding of function calls to one overload.
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
 #include "SenseCheckPrivate.h"
@@ -59,7 +60,7 @@ void CSenseCheck::CSenseCheckPrivate::funcAnalyzer(CSyntaxTreeNode* call)
     std::map<std::string, std::vector<CFunction*>>& functions = data->GetFunctions();
     auto overloads = functions.find(token->GetSrcValue());
     if (overloads == functions.end()) {
-        LogTokenValue(4000, token);
+        LogTokenValue(ErrorCode::NoCompatibleFunction, token);
         return;
     }
     std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
@@ -69,7 +70,7 @@ void CSenseCheck::CSenseCheckPrivate::funcAnalyzer(CSyntaxTreeNode* call)
     if (candidates.size() > 1) {
         for (CFunction* function : candidates) {
             if (HasParameterDescription(function)) {
-                LogError(3039, token, {{"函数名", token->GetSrcValue()}});
+                LogError(ErrorCode::ParamDesWithOverloads, token, {{"函数名", token->GetSrcValue()}});
                 return;
             }
         }
@@ -81,13 +82,13 @@ void CSenseCheck::CSenseCheckPrivate::funcAnalyzer(CSyntaxTreeNode* call)
         hasName = hasName || argument->GetToken()->GetTokenType() == TOKEN_NAME;
     }
     if (hasConstant && hasName) {
-        LogError(3041, token, {{"tokenValue", token->GetSrcValue()}});
+        LogError(ErrorCode::AliasMixedWithLiteral, token, {{"tokenValue", token->GetSrcValue()}});
         return;
     }
     for (size_t index = 0; index < arguments.size(); ++index) {
         CSyntaxTreeNode* argument = arguments[index];
         if (argument->GetToken()->GetTokenType() == TOKEN_NAME && !ResolveAliasArgument(argument, index, candidates)) {
-            LogTokenValue(4100, argument->GetToken());
+            LogTokenValue(ErrorCode::UndeclaredIdentifier, argument->GetToken());
             return;
         }
     }
@@ -124,13 +125,13 @@ bool CSenseCheck::CSenseCheckPrivate::funcBasicData(CSyntaxTreeNode* call, std::
 {
     CToken* token = call->GetToken();
     if (candidates.empty()) {
-        LogTokenValue(4000, token);
+        LogTokenValue(ErrorCode::NoCompatibleFunction, token);
         return false;
     }
     CFunction* chosen = candidates.front();
     if (call->GetChilds().empty()) {
         if (candidates.size() > 1) {
-            LogTokenValue(4005, token);
+            LogTokenValue(ErrorCode::FunctionNameRedefined, token);
             return false;
         }
     } else {
@@ -151,11 +152,11 @@ void CSenseCheck::CSenseCheckPrivate::CoerceArguments(CSyntaxTreeNode* call, CFu
         CSyntaxTreeNode* argument = arguments[k];
         if (params[k] == TYPE_STRING && argument->GetToken()->GetTokenValue() != "null" &&
             argument->GetReturnType() != TYPE_STRING) {
-            LogTokenValue(4000, token);
+            LogTokenValue(ErrorCode::NoCompatibleFunction, token);
             return;
         }
         if (!CCommonMethod::CBasicDataSameType(params[k], argument))
-            LogTokenValue(4000, token);
+            LogTokenValue(ErrorCode::NoCompatibleFunction, token);
     }
 }
 

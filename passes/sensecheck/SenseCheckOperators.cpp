@@ -4,6 +4,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
 #include "Operator.h"
@@ -146,7 +147,7 @@ void CSenseCheck::CSenseCheckPrivate::assignOperator(CSyntaxTreeNode* node)
     CSyntaxTreeNode* right = node->GetChilds()[1];
     CBasicObject* target = FindBasicObject(TextOf(left));
     if (!target || target->GetLf()->IsConst())
-        LogError(4500, node->GetToken(), OperandKeywords(node));
+        LogError(ErrorCode::AssignTargetNotVariable, node->GetToken(), OperandKeywords(node));
     if (data->HasErr())
         return;
     DataType rightType = right->GetReturnType();
@@ -156,7 +157,7 @@ void CSenseCheck::CSenseCheckPrivate::assignOperator(CSyntaxTreeNode* node)
         right->SetReturnType(rightType);
     }
     if (!CCommonMethod::CheckassignOperatorDataType(left->GetReturnType(), rightType)) {
-        LogError(4501, node->GetToken(), OperandKeywords(node));
+        LogError(ErrorCode::AssignTypesIncompatible, node->GetToken(), OperandKeywords(node));
         return;
     }
     node->SetReturnType(left->GetReturnType());
@@ -171,7 +172,7 @@ void CSenseCheck::CSenseCheckPrivate::relationalOperator1(CSyntaxTreeNode* node)
         if (CCommonMethod::CheckRelationOperatorDataType(left->GetReturnType(), right->GetReturnType()))
             node->SetReturnType(TYPE_BOOL);
         else
-            LogError(4300, node->GetToken(), OperandKeywords(node));
+            LogError(ErrorCode::RelationalOperandsInvalid, node->GetToken(), OperandKeywords(node));
         return;
     }
     CBasicData* leftValue = left->GetBasicData();
@@ -181,7 +182,7 @@ void CSenseCheck::CSenseCheckPrivate::relationalOperator1(CSyntaxTreeNode* node)
         return;
     }
     if (!CCommonMethod::CheckDataTypeCompatibility(left->GetReturnType(), right->GetReturnType())) {
-        LogError(4300, node->GetToken(), OperandKeywords(node));
+        LogError(ErrorCode::RelationalOperandsInvalid, node->GetToken(), OperandKeywords(node));
         return;
     }
     bool equal = ValuesEqual(Larger(left->GetReturnType(), right->GetReturnType()), leftValue, rightValue);
@@ -204,13 +205,13 @@ void CSenseCheck::CSenseCheckPrivate::relationalOperator2(CSyntaxTreeNode* node)
         if (CCommonMethod::CheckRelationOperatorDataType2(left->GetReturnType(), rightType))
             node->SetReturnType(TYPE_BOOL);
         else
-            LogError(4300, node->GetToken(), OperandKeywords(node));
+            LogError(ErrorCode::RelationalOperandsInvalid, node->GetToken(), OperandKeywords(node));
         return;
     }
     DataType leftType = leftValue->GetDataType();
     DataType rightType = rightValue->GetDataType();
     if (!CCommonMethod::CheckRelationOperatorDataType2(leftType, rightType)) {
-        LogError(4300, node->GetToken(), OperandKeywords(node));
+        LogError(ErrorCode::RelationalOperandsInvalid, node->GetToken(), OperandKeywords(node));
         return;
     }
     const std::string& op = TextOf(node);
@@ -227,7 +228,7 @@ void CSenseCheck::CSenseCheckPrivate::logicOperator(CSyntaxTreeNode* node)
     CSyntaxTreeNode* left = node->GetChilds()[0];
     CSyntaxTreeNode* right = node->GetChilds()[1];
     if (left->GetReturnType() != TYPE_BOOL || right->GetReturnType() != TYPE_BOOL) {
-        LogError(4400, node->GetToken(), OperandKeywords(node));
+        LogError(ErrorCode::LogicOperandsInvalid, node->GetToken(), OperandKeywords(node));
         return;
     }
     CBasicData* leftValue = left->GetBasicData();
@@ -241,7 +242,7 @@ void CSenseCheck::CSenseCheckPrivate::logicOperator(CSyntaxTreeNode* node)
     }
     if ((leftValue && leftValue->GetDataType() != TYPE_BOOL) ||
         (rightValue && rightValue->GetDataType() != TYPE_BOOL)) {
-        LogError(4400, node->GetToken(), OperandKeywords(node));
+        LogError(ErrorCode::LogicOperandsInvalid, node->GetToken(), OperandKeywords(node));
         return;
     }
     node->SetReturnType(TYPE_BOOL);
@@ -255,7 +256,7 @@ void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
     CSyntaxTreeNode* right = node->GetChilds()[1];
     if (!CCommonMethod::CheckRelationOperatorDataType(left->GetReturnType(), right->GetReturnType()) ||
         IsNullLiteral(right)) {
-        LogError(4201, token, OperandKeywords(node));
+        LogError(ErrorCode::ArithmeticOperandsInvalid, token, OperandKeywords(node));
         return;
     }
     DataType working = Larger(left->GetReturnType(), right->GetReturnType());
@@ -263,11 +264,11 @@ void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
     CBasicData* rightValue = right->GetBasicData();
     if (IsVariableOrCall(left) || IsVariableOrCall(right)) {
         if (!IsNumericType(working)) {
-            LogError(4201, token, OperatorKeywords(node));
+            LogError(ErrorCode::ArithmeticOperandsInvalid, token, OperatorKeywords(node));
             return;
         }
         if (op == OperatorDefine::DIV && rightValue && CCommonMethod::coverBasicDataDoubleData(rightValue) == 0) {
-            LogError(4200, token, OperatorKeywords(node));
+            LogError(ErrorCode::DivisionByZero, token, OperatorKeywords(node));
             return;
         }
         node->SetReturnType(working);
@@ -282,8 +283,8 @@ void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
     if (IsIntegerType(working)) {
         long long divisor = CCommonMethod::coverBasicDataIntData(rightValue);
         if (op == OperatorDefine::DIV && divisor == 0) {
-            data->Logout(LEVEL_ERROR, MODULE_SENSECHECK, 4200, token->GetRowNo(), token->GetPos(),
-                         {{op, CCommonMethod::errorString(4200)}});
+            data->Logout(LEVEL_ERROR, MODULE_SENSECHECK, ErrorCode::DivisionByZero, token->GetRowNo(), token->GetPos(),
+                         {{op, CCommonMethod::errorString(ErrorCode::DivisionByZero)}});
             return;
         }
         result =
@@ -291,13 +292,13 @@ void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
     } else if (IsFloatingType(working)) {
         double divisor = CCommonMethod::coverBasicDataDoubleData(rightValue);
         if (op == OperatorDefine::DIV && divisor == 0) {
-            LogError(4200, token, OperatorKeywords(node));
+            LogError(ErrorCode::DivisionByZero, token, OperatorKeywords(node));
             return;
         }
         result = CCommonMethod::ConvertToFloatValue(
             FoldFloating(op, CCommonMethod::coverBasicDataDoubleData(leftValue), divisor));
     } else {
-        LogError(4201, token, OperatorKeywords(node));
+        LogError(ErrorCode::ArithmeticOperandsInvalid, token, OperatorKeywords(node));
         return;
     }
     if (data->HasErr()) {

@@ -24,7 +24,7 @@ public:
     bool Compile(const _YFile& in, std::map<Y_FILE_TYPE, _YFile>& out);
     // The last Error record, owned by the compiler; null when none was logged.
     CCompileLogInfo* GetErr();
-    // False, with error 6001 logged, at the first rejected value; the next compile fails.
+    // False, with DataOutOfRange logged, at the first rejected value; the next compile fails.
     bool SetConfig(std::map<YConfigType, std::string>& config);
     void SetLogout(const std::string& sourceId, CompileLogCallBack callback, void* userData);
 

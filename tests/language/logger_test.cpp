@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ErrorCode.h"
 #include "LanguageLogger.h"
 
 using namespace LanugageV4;
@@ -40,10 +41,11 @@ TEST(CompileLogInfo, OneLineForm)
     };
     const Case cases[] = {
         {line(LEVEL_INFO, "开始加载", MODULE_LANGUAGEDATA, 0, -1, -1), "LanguageData:-1:-1: Info(0)  开始加载"},
-        {line(LEVEL_ERROR, "", MODULE_PARSER, 3801, 3, 7, {{"tokenValue", "x"}, {"a", "1"}}),
+        {line(LEVEL_ERROR, "", MODULE_PARSER, ErrorCode::SyntaxError, 3, 7, {{"tokenValue", "x"}, {"a", "1"}}),
          "Parser:3:7: Error(3801) a:1;tokenValue:x; 附近出现语法错误"},
         // A coded record shows the table's text, never the message it was built with.
-        {line(LEVEL_WARNING, "ignored", MODULE_LEXER, 3700, 0, 0), "Lexer:0:0: Warning(3700)  找不到匹配的双引号"},
+        {line(LEVEL_WARNING, "ignored", MODULE_LEXER, ErrorCode::QuoteUnmatched, 0, 0),
+         "Lexer:0:0: Warning(3700)  找不到匹配的双引号"},
         // A code the table lacks prints an empty message.
         {line(LEVEL_DEBUG, "ignored", MODULE_GLOBAL, 3003, 1, 2, {{"k", "v"}}), "Global:1:2: Debug(3003) k:v; "},
         {line(LEVEL_INFO, "kept", MODULE_MAKEFILE, -5, -1, -1), "Makefile:-1:-1: Info(-5)  kept"},
@@ -64,10 +66,11 @@ TEST(CompileLogInfo, OneLineForm)
 
 TEST(CompileLogInfo, GettersReturnWhatWasGiven)
 {
-    CCompileLogInfo record(LEVEL_WARNING, "message", MODULE_SENSECHECK, 3801, 4, 9, {{"tokenValue", "t"}});
+    CCompileLogInfo record(LEVEL_WARNING, "message", MODULE_SENSECHECK, ErrorCode::SyntaxError, 4, 9,
+                           {{"tokenValue", "t"}});
     EXPECT_EQ(record.GetLevel(), LEVEL_WARNING);
     EXPECT_EQ(record.GetModule(), MODULE_SENSECHECK);
-    EXPECT_EQ(record.GetCode(), 3801);
+    EXPECT_EQ(record.GetCode(), ErrorCode::SyntaxError);
     EXPECT_EQ(record.GetRowNo(), 4);
     EXPECT_EQ(record.GetPos(), 9);
     EXPECT_EQ(record.GetKeywords(), (Keywords{{"tokenValue", "t"}}));
@@ -95,7 +98,7 @@ TEST(LanguageLogger, RecordsBelowTheLevelAreDropped)
     CLanguageLogger logger("job", LEVEL_ERROR, &Sink::callback, &sink);
     logger.Logout(LEVEL_DEBUG, MODULE_LEXER, "d");
     logger.Logout(LEVEL_INFO, MODULE_LEXER, "i");
-    logger.Logout(LEVEL_WARNING, MODULE_LEXER, 3801, 1, 1, {});
+    logger.Logout(LEVEL_WARNING, MODULE_LEXER, ErrorCode::SyntaxError, 1, 1, {});
     EXPECT_TRUE(sink.lines.empty());
     EXPECT_EQ(logger.GetErr(), nullptr);
 
@@ -105,7 +108,7 @@ TEST(LanguageLogger, RecordsBelowTheLevelAreDropped)
     EXPECT_TRUE(logger.IsEmitted(LEVEL_ERROR));
     logger.Logout(LEVEL_DEBUG, MODULE_LEXER, "d");
     logger.Logout(LEVEL_INFO, MODULE_LEXER, "i");
-    logger.Logout(LEVEL_WARNING, MODULE_LEXER, 3801, 1, 1, {{"tokenValue", "a"}});
+    logger.Logout(LEVEL_WARNING, MODULE_LEXER, ErrorCode::SyntaxError, 1, 1, {{"tokenValue", "a"}});
     EXPECT_EQ(sink.lines,
               (std::vector<std::string>{"Lexer:-1:-1: Info(0)  i",
                                         "Lexer:1:1: Warning(3801) tokenValue:a; 附近出现语法错误"}));
@@ -119,10 +122,10 @@ TEST(LanguageLogger, LastErrorIsTheLatestErrorRecord)
     CLanguageLogger logger("job", LEVEL_DEBUG, &Sink::callback, &sink);
     sink.logger = &logger;
 
-    logger.Logout(LEVEL_ERROR, MODULE_PARSER, 3800, 2, 3, {});
+    logger.Logout(LEVEL_ERROR, MODULE_PARSER, ErrorCode::TerminalExpected, 2, 3, {});
     const CCompileLogInfo* first = logger.GetErr();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetCode(), 3800);
+    EXPECT_EQ(first->GetCode(), ErrorCode::TerminalExpected);
 
     logger.Logout(LEVEL_WARNING, MODULE_PARSER, "w");
     EXPECT_EQ(logger.GetErr(), first);
@@ -147,11 +150,11 @@ TEST(LanguageLogger, ErrorRecordIsKeptEvenWhenTheLevelHidesIt)
 {
     Sink sink;
     CLanguageLogger logger("job", static_cast<CompileLogLevel>(4), &Sink::callback, &sink);
-    logger.Logout(LEVEL_ERROR, MODULE_MAKEFILE, 3500, 1, 0, {});
+    logger.Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::TextFileInvalid, 1, 0, {});
     EXPECT_TRUE(sink.lines.empty());
     EXPECT_FALSE(logger.IsEmitted(LEVEL_ERROR));
     ASSERT_NE(logger.GetErr(), nullptr);
-    EXPECT_EQ(logger.GetErr()->GetCode(), 3500);
+    EXPECT_EQ(logger.GetErr()->GetCode(), ErrorCode::TextFileInvalid);
 }
 
 TEST(LanguageLogger, LevelsAboveErrorAreEmittedButNotKept)
@@ -184,7 +187,7 @@ TEST(LanguageLogger, WithoutCallbackEachRecordIsOneLineOnStandardOutput)
     testing::internal::CaptureStdout();
     logger.Logout(LEVEL_DEBUG, MODULE_GLOBAL, "hidden");
     logger.Logout(LEVEL_INFO, MODULE_LANGUAGEDATA, "加载");
-    logger.Logout(LEVEL_ERROR, MODULE_LEXER, 3700, 5, 6, {{"tokenValue", "\""}});
+    logger.Logout(LEVEL_ERROR, MODULE_LEXER, ErrorCode::QuoteUnmatched, 5, 6, {{"tokenValue", "\""}});
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "LanguageData:-1:-1: Info(0)  加载\n"
               "Lexer:5:6: Error(3700) tokenValue:\"; 找不到匹配的双引号\n");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ErrorCode.h"
 #include "FuncDesObject.h"
 #include "LanguageLogger.h"
 #include "ValueDesObject.h"
@@ -89,36 +90,39 @@ TEST(ValueDescription, EmptyTextIsAcceptedForEveryType)
 TEST(ValueDescription, RefusedFormsLogOneCodedError)
 {
     const Refused cases[] = {
-        {TYPE_BOOL, "{1}", 3043, {{"值描述", "{1}"}}},
-        {TYPE_STRING, "[0,1]", 3043, {{"值描述", "[0,1]"}}},
-        {TYPE_INT32, "{1,,2}", 3043, {{"名称", ""}}},
-        {TYPE_INT32, "{1,2, }", 3043, {{"名称", ""}}},
-        {TYPE_INT32, "{1 2,3}", 6002, {{"名称", "1 2"}}},
-        {TYPE_INT32, "{0x10}", 3043, {{"名称", "0x10"}}},
-        {TYPE_INT32, "{abc}", 3043, {{"名称", "abc"}}},
-        {TYPE_INT32, "{NULL}", 3036, {{"值描述名称", "NULL"}}},
-        {TYPE_INT8, "{1,200}", 3036, {{"值描述名称", "200"}}},
-        {TYPE_INT32, "{1.5}", 3036, {{"值描述名称", "1.5"}}},
-        {TYPE_INT32, "{1, a=2}", 3037, {{"名称", "{1, a=2}"}}},
-        {TYPE_INT32, "{a=1=2}", 3037, {{"名称", "{a=1=2}"}}},
-        {TYPE_INT32, "{a b=1}", 6002, {{"名称", "a b"}}},
-        {TYPE_INT32, "{1a=1}", 3042, {{"别名", "1a"}}},
-        {TYPE_INT32, "{a+b=1}", 3042, {{"别名", "a+b"}}},
-        {TYPE_INT32, "{a=1,a=2}", 3035, {{"{a=1,a=2}", "a"}}},
-        {TYPE_INT32, "{a=x}", 3043, {{"别名", "a"}}},
-        {TYPE_INT8, "{a=300}", 3036, {{"别名", "a"}}},
-        {TYPE_INT32, "abc", 3037, {{"值描述", "abc"}}},
-        {TYPE_INT32, "(1,2,3)", 3037, {{"值描述", "(1,2,3)"}}},
-        {TYPE_INT32, "[1,2", 3037, {{"值描述", "[1,2"}}},
-        {TYPE_INT32, "[10,1]", 3044, {{"值描述", "[10,1]"}}},
-        {TYPE_INT32, "[16777217,16777216]", 3044, {{"值描述", "[16777217,16777216]"}}},
-        {TYPE_INT64, "[9007199254740993,9007199254740992]", 3044, {{"值描述", "[9007199254740993,9007199254740992]"}}},
-        {TYPE_DOUBLE, "(0.5,0.25)", 3044, {{"值描述", "(0.5,0.25)"}}},
-        {TYPE_INT32, "[1 2,3]", 6002, {{"名称", "1 2"}}},
-        {TYPE_INT32, "[a,3]", 3043, {{"名称", "a"}}},
-        {TYPE_INT32, "[0x1,3]", 3043, {{"名称", "0x1"}}},
-        {TYPE_INT8, "[0,300]", 3036, {{"[0,300]", "300"}}},
-        {TYPE_INT32, "[0,1.5]", 3036, {{"[0,1.5]", "1.5"}}},
+        {TYPE_BOOL, "{1}", ErrorCode::DesTypeUnsupported, {{"值描述", "{1}"}}},
+        {TYPE_STRING, "[0,1]", ErrorCode::DesTypeUnsupported, {{"值描述", "[0,1]"}}},
+        {TYPE_INT32, "{1,,2}", ErrorCode::DesTypeUnsupported, {{"名称", ""}}},
+        {TYPE_INT32, "{1,2, }", ErrorCode::DesTypeUnsupported, {{"名称", ""}}},
+        {TYPE_INT32, "{1 2,3}", ErrorCode::InnerBlank, {{"名称", "1 2"}}},
+        {TYPE_INT32, "{0x10}", ErrorCode::DesTypeUnsupported, {{"名称", "0x10"}}},
+        {TYPE_INT32, "{abc}", ErrorCode::DesTypeUnsupported, {{"名称", "abc"}}},
+        {TYPE_INT32, "{NULL}", ErrorCode::DesValueTypeMismatch, {{"值描述名称", "NULL"}}},
+        {TYPE_INT8, "{1,200}", ErrorCode::DesValueTypeMismatch, {{"值描述名称", "200"}}},
+        {TYPE_INT32, "{1.5}", ErrorCode::DesValueTypeMismatch, {{"值描述名称", "1.5"}}},
+        {TYPE_INT32, "{1, a=2}", ErrorCode::DesFormatInvalid, {{"名称", "{1, a=2}"}}},
+        {TYPE_INT32, "{a=1=2}", ErrorCode::DesFormatInvalid, {{"名称", "{a=1=2}"}}},
+        {TYPE_INT32, "{a b=1}", ErrorCode::InnerBlank, {{"名称", "a b"}}},
+        {TYPE_INT32, "{1a=1}", ErrorCode::AliasNameInvalid, {{"别名", "1a"}}},
+        {TYPE_INT32, "{a+b=1}", ErrorCode::AliasNameInvalid, {{"别名", "a+b"}}},
+        {TYPE_INT32, "{a=1,a=2}", ErrorCode::AliasRedefined, {{"{a=1,a=2}", "a"}}},
+        {TYPE_INT32, "{a=x}", ErrorCode::DesTypeUnsupported, {{"别名", "a"}}},
+        {TYPE_INT8, "{a=300}", ErrorCode::DesValueTypeMismatch, {{"别名", "a"}}},
+        {TYPE_INT32, "abc", ErrorCode::DesFormatInvalid, {{"值描述", "abc"}}},
+        {TYPE_INT32, "(1,2,3)", ErrorCode::DesFormatInvalid, {{"值描述", "(1,2,3)"}}},
+        {TYPE_INT32, "[1,2", ErrorCode::DesFormatInvalid, {{"值描述", "[1,2"}}},
+        {TYPE_INT32, "[10,1]", ErrorCode::DesEndsReversed, {{"值描述", "[10,1]"}}},
+        {TYPE_INT32, "[16777217,16777216]", ErrorCode::DesEndsReversed, {{"值描述", "[16777217,16777216]"}}},
+        {TYPE_INT64,
+         "[9007199254740993,9007199254740992]",
+         ErrorCode::DesEndsReversed,
+         {{"值描述", "[9007199254740993,9007199254740992]"}}},
+        {TYPE_DOUBLE, "(0.5,0.25)", ErrorCode::DesEndsReversed, {{"值描述", "(0.5,0.25)"}}},
+        {TYPE_INT32, "[1 2,3]", ErrorCode::InnerBlank, {{"名称", "1 2"}}},
+        {TYPE_INT32, "[a,3]", ErrorCode::DesTypeUnsupported, {{"名称", "a"}}},
+        {TYPE_INT32, "[0x1,3]", ErrorCode::DesTypeUnsupported, {{"名称", "0x1"}}},
+        {TYPE_INT8, "[0,300]", ErrorCode::DesValueTypeMismatch, {{"[0,300]", "300"}}},
+        {TYPE_INT32, "[0,1.5]", ErrorCode::DesValueTypeMismatch, {{"[0,1.5]", "1.5"}}},
     };
     for (const Refused& c : cases) {
         CLanguageLogger logger;
@@ -186,12 +190,12 @@ TEST(FunctionDescription, CountMismatchAndParameterErrors)
     EXPECT_FALSE(mismatch.Analyze({TYPE_INT32, TYPE_INT32, TYPE_INT32}, "[0,10]"));
     EXPECT_TRUE(mismatch.GetParamList().empty());
     ASSERT_NE(logger.GetErr(), nullptr);
-    EXPECT_EQ(logger.GetErr()->GetCode(), 3038);
+    EXPECT_EQ(logger.GetErr()->GetCode(), ErrorCode::ParamDesCountMismatch);
     EXPECT_EQ(logger.GetErr()->GetKeywords(), (Keywords{{"值描述", "[0,10]"}}));
 
     CFuncDesObject broken(2, 9, &logger);
     EXPECT_FALSE(broken.Analyze({TYPE_INT32, TYPE_INT32, TYPE_INT32}, "[0,10];[5,1];{1}"));
     EXPECT_EQ(broken.GetParamList().size(), 2u); // made so far, still owned
     EXPECT_EQ(broken.GetSrcName(), "");
-    EXPECT_EQ(logger.GetErr()->GetCode(), 3044);
+    EXPECT_EQ(logger.GetErr()->GetCode(), ErrorCode::DesEndsReversed);
 }

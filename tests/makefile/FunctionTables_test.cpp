@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorCode.h"
 #include "FuncMakeFile.h"
 #include "LanguageObject.h"
 #include "TableFixture.h"
@@ -124,7 +125,7 @@ TEST(FunctionTables, EmptyIndexListIsAPackingError)
     Functions fns({{"f", "int8", "void", "k0", ""}});
     std::vector<FuncIndex> none;
     EXPECT_EQ(fns.maker.GetIndexTable(none), nullptr);
-    ASSERT_EQ(fns.data.ErrorCodes(), (std::vector<int>{5011}));
+    ASSERT_EQ(fns.data.ErrorCodes(), (std::vector<int>{ErrorCode::FunctionIndexTablePackFailed}));
     EXPECT_EQ(fns.data.records.back().keywords,
               (std::map<std::string, std::string>{{"函数索引表", "函数索引表打包失败"}}));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ErrorCode.h"
 #include "LogicData.h"
 #include "StatementTreeFixture.h"
 
@@ -157,14 +158,20 @@ TEST(LogicData, ItemSizeLimitAppliesToEachItemAlone)
         std::vector<int> codes;
     } cases[] = {
         {"no limit", "0", Const("\"0123456789\"", TYPE_STRING), {}},
-        {"long string", "5", Const("\"0123456789\"", TYPE_STRING), {5001, 5008}},
+        {"long string",
+         "5",
+         Const("\"0123456789\"", TYPE_STRING),
+         {ErrorCode::StatementItemTooLong, ErrorCode::LogicTablePackFailed}},
         {"many short items",
          "5",
          Op("&&", TYPE_BOOL,
             {Op(">", TYPE_BOOL, {Var("1"), Const("1", TYPE_INT8)}),
              Op("<", TYPE_BOOL, {Var("2"), Const("100", TYPE_INT8)})}),
          {}},
-        {"limit that is no integer", "x", Const("1", TYPE_INT8), {5013, 5008}},
+        {"limit that is no integer",
+         "x",
+         Const("1", TYPE_INT8),
+         {ErrorCode::VariableDesTablePackFailed, ErrorCode::LogicTablePackFailed}},
     };
     for (auto& test : cases) {
         PackerData data({{Y_CONFIG_MAX_LOGIC_SEG_BYTES, test.limit}});
@@ -179,7 +186,7 @@ TEST(LogicData, ItemSizeLimitAppliesToEachItemAlone)
         EXPECT_EQ(part.logic.packData, nullptr) << test.name;
         EXPECT_TRUE(key.empty()) << test.name;
         ASSERT_NE(data.get()->GetErr(), nullptr);
-        EXPECT_EQ(data.get()->GetErr()->GetCode(), 5008) << test.name;
+        EXPECT_EQ(data.get()->GetErr()->GetCode(), ErrorCode::LogicTablePackFailed) << test.name;
         EXPECT_EQ(data.records.back().keywords,
                   (std::map<std::string, std::string>{{"逻辑数据表", "逻辑数据表打包失败"}}));
     }
@@ -222,7 +229,9 @@ TEST(LogicData, AddDataTakesAnItemIntoAnyContextWithRoomForItsBytes)
         PackContext ctx(buffer, test.capacity);
         EXPECT_EQ(logic.addData(&ctx, false, data.get(), node), test.added) << test.capacity;
         EXPECT_EQ(Bytes(ctx.Start(), ctx.Current()), test.added ? item : Bytes{}) << test.capacity;
-        EXPECT_EQ(data.ErrorCodes(), test.added ? std::vector<int>{} : std::vector<int>{5008}) << test.capacity;
+        EXPECT_EQ(data.ErrorCodes(),
+                  test.added ? std::vector<int>{} : std::vector<int>{ErrorCode::LogicTablePackFailed})
+            << test.capacity;
         CSyntaxTreeNode::ReleaseSyntaxNode(node);
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorCode.h"
 #include "LogicEventMakeFile.h"
 #include "StatementTreeFixture.h"
 #include "SyntaxTreeVistor.h"
@@ -425,7 +426,7 @@ TEST(LogicEventMakeFile, ChecksAndLimitsStopWithTheirCodes)
          {Statement(1, Op("==", TYPE_BOOL, {Call("0", TYPE_INT8, {Var("0")}), Const("1", TYPE_INT8)}),
                     Const("true", TYPE_BOOL), Assign("1", "1")),
           Statement(2, Const("1", TYPE_INT8), Const("1", TYPE_INT8), Assign("1", "1"))},
-         {5003}},
+         {ErrorCode::EventWithoutVariable}},
         {"variable inside an argument expression",
          {},
          {Statement(
@@ -437,14 +438,14 @@ TEST(LogicEventMakeFile, ChecksAndLimitsStopWithTheirCodes)
         {"conditions that are not bool",
          {},
          {Statement(1, Op("+", TYPE_INT8, {Var("0"), Const("1", TYPE_INT8)}), Const("1", TYPE_INT8), Assign("1", "1"))},
-         {3801, 3801}},
-        {"no statement", {}, {}, {5006}},
+         {ErrorCode::SyntaxError, ErrorCode::SyntaxError}},
+        {"no statement", {}, {}, {ErrorCode::EventTablePackFailed}},
         {"three events over a limit of two",
          {{Y_CONFIG_MAX_LOGIC_TRIGGERED, "2"}},
          {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")),
           Statement(2, Greater("0", "2"), Const("true", TYPE_BOOL), Assign("1", "1")),
           Statement(3, Greater("0", "3"), Const("true", TYPE_BOOL), Assign("1", "1"))},
-         {5000}},
+         {ErrorCode::EventTriggersOverLimit}},
         {"three events without limit",
          {{Y_CONFIG_MAX_LOGIC_TRIGGERED, "0"}},
          {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")),
@@ -455,7 +456,7 @@ TEST(LogicEventMakeFile, ChecksAndLimitsStopWithTheirCodes)
          {{Y_CONFIG_MAX_LOGIC_SEG_BYTES, "5"}},
          {Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL),
                     Op("=", TYPE_STRING, {Var("1"), Const("\"0123456789\"", TYPE_STRING)}))},
-         {5001, 5008}},
+         {ErrorCode::StatementItemTooLong, ErrorCode::LogicTablePackFailed}},
     };
     for (auto& test : cases) {
         PackerData data(test.config);
@@ -477,7 +478,7 @@ TEST(LogicEventMakeFile, ErrorRecordsNameTheConditionOrTheTable)
     participating->GetToken()->SetPos(9);
     trees.list.push_back(Statement(1, Greater("0", "1"), participating, Assign("1", "1")));
     PackAll(data, trees);
-    ASSERT_EQ(data.ErrorCodes(), std::vector<int>{3801});
+    ASSERT_EQ(data.ErrorCodes(), std::vector<int>{ErrorCode::SyntaxError});
     const Record& record = data.records.back();
     EXPECT_EQ(record.module, MODULE_MAKEFILE);
     EXPECT_EQ(record.row, 1);
@@ -490,7 +491,7 @@ TEST(LogicEventMakeFile, ErrorRecordsNameTheConditionOrTheTable)
     event->GetToken()->SetPos(4);
     onlyArgument.list.push_back(Statement(1, event, Const("true", TYPE_BOOL), Assign("1", "1")));
     PackAll(argumentOnly, onlyArgument);
-    ASSERT_EQ(argumentOnly.ErrorCodes(), std::vector<int>{5003});
+    ASSERT_EQ(argumentOnly.ErrorCodes(), std::vector<int>{ErrorCode::EventWithoutVariable});
     EXPECT_EQ(argumentOnly.records.back().row, 1);
     EXPECT_EQ(argumentOnly.records.back().pos, 4);
     EXPECT_TRUE(argumentOnly.records.back().keywords.empty());
@@ -506,7 +507,7 @@ TEST(LogicEventMakeFile, ErrorRecordsNameTheConditionOrTheTable)
 TEST(LogicEventMakeFile, BuildersReturnNothingOnceAnErrorIsKept)
 {
     PackerData data;
-    data.get()->Logout(LEVEL_ERROR, MODULE_GLOBAL, 3801, -1, -1);
+    data.get()->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::SyntaxError, -1, -1);
     data.records.clear();
     CLogicEventMakeFile maker(data.get());
     EXPECT_EQ(maker.GetLogicsTable(), nullptr);

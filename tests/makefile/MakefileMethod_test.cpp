@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ErrorCode.h"
 #include "MakefileMethod.h"
 #include "StatementTreeFixture.h"
 
@@ -43,7 +44,7 @@ TEST(MakefileMethod, BannerEmptyRecordAndTableErrorHaveTheirFixedShape)
     PackerData data;
     MakefileMethod::LogTableBanner(data.get(), "事件表");
     MakefileMethod::LogEmptyDebug(data.get());
-    MakefileMethod::LogTableError(data.get(), 5006, "事件表");
+    MakefileMethod::LogTableError(data.get(), ErrorCode::EventTablePackFailed, "事件表");
     ASSERT_EQ(data.records.size(), 3u);
     EXPECT_EQ(data.records[0].level, LEVEL_INFO);
     EXPECT_EQ(data.records[0].message, "******事件表******");
@@ -52,7 +53,7 @@ TEST(MakefileMethod, BannerEmptyRecordAndTableErrorHaveTheirFixedShape)
     const Record& error = data.records[2];
     EXPECT_EQ(error.level, LEVEL_ERROR);
     EXPECT_EQ(error.module, MODULE_MAKEFILE);
-    EXPECT_EQ(error.code, 5006);
+    EXPECT_EQ(error.code, ErrorCode::EventTablePackFailed);
     EXPECT_EQ(error.row, -1);
     EXPECT_EQ(error.pos, -1);
     EXPECT_EQ(error.keywords, (std::map<std::string, std::string>{{"事件表", "事件表打包失败"}}));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorCode.h"
 #include "TableFixture.h"
 #include "TablePacker.h"
 #include "VariableMakeFile.h"
@@ -158,8 +159,8 @@ TEST(VariableTables, TableThatDoesNotFitIsAPackingError)
     packer.PackArraySize(2, "数组元素");
     packer.PackStr("ab", "变量唯一标识");
     packer.PackStr("cd", "变量唯一标识");
-    EXPECT_EQ(packer.Finish(5009, "变量配置表"), nullptr);
-    ASSERT_EQ(data.ErrorCodes(), (std::vector<int>{5009}));
+    EXPECT_EQ(packer.Finish(ErrorCode::VariableConfigTablePackFailed, "变量配置表"), nullptr);
+    ASSERT_EQ(data.ErrorCodes(), (std::vector<int>{ErrorCode::VariableConfigTablePackFailed}));
     const Record& error = data.records.back();
     EXPECT_EQ(error.module, MODULE_MAKEFILE);
     EXPECT_EQ(error.row, -1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorCode.h"
 #include "MakeFile.h"
 #include "MakefileMethod.h"
 #include "TableFixture.h"
@@ -238,7 +239,7 @@ TEST(YlcFile, BuilderErrorLeavesTheOutputEmpty)
     packing.Run();
     EXPECT_FALSE(packing.ok);
     EXPECT_TRUE(packing.out.files.empty());
-    EXPECT_EQ(packing.data.ErrorCodes(), (std::vector<int>{5003}));
+    EXPECT_EQ(packing.data.ErrorCodes(), (std::vector<int>{ErrorCode::EventWithoutVariable}));
 }
 
 TEST(YlcFile, PresentOutputEntriesStay)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ErrorCode.h"
 #include "TestLog.h"
 
 using namespace LanugageV4;
@@ -114,7 +115,7 @@ TEST(SeedConfig, RejectedValues)
         EXPECT_FALSE(log.Data().setLanguageConfig(given));
         std::vector<LoggedRecord> errors = log.Errors();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].code, 6001);
+        EXPECT_EQ(errors[0].code, ErrorCode::DataOutOfRange);
         EXPECT_EQ(errors[0].rowNo, -1);
         EXPECT_EQ(errors[0].pos, -1);
         EXPECT_EQ(errors[0].keywords, (std::map<std::string, std::string>{{c.name, c.value}}));

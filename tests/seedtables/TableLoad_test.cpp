@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BasicObject.h"
+#include "ErrorCode.h"
 #include "FuncDesObject.h"
 #include "Function.h"
 #include "LanguageField.h"
@@ -229,7 +230,7 @@ TEST(SeedTableLoad, RejectedRowKeepsEarlierRowsAndLeavesNothingBehind)
     EXPECT_EQ(NamesOf(data.getValueVec()), std::vector<std::string>{"灯#0"});
     EXPECT_TRUE(data.GetLogics().empty());
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].code, 3043);
+    EXPECT_EQ(log.Errors()[0].code, ErrorCode::DesTypeUnsupported);
     EXPECT_EQ(log.Errors()[0].rowNo, 4);
 }
 
@@ -240,7 +241,7 @@ TEST(SeedTableLoad, SecondLoadMeetsItsOwnKeysAsDuplicates)
     ASSERT_TRUE(data.LoadData(kMinimalText));
     EXPECT_FALSE(data.LoadData(kMinimalText));
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].code, 3011);
+    EXPECT_EQ(log.Errors()[0].code, ErrorCode::VariableKeyRedefined);
     EXPECT_EQ(data.getValueVec().size(), 1u);
 }
 
@@ -251,8 +252,8 @@ TEST(SeedTableLoad, BlankTextMissesBothSections)
     EXPECT_FALSE(data.LoadData("  \n\t\n"));
     std::vector<LoggedRecord> errors = log.Errors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].code, 3090);
-    EXPECT_EQ(errors[1].code, 3301);
+    EXPECT_EQ(errors[0].code, ErrorCode::VariableTableMissing);
+    EXPECT_EQ(errors[1].code, ErrorCode::StatementTableMissing);
     for (const LoggedRecord& error : errors) {
         EXPECT_EQ(error.rowNo, -1);
         EXPECT_EQ(error.pos, -1);
@@ -265,24 +266,24 @@ TEST(SeedTableLoad, LoggingFront)
     {
         CLanguageData data(&log.Logger());
         data.Logout(LEVEL_INFO, MODULE_LANGUAGEDATA, "进度");
-        data.Logout(LEVEL_WARNING, MODULE_PARSER, 3801, 7, 2);
+        data.Logout(LEVEL_WARNING, MODULE_PARSER, ErrorCode::SyntaxError, 7, 2);
         EXPECT_FALSE(data.HasErr());
         EXPECT_EQ(data.GetErr(), nullptr);
-        data.LogoutInfo(LEVEL_ERROR, MODULE_LANGUAGEDATA, 6002, 0, -1, "名称", "a b");
+        data.LogoutInfo(LEVEL_ERROR, MODULE_LANGUAGEDATA, ErrorCode::InnerBlank, 0, -1, "名称", "a b");
         EXPECT_TRUE(data.HasErr());
         ASSERT_NE(data.GetErr(), nullptr);
-        EXPECT_EQ(data.GetErr()->GetCode(), 6002);
-        data.Logout(LEVEL_ERROR, MODULE_MAKEFILE, 5004, 1, 2, {{"表", "变量表"}});
+        EXPECT_EQ(data.GetErr()->GetCode(), ErrorCode::InnerBlank);
+        data.Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::VariableTablePackFailed, 1, 2, {{"表", "变量表"}});
     }
     ASSERT_EQ(log.records.size(), 4u);
     EXPECT_EQ(log.records[0].code, 0);
     EXPECT_EQ(log.records[0].message, "进度");
-    EXPECT_EQ(log.records[1].code, 3801);
+    EXPECT_EQ(log.records[1].code, ErrorCode::SyntaxError);
     EXPECT_TRUE(log.records[1].keywords.empty());
     EXPECT_EQ(log.records[2].keywords, (std::map<std::string, std::string>{{"名称", "a b"}}));
     EXPECT_EQ(log.records[2].module, MODULE_LANGUAGEDATA);
     EXPECT_EQ(log.records[3].module, MODULE_MAKEFILE);
     // The data object is gone; the logger keeps its last error.
     ASSERT_NE(log.Logger().GetErr(), nullptr);
-    EXPECT_EQ(log.Logger().GetErr()->GetCode(), 5004);
+    EXPECT_EQ(log.Logger().GetErr()->GetCode(), ErrorCode::VariableTablePackFailed);
 }

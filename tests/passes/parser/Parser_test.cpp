@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageLogger.h"
 #include "Lexer.h"
@@ -49,7 +50,7 @@ void Collect(const std::string&, const CCompileLogInfo* record, void* user)
 
 Emitted SyntaxError(int module, int pos, const std::string& token)
 {
-    return {LEVEL_ERROR, module, 3801, 7, pos, token};
+    return {LEVEL_ERROR, module, ErrorCode::SyntaxError, 7, pos, token};
 }
 
 Emitted Failure(const std::string& message)
@@ -339,7 +340,7 @@ TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
     EXPECT_EQ(trees[2]->ToInfoString(), Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}}));
     ASSERT_EQ(emitted.size(), 1u);
     EXPECT_EQ(emitted[0].row, 3);
-    EXPECT_EQ(data.GetErr()->GetCode(), 3801);
+    EXPECT_EQ(data.GetErr()->GetCode(), ErrorCode::SyntaxError);
 }
 
 // Taking the tokens changes who owns them, never the trees or the records; the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ErrorCode.h"
 #include "PassPipeline.h"
 
 using namespace passtest;
@@ -147,7 +148,7 @@ TEST(SenseCheck, ARunReadsTheTableAsItIsThen)
     EXPECT_FALSE(check.Analyze(second));
     objects.emplace("level", level);
     ASSERT_NE(run.data.GetErr(), nullptr);
-    EXPECT_EQ(run.data.GetErr()->GetCode(), 4100);
+    EXPECT_EQ(run.data.GetErr()->GetCode(), ErrorCode::UndeclaredIdentifier);
     EXPECT_EQ(run.data.GetErr()->GetKeywords().at("tokenValue"), "level");
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Compiler.h"
+#include "ErrorCode.h"
 #include "YlcReader.h"
 
 using namespace LanugageV4;
@@ -203,7 +204,7 @@ TEST(CompilerTest, SyntaxErrorStopsAfterTheParser)
     ASSERT_FALSE(info.empty());
     EXPECT_EQ(info.back(), "开始语法分析!");
     ASSERT_NE(run.compiler.GetErr(), nullptr);
-    EXPECT_EQ(run.compiler.GetErr()->GetCode(), 3801);
+    EXPECT_EQ(run.compiler.GetErr()->GetCode(), ErrorCode::SyntaxError);
     EXPECT_TRUE(run.out.empty());
 }
 
@@ -218,15 +219,27 @@ TEST(CompilerTest, BrokenTextsReportTheirFirstError)
         std::map<std::string, std::string> keywords;
     };
     const Case cases[] = {
-        {"", 3501, MODULE_LANGUAGEDATA, 0, {}},
-        {"<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\n", 3301, MODULE_LANGUAGEDATA, -1, {}},
-        {"<<变量表>>\n变量名称|类型|唯一标识\n<<语句表>>\n语句内容\na==1@a=0!\n", 3031, MODULE_LANGUAGEDATA, 2, {}},
-        {Group("雨==开@灯=关!\n"), 4100, MODULE_SENSECHECK, 14, {{"tokenValue", "雨"}}},
-        {Group("灯==开@灯=关:灯=开!\n"), 3801, MODULE_PARSER, 14, {{"tokenValue", ":"}}},
-        {Group("灯==开@延时(\"a\")!\n"), 4000, MODULE_SENSECHECK, 14, {{"tokenValue", "延时"}}},
-        {Group("灯==开@延时(70)!\n"), 3040, MODULE_OPTIMIZER, 14, {{"延时", "70"}}},
-        {Group("灯==开@温度=120!\n"), 3040, MODULE_OPTIMIZER, 14, {{"温度", "120"}}},
-        {Group("1==1@灯=开!\n"), 5003, MODULE_MAKEFILE, 14, {}},
+        {"", ErrorCode::InputEmpty, MODULE_LANGUAGEDATA, 0, {}},
+        {"<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\n",
+         ErrorCode::StatementTableMissing,
+         MODULE_LANGUAGEDATA,
+         -1,
+         {}},
+        {"<<变量表>>\n变量名称|类型|唯一标识\n<<语句表>>\n语句内容\na==1@a=0!\n",
+         ErrorCode::VariableTypeColumnMissing,
+         MODULE_LANGUAGEDATA,
+         2,
+         {}},
+        {Group("雨==开@灯=关!\n"), ErrorCode::UndeclaredIdentifier, MODULE_SENSECHECK, 14, {{"tokenValue", "雨"}}},
+        {Group("灯==开@灯=关:灯=开!\n"), ErrorCode::SyntaxError, MODULE_PARSER, 14, {{"tokenValue", ":"}}},
+        {Group("灯==开@延时(\"a\")!\n"),
+         ErrorCode::NoCompatibleFunction,
+         MODULE_SENSECHECK,
+         14,
+         {{"tokenValue", "延时"}}},
+        {Group("灯==开@延时(70)!\n"), ErrorCode::ValueOutsideDes, MODULE_OPTIMIZER, 14, {{"延时", "70"}}},
+        {Group("灯==开@温度=120!\n"), ErrorCode::ValueOutsideDes, MODULE_OPTIMIZER, 14, {{"温度", "120"}}},
+        {Group("1==1@灯=开!\n"), ErrorCode::EventWithoutVariable, MODULE_MAKEFILE, 14, {}},
     };
     for (const Case& c : cases) {
         Compile run;
@@ -247,7 +260,7 @@ TEST(CompilerTest, RejectedConfigurationFailsTheLoad)
     EXPECT_FALSE(run.Run(Group("灯==开@灯=关!\n")));
     CCompileLogInfo* err = run.compiler.GetErr();
     ASSERT_NE(err, nullptr);
-    EXPECT_EQ(err->GetCode(), 6001);
+    EXPECT_EQ(err->GetCode(), ErrorCode::DataOutOfRange);
     EXPECT_EQ(err->GetKeywords(), (std::map<std::string, std::string>{{"Y_CONFIG_VM_FILE_VAR", "8"}}));
     EXPECT_TRUE(run.GlobalInfo().empty());
 }
@@ -260,7 +273,7 @@ TEST(CompilerTest, NullTextIsAnEmptyInputError)
     std::map<Y_FILE_TYPE, _YFile> out;
     EXPECT_FALSE(compiler.Compile(in, out));
     ASSERT_NE(compiler.GetErr(), nullptr);
-    EXPECT_EQ(compiler.GetErr()->GetCode(), 3501);
+    EXPECT_EQ(compiler.GetErr()->GetCode(), ErrorCode::InputEmpty);
     EXPECT_TRUE(out.empty());
 }
 
