@@ -55,62 +55,6 @@ bool targetAccepts(DataType target, DataType source)
 const char* const kDataTypeNames[] = {"unknow", "void",  "bool",   "int8",   "int16", "int32",
                                       "int64",  "float", "double", "string", "array", "EOVERRANGE"};
 
-struct OperatorCode {
-    const char* text;
-    VMFILE_YLC_OperatorCode code;
-};
-
-const OperatorCode kOperatorCodes[] = {
-    {"@", YLC_OP_AT},           {":", YLC_OP_COLON},         {"&&", YLC_OP_AND},
-    {";", YLC_OP_SEMICOLON},    {"=", YLC_OP_ASSIGN},        {"==", YLC_OP_EQUAL},
-    {"||", YLC_OP_OR},          {"!=", YLC_OP_NOT_EQUAL},    {">=", YLC_OP_GREATER_EQUAL},
-    {"<=", YLC_OP_LESS_EQUAL},  {"<", YLC_OP_LESS},          {">", YLC_OP_GREATER},
-    {"(", YLC_OP_LEFT_BRACKET}, {")", YLC_OP_RIGHT_BRACKET}, {"\"", YLC_OP_QUOTE},
-    {"!", YLC_OP_NOT},          {"?", YLC_OP_QUESTION},      {"+", YLC_OP_PLUS},
-    {"-", YLC_OP_MINUS},        {"*", YLC_OP_MULTIPLY},      {"/", YLC_OP_DIVIDE},
-};
-
-// The packer asks for the code of every operator it writes: one-byte symbols are
-// found by their byte, the few longer ones in the table.
-class OperatorCodeIndex {
-public:
-    OperatorCodeIndex()
-    {
-        std::fill(std::begin(byByte), std::end(byByte), YLC_OP_OTHER);
-        for (const OperatorCode& entry : kOperatorCodes) {
-            const unsigned char first = static_cast<unsigned char>(entry.text[0]);
-            if (entry.text[1] == '\0' && byByte[first] == YLC_OP_OTHER)
-                byByte[first] = entry.code;
-        }
-    }
-
-    VMFILE_YLC_OperatorCode codeOf(const std::string& op) const
-    {
-        if (op.size() == 1)
-            return byByte[static_cast<unsigned char>(op[0])];
-        // Names and numbers come here too: a differing first byte settles an entry
-        // without measuring its text.
-        for (const OperatorCode& entry : kOperatorCodes) {
-            if (entry.text[0] == op[0] && op == entry.text)
-                return entry.code;
-        }
-        return YLC_OP_OTHER;
-    }
-
-private:
-    VMFILE_YLC_OperatorCode byByte[256];
-};
-
-// Operator symbols may not appear in a name: any one-byte symbol, or "||" or "&&"
-// ("|" and "&" alone are allowed). UTF-8 never hides an ASCII byte inside a
-// multibyte character, so searching the bytes finds what a search of the wide
-// text would.
-bool holdsOperatorSymbol(const std::string& name)
-{
-    return name.find_first_of("@:?,;<>=+-*/()\"!") != std::string::npos || name.find("||") != std::string::npos ||
-        name.find("&&") != std::string::npos;
-}
-
 const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int base64Index(unsigned char c)
@@ -452,7 +396,10 @@ double CCommonMethod::coverDoubleData(DataType type, const std::string& literal)
 
 bool CCommonMethod::isRegex(const std::string& name)
 {
-    if (holdsOperatorSymbol(name) || name == "null" || CStringUtil::IsNumber(name))
+    // No operator symbol may stand in a name ("|" or "&" alone is none). UTF-8 never
+    // hides an ASCII byte inside a multibyte character, so searching the bytes finds
+    // what a search of the wide text would.
+    if (COperatorData::Shared().HoldsOperator(name) || name == "null" || CStringUtil::IsNumber(name))
         return true;
     if (!name.empty() && name[0] >= '0' && name[0] <= '9')
         return true;
@@ -495,8 +442,8 @@ VMFILE_YLC_Datatype CCommonMethod::DataTypeToYLCDataType(DataType type)
 
 VMFILE_YLC_OperatorCode CCommonMethod::StrToYLCOperatorCode(const std::string& op)
 {
-    static const OperatorCodeIndex index;
-    return index.codeOf(op);
+    const COperator* found = COperatorData::Shared().GetOperator(op);
+    return found ? found->GetOutputCode() : YLC_OP_OTHER;
 }
 
 bool CCommonMethod::y_int16_to_bytes_for_big_endian(short value, unsigned char* out)

@@ -6,6 +6,7 @@
 
 #include "BasicData.h"
 #include "ErrorCode.h"
+#include "Operator.h"
 
 namespace LanugageV4 {
 
@@ -25,32 +26,6 @@ enum VMFILE_YLC_Datatype {
     YLC_DATATYPE_BOOL = 39,
     YLC_DATATYPE_STRING = 40,
     YLC_DATATYPE_OTHER = 41
-};
-
-// Operator codes of the YLC file (80 and 81 are never produced).
-enum VMFILE_YLC_OperatorCode {
-    YLC_OP_AT = 65,            // @
-    YLC_OP_COLON = 66,         // :
-    YLC_OP_AND = 67,           // &&
-    YLC_OP_SEMICOLON = 68,     // ;
-    YLC_OP_ASSIGN = 69,        // =
-    YLC_OP_EQUAL = 70,         // ==
-    YLC_OP_OR = 71,            // ||
-    YLC_OP_NOT_EQUAL = 72,     // !=
-    YLC_OP_GREATER_EQUAL = 73, // >=
-    YLC_OP_LESS_EQUAL = 74,    // <=
-    YLC_OP_LESS = 75,          // <
-    YLC_OP_GREATER = 76,       // >
-    YLC_OP_LEFT_BRACKET = 77,  // (
-    YLC_OP_RIGHT_BRACKET = 78, // )
-    YLC_OP_QUOTE = 79,         // "
-    YLC_OP_NOT = 82,           // !
-    YLC_OP_QUESTION = 83,      // ?
-    YLC_OP_PLUS = 84,          // +
-    YLC_OP_MINUS = 85,         // -
-    YLC_OP_MULTIPLY = 86,      // *
-    YLC_OP_DIVIDE = 87,        // /
-    YLC_OP_OTHER = 88          // anything else, "," included
 };
 
 // Static helpers shared by every rule-language library: error texts, type rules,

@@ -1,12 +1,39 @@
 #include "Operator.h"
 
-#include <cstdlib>
-#include <utility>
+#include <cstring>
 #include <vector>
 
-#include "StringUtil.h"
-
 namespace LanugageV4 {
+
+using OperatorDefine::OperatorCount;
+using OperatorDefine::OperatorRow;
+using OperatorDefine::opLinesStr;
+
+namespace {
+
+constexpr bool IsAsciiText(const char* text)
+{
+    for (; *text != '\0'; ++text) {
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+constexpr bool EverySymbolAscii()
+{
+    for (const OperatorRow& row : opLinesStr) {
+        if (!IsAsciiText(row.symbol) || row.length == 0)
+            return false;
+    }
+    return true;
+}
+
+// The lexer counts a symbol's characters by its bytes.
+static_assert(EverySymbolAscii(), "every operator symbol is ASCII text");
+static_assert(OperatorCount < 256, "row numbers are kept in one byte");
+
+} // namespace
 
 class COperatorPrivate {
 public:
@@ -17,6 +44,8 @@ public:
     unsigned char meshNum = 0;
     signed char priority = 0;
     bool isCondition = false;
+    VMFILE_YLC_OperatorCode outputCode = YLC_OP_OTHER;
+    unsigned char classes = OPERATOR_PLAIN;
 };
 
 COperator::COperator(const std::string& name, unsigned char code, signed char priority, bool isCondition,
@@ -28,6 +57,13 @@ COperator::COperator(const std::string& name, unsigned char code, signed char pr
     d->meshNum = meshNum;
     d->priority = priority;
     d->isCondition = isCondition;
+}
+
+COperator::COperator(const OperatorRow& row)
+    : COperator(row.symbol, row.code, row.priority, row.isCondition, row.meshNum)
+{
+    d->outputCode = row.outputCode;
+    d->classes = row.classes;
 }
 
 COperator::~COperator()
@@ -60,195 +96,148 @@ bool COperator::IsCondition() const
     return d->isCondition;
 }
 
+VMFILE_YLC_OperatorCode COperator::GetOutputCode() const
+{
+    return d->outputCode;
+}
+
+bool COperator::HasClass(unsigned char classes) const
+{
+    return (d->classes & classes) != 0;
+}
+
 namespace {
 
-enum SymbolClass : unsigned char { CLASS_ARITHMETIC = 1, CLASS_ASSIGN = 2, CLASS_RELATIONAL = 4, CLASS_LOGIC = 8 };
-
-// The parser and the later stages ask these questions for every token, so the
-// classes of the symbols are gathered once: one-byte symbols by their byte, the
-// two-byte ones in a short list. Every symbol is one or two bytes long.
-class SymbolClasses {
-public:
-    SymbolClasses()
-    {
-        using namespace OperatorDefine;
-        const std::pair<const std::string*, unsigned char> members[] = {
-            {&Add, CLASS_ARITHMETIC},
-            {&MUL, CLASS_ARITHMETIC},
-            {&SUB, CLASS_ARITHMETIC},
-            {&DIV, CLASS_ARITHMETIC},
-            {&Assign, CLASS_ASSIGN},
-            {&Equal, CLASS_RELATIONAL},
-            {&NotEqual, CLASS_RELATIONAL},
-            {&Greater, CLASS_RELATIONAL},
-            {&Less, CLASS_RELATIONAL},
-            {&NotLess, CLASS_RELATIONAL},
-            {&NotGreater, CLASS_RELATIONAL},
-            {&Or, CLASS_LOGIC},
-            {&And, CLASS_LOGIC},
-            {&SUB, CLASS_LOGIC},
-        };
-        for (const auto& member : members)
-            add(*member.first, member.second);
-    }
-
-    unsigned char of(const std::string& text) const
-    {
-        if (text.size() == 1)
-            return byByte[static_cast<unsigned char>(text[0])];
-        if (text.size() != 2)
-            return 0;
-        for (const TwoBytes& entry : pairs)
-            if (entry.first == text[0] && entry.second == text[1])
-                return entry.classes;
-        return 0;
-    }
-
-private:
-    struct TwoBytes {
-        char first;
-        char second;
-        unsigned char classes;
-    };
-
-    void add(const std::string& symbol, unsigned char symbolClass)
-    {
-        if (symbol.size() == 1) {
-            byByte[static_cast<unsigned char>(symbol[0])] |= symbolClass;
-            return;
-        }
-        for (TwoBytes& entry : pairs) {
-            if (entry.first == symbol[0] && entry.second == symbol[1]) {
-                entry.classes |= symbolClass;
-                return;
-            }
-        }
-        pairs.push_back({symbol[0], symbol[1], symbolClass});
-    }
-
-    unsigned char byByte[256] = {};
-    std::vector<TwoBytes> pairs;
-};
-
-bool isOfClass(const std::string& text, unsigned char symbolClass)
+bool IsOfClass(const std::string& text, unsigned char classes)
 {
-    static const SymbolClasses classes;
-    return (classes.of(text) & symbolClass) != 0;
+    const COperator* op = COperatorData::Shared().GetOperator(text);
+    return op != nullptr && op->HasClass(classes);
 }
 
 } // namespace
 
 bool COperator::IsArithmeticOperator(const std::string& text)
 {
-    return isOfClass(text, CLASS_ARITHMETIC);
+    return IsOfClass(text, OPERATOR_ARITHMETIC);
 }
 
 bool COperator::IsAssignOperator(const std::string& text)
 {
-    return isOfClass(text, CLASS_ASSIGN);
+    return IsOfClass(text, OPERATOR_ASSIGN);
 }
 
 bool COperator::IsRelationalOperator(const std::string& text)
 {
-    return isOfClass(text, CLASS_RELATIONAL);
+    return IsOfClass(text, OPERATOR_RELATIONAL);
 }
 
 bool COperator::IsLogicOperator(const std::string& text)
 {
-    return isOfClass(text, CLASS_LOGIC);
+    return IsOfClass(text, OPERATOR_LOGIC);
 }
 
 bool COperator::IsBinaryOperator(const std::string& text)
 {
-    return isOfClass(text, CLASS_ARITHMETIC | CLASS_ASSIGN | CLASS_RELATIONAL | CLASS_LOGIC);
+    return IsOfClass(text, OPERATOR_BINARY);
 }
 
-// The lexer asks for every character of the text: one-byte questions are answered
-// from tables indexed by the byte, holding the first row that fits (as a row
-// number counted from 1, 0 for none); only longer texts walk the rows.
+// Every character of a statement is looked up here, so the rows are grouped by the
+// first byte of their symbol (row order kept within a group): a lookup compares only
+// the two or three rows that can match, and most bytes begin no symbol at all.
 class COperatorDataPrivate {
-    static_assert(OperatorDefine::OperatorCount < 256, "row numbers are kept in one byte");
-
 public:
+    COperatorDataPrivate()
+    {
+        unsigned char counts[256] = {};
+        for (const OperatorRow& row : opLinesStr)
+            ++counts[FirstByte(row)];
+        groupStart[0] = 0;
+        for (int b = 0; b < 256; ++b)
+            groupStart[b + 1] = static_cast<unsigned char>(groupStart[b] + counts[b]);
+        unsigned char filled[256] = {};
+        for (int number = 0; number < OperatorCount; ++number) {
+            const unsigned char first = FirstByte(opLinesStr[number]);
+            byFirstByte[groupStart[first] + filled[first]++] = static_cast<unsigned char>(number);
+        }
+        for (const OperatorRow& row : opLinesStr)
+            operators.push_back(new COperator(row));
+    }
+
     virtual ~COperatorDataPrivate()
     {
         for (COperator* op : operators)
             delete op;
     }
 
-    void add(COperator* op)
+    // The first row of the group of the byte for which fits(row) holds, or null.
+    template <typename Fits>
+    COperator* Find(unsigned char first, Fits fits) const
     {
-        operators.push_back(op);
-        const std::string& name = op->GetName();
-        if (name.empty())
-            return;
-        const unsigned char first = static_cast<unsigned char>(name[0]);
-        const unsigned char rowNumber = static_cast<unsigned char>(operators.size());
-        if (!startingWith[first])
-            startingWith[first] = rowNumber;
-        if (name.size() == 1 && !named[first])
-            named[first] = rowNumber;
+        for (int i = groupStart[first]; i < groupStart[first + 1]; ++i) {
+            const unsigned char number = byFirstByte[i];
+            if (fits(opLinesStr[number]))
+                return operators[number];
+        }
+        return nullptr;
     }
-
-    COperator* row(unsigned char rowNumber) const { return rowNumber ? operators[rowNumber - 1] : nullptr; }
 
     std::vector<COperator*> operators;
-    unsigned char named[256] = {};
-    unsigned char startingWith[256] = {};
+
+private:
+    static unsigned char FirstByte(const OperatorRow& row) { return static_cast<unsigned char>(row.symbol[0]); }
+
+    unsigned char groupStart[257];
+    unsigned char byFirstByte[OperatorCount];
 };
 
-namespace {
-
-const size_t ROW_FIELD_COUNT = 6;
-
-// One row: symbol, code, priority, meshNum, isCondition, description (not kept).
-COperator* parseOperatorRow(std::vector<std::string> fields)
-{
-    if (fields.size() != ROW_FIELD_COUNT)
-        return nullptr;
-    for (size_t i = 0; i + 1 < ROW_FIELD_COUNT; ++i)
-        CStringUtil::Trim(fields[i]);
-    return new COperator(fields[0], static_cast<unsigned char>(std::atoi(fields[1].c_str())),
-                         static_cast<signed char>(std::atoi(fields[2].c_str())), std::atoi(fields[4].c_str()) != 0,
-                         static_cast<unsigned char>(std::atoi(fields[3].c_str())));
-}
-
-} // namespace
-
-COperatorData::COperatorData() : d(new COperatorDataPrivate)
-{
-    for (const std::string& row : OperatorDefine::opLinesStr) {
-        if (COperator* op = parseOperatorRow(CStringUtil::Split(row, " ", -1)))
-            d->add(op);
-    }
-}
+COperatorData::COperatorData() : d(new COperatorDataPrivate) {}
 
 COperatorData::~COperatorData()
 {
     delete d;
 }
 
+const COperatorData& COperatorData::Shared()
+{
+    static const COperatorData table;
+    return table;
+}
+
 COperator* COperatorData::GetOperator(const std::string& text) const
 {
-    if (text.size() == 1)
-        return d->row(d->named[static_cast<unsigned char>(text[0])]);
-    for (COperator* op : d->operators)
-        if (op->GetName() == text)
-            return op;
-    return nullptr;
+    if (text.empty())
+        return nullptr;
+    return d->Find(static_cast<unsigned char>(text[0]), [&text](const OperatorRow& row) {
+        return row.length == text.size() && std::memcmp(row.symbol, text.data(), row.length) == 0;
+    });
 }
 
 COperator* COperatorData::GetOperatorStartWith(const std::string& text) const
 {
     if (text.empty())
         return d->operators.empty() ? nullptr : d->operators.front();
-    COperator* first = d->row(d->startingWith[static_cast<unsigned char>(text[0])]);
-    if (!first || text.size() == 1)
-        return first;
-    for (COperator* op : d->operators)
-        if (CStringUtil::StringStartWith(op->GetName(), text))
-            return op;
-    return nullptr;
+    return d->Find(static_cast<unsigned char>(text[0]), [&text](const OperatorRow& row) {
+        return text.size() <= row.length && std::memcmp(row.symbol, text.data(), text.size()) == 0;
+    });
+}
+
+COperator* COperatorData::GetOperatorAt(const std::string& text, size_t at) const
+{
+    if (at >= text.size())
+        return nullptr;
+    const size_t left = text.size() - at;
+    return d->Find(static_cast<unsigned char>(text[at]), [&text, at, left](const OperatorRow& row) {
+        return row.length <= left && std::memcmp(row.symbol, text.data() + at, row.length) == 0;
+    });
+}
+
+bool COperatorData::HoldsOperator(const std::string& text) const
+{
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (GetOperatorAt(text, at))
+            return true;
+    }
+    return false;
 }
 
 } // namespace LanugageV4

@@ -9,9 +9,6 @@ namespace LanugageV4 {
 
 namespace {
 
-const std::string kStatementRoot = "@";
-const std::string kOr = "||";
-
 bool IsFunction(CSyntaxTreeNode* node)
 {
     return node->GetToken()->GetTokenType() == TOKEN_FUNCTION;
@@ -66,12 +63,8 @@ void Widen(int pos, int* low, int* high)
 } // namespace
 
 // Visitors are made per statement and per pass; the table never changes, so all of
-// them read one copy instead of parsing the rows again each time.
-CSyntaxTreeVistor::CSyntaxTreeVistor()
-{
-    static const COperatorData sharedOperators;
-    operators = &sharedOperators;
-}
+// them read one copy instead of building it again each time.
+CSyntaxTreeVistor::CSyntaxTreeVistor() : operators(&COperatorData::Shared()) {}
 
 CSyntaxTreeVistor::~CSyntaxTreeVistor() = default;
 
@@ -227,11 +220,11 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::Split(CSyntaxTreeNode* node)
     if (node == nullptr)
         return {};
     CToken* token = node->GetToken();
-    if (token->GetTokenValue() != kStatementRoot && token->GetSrcValue() != kStatementRoot)
+    if (token->GetTokenValue() != OperatorDefine::At && token->GetSrcValue() != OperatorDefine::At)
         return {};
     if (node->GetChilds().empty())
         return {};
-    return SplitNode(node->GetChilds().front(), kOr);
+    return SplitNode(node->GetChilds().front(), OperatorDefine::Or);
 }
 
 // The split level is always that of "||", whatever operator is named.
@@ -242,7 +235,7 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node
     if (!NamesTwoVariables(node))
         return {node};
 
-    COperator* bound = operators->GetOperator(kOr);
+    COperator* bound = operators->GetOperator(OperatorDefine::Or);
     std::vector<CSyntaxTreeNode*> parts;
     std::vector<CSyntaxTreeNode*> pending{node};
     for (size_t next = 0; next < pending.size(); ++next) {

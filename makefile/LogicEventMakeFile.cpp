@@ -106,7 +106,7 @@ bool SplitNeedsCopy(CSyntaxTreeNode* node)
 // condition topped by anything else is one event, whatever variables it names.
 bool MayHaveAlternatives(CSyntaxTreeNode* condition)
 {
-    static const COperatorData operators;
+    const COperatorData& operators = COperatorData::Shared();
     static const COperator* const orOperator = operators.GetOperator(OperatorDefine::Or);
     const COperator* top = operators.GetOperator(condition->GetToken()->GetSrcValue());
     return top != nullptr && orOperator != nullptr && top->GetPriority() <= orOperator->GetPriority();
@@ -361,7 +361,7 @@ void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicD
 bool CLogicEventMakeFile::ExistFalseAction(CSyntaxTreeNode* root)
 {
     CSyntaxTreeNode* results = ChildAt(root, 1);
-    return results != nullptr && results->GetToken()->GetSrcValue() == ":";
+    return results != nullptr && results->GetToken()->GetSrcValue() == OperatorDefine::TrueFalseSplit;
 }
 
 void CLogicEventMakeFile::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)

@@ -1,8 +1,6 @@
 #include "Lexer.h"
 
 #include <algorithm>
-#include <array>
-#include <bitset>
 #include <utility>
 
 #include "LanguageData.h"
@@ -13,28 +11,6 @@
 namespace LanugageV4 {
 
 namespace {
-
-// An operator symbol found in the text: the symbol, the byte after it and the
-// characters it covers. No symbol when symbol is null.
-struct OperatorMatch {
-    const std::string* symbol = nullptr;
-    size_t end = 0;
-    int length = 0;
-};
-
-// What the operator table says about the symbols that begin with one ASCII
-// character, read once so that cutting asks no table per character.
-struct SymbolStart {
-    // The first symbol of the table that begins with the character; empty: none does.
-    std::string longest;
-    size_t longestLength = 0;
-    // The character itself when it is a symbol alone; empty otherwise.
-    std::string single;
-    // Which ASCII characters complete a two-character longest symbol, learned
-    // as they turn up: a short text should not pay for asking about all of them.
-    std::bitset<128> secondKnown;
-    std::bitset<128> secondFits;
-};
 
 bool IsAscii(char c)
 {
@@ -142,7 +118,7 @@ std::string JoinTexts(const std::vector<CToken*>& tokens)
 
 class CLexer::CLexerPrivate {
 public:
-    explicit CLexerPrivate(CLanguageData* data) : data(data) { ReadSymbolStarts(); }
+    explicit CLexerPrivate(CLanguageData* data) : data(data), operators(data ? data->GetOperatorData() : nullptr) {}
     virtual ~CLexerPrivate() = default;
 
     bool Cut(const std::string& text, int srcRowNo, int rowNo, std::vector<CToken*>& tokens,
@@ -151,87 +127,13 @@ public:
     CLanguageData* data;
 
 private:
-    void ReadSymbolStarts();
-    OperatorMatch MatchOperator(const std::string& text, size_t i);
-    bool LongestFits(SymbolStart& start, const std::string& text, size_t i, size_t* end);
-    bool PairFits(SymbolStart& start, char first, char second);
     void MergeStringLiterals(std::vector<CToken*>& tokens);
 
-    // Indexed by the first character. Every symbol is ASCII, so a character
-    // outside it begins none.
-    std::array<SymbolStart, 128> symbolStarts;
+    const COperatorData* operators;
     // The row being cut; it keeps its room from statement to statement, so each
     // finished row is copied out at its exact size.
     std::vector<CToken*> cutRow;
 };
-
-void CLexer::CLexerPrivate::ReadSymbolStarts()
-{
-    const COperatorData* table = data ? data->GetOperatorData() : nullptr;
-    if (!table)
-        return;
-    for (size_t c = 0; c < symbolStarts.size(); ++c) {
-        SymbolStart& start = symbolStarts[c];
-        const std::string character(1, static_cast<char>(c));
-        const COperator* longest = table->GetOperatorStartWith(character);
-        if (!longest)
-            continue;
-        start.longest = longest->GetName();
-        start.longestLength = CStringUtil::String2WString(start.longest).size();
-        if (table->GetOperator(character))
-            start.single = character;
-    }
-}
-
-bool CLexer::CLexerPrivate::PairFits(SymbolStart& start, char first, char second)
-{
-    const unsigned char index = static_cast<unsigned char>(second);
-    if (!start.secondKnown[index]) {
-        start.secondFits[index] = data->GetOperatorData()->GetOperator({first, second}) != nullptr;
-        start.secondKnown[index] = true;
-    }
-    return start.secondFits[index];
-}
-
-// Whether the characters at i, as many as the longest symbol has, form a symbol
-// of the table; end receives the byte after them. Symbols of one or two ASCII
-// characters are settled by the symbol starts, any other by the table.
-bool CLexer::CLexerPrivate::LongestFits(SymbolStart& start, const std::string& text, size_t i, size_t* end)
-{
-    if (start.longestLength == 1) {
-        *end = i + 1;
-        return !start.single.empty();
-    }
-    if (start.longestLength == 2 && i + 1 < text.size() && IsAscii(text[i + 1])) {
-        *end = i + 2;
-        return PairFits(start, text[i], text[i + 1]);
-    }
-    std::string candidate;
-    *end = i;
-    for (size_t n = 0; n < start.longestLength; ++n) {
-        if (*end >= text.size())
-            return false;
-        *end = CStringUtil::AppendUtf8Character(text, *end, candidate);
-    }
-    return data->GetOperatorData()->GetOperator(candidate) != nullptr;
-}
-
-// The longest symbol is tried first: the prefix lookup of the operator table
-// yields "<=" for "<", and the single character is the fallback.
-OperatorMatch CLexer::CLexerPrivate::MatchOperator(const std::string& text, size_t i)
-{
-    if (!IsAscii(text[i]))
-        return {};
-    SymbolStart& start = symbolStarts[static_cast<unsigned char>(text[i])];
-    if (start.longest.empty())
-        return {};
-    size_t end = 0;
-    if (LongestFits(start, text, i, &end))
-        return {&start.longest, end, static_cast<int>(start.longestLength)};
-    if (!start.single.empty())
-        return {&start.single, i + 1, 1};
-    return {};
-}
 
 // Walks the UTF-8 bytes directly; positions count characters, each ill-formed
 // sequence being one character as the text codec reads it.
@@ -242,11 +144,12 @@ bool CLexer::CLexerPrivate::Cut(const std::string& text, int srcRowNo, int rowNo
     TokenCutter cutter(cutRow, srcRowNo, rowNo);
     int pos = 0;
     for (size_t i = 0; i < text.size();) {
-        const OperatorMatch match = MatchOperator(text, i);
-        if (match.symbol) {
-            cutter.Operator(*match.symbol, pos);
-            i = match.end;
-            pos += match.length;
+        // The table tries a two-character symbol before its one-character prefix.
+        if (const COperator* op = operators ? operators->GetOperatorAt(text, i) : nullptr) {
+            const std::string& symbol = op->GetName();
+            cutter.Operator(symbol, pos);
+            i += symbol.size();
+            pos += static_cast<int>(symbol.size()); // every symbol is ASCII
             continue;
         }
         const char c = text[i];

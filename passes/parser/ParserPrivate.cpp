@@ -18,9 +18,8 @@ namespace {
 // a syntax error instead.
 constexpr int MaxDepth = 1000;
 
-// Marks in the table of binary-operator priorities; every real priority lies between.
+// The priority of a token that is no binary operator; every real priority lies above.
 constexpr int NotBinary = INT_MIN;
-constexpr int Unknown = INT_MIN + 1;
 
 bool IsSign(const std::string& text)
 {
@@ -29,7 +28,11 @@ bool IsSign(const std::string& text)
 
 } // namespace
 
-CParserPrivate::CParserPrivate(CLanguageData* data) : data(data) {}
+CParserPrivate::CParserPrivate(CLanguageData* data)
+    : data(data),
+      operators(data ? data->GetOperatorData() : &COperatorData::Shared())
+{
+}
 
 CParserPrivate::~CParserPrivate() = default;
 
@@ -115,7 +118,6 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(std::vector<CToken*>& row, bool takeTo
             tokens.push_back(token);
     index = 0;
     count = static_cast<int>(tokens.size());
-    binaryPriorities.assign(tokens.size(), Unknown);
     depths.clear();
     level = 0;
     if (count == 0)
@@ -385,28 +387,19 @@ bool CParserPrivate::PeekIs(const std::string& symbol) const
 
 // Only binary operators continue an expression; ",", ";", "?", "@", ":", "!" and
 // the brackets end it.
-bool CParserPrivate::PeekIsBinary()
+bool CParserPrivate::PeekIsBinary() const
 {
     return PeekBinaryPriority() != NotBinary;
 }
 
-// The priority of the next token as a binary operator (-1 for one missing from
-// the table), or NotBinary; looked up once per token of the row.
-int CParserPrivate::PeekBinaryPriority()
+// The priority of the next token as a binary operator, or NotBinary.
+int CParserPrivate::PeekBinaryPriority() const
 {
-    if (index >= count)
+    const CToken* token = Peek();
+    if (!token || token->GetTokenType() != TOKEN_OPERATOR)
         return NotBinary;
-    int& priority = binaryPriorities[index];
-    if (priority == Unknown) {
-        const CToken* token = tokens[index];
-        const std::string& text = token->GetTokenValue();
-        priority = NotBinary;
-        if (token->GetTokenType() == TOKEN_OPERATOR && COperator::IsBinaryOperator(text)) {
-            const COperator* op = data->GetOperatorData()->GetOperator(text);
-            priority = op ? op->GetPriority() : -1;
-        }
-    }
-    return priority;
+    const COperator* op = operators->GetOperator(token->GetTokenValue());
+    return op && op->HasClass(OPERATOR_BINARY) ? op->GetPriority() : NotBinary;
 }
 
 int CParserPrivate::Depth(const CSyntaxTreeNode* node) const

@@ -13,6 +13,7 @@
 namespace LanugageV4 {
 
 class CLanguageData;
+class COperatorData;
 
 // A recursive-descent parser over one token row at a time, with one function per
 // rule of the grammar and precedence climbing over the priorities of the operator
@@ -38,11 +39,9 @@ public:
     CLanguageData* data;
 
 private:
+    const COperatorData* operators;
     // Depth of every inner node built for the current row; leaves are not listed.
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
-    // Per token of the row: its priority as a binary operator, NotBinary when it
-    // is none, Unknown until asked. Climbing asks for the same token several times.
-    std::vector<int> binaryPriorities;
     int level = 0; // expressions being parsed inside one another
     // Nodes point at the row's own tokens rather than at copies of them.
     bool borrowing = false;
@@ -81,8 +80,8 @@ private:
     CToken* Peek() const;
     CToken* CurrentOrLast() const;
     bool PeekIs(const std::string& symbol) const;
-    int PeekBinaryPriority();
-    bool PeekIsBinary();
+    int PeekBinaryPriority() const;
+    bool PeekIsBinary() const;
     int Depth(const CSyntaxTreeNode* node) const;
     bool TooDeep(CSyntaxTreeNode* node);
 

@@ -109,3 +109,23 @@ TEST(Operator, SymbolClassesCompareWholeText)
         EXPECT_EQ(COperator::IsBinaryOperator(c.text), c.binary);
     }
 }
+
+TEST(Operator, SymbolStandingAtAPlaceOfTheText)
+{
+    struct Case {
+        const char* text;
+        size_t at;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"a<=b", 1, "<="},   {"a<b", 1, "<"},  {"a<", 1, "<"},        {"a|b", 1, "<none>"}, {"x||", 1, "||"},
+        {"x|", 1, "<none>"}, {"中=1", 3, "="}, {"中=1", 1, "<none>"}, {"ab", 5, "<none>"},  {"!=!", 2, "!"},
+    };
+    COperatorData table;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.at));
+        EXPECT_EQ(nameOf(table.GetOperatorAt(c.text, c.at)), c.found);
+    }
+    EXPECT_TRUE(table.HoldsOperator("温度>"));
+    EXPECT_FALSE(table.HoldsOperator("a|b&c"));
+}
