@@ -1,12 +1,11 @@
 #include "BasicData.h"
 
 #include <charconv>
-#include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "BlockPool.h"
 #include "CommonMethod.h"
+#include "DataTypeTable.h"
 #include "StringUtil.h"
 
 namespace LanugageV4 {
@@ -283,29 +282,21 @@ void CBasicData::SetValue(DataType type, const std::string& text)
         d->type = type;
         return;
     }
-    const long long int32Lowest = std::numeric_limits<int32_t>::min();
-    const long long int32Highest = std::numeric_limits<int32_t>::max();
-    switch (type) {
-    case TYPE_BOOL:
+    switch (CDataTypeTable::KindOf(type)) {
+    case KIND_BOOL:
         SetBool(CStringUtil::toBoolean(text, nullptr));
         break;
-    case TYPE_INT8:
-        SetInt8(static_cast<signed char>(readDecimal(text, int32Lowest, int32Highest)));
+    case KIND_INTEGER: {
+        // Types narrower than int32 read the literal as an int32 and keep its low bits.
+        const DataTypeRow& read = *CDataTypeTable::Find(type == TYPE_INT64 ? TYPE_INT64 : TYPE_INT32);
+        SetInteger(type, readDecimal(text, read.lowest, read.highest));
         break;
-    case TYPE_INT16:
-        SetInt16(static_cast<short>(readDecimal(text, int32Lowest, int32Highest)));
-        break;
-    case TYPE_INT32:
-        SetInt32(static_cast<int>(readDecimal(text, int32Lowest, int32Highest)));
-        break;
-    case TYPE_INT64:
-        SetInt64(readDecimal(text, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()));
-        break;
-    case TYPE_FLOAT:
-        SetFloat32(readFloating<float>(text));
-        break;
-    case TYPE_DOUBLE:
-        SetDouble64(readFloating<double>(text));
+    }
+    case KIND_REAL:
+        if (type == TYPE_FLOAT)
+            SetFloat32(readFloating<float>(text));
+        else
+            SetDouble64(readFloating<double>(text));
         break;
     default:
         // string keeps the literal as set above; the other types stay a string.
@@ -313,23 +304,59 @@ void CBasicData::SetValue(DataType type, const std::string& text)
     }
 }
 
-std::string CBasicData::ToString() const
+// The one place that knows which slot holds which integer width.
+void CBasicData::SetInteger(DataType type, long long value)
+{
+    switch (type) {
+    case TYPE_INT8:
+        SetInt8(static_cast<signed char>(value));
+        break;
+    case TYPE_INT16:
+        SetInt16(static_cast<short>(value));
+        break;
+    case TYPE_INT32:
+        SetInt32(static_cast<int>(value));
+        break;
+    default:
+        SetInt64(value);
+        break;
+    }
+}
+
+long long CBasicData::GetInteger() const
 {
     switch (d->type) {
-    case TYPE_BOOL:
-        return d->scalar.b ? "true" : "false";
     case TYPE_INT8:
-        return std::to_string(static_cast<int>(d->scalar.i8));
+        return d->scalar.i8;
     case TYPE_INT16:
-        return std::to_string(d->scalar.i16);
+        return d->scalar.i16;
     case TYPE_INT32:
-        return std::to_string(d->scalar.i32);
+        return d->scalar.i32;
     case TYPE_INT64:
-        return std::to_string(d->scalar.i64);
-    case TYPE_FLOAT:
-        return CCommonMethod::do_fraction(static_cast<double>(d->scalar.f32));
-    case TYPE_DOUBLE:
-        return CCommonMethod::do_fraction(d->scalar.f64);
+        return d->scalar.i64;
+    default:
+        return 0;
+    }
+}
+
+double CBasicData::GetReal() const
+{
+    if (d->type == TYPE_FLOAT)
+        return d->scalar.f32;
+    if (d->type == TYPE_DOUBLE)
+        return d->scalar.f64;
+    return static_cast<double>(GetInteger());
+}
+
+std::string CBasicData::ToString() const
+{
+    switch (CDataTypeTable::KindOf(d->type)) {
+    case KIND_BOOL:
+        return d->scalar.b ? "true" : "false";
+    case KIND_INTEGER:
+        return std::to_string(GetInteger());
+    case KIND_REAL:
+        return CCommonMethod::do_fraction(GetReal());
     default:
         return d->text;
     }

@@ -80,6 +80,13 @@ public:
     // Stores a literal of the table text as a value of the given type; the
     // literal stays as the text member.
     void SetValue(DataType type, const std::string& text);
+    // Stores the number as a value of the integer type, cut to its width; any other
+    // type stores it as int64.
+    void SetInteger(DataType type, long long value);
+    // The number of an integer value; 0 for any other.
+    long long GetInteger() const;
+    // The number of an integer or real value; 0 for any other.
+    double GetReal() const;
 
     std::string ToString() const;
 

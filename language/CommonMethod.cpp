@@ -1,6 +1,7 @@
 #include "CommonMethod.h"
 
 #include "BasicData.h"
+#include "DataTypeTable.h"
 #include "Function.h"
 #include "StringUtil.h"
 #include "SyntaxTreeNode.h"
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -27,33 +27,28 @@ namespace {
 
 bool isNumeric(DataType type)
 {
-    return type >= TYPE_INT8 && type <= TYPE_DOUBLE;
+    return CDataTypeTable::IsNumeric(type);
 }
 
-// Which source types each storable target accepts; unknow fits every target.
+// Which source types a storable target accepts; unknow fits every target. A numeric
+// target takes the numeric types up to its own number, except that a float takes no
+// int64.
 bool targetAccepts(DataType target, DataType source)
 {
     const bool untyped = source == TYPE_UNKNOW;
-    switch (target) {
-    case TYPE_BOOL:
-        return untyped || source == TYPE_BOOL;
-    case TYPE_INT8:
-    case TYPE_INT16:
-    case TYPE_INT32:
-    case TYPE_INT64:
-    case TYPE_DOUBLE:
-        return untyped || (source >= TYPE_INT8 && source <= target);
-    case TYPE_FLOAT:
-        return untyped || (source >= TYPE_INT8 && source <= TYPE_INT32) || source == TYPE_FLOAT;
-    case TYPE_STRING:
-        return untyped || source == TYPE_STRING;
+    switch (CDataTypeTable::KindOf(target)) {
+    case KIND_BOOL:
+    case KIND_STRING:
+        return untyped || source == target;
+    case KIND_INTEGER:
+    case KIND_REAL:
+        if (target == TYPE_FLOAT && source == TYPE_INT64)
+            return false;
+        return untyped || (isNumeric(source) && source <= target);
     default:
         return false;
     }
 }
-
-const char* const kDataTypeNames[] = {"unknow", "void",  "bool",   "int8",   "int16", "int32",
-                                      "int64",  "float", "double", "string", "array", "EOVERRANGE"};
 
 const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -72,31 +67,23 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-bool inRange(long long value, long long low, long long high)
+// A value of an integer type holding the number cut to the type's width.
+CBasicData intValue(DataType type, long long value)
 {
-    return value >= low && value <= high;
+    CBasicData number;
+    number.SetInteger(type, value);
+    return number;
 }
 
-// Hands the number, cut to the width of the integer type, to make.
-template <typename Make>
-auto withIntWidth(DataType type, long long value, Make make)
+// Whether the literal reads as a finite value of the real type.
+bool readsAsReal(DataType type, const std::string& literal)
 {
-    switch (type) {
-    case TYPE_INT8:
-        return make(static_cast<signed char>(value));
-    case TYPE_INT16:
-        return make(static_cast<short>(value));
-    case TYPE_INT32:
-        return make(static_cast<int>(value));
-    default:
-        return make(value);
+    if (type == TYPE_FLOAT) {
+        float number = 0;
+        return CStringUtil::strToFloat(literal, &number) && CDataTypeTable::HoldsReal(type, number);
     }
-}
-
-// A new value of an integer type holding the number cut to the type's width.
-CBasicData* newIntValue(DataType type, long long value)
-{
-    return withIntWidth(type, value, [](auto number) { return new CBasicData(number); });
+    double number = 0;
+    return CStringUtil::strToDouble(literal, &number) && CDataTypeTable::HoldsReal(type, number);
 }
 
 } // namespace
@@ -233,20 +220,15 @@ CBasicData* CCommonMethod::ConvertToCBasicData(DataType wanted, const std::strin
 
 CBasicData* CCommonMethod::ConvertToIntValue(long long value)
 {
-    if (inRange(value, -128, 127))
-        return newIntValue(TYPE_INT8, value);
-    if (inRange(value, -32768, 32767))
-        return newIntValue(TYPE_INT16, value);
-    if (inRange(value, INT32_MIN, INT32_MAX))
-        return newIntValue(TYPE_INT32, value);
-    return newIntValue(TYPE_INT64, value);
+    CBasicData* number = new CBasicData();
+    number->SetInteger(CDataTypeTable::NarrowestInteger(value), value);
+    return number;
 }
 
+// Not even a double holds an infinite or undefined result: it stays a float.
 CBasicData* CCommonMethod::ConvertToFloatValue(double value)
 {
-    if (value >= -FLT_MAX && value <= FLT_MAX)
-        return new CBasicData(static_cast<float>(value));
-    if (value >= -DBL_MAX && value <= DBL_MAX)
+    if (!CDataTypeTable::HoldsReal(TYPE_FLOAT, value) && CDataTypeTable::HoldsReal(TYPE_DOUBLE, value))
         return new CBasicData(value);
     return new CBasicData(static_cast<float>(value));
 }
@@ -257,20 +239,14 @@ DataType CCommonMethod::dataRangeToType(const std::string& literal)
         long long number = 0;
         if (!CStringUtil::strToInt(literal, &number))
             return TYPE_EOVERRANGE;
-        if (inRange(number, -128, 127))
-            return TYPE_INT8;
-        if (inRange(number, -32768, 32767))
-            return TYPE_INT16;
-        if (inRange(number, INT32_MIN, INT32_MAX))
-            return TYPE_INT32;
-        return TYPE_INT64;
+        return CDataTypeTable::NarrowestInteger(number);
     }
     if (CStringUtil::IsBoolean(literal))
         return TYPE_BOOL;
     if (CStringUtil::IsFloatNumber(literal)) {
         double number = 0;
         const bool read = CStringUtil::strToDouble(literal, &number);
-        return read && number >= -DBL_MAX && number <= DBL_MAX ? TYPE_DOUBLE : TYPE_UNKNOW;
+        return read && CDataTypeTable::HoldsReal(TYPE_DOUBLE, number) ? TYPE_DOUBLE : TYPE_UNKNOW;
     }
     if (CStringUtil::IsString(literal))
         return TYPE_STRING;
@@ -282,52 +258,21 @@ DataType CCommonMethod::dataRangeToType(const std::string& literal)
 bool CCommonMethod::isDataRange(DataType type, const std::string& literal)
 {
     bool answer = false;
-    bool isBooleanText = false;
-    if (CStringUtil::IsIntegerNumber(literal)) {
+    if (CStringUtil::IsIntegerNumber(literal) && CDataTypeTable::IsInteger(type)) {
         long long number = 0;
-        const bool read = CStringUtil::strToInt(literal, &number);
-        switch (type) {
-        case TYPE_BOOL:
-            CStringUtil::toBoolean(literal, &answer);
-            break;
-        case TYPE_INT8:
-            if (!read || !inRange(number, -128, 127))
-                return false;
-            answer = true;
-            break;
-        case TYPE_INT16:
-            if (!read || !inRange(number, -32768, 32767))
-                return false;
-            answer = true;
-            break;
-        case TYPE_INT32:
-            if (!read || !inRange(number, INT32_MIN, INT32_MAX))
-                return false;
-            answer = true;
-            break;
-        case TYPE_INT64:
-            answer = read;
-            break;
-        default:
-            break;
-        }
+        if (!CStringUtil::strToInt(literal, &number) || !CDataTypeTable::HoldsInteger(type, number))
+            return false;
+        answer = true;
     }
-    if (CStringUtil::IsFloatNumber(literal)) {
-        if (type == TYPE_FLOAT) {
-            float number = 0;
-            if (!CStringUtil::strToFloat(literal, &number) || !(number >= -FLT_MAX && number <= FLT_MAX))
-                return answer;
-            answer = true;
-        } else if (type == TYPE_DOUBLE) {
-            double number = 0;
-            if (!CStringUtil::strToDouble(literal, &number) || !(number >= -DBL_MAX && number <= DBL_MAX))
-                return answer;
-            answer = true;
-        }
+    if (CStringUtil::IsFloatNumber(literal) && CDataTypeTable::IsReal(type)) {
+        if (!readsAsReal(type, literal))
+            return answer;
+        answer = true;
     }
     if (type == TYPE_STRING)
         answer = CStringUtil::CheckStringRemoveOuterDoubleQuates(literal);
     if (type == TYPE_BOOL) {
+        bool isBooleanText = false;
         CStringUtil::toBoolean(literal, &isBooleanText);
         answer = isBooleanText;
     }
@@ -338,56 +283,30 @@ bool CCommonMethod::isDataRange(DataType type, const std::string& literal)
 
 long long CCommonMethod::coverBasicDataIntData(CBasicData* value)
 {
-    if (!value)
-        return 0;
-    switch (value->GetDataType()) {
-    case TYPE_INT8:
-        return value->GetInt8();
-    case TYPE_INT16:
-        return value->GetInt16();
-    case TYPE_INT32:
-        return value->GetInt32();
-    case TYPE_INT64:
-        return value->GetInt64();
-    default:
-        return 0;
-    }
+    return value ? value->GetInteger() : 0;
 }
 
 double CCommonMethod::coverBasicDataDoubleData(CBasicData* value)
 {
-    if (!value)
-        return 0;
-    switch (value->GetDataType()) {
-    case TYPE_INT8:
-    case TYPE_INT16:
-    case TYPE_INT32:
-    case TYPE_INT64:
-        return static_cast<double>(coverBasicDataIntData(value));
-    case TYPE_FLOAT:
-        return value->GetFloat32();
-    case TYPE_DOUBLE:
-        return value->GetDouble64();
-    default:
-        return 0;
-    }
+    return value ? value->GetReal() : 0;
 }
 
+// Any type that holds values reads the literal; void and the marks read nothing.
 long long CCommonMethod::coverIntData(DataType type, const std::string& literal)
 {
     long long number = 0;
-    if (type < TYPE_BOOL || type > TYPE_STRING || !CStringUtil::strToInt(literal, &number))
+    if (CDataTypeTable::KindOf(type) == KIND_NONE || !CStringUtil::strToInt(literal, &number))
         return 0;
     return number;
 }
 
 double CCommonMethod::coverDoubleData(DataType type, const std::string& literal)
 {
-    if (type == TYPE_FLOAT || type == TYPE_DOUBLE) {
+    if (CDataTypeTable::IsReal(type)) {
         double number = 0;
         return CStringUtil::strToDouble(literal, &number) ? number : 0;
     }
-    if (isNumeric(type)) {
+    if (CDataTypeTable::IsInteger(type)) {
         long long number = 0;
         return CStringUtil::strToInt(literal, &number) ? static_cast<double>(number) : 0;
     }
@@ -409,35 +328,14 @@ bool CCommonMethod::isRegex(const std::string& name)
 
 std::string CCommonMethod::dataTypeToString(DataType type)
 {
-    if (type < TYPE_UNKNOW || type > TYPE_EOVERRANGE)
-        return std::string();
-    return kDataTypeNames[type];
+    const DataTypeRow* row = CDataTypeTable::Find(type);
+    return row ? row->name : std::string();
 }
 
 VMFILE_YLC_Datatype CCommonMethod::DataTypeToYLCDataType(DataType type)
 {
-    switch (type) {
-    case TYPE_VOID:
-        return YLC_DATATYPE_VOID;
-    case TYPE_INT8:
-        return YLC_DATATYPE_INT8;
-    case TYPE_INT16:
-        return YLC_DATATYPE_INT16;
-    case TYPE_INT32:
-        return YLC_DATATYPE_INT32;
-    case TYPE_INT64:
-        return YLC_DATATYPE_INT64;
-    case TYPE_FLOAT:
-        return YLC_DATATYPE_FLOAT;
-    case TYPE_DOUBLE:
-        return YLC_DATATYPE_DOUBLE;
-    case TYPE_BOOL:
-        return YLC_DATATYPE_BOOL;
-    case TYPE_STRING:
-        return YLC_DATATYPE_STRING;
-    default:
-        return YLC_DATATYPE_OTHER;
-    }
+    const DataTypeRow* row = CDataTypeTable::Find(type);
+    return row ? row->outputCode : YLC_DATATYPE_OTHER;
 }
 
 VMFILE_YLC_OperatorCode CCommonMethod::StrToYLCOperatorCode(const std::string& op)
@@ -761,8 +659,8 @@ bool CCommonMethod::CBasicDataSameType(DataType type, CSyntaxTreeNode* node)
         answer = true;
         if (type == TYPE_BOOL)
             *value = CBasicData(value->GetDataType() == TYPE_BOOL && value->GetBool());
-        else if (type >= TYPE_INT8 && type <= TYPE_INT64)
-            *value = withIntWidth(type, coverBasicDataIntData(value), [](auto number) { return CBasicData(number); });
+        else if (CDataTypeTable::IsInteger(type))
+            *value = intValue(type, value->GetInteger());
         else if (type == TYPE_FLOAT)
             *value = CBasicData(static_cast<float>(coverBasicDataDoubleData(value)));
         else if (type == TYPE_DOUBLE)

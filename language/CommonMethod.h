@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BasicData.h"
+#include "DataTypeTable.h"
 #include "ErrorCode.h"
 #include "Operator.h"
 
@@ -13,20 +14,6 @@ namespace LanugageV4 {
 class CBasicData;
 class CSyntaxTreeNode;
 class CFunction;
-
-// Type codes of the YLC file.
-enum VMFILE_YLC_Datatype {
-    YLC_DATATYPE_VOID = 32,
-    YLC_DATATYPE_INT8 = 33,
-    YLC_DATATYPE_INT16 = 34,
-    YLC_DATATYPE_INT32 = 35,
-    YLC_DATATYPE_INT64 = 36,
-    YLC_DATATYPE_FLOAT = 37,
-    YLC_DATATYPE_DOUBLE = 38,
-    YLC_DATATYPE_BOOL = 39,
-    YLC_DATATYPE_STRING = 40,
-    YLC_DATATYPE_OTHER = 41
-};
 
 // Static helpers shared by every rule-language library: error texts, type rules,
 // literal conversion, byte and text helpers, overload scoring.

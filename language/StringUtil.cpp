@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "DataTypeTable.h"
+
 namespace LanugageV4 {
 
 namespace {
@@ -558,17 +560,20 @@ bool CStringUtil::StringEndWith(const std::string& text, const std::string& suff
 
 signed char CStringUtil::ToInt8(const std::string& text, bool* ok, int base)
 {
-    return toRangedInt<signed char>(text, ok, base, -128, 127);
+    const DataTypeRow& int8 = *CDataTypeTable::Find(TYPE_INT8);
+    return toRangedInt<signed char>(text, ok, base, int8.lowest, int8.highest);
 }
 
 short CStringUtil::ToInt16(const std::string& text, bool* ok, int base)
 {
-    return toRangedInt<short>(text, ok, base, -32768, 32767);
+    const DataTypeRow& int16 = *CDataTypeTable::Find(TYPE_INT16);
+    return toRangedInt<short>(text, ok, base, int16.lowest, int16.highest);
 }
 
 int CStringUtil::ToInt32(const std::string& text, bool* ok, int base)
 {
-    return toRangedInt<int>(text, ok, base, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    const DataTypeRow& int32 = *CDataTypeTable::Find(TYPE_INT32);
+    return toRangedInt<int>(text, ok, base, int32.lowest, int32.highest);
 }
 
 long long CStringUtil::ToInt64(const std::string& text, bool* ok, int base)

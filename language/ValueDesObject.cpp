@@ -5,6 +5,7 @@
 #include <boost/regex.hpp>
 
 #include "CommonMethod.h"
+#include "DataTypeTable.h"
 #include "ErrorCode.h"
 #include "LanguageLogger.h"
 #include "StringUtil.h"
@@ -72,16 +73,11 @@ bool IsLiteral(const std::string& piece)
     return CStringUtil::IsNumber(piece) || CStringUtil::IsNull(piece);
 }
 
-bool IsIntegerType(DataType type)
-{
-    return type >= TYPE_INT8 && type <= TYPE_INT64;
-}
-
 // Interval ends are compared in the declared type: integers as 64-bit integers
 // (a float would merge neighbours above 2^24), everything else as double.
 bool EndsInOrder(DataType type, const std::string& lower, const std::string& upper)
 {
-    if (IsIntegerType(type)) {
+    if (CDataTypeTable::IsInteger(type)) {
         long long low = 0, high = 0;
         if (CStringUtil::strToInt(lower, &low) && CStringUtil::strToInt(upper, &high))
             return low <= high;

@@ -6,6 +6,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "DataTypeTable.h"
 #include "ErrorCode.h"
 #include "LanguageData.h"
 #include "MakefileMethod.h"
@@ -105,35 +106,31 @@ void WriteValue(ItemWriter& writer, const ItemSource& item)
         return;
     }
     const DataType type = item.returnType;
-    switch (type) {
-    case TYPE_BOOL: {
+    switch (CDataTypeTable::KindOf(type)) {
+    case KIND_BOOL: {
         const bool value = IsTrueText(text);
         writer.Write([value](PackContext& c) { c.PackBoolean(value); }, label, value);
         return;
     }
-    case TYPE_INT8:
-    case TYPE_INT16:
-    case TYPE_INT32:
-    case TYPE_INT64: {
+    case KIND_INTEGER: {
         const long long value = CCommonMethod::coverIntData(type, text);
         writer.Write([value](PackContext& c) { c.PackSigned(value); }, label, value);
         return;
     }
-    case TYPE_FLOAT: {
-        float value = 0;
-        if (!CStringUtil::strToFloat(text, &value))
-            value = 0;
-        writer.Write([value](PackContext& c) { c.PackFloat(value); }, label, value);
+    case KIND_REAL:
+        if (type == TYPE_FLOAT) {
+            float value = 0;
+            if (!CStringUtil::strToFloat(text, &value))
+                value = 0;
+            writer.Write([value](PackContext& c) { c.PackFloat(value); }, label, value);
+        } else {
+            double value = 0;
+            if (!CStringUtil::strToDouble(text, &value))
+                value = 0;
+            writer.Write([value](PackContext& c) { c.PackDouble(value); }, label, value);
+        }
         return;
-    }
-    case TYPE_DOUBLE: {
-        double value = 0;
-        if (!CStringUtil::strToDouble(text, &value))
-            value = 0;
-        writer.Write([value](PackContext& c) { c.PackDouble(value); }, label, value);
-        return;
-    }
-    case TYPE_STRING: {
+    case KIND_STRING: {
         std::string unquoted = text;
         CStringUtil::StringRemoveOuterDoubleQuates(unquoted);
         const std::string utf8 = CStringUtil::AnsiToUtf8(unquoted);

@@ -7,6 +7,7 @@
 
 #include "BasicObject.h"
 #include "CommonMethod.h"
+#include "DataTypeTable.h"
 #include "ErrorCode.h"
 #include "FuncDesObject.h"
 #include "Function.h"
@@ -58,11 +59,6 @@ const ColumnTitle kFunctionColumns[] = {{"函数名称", ErrorCode::FunctionName
                                         {"参数值描述", ErrorCode::FunctionDesColumnMissing}};
 const char kStatementColumn[] = "语句内容";
 const std::string kEmptyText;
-
-const std::pair<const char*, DataType> kTypeNames[] = {
-    {"void", TYPE_VOID},   {"bool", TYPE_BOOL},     {"int8", TYPE_INT8},
-    {"int16", TYPE_INT16}, {"int32", TYPE_INT32},   {"int64", TYPE_INT64},
-    {"float", TYPE_FLOAT}, {"double", TYPE_DOUBLE}, {"string", TYPE_STRING}};
 
 struct ConfigRule {
     YConfigType key;
@@ -505,8 +501,9 @@ bool CLanguageData::CLanguageDataPrivate::checkTypeParamList(const std::string& 
     std::vector<std::string> pieces;
     CStringUtil::SplitString(text, pieces, ",");
     for (std::string& piece : pieces) {
+        // A parameter holds a value: void is none.
         const DataType type = isDataType(CStringUtil::trimTab(piece, 0));
-        if (type < TYPE_BOOL) {
+        if (CDataTypeTable::KindOf(type) == KIND_NONE) {
             return false;
         }
         types.push_back(type);
@@ -580,12 +577,8 @@ bool CLanguageData::CLanguageDataPrivate::checkAliasesOf(CValueDesObject* valueD
 
 DataType CLanguageData::CLanguageDataPrivate::isDataType(const std::string& text)
 {
-    for (const auto& typeName : kTypeNames) {
-        if (text == typeName.first) {
-            return typeName.second;
-        }
-    }
-    return TYPE_UNKNOW;
+    const DataTypeRow* row = CDataTypeTable::FindDeclared(text);
+    return row ? row->type : TYPE_UNKNOW;
 }
 
 // ---------------------------------------------------------------- configuration

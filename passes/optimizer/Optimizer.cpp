@@ -1,8 +1,6 @@
 #include "Optimizer.h"
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -10,6 +8,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "DataTypeTable.h"
 #include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
@@ -22,43 +21,21 @@ namespace LanugageV4 {
 
 namespace {
 
-template <typename T>
-std::string Format(const char* format, T value)
-{
-    int length = std::snprintf(nullptr, 0, format, value);
-    if (length <= 0)
-        return std::string();
-    std::string text(static_cast<size_t>(length), '\0');
-    std::snprintf(&text[0], text.size() + 1, format, value);
-    return text;
-}
-
-// The constant text of a folded value; false for a type that has none.
+// The constant text of a folded value; false for a type that has none. Reals keep
+// six fraction digits.
 bool ValueText(CBasicData* value, std::string& text)
 {
-    switch (value->GetDataType()) {
-    case TYPE_BOOL:
+    switch (CDataTypeTable::KindOf(value->GetDataType())) {
+    case KIND_BOOL:
         text = value->GetBool() ? "true" : "false";
         return true;
-    case TYPE_INT8:
-        text = Format("%d", static_cast<int>(value->GetInt8()));
+    case KIND_INTEGER:
+        text = std::to_string(value->GetInteger());
         return true;
-    case TYPE_INT16:
-        text = Format("%d", static_cast<int>(value->GetInt16()));
+    case KIND_REAL:
+        text = CCommonMethod::StdFormat("%f", value->GetReal());
         return true;
-    case TYPE_INT32:
-        text = Format("%d", value->GetInt32());
-        return true;
-    case TYPE_INT64:
-        text = Format("%" PRId64, static_cast<int64_t>(value->GetInt64()));
-        return true;
-    case TYPE_FLOAT:
-        text = Format("%f", static_cast<double>(value->GetFloat32()));
-        return true;
-    case TYPE_DOUBLE:
-        text = Format("%f", value->GetDouble64());
-        return true;
-    case TYPE_STRING:
+    case KIND_STRING:
         text = value->GetString();
         return true;
     default:
@@ -275,10 +252,10 @@ bool COptimizer::COptimizerPrivate::DesOverRange(CValueDesObject* des, DataType 
     std::vector<CValue>& ends = des->GetData();
     if (ends.size() < 2)
         return false;
-    if (type >= TYPE_INT8 && type <= TYPE_INT64)
+    if (CDataTypeTable::IsInteger(type))
         return Inside(CCommonMethod::coverIntData(type, text), CCommonMethod::coverIntData(type, ends[0].GetValue()),
                       CCommonMethod::coverIntData(type, ends[1].GetValue()), des->GetInLeft(), des->GetInRight());
-    if (type == TYPE_FLOAT || type == TYPE_DOUBLE)
+    if (CDataTypeTable::IsReal(type))
         return Inside(CCommonMethod::coverDoubleData(type, text),
                       CCommonMethod::coverDoubleData(type, ends[0].GetValue()),
                       CCommonMethod::coverDoubleData(type, ends[1].GetValue()), des->GetInLeft(), des->GetInRight());

@@ -4,6 +4,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "DataTypeTable.h"
 #include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
@@ -219,25 +220,22 @@ void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node, CBasi
     DataType type =
         named && named->GetDataValue() ? named->GetDataValue()->GetDataType() : CCommonMethod::dataRangeToType(text);
 
-    CBasicData* value = nullptr;
-    switch (type) {
-    case TYPE_EOVERRANGE:
+    if (type == TYPE_EOVERRANGE) {
         LogTokenValue(ErrorCode::DataOutOfRange, token);
         return;
-    case TYPE_BOOL:
+    }
+    CBasicData* value = nullptr;
+    switch (CDataTypeTable::KindOf(type)) {
+    case KIND_BOOL:
         value = new CBasicData(CStringUtil::toBoolean(text));
         break;
-    case TYPE_INT8:
-    case TYPE_INT16:
-    case TYPE_INT32:
-    case TYPE_INT64:
+    case KIND_INTEGER:
         value = CCommonMethod::ConvertToIntValue(CCommonMethod::coverIntData(type, text));
         break;
-    case TYPE_FLOAT:
-    case TYPE_DOUBLE:
+    case KIND_REAL:
         value = CCommonMethod::ConvertToFloatValue(CCommonMethod::coverDoubleData(type, text));
         break;
-    case TYPE_STRING:
+    case KIND_STRING:
         value = new CBasicData(text);
         break;
     default:

@@ -4,6 +4,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "DataTypeTable.h"
 #include "ErrorCode.h"
 #include "LanguageData.h"
 #include "LanguageObject.h"
@@ -32,21 +33,6 @@ bool IsVariableOrCall(CSyntaxTreeNode* node)
     return type == TOKEN_VARIABLE || type == TOKEN_FUNCTION;
 }
 
-bool IsIntegerType(DataType type)
-{
-    return type >= TYPE_INT8 && type <= TYPE_INT64;
-}
-
-bool IsFloatingType(DataType type)
-{
-    return type == TYPE_FLOAT || type == TYPE_DOUBLE;
-}
-
-bool IsNumericType(DataType type)
-{
-    return IsIntegerType(type) || IsFloatingType(type);
-}
-
 // The wider of two types by their number; the left one on a tie.
 DataType Larger(DataType left, DataType right)
 {
@@ -57,9 +43,9 @@ bool ValuesEqual(DataType type, CBasicData* left, CBasicData* right)
 {
     if (type == TYPE_BOOL)
         return left->GetBool() == right->GetBool();
-    if (IsIntegerType(type))
+    if (CDataTypeTable::IsInteger(type))
         return CCommonMethod::coverBasicDataIntData(left) == CCommonMethod::coverBasicDataIntData(right);
-    if (IsFloatingType(type))
+    if (CDataTypeTable::IsReal(type))
         return CCommonMethod::coverBasicDataDoubleData(left) == CCommonMethod::coverBasicDataDoubleData(right);
     return left->GetString() == right->GetString();
 }
@@ -215,7 +201,7 @@ void CSenseCheck::CSenseCheckPrivate::relationalOperator2(CSyntaxTreeNode* node)
         return;
     }
     const std::string& op = TextOf(node);
-    bool outcome = IsIntegerType(Larger(leftType, rightType))
+    bool outcome = CDataTypeTable::IsInteger(Larger(leftType, rightType))
         ? Ordered(op, CCommonMethod::coverBasicDataIntData(leftValue), CCommonMethod::coverBasicDataIntData(rightValue))
         : Ordered(op, CCommonMethod::coverBasicDataDoubleData(leftValue),
                   CCommonMethod::coverBasicDataDoubleData(rightValue));
@@ -263,7 +249,7 @@ void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
     CBasicData* leftValue = left->GetBasicData();
     CBasicData* rightValue = right->GetBasicData();
     if (IsVariableOrCall(left) || IsVariableOrCall(right)) {
-        if (!IsNumericType(working)) {
+        if (!CDataTypeTable::IsNumeric(working)) {
             LogError(ErrorCode::ArithmeticOperandsInvalid, token, OperatorKeywords(node));
             return;
         }
@@ -280,7 +266,7 @@ void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
     }
 
     CBasicData* result = nullptr;
-    if (IsIntegerType(working)) {
+    if (CDataTypeTable::IsInteger(working)) {
         long long divisor = CCommonMethod::coverBasicDataIntData(rightValue);
         if (op == OperatorDefine::DIV && divisor == 0) {
             data->Logout(LEVEL_ERROR, MODULE_SENSECHECK, ErrorCode::DivisionByZero, token->GetRowNo(), token->GetPos(),
@@ -289,7 +275,7 @@ void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
         }
         result =
             CCommonMethod::ConvertToIntValue(FoldInteger(op, CCommonMethod::coverBasicDataIntData(leftValue), divisor));
-    } else if (IsFloatingType(working)) {
+    } else if (CDataTypeTable::IsReal(working)) {
         double divisor = CCommonMethod::coverBasicDataDoubleData(rightValue);
         if (op == OperatorDefine::DIV && divisor == 0) {
             LogError(ErrorCode::DivisionByZero, token, OperatorKeywords(node));
