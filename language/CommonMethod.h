@@ -15,8 +15,10 @@ class CBasicData;
 class CSyntaxTreeNode;
 class CFunction;
 
-// Static helpers shared by every rule-language library: error texts, type rules,
-// literal conversion, byte and text helpers, overload scoring.
+// Static helpers shared by every rule-language library, one source per topic: type
+// rules and literal conversion in CommonMethodTypes.cpp, bytes and digests in
+// CommonMethodBytes.cpp, overload scoring in CommonMethodOverloads.cpp, error texts,
+// formatted texts and the system in CommonMethod.cpp.
 class CCommonMethod {
 public:
     CCommonMethod() = delete;
