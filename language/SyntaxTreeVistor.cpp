@@ -142,11 +142,6 @@ void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxT
     WriteInOrder(node, out, text, true);
 }
 
-std::string CSyntaxTreeVistor::ListingLabel(CSyntaxTreeNode* root)
-{
-    return "逻辑编号=" + std::to_string(root->GetToken()->GetRowNo()) + " --> ";
-}
-
 // Every item is written between two blanks; variables and functions write their
 // table id instead of their name when ids are asked for.
 void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text,

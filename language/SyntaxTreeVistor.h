@@ -26,8 +26,6 @@ public:
     void InOrder(CSyntaxTreeNode* node, int* low, int* high);
     void InOrderStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text);
     void InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text);
-    // "逻辑编号=<statement number> --> ", which opens every listing of a statement tree.
-    static std::string ListingLabel(CSyntaxTreeNode* root);
     void LevelOrder(CSyntaxTreeNode* node, std::vector<std::vector<CSyntaxTreeNode*>>& levels);
     std::vector<CSyntaxTreeNode*> GetAllNodes(CSyntaxTreeNode* node);
 

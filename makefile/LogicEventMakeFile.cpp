@@ -13,6 +13,7 @@
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
 #include "Token.h"
+#include "TreeListing.h"
 
 namespace LanugageV4 {
 
@@ -176,15 +177,7 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
         return;
     }
     data_->Logout(LEVEL_INFO, MODULE_OPTIMIZER, "逻辑语句拆分：");
-    // The listing is costly: build it only when its Debug records will be kept.
-    if (!data_->IsEmitted(LEVEL_DEBUG))
-        return;
-    for (CSyntaxTreeNode* event : events_) {
-        std::vector<CSyntaxTreeNode*> nodes;
-        std::string text = CSyntaxTreeVistor::ListingLabel(event);
-        visitor.InOrderIDStr(event, nodes, text);
-        data_->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, text);
-    }
+    CTreeListing(data_->GetLogHandle(), LEVEL_DEBUG, MODULE_OPTIMIZER, true).Log(events_);
 }
 
 void CLogicEventMakeFile::RegisterTriggerVariables(CSyntaxTreeNode* node)

@@ -16,6 +16,7 @@
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
 #include "Token.h"
+#include "TreeListing.h"
 
 namespace LanugageV4 {
 
@@ -137,18 +138,7 @@ bool COptimizer::COptimizerPrivate::Optimizer(std::vector<CSyntaxTreeNode*>& tre
             return false;
     }
     languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, "代码优化分析：");
-    // The listing is costly: build it only when its Debug records will be kept.
-    if (!languageData->IsEmitted(LEVEL_DEBUG))
-        return true;
-    for (CSyntaxTreeNode* tree : trees) {
-        if (!tree)
-            continue;
-        // The listing is written straight after its prefix, in the record's own text.
-        std::string text = CSyntaxTreeVistor::ListingLabel(tree);
-        walk.clear();
-        visitor.InOrderStr(tree, walk, text);
-        languageData->Logout(LEVEL_DEBUG, MODULE_OPTIMIZER, text);
-    }
+    CTreeListing(languageData->GetLogHandle(), LEVEL_DEBUG, MODULE_OPTIMIZER, false).Log(trees);
     return true;
 }
 

@@ -7,14 +7,18 @@
 #include "LanguageData.h"
 #include "Operator.h"
 #include "SyntaxTreeNode.h"
-#include "SyntaxTreeVistor.h"
 #include "Token.h"
+#include "TreeListing.h"
 
 namespace LanugageV4 {
 
 class COutForge::COutForgePrivate {
 public:
-    explicit COutForgePrivate(CLanguageData* data) : data(data) {}
+    explicit COutForgePrivate(CLanguageData* data)
+        : data(data),
+          listing(data ? data->GetLogHandle() : nullptr, LEVEL_INFO, MODULE_OUTFORGE, true)
+    {
+    }
     virtual ~COutForgePrivate() = default;
 
     bool ToTargetCode(CSyntaxTreeNode* root);
@@ -23,9 +27,8 @@ private:
     static void AddParticipatingCondition(CSyntaxTreeNode* root);
 
     CLanguageData* data;
-    // The statement listing and its walk, kept between statements so that their room is reused.
-    std::string listing;
-    std::vector<CSyntaxTreeNode*> walk;
+    // Kept between statements so that its room is reused.
+    CTreeListing listing;
 };
 
 COutForge::COutForge(CLanguageData* data) : d(new COutForgePrivate(data)) {}
@@ -50,14 +53,7 @@ bool COutForge::COutForgePrivate::ToTargetCode(CSyntaxTreeNode* root)
     if (!childs.empty() && childs.front()->GetToken()->GetTokenValue() != OperatorDefine::ConditionSplit)
         AddParticipatingCondition(root);
 
-    // The statement listing is costly: build it only when an Info record will be kept.
-    if (!data->IsEmitted(LEVEL_INFO))
-        return true;
-    CSyntaxTreeVistor visitor;
-    listing = CSyntaxTreeVistor::ListingLabel(root);
-    walk.clear();
-    visitor.InOrderIDStr(root, walk, listing);
-    data->Logout(LEVEL_INFO, MODULE_OUTFORGE, listing);
+    listing.Log(root);
     return true;
 }
 

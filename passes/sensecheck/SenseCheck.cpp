@@ -14,6 +14,7 @@
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
 #include "Token.h"
+#include "TreeListing.h"
 
 namespace LanugageV4 {
 
@@ -71,18 +72,7 @@ bool CSenseCheck::CSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& tre
             return false;
     }
     data->Logout(LEVEL_DEBUG, MODULE_SENSECHECK, "代码优化分析：");
-    // The listing is costly: build it only when its Debug records will be kept.
-    if (!data->IsEmitted(LEVEL_DEBUG))
-        return true;
-    for (CSyntaxTreeNode* tree : trees) {
-        if (!tree)
-            continue;
-        // The listing is written straight after its prefix, in the record's own text.
-        std::string text = CSyntaxTreeVistor::ListingLabel(tree);
-        walk.clear();
-        visitor.InOrderStr(tree, walk, text);
-        data->Logout(LEVEL_DEBUG, MODULE_SENSECHECK, text);
-    }
+    CTreeListing(data->GetLogHandle(), LEVEL_DEBUG, MODULE_SENSECHECK, false).Log(trees);
     return true;
 }
 
