@@ -17,7 +17,7 @@ const std::string FUNCTION_TABLE = "函数表";
 const std::string FUNCTION_INDEX_TABLE = "函数索引表";
 const std::string FUNCTION_CONFIG_TABLE = "函数配置表";
 const std::string FUNCTION_DES_TABLE = "函数值描述表";
-const std::string ARRAY_LABEL = "数组元素";
+const char* const ARRAY_LABEL = "数组元素";
 
 int TypeCode(DataType type)
 {
@@ -64,10 +64,10 @@ msgpack_blob* CFuncMakeFile::MsgpackPack(CFunction* fn)
     const std::vector<DataType> params = fn->GetParamsList();
     TablePacker packer(data_, 2 * static_cast<uint64_t>(params.size()) + 2);
     const int returnCode = TypeCode(fn->GetReturnDT());
-    packer.PackSigned(returnCode, "返参类型", CBasicData(returnCode));
+    packer.PackSigned(returnCode, "返参类型", returnCode);
     packer.PackArraySize(static_cast<uint32_t>(params.size()), "入参列表");
     for (DataType param : params)
-        packer.PackSigned(TypeCode(param), "入参类型", CBasicData(TypeCode(param)));
+        packer.PackSigned(TypeCode(param), "入参类型", TypeCode(param));
     return packer.TakeBlob();
 }
 
@@ -97,7 +97,7 @@ msgpack_blob* CFuncMakeFile::GetIndexTable(std::vector<FuncIndex>& index)
     TablePacker packer(data_, static_cast<uint64_t>(GetMsgpackBufferMaxSize()) * index.size());
     packer.PackArraySize(static_cast<uint32_t>(index.size()), ARRAY_LABEL);
     for (const FuncIndex& entry : index)
-        packer.PackSigned(entry.offset, "偏移量", CBasicData(static_cast<int>(entry.offset)));
+        packer.PackSigned(entry.offset, "偏移量", static_cast<int>(entry.offset));
     return packer.Finish(ErrorCode::FunctionIndexTablePackFailed, FUNCTION_INDEX_TABLE);
 }
 
@@ -141,7 +141,7 @@ msgpack_blob* CFuncMakeFile::GetFuncDesTable()
     TablePacker packer(data_, capacity);
     packer.PackArraySize(static_cast<uint32_t>(records.size()), ARRAY_LABEL);
     for (const Record& record : records) {
-        packer.PackSigned(record.id, "函数ID", CBasicData(static_cast<long long>(record.id)));
+        packer.PackSigned(record.id, "函数ID", static_cast<long long>(record.id));
         packer.PackArraySize(static_cast<uint32_t>(record.params.size()), "参数数组元素");
         for (const std::string& text : record.params) {
             if (text.empty())

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "BasicData.h"
 #include "CommonMethod.h"
@@ -12,6 +11,7 @@
 #include "MakefileMethod.h"
 #include "StringUtil.h"
 #include "SyntaxTreeNode.h"
+#include "TablePacker.h"
 #include "Token.h"
 
 namespace LanugageV4 {
@@ -62,79 +62,51 @@ size_t ItemRoomSize(const ItemSource& item)
     return item.text.size() + 17;
 }
 
-// Writes one value and, with dump, logs it with the bytes it took.
-class ItemWriter {
-public:
-    ItemWriter(PackContext& ctx, bool dump, CLanguageData* data) : ctx_(ctx), dump_(dump), data_(data) {}
-
-    // The logged value is made only when it is logged.
-    template <typename Pack, typename Value>
-    void Write(Pack pack, const char* label, const Value& value)
-    {
-        unsigned char* mark = ctx_.Current();
-        pack(ctx_);
-        if (dump_)
-            MakefileMethod::MsgpackDebugMsg(data_, ctx_.Start(), &ctx_, mark, label, CBasicData(value));
-    }
-
-private:
-    PackContext& ctx_;
-    bool dump_;
-    CLanguageData* data_;
-};
-
 // The third value of an item, chosen by the first rule of the token that applies.
-void WriteValue(ItemWriter& writer, const ItemSource& item)
+void WriteValue(TablePacker& packer, const ItemSource& item)
 {
     static const char* const label = "token值";
     const std::string& text = item.text;
 
     if (item.tokenType == TOKEN_OPERATOR) {
         const int code = CCommonMethod::StrToYLCOperatorCode(text);
-        writer.Write([code](PackContext& c) { c.PackSigned(code); }, label, code);
+        packer.PackSigned(code, label, code);
         return;
     }
     if (item.tokenType == TOKEN_VARIABLE || item.tokenType == TOKEN_FUNCTION) {
         long long id = 0;
         if (!CStringUtil::strToInt(item.id, &id))
             id = 0;
-        writer.Write([id](PackContext& c) { c.PackSigned(id); }, label, id);
+        packer.PackSigned(id, label, id);
         return;
     }
     if (text == "null") {
-        writer.Write([](PackContext& c) { c.PackNil(); }, label, kNilDumpValue);
+        packer.PackNil(label);
         return;
     }
     const DataType type = item.returnType;
     switch (CDataTypeTable::KindOf(type)) {
-    case KIND_BOOL: {
-        const bool value = IsTrueText(text);
-        writer.Write([value](PackContext& c) { c.PackBoolean(value); }, label, value);
+    case KIND_BOOL:
+        packer.PackBoolean(IsTrueText(text), label);
         return;
-    }
     case KIND_INTEGER: {
         const long long value = CCommonMethod::coverIntData(type, text);
-        writer.Write([value](PackContext& c) { c.PackSigned(value); }, label, value);
+        packer.PackSigned(value, label, value);
         return;
     }
     case KIND_REAL:
         if (type == TYPE_FLOAT) {
             float value = 0;
-            if (!CStringUtil::strToFloat(text, &value))
-                value = 0;
-            writer.Write([value](PackContext& c) { c.PackFloat(value); }, label, value);
+            packer.PackFloat(CStringUtil::strToFloat(text, &value) ? value : 0, label);
         } else {
             double value = 0;
-            if (!CStringUtil::strToDouble(text, &value))
-                value = 0;
-            writer.Write([value](PackContext& c) { c.PackDouble(value); }, label, value);
+            packer.PackDouble(CStringUtil::strToDouble(text, &value) ? value : 0, label);
         }
         return;
     case KIND_STRING: {
         std::string unquoted = text;
         CStringUtil::StringRemoveOuterDoubleQuates(unquoted);
-        const std::string utf8 = CStringUtil::AnsiToUtf8(unquoted);
-        writer.Write([&utf8](PackContext& c) { c.PackStr(utf8); }, label, unquoted);
+        packer.PackStr(CStringUtil::AnsiToUtf8(unquoted), label, unquoted);
         return;
     }
     default:
@@ -142,19 +114,18 @@ void WriteValue(ItemWriter& writer, const ItemSource& item)
     }
 }
 
-void PackItem(PackContext& ctx, bool dump, CLanguageData* data, const ItemSource& item)
+void PackItem(TablePacker& packer, const ItemSource& item)
 {
-    ItemWriter writer(ctx, dump, data);
     const int tokenType = item.tokenType;
-    writer.Write([tokenType](PackContext& c) { c.PackSigned(tokenType); }, "token类型", tokenType);
+    packer.PackSigned(tokenType, "token类型", tokenType);
 
     // Variables and calls carry their table id, an int32.
     const int typeCode = (tokenType == TOKEN_VARIABLE || tokenType == TOKEN_FUNCTION)
         ? static_cast<int>(YLC_DATATYPE_INT32)
         : static_cast<int>(CCommonMethod::DataTypeToYLCDataType(item.returnType));
-    writer.Write([typeCode](PackContext& c) { c.PackSigned(typeCode); }, "数据类型", typeCode);
+    packer.PackSigned(typeCode, "数据类型", typeCode);
 
-    WriteValue(writer, item);
+    WriteValue(packer, item);
 }
 
 // The configured size limit of one item, read once for a whole part.
@@ -165,7 +136,9 @@ public:
     {
     }
 
-    // The error of an item of that length; 0 when it may go in.
+    // The error of an item of that length; 0 when it may go in. An unreadable limit
+    // is reported under the code of the value-description table, as every reader of
+    // these records knows it.
     int ErrorFor(size_t length) const
     {
         if (!readable_)
@@ -180,18 +153,15 @@ private:
     bool readable_;
 };
 
-// Packs the item straight into the part when the part has room for its worst case,
-// which a part sized by its budget always has; otherwise it is packed aside and copied.
+// The item goes into the part whole or not at all. It is packed straight into the
+// part when the part has room for its worst case, which a part sized by its budget
+// always has, otherwise aside and copied.
 bool AppendItem(PackContext& part, bool dump, CLanguageData* data, const ItemSource& item, const ItemLimit& limit)
 {
-    const size_t room = ItemRoomSize(item);
-    const bool inPlace = part.Room() >= room;
-    std::vector<unsigned char> aside(inPlace ? 0 : room);
-    PackContext ctx(inPlace ? part.Current() : aside.data(), room);
-    PackItem(ctx, dump, data, item);
-    const size_t length = ctx.Length();
-    int code = limit.ErrorFor(length);
-    if (code == 0 && !(inPlace ? part.Claim(length) : part.PackInsert(aside.data(), length)))
+    TablePacker packer(data, part, ItemRoomSize(item), dump);
+    PackItem(packer, item);
+    int code = limit.ErrorFor(packer.Length());
+    if (code == 0 && !packer.Join())
         code = ErrorCode::LogicTablePackFailed; // the part's buffer is sized to hold every item; never a cut part
     if (code != 0) {
         MakefileMethod::LogTableError(data, code, kLogicTableName);
@@ -210,20 +180,6 @@ bool AppendArgumentCount(PackContext& part, bool dump, CLanguageData* data, CSyn
     return AppendItem(part, dump, data, item, limit);
 }
 
-// Most parts are a few dozen bytes: those are packed on the stack.
-class PartRoom {
-public:
-    explicit PartRoom(size_t size) : size_(size), large_(size > sizeof local_ ? size : 0) {}
-
-    unsigned char* Data() { return large_.empty() ? local_ : large_.data(); }
-    size_t Size() const { return size_; }
-
-private:
-    unsigned char local_[512];
-    size_t size_;
-    std::vector<unsigned char> large_;
-};
-
 } // namespace
 
 LogicData::LogicData() = default;
@@ -241,10 +197,9 @@ uint32_t LogicData::GetMsgpackBufferMaxSize()
 msgpack_blob* LogicData::MsgpackPackItem(bool dump, CLanguageData* data, CSyntaxTreeNode* node)
 {
     const ItemSource item = SourceOf(node);
-    std::vector<unsigned char> room(ItemRoomSize(item));
-    PackContext ctx(room.data(), room.size());
-    PackItem(ctx, dump, data, item);
-    return ctx.ToBlob();
+    TablePacker packer(data, ItemRoomSize(item), dump && MakefileMethod::DumpWanted(data));
+    PackItem(packer, item);
+    return packer.TakeBlob();
 }
 
 bool LogicData::addData(PackContext* ctx, bool dump, CLanguageData* data, CSyntaxTreeNode* node)
@@ -258,30 +213,24 @@ msgpack_blob* LogicData::MsgpackPack(bool dump, CLanguageData* data)
     for (CSyntaxTreeNode* node : nodes)
         calls += IsFunctionNode(node) ? 1 : 0;
 
-    PartRoom room(GetMsgpackBufferMaxSize() + 9 * static_cast<size_t>(calls));
-    PackContext ctx(room.Data(), room.Size());
     // Parts are packed twice, once for their key and once into the table: at the usual
     // log level neither pass builds a dump.
-    dump = dump && MakefileMethod::DumpWanted(data);
-
-    const uint32_t count = static_cast<uint32_t>(nodes.size()) + calls;
-    unsigned char* mark = ctx.Current();
-    ctx.PackArraySize(count);
-    if (dump) {
-        MakefileMethod::MsgpackDebugMsg(data, ctx.Start(), &ctx, mark, "token数组元素",
-                                        CBasicData(static_cast<int>(count)));
+    TablePacker part(data, GetMsgpackBufferMaxSize() + 9 * static_cast<uint64_t>(calls),
+                     dump && MakefileMethod::DumpWanted(data));
+    part.PackArraySize(static_cast<uint32_t>(nodes.size()) + calls, "token数组元素");
+    if (part.Dumping())
         MakefileMethod::LogEmptyDebug(data);
-    }
 
     const ItemLimit limit(data);
+    PackContext& room = part.Context();
     for (CSyntaxTreeNode* node : nodes) {
         const ItemSource item = SourceOf(node);
-        if (item.tokenType == TOKEN_FUNCTION && !AppendArgumentCount(ctx, dump, data, node, limit))
+        if (item.tokenType == TOKEN_FUNCTION && !AppendArgumentCount(room, part.Dumping(), data, node, limit))
             return nullptr;
-        if (!AppendItem(ctx, dump, data, item, limit))
+        if (!AppendItem(room, part.Dumping(), data, item, limit))
             return nullptr;
     }
-    return ctx.ToBlob();
+    return part.TakeBlob();
 }
 
 std::string& LogicData::Sha1(CLanguageData* data)

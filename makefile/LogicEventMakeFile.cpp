@@ -12,6 +12,7 @@
 #include "StringUtil.h"
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
+#include "TablePacker.h"
 #include "Token.h"
 #include "TreeListing.h"
 
@@ -116,17 +117,6 @@ bool MayHaveAlternatives(CSyntaxTreeNode* condition)
 void LogEventTableError(CLanguageData* data, int code)
 {
     MakefileMethod::LogTableError(data, code, kEventTableName);
-}
-
-// Copies the bytes written into a blob; a write that did not fit is the table's
-// error rather than a table cut short.
-msgpack_blob* FinishTable(CLanguageData* data, PackContext& ctx, int code, const char* tableName)
-{
-    if (ctx.Failed() || ctx.Length() == 0) {
-        MakefileMethod::LogTableError(data, code, tableName);
-        return nullptr;
-    }
-    return ctx.ToBlob();
 }
 
 } // namespace
@@ -431,23 +421,16 @@ msgpack_blob* CLogicEventMakeFile::GetLogicsTable()
         return nullptr;
     MakefileMethod::LogTableBanner(data_, kLogicTableName);
 
-    const int size = GetMsgpackBufferLogicsMaxSize();
-    unsigned char* buffer = new unsigned char[size];
-    PackContext ctx(buffer, size);
-    bool ok = true;
+    TablePacker table(data_, GetMsgpackBufferLogicsMaxSize());
     for (LogicData& entry : logics_) {
         msgpack_blob* packed = entry.MsgpackPack(true, data_);
-        if (packed == nullptr) {
-            ok = false; // its error is logged already
-            break;
-        }
-        ctx.PackInsert(packed->data, packed->length);
+        if (packed == nullptr)
+            return nullptr; // its error is logged already
+        table.Insert(packed->data, packed->length);
         FreeMsgpackBlob(packed);
         MakefileMethod::LogEmptyDebug(data_);
     }
-    msgpack_blob* table = ok ? FinishTable(data_, ctx, ErrorCode::LogicTablePackFailed, kLogicTableName) : nullptr;
-    delete[] buffer;
-    return table;
+    return table.TakeTable(ErrorCode::LogicTablePackFailed, kLogicTableName);
 }
 
 uint32_t CLogicEventMakeFile::EntryOffset(int32_t entryIndex)
@@ -475,24 +458,15 @@ bool CLogicEventMakeFile::StatementNoWanted()
     return data_->GetLanguageConfigFlag(Y_CONFIG_LOGIC_NO, "1");
 }
 
-void CLogicEventMakeFile::WriteEventItem(PackContext& ctx, const EventItem& item, bool withStatementNo, bool dump)
+// Every event writes nine values: their dumps are built only when they are logged.
+void CLogicEventMakeFile::WriteEventItem(TablePacker& packer, const EventItem& item, bool withStatementNo)
 {
     const bool withFalseAction = item.falseTypeIndex != -1;
     const int flags = (withFalseAction ? 15 : 7) + (withStatementNo ? 16 : 0);
+    packer.PackUnsigned(static_cast<uint64_t>(flags), "事件内容", static_cast<signed char>(flags));
 
-    // Every event writes nine values: their dumps are built only when they are logged.
-    unsigned char* mark = ctx.Current();
-    ctx.PackUnsigned(static_cast<uint64_t>(flags));
-    if (dump)
-        MakefileMethod::MsgpackDebugMsg(data_, ctx.Start(), &ctx, mark, "事件内容",
-                                        CBasicData(static_cast<signed char>(flags)));
-
-    auto write = [&](const char* label, uint32_t value) {
-        unsigned char* before = ctx.Current();
-        ctx.PackUnsigned(value);
-        if (dump)
-            MakefileMethod::MsgpackDebugMsg(data_, ctx.Start(), &ctx, before, label,
-                                            CBasicData(static_cast<int>(value)));
+    auto write = [&packer](const char* label, uint32_t value) {
+        packer.PackUnsigned(value, label, static_cast<int>(value));
     };
     const struct {
         const char* label;
@@ -512,37 +486,28 @@ void CLogicEventMakeFile::WriteEventItem(PackContext& ctx, const EventItem& item
         write("语句行号", static_cast<uint32_t>(item.logicNo));
 }
 
-void CLogicEventMakeFile::WriteEventList(PackContext& ctx, const std::vector<EventItem>& items, bool withStatementNo,
-                                         bool dump)
+void CLogicEventMakeFile::WriteEventList(TablePacker& packer, const std::vector<EventItem>& items, bool withStatementNo)
 {
-    unsigned char* mark = ctx.Current();
-    ctx.PackArraySize(static_cast<uint32_t>(items.size()));
-    MakefileMethod::MsgpackDebugMsg(data_, ctx.Start(), &ctx, mark, "事件变量数组元素",
-                                    CBasicData(static_cast<int>(items.size())));
+    packer.PackArraySize(static_cast<uint32_t>(items.size()), "事件变量数组元素");
     MakefileMethod::LogEmptyDebug(data_);
     for (const EventItem& item : items) {
-        WriteEventItem(ctx, item, withStatementNo, dump);
+        WriteEventItem(packer, item, withStatementNo);
         MakefileMethod::LogEmptyDebug(data_);
     }
 }
 
 msgpack_blob* CLogicEventMakeFile::getEventItem(EventItem item)
 {
-    unsigned char buffer[kEventRecordMaxSize];
-    PackContext ctx(buffer, sizeof buffer);
-    WriteEventItem(ctx, item, StatementNoWanted(), MakefileMethod::DumpWanted(data_));
-    return FinishTable(data_, ctx, ErrorCode::EventTablePackFailed, kEventTableName);
+    TablePacker packer(data_, kEventRecordMaxSize);
+    WriteEventItem(packer, item, StatementNoWanted());
+    return packer.TakeTable(ErrorCode::EventTablePackFailed, kEventTableName);
 }
 
 msgpack_blob* CLogicEventMakeFile::getEventTableSub(std::vector<EventItem>& items)
 {
-    const size_t size = kArrayHeaderMaxSize + kEventRecordMaxSize * items.size();
-    unsigned char* buffer = new unsigned char[size];
-    PackContext ctx(buffer, size);
-    WriteEventList(ctx, items, StatementNoWanted(), MakefileMethod::DumpWanted(data_));
-    msgpack_blob* list = FinishTable(data_, ctx, ErrorCode::EventTablePackFailed, kEventTableName);
-    delete[] buffer;
-    return list;
+    TablePacker packer(data_, kArrayHeaderMaxSize + kEventRecordMaxSize * static_cast<uint64_t>(items.size()));
+    WriteEventList(packer, items, StatementNoWanted());
+    return packer.TakeTable(ErrorCode::EventTablePackFailed, kEventTableName);
 }
 
 msgpack_blob* CLogicEventMakeFile::GetEventTable()
@@ -551,28 +516,23 @@ msgpack_blob* CLogicEventMakeFile::GetEventTable()
         return nullptr;
     MakefileMethod::LogTableBanner(data_, kEventTableName);
 
-    const int size = GetMsgpackBufferEventMaxSize();
-    unsigned char* buffer = new unsigned char[size > 0 ? size : 1];
-    PackContext ctx(buffer, size);
+    TablePacker table(data_, GetMsgpackBufferEventMaxSize());
     const bool withStatementNo = StatementNoWanted();
-    const bool dump = MakefileMethod::DumpWanted(data_);
     eventIndex_.clear();
     eventIndex_.reserve(eventLists_.size());
     runningOffset_ = 0;
     // The lists go straight into the table; the budget holds every list whole.
     for (const auto& list : eventLists_) {
-        const size_t start = ctx.Length();
-        WriteEventList(ctx, list.second, withStatementNo, dump);
+        const size_t start = table.Length();
+        WriteEventList(table, list.second, withStatementNo);
         EventIndex index;
         index.variableId = list.first;
         index.offset = runningOffset_;
-        index.length = static_cast<int32_t>(ctx.Length() - start);
+        index.length = static_cast<int32_t>(table.Length() - start);
         eventIndex_.push_back(index);
         runningOffset_ += index.length;
     }
-    msgpack_blob* table = FinishTable(data_, ctx, ErrorCode::EventTablePackFailed, kEventTableName);
-    delete[] buffer;
-    return table;
+    return table.TakeTable(ErrorCode::EventTablePackFailed, kEventTableName);
 }
 
 msgpack_blob* CLogicEventMakeFile::GetEventIndexTable()
@@ -581,28 +541,13 @@ msgpack_blob* CLogicEventMakeFile::GetEventIndexTable()
         return nullptr;
     MakefileMethod::LogTableBanner(data_, kEventIndexTableName);
 
-    const size_t size = kArrayHeaderMaxSize + kIndexRecordMaxSize * eventIndex_.size();
-    unsigned char* buffer = new unsigned char[size];
-    PackContext ctx(buffer, size);
-
-    auto write = [&](const char* label, int64_t value, const CBasicData& shown) {
-        unsigned char* mark = ctx.Current();
-        ctx.PackSigned(value);
-        MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, mark, label, shown);
-    };
-    unsigned char* mark = ctx.Current();
-    ctx.PackArraySize(static_cast<uint32_t>(eventIndex_.size()));
-    MakefileMethod::MsgpackDebugMsg(data_, buffer, &ctx, mark, "数组元素",
-                                    CBasicData(static_cast<int>(eventIndex_.size())));
+    TablePacker table(data_, kArrayHeaderMaxSize + kIndexRecordMaxSize * static_cast<uint64_t>(eventIndex_.size()));
+    table.PackArraySize(static_cast<uint32_t>(eventIndex_.size()), "数组元素");
     for (const EventIndex& index : eventIndex_) {
-        write("变量id", index.variableId, CBasicData(static_cast<int>(index.variableId)));
-        write("偏移量", index.offset, CBasicData(static_cast<int>(index.offset)));
+        table.PackSigned(index.variableId, "变量id", static_cast<int>(index.variableId));
+        table.PackSigned(index.offset, "偏移量", static_cast<int>(index.offset));
     }
-    MakefileMethod::LogEmptyDebug(data_);
-
-    msgpack_blob* table = FinishTable(data_, ctx, ErrorCode::EventIndexTablePackFailed, kEventIndexTableName);
-    delete[] buffer;
-    return table;
+    return table.Finish(ErrorCode::EventIndexTablePackFailed, kEventIndexTableName);
 }
 
 } // namespace LanugageV4

@@ -16,6 +16,7 @@ class CLanguageData;
 class CSyntaxTreeNode;
 class CSyntaxTreeVistor;
 class CToken;
+class TablePacker;
 
 // The record of one event: the statement number and, for each of the four parts,
 // its number among the entries of its logic type and its position in the logic-data
@@ -102,8 +103,8 @@ private:
     void SplitCopy(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor);
 
     bool StatementNoWanted();
-    void WriteEventItem(PackContext& ctx, const EventItem& item, bool withStatementNo, bool dump);
-    void WriteEventList(PackContext& ctx, const std::vector<EventItem>& items, bool withStatementNo, bool dump);
+    void WriteEventItem(TablePacker& packer, const EventItem& item, bool withStatementNo);
+    void WriteEventList(TablePacker& packer, const std::vector<EventItem>& items, bool withStatementNo);
 
     // Where an entry starts in the logic-data table and how long it is.
     uint32_t EntryOffset(int32_t entryIndex);

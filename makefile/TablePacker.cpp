@@ -1,8 +1,5 @@
 #include "TablePacker.h"
 
-#include "BasicData.h"
-#include "MakefileMethod.h"
-
 namespace LanugageV4 {
 
 namespace {
@@ -20,41 +17,69 @@ constexpr int NIL_BYTE = 0xc0;
 } // namespace
 
 TablePacker::TablePacker(CLanguageData* data, uint64_t capacity)
+    : TablePacker(data, capacity, MakefileMethod::DumpWanted(data))
+{
+}
+
+TablePacker::TablePacker(CLanguageData* data, uint64_t capacity, bool dumping)
     : data_(data),
-      buffer_(UsableCapacity(capacity)),
-      ctx_(buffer_.data(), buffer_.size())
+      dumping_(dumping),
+      ctx_(OwnRoom(UsableCapacity(capacity)), UsableCapacity(capacity))
 {
 }
 
-void TablePacker::PackArraySize(uint32_t count, const std::string& label)
+TablePacker::TablePacker(CLanguageData* data, PackContext& host, size_t room, bool dumping)
+    : data_(data),
+      dumping_(dumping),
+      host_(&host),
+      inHost_(host.Room() >= room),
+      ctx_(inHost_ ? host.Current() : OwnRoom(room), room)
 {
-    unsigned char* mark = ctx_.Current();
-    ctx_.PackArraySize(count);
-    if (MakefileMethod::DumpWanted(data_))
-        Dump(mark, label, CBasicData(static_cast<int>(count)));
 }
 
-void TablePacker::PackSigned(int64_t value, const std::string& label, const CBasicData& shown)
+unsigned char* TablePacker::OwnRoom(size_t size)
 {
-    unsigned char* mark = ctx_.Current();
-    ctx_.PackSigned(value);
-    Dump(mark, label, shown);
+    if (size <= INLINE_ROOM)
+        return local_;
+    large_.reset(new unsigned char[size]);
+    return large_.get();
 }
 
-void TablePacker::PackStr(const std::string& text, const std::string& label)
+void TablePacker::PackArraySize(uint32_t count, const char* label)
 {
-    unsigned char* mark = ctx_.Current();
-    ctx_.PackStr(text);
-    if (MakefileMethod::DumpWanted(data_)) // spares a copy of every key
-        Dump(mark, label, CBasicData(text));
+    Write([count](PackContext& c) { c.PackArraySize(count); }, label, static_cast<int>(count));
 }
 
-void TablePacker::PackNil(const std::string& label)
+void TablePacker::PackNil(const char* label)
 {
-    unsigned char* mark = ctx_.Current();
-    ctx_.PackNil();
-    if (MakefileMethod::DumpWanted(data_))
-        Dump(mark, label, CBasicData(NIL_BYTE));
+    Write([](PackContext& c) { c.PackNil(); }, label, NIL_BYTE);
+}
+
+void TablePacker::PackBoolean(bool value, const char* label)
+{
+    Write([value](PackContext& c) { c.PackBoolean(value); }, label, value);
+}
+
+void TablePacker::PackFloat(float value, const char* label)
+{
+    Write([value](PackContext& c) { c.PackFloat(value); }, label, value);
+}
+
+void TablePacker::PackDouble(double value, const char* label)
+{
+    Write([value](PackContext& c) { c.PackDouble(value); }, label, value);
+}
+
+void TablePacker::Insert(const unsigned char* bytes, size_t count)
+{
+    ctx_.PackInsert(bytes, count);
+}
+
+bool TablePacker::Join()
+{
+    if (!host_ || ctx_.Failed())
+        return false;
+    return inHost_ ? host_->Claim(ctx_.Length()) : host_->PackInsert(ctx_.Start(), ctx_.Length());
 }
 
 msgpack_blob* TablePacker::TakeBlob()
@@ -64,18 +89,18 @@ msgpack_blob* TablePacker::TakeBlob()
     return ctx_.ToBlob();
 }
 
-msgpack_blob* TablePacker::Finish(int errorCode, const std::string& tableName)
+msgpack_blob* TablePacker::TakeTable(ErrorCode::Code errorCode, const std::string& tableName)
 {
-    MakefileMethod::LogEmptyDebug(data_);
     msgpack_blob* blob = TakeBlob();
     if (blob == nullptr)
         MakefileMethod::LogTableError(data_, errorCode, tableName);
     return blob;
 }
 
-void TablePacker::Dump(unsigned char* mark, const std::string& label, const CBasicData& shown)
+msgpack_blob* TablePacker::Finish(ErrorCode::Code errorCode, const std::string& tableName)
 {
-    MakefileMethod::MsgpackDebugMsg(data_, buffer_.data(), &ctx_, mark, label, shown);
+    MakefileMethod::LogEmptyDebug(data_);
+    return TakeTable(errorCode, tableName);
 }
 
 } // namespace LanugageV4

@@ -19,7 +19,7 @@ namespace {
 const std::string VARIABLE_TABLE = "变量表";
 const std::string VARIABLE_CONFIG_TABLE = "变量配置表";
 const std::string VARIABLE_DES_TABLE = "变量值描述表";
-const std::string ARRAY_LABEL = "数组元素";
+const char* const ARRAY_LABEL = "数组元素";
 
 CValueDesObject* ValueDesOf(CBasicObject* variable)
 {
@@ -76,7 +76,7 @@ msgpack_blob* CVariableMakeFile::GetTable()
     packer.PackArraySize(static_cast<uint32_t>(variables.size()), ARRAY_LABEL);
     for (CBasicObject* variable : variables) {
         const int code = CCommonMethod::DataTypeToYLCDataType(DataTypeOf(variable));
-        packer.PackSigned(code, "数据类型", CBasicData(code));
+        packer.PackSigned(code, "数据类型", code);
     }
     return packer.Finish(ErrorCode::VariableTablePackFailed, VARIABLE_TABLE);
 }
@@ -117,7 +117,7 @@ msgpack_blob* CVariableMakeFile::GetVariableDesTable()
     TablePacker packer(data_, capacity);
     packer.PackArraySize(static_cast<uint32_t>(records.size()), ARRAY_LABEL);
     for (const Record& record : records) {
-        packer.PackSigned(record.id, "变量ID", CBasicData(static_cast<long long>(record.id)));
+        packer.PackSigned(record.id, "变量ID", static_cast<long long>(record.id));
         packer.PackStr(record.text, "变量值描述");
     }
     return packer.Finish(ErrorCode::VariableDesTablePackFailed, VARIABLE_DES_TABLE);
