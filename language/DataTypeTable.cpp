@@ -26,23 +26,11 @@ const DataTypeRow* CDataTypeTable::FindDeclared(const std::string& name)
     return nullptr;
 }
 
-bool CDataTypeTable::HoldsInteger(DataType type, long long value)
-{
-    const DataTypeRow* row = Find(type);
-    return row && row->kind == KIND_INTEGER && value >= row->lowest && value <= row->highest;
-}
-
-bool CDataTypeTable::HoldsReal(DataType type, double value)
-{
-    const DataTypeRow* row = Find(type);
-    return row && row->kind == KIND_REAL && value >= -row->largest && value <= row->largest;
-}
-
 // The rows stand narrowest first.
 DataType CDataTypeTable::NarrowestInteger(long long value)
 {
     for (const DataTypeRow& row : DataTypeRows) {
-        if (HoldsInteger(row.type, value))
+        if (row.kind == KIND_INTEGER && value >= row.lowest && value <= row.highest)
             return row.type;
     }
     return TYPE_INT64;

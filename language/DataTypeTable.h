@@ -77,9 +77,17 @@ public:
     static bool IsReal(DataType type) { return KindOf(type) == KIND_REAL; }
     static bool IsNumeric(DataType type) { return IsInteger(type) || IsReal(type); }
     // Whether the integer type holds the value.
-    static bool HoldsInteger(DataType type, long long value);
+    static bool HoldsInteger(DataType type, long long value)
+    {
+        const DataTypeRow* row = Find(type);
+        return row && row->kind == KIND_INTEGER && value >= row->lowest && value <= row->highest;
+    }
     // Whether the real type holds the value as a finite number.
-    static bool HoldsReal(DataType type, double value);
+    static bool HoldsReal(DataType type, double value)
+    {
+        const DataTypeRow* row = Find(type);
+        return row && row->kind == KIND_REAL && value >= -row->largest && value <= row->largest;
+    }
     // The narrowest integer type that holds the value.
     static DataType NarrowestInteger(long long value);
 };

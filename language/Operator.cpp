@@ -1,6 +1,6 @@
 #include "Operator.h"
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace LanugageV4 {
@@ -159,8 +159,11 @@ public:
             const unsigned char first = FirstByte(opLinesStr[number]);
             byFirstByte[groupStart[first] + filled[first]++] = static_cast<unsigned char>(number);
         }
-        for (const OperatorRow& row : opLinesStr)
+        for (const OperatorRow& row : opLinesStr) {
+            if (row.length == 1 && !oneByte[FirstByte(row)])
+                oneByte[FirstByte(row)] = static_cast<unsigned char>(operators.size() + 1);
             operators.push_back(new COperator(row));
+        }
     }
 
     virtual ~COperatorDataPrivate()
@@ -169,16 +172,30 @@ public:
             delete op;
     }
 
-    // The first row of the group of the byte for which fits(row) holds, or null.
-    template <typename Fits>
-    COperator* Find(unsigned char first, Fits fits) const
+    // How a symbol has to meet the text from a given byte on.
+    enum Match { SymbolIsRest, SymbolStartsWithRest, SymbolStartsRest };
+
+    // The first operator, in row order, whose symbol meets the text from the byte at
+    // on (which the text has); null when none does.
+    COperator* Find(const std::string& text, size_t at, Match match) const
     {
+        const size_t rest = text.size() - at;
+        const unsigned char first = static_cast<unsigned char>(text[at]);
         for (int i = groupStart[first]; i < groupStart[first + 1]; ++i) {
             const unsigned char number = byFirstByte[i];
-            if (fits(opLinesStr[number]))
+            const OperatorRow& row = opLinesStr[number];
+            if (LengthFits(match, row.length, rest) &&
+                SameAfterFirst(row.symbol, text.data() + at, std::min<size_t>(row.length, rest)))
                 return operators[number];
         }
         return nullptr;
+    }
+
+    // The operator whose symbol is the byte alone, or null.
+    COperator* OneByte(char byte) const
+    {
+        const unsigned char number = oneByte[static_cast<unsigned char>(byte)];
+        return number ? operators[number - 1] : nullptr;
     }
 
     std::vector<COperator*> operators;
@@ -186,8 +203,33 @@ public:
 private:
     static unsigned char FirstByte(const OperatorRow& row) { return static_cast<unsigned char>(row.symbol[0]); }
 
+    static bool LengthFits(Match match, size_t symbol, size_t rest)
+    {
+        switch (match) {
+        case SymbolIsRest:
+            return symbol == rest;
+        case SymbolStartsWithRest:
+            return symbol >= rest;
+        default:
+            return symbol <= rest;
+        }
+    }
+
+    // Symbols are a byte or two long: the first byte matched already, the rest is
+    // compared in place.
+    static bool SameAfterFirst(const char* symbol, const char* text, size_t count)
+    {
+        for (size_t i = 1; i < count; ++i) {
+            if (symbol[i] != text[i])
+                return false;
+        }
+        return true;
+    }
+
     unsigned char groupStart[257];
     unsigned char byFirstByte[OperatorCount];
+    // Row numbers counted from 1 (0: none) of the one-byte symbols, asked for most.
+    unsigned char oneByte[256] = {};
 };
 
 COperatorData::COperatorData() : d(new COperatorDataPrivate) {}
@@ -205,30 +247,23 @@ const COperatorData& COperatorData::Shared()
 
 COperator* COperatorData::GetOperator(const std::string& text) const
 {
-    if (text.empty())
-        return nullptr;
-    return d->Find(static_cast<unsigned char>(text[0]), [&text](const OperatorRow& row) {
-        return row.length == text.size() && std::memcmp(row.symbol, text.data(), row.length) == 0;
-    });
+    if (text.size() == 1)
+        return d->OneByte(text[0]);
+    return text.empty() ? nullptr : d->Find(text, 0, COperatorDataPrivate::SymbolIsRest);
 }
 
 COperator* COperatorData::GetOperatorStartWith(const std::string& text) const
 {
     if (text.empty())
         return d->operators.empty() ? nullptr : d->operators.front();
-    return d->Find(static_cast<unsigned char>(text[0]), [&text](const OperatorRow& row) {
-        return text.size() <= row.length && std::memcmp(row.symbol, text.data(), text.size()) == 0;
-    });
+    return d->Find(text, 0, COperatorDataPrivate::SymbolStartsWithRest);
 }
 
 COperator* COperatorData::GetOperatorAt(const std::string& text, size_t at) const
 {
     if (at >= text.size())
         return nullptr;
-    const size_t left = text.size() - at;
-    return d->Find(static_cast<unsigned char>(text[at]), [&text, at, left](const OperatorRow& row) {
-        return row.length <= left && std::memcmp(row.symbol, text.data() + at, row.length) == 0;
-    });
+    return d->Find(text, at, COperatorDataPrivate::SymbolStartsRest);
 }
 
 bool COperatorData::HoldsOperator(const std::string& text) const

@@ -1,7 +1,6 @@
 #include "ParserPrivate.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "ErrorCode.h"
@@ -17,9 +16,6 @@ namespace {
 // or chained deeper than any rule needs would exhaust the stack; it is refused as
 // a syntax error instead.
 constexpr int MaxDepth = 1000;
-
-// The priority of a token that is no binary operator; every real priority lies above.
-constexpr int NotBinary = INT_MIN;
 
 bool IsSign(const std::string& text)
 {
@@ -245,14 +241,15 @@ CParserPrivate::Node CParserPrivate::Expression()
 CParserPrivate::Node CParserPrivate::Climb(int minPriority, Node left)
 {
     for (;;) {
-        if (!PeekIsBinary())
+        const COperator* binary = PeekBinary();
+        if (!binary)
             return left;
         CToken* op = Peek();
-        if (COperator::IsAssignOperator(op->GetTokenValue()) && left->GetToken()->GetTokenType() != TOKEN_NAME) {
+        if (binary->HasClass(OPERATOR_ASSIGN) && left->GetToken()->GetTokenType() != TOKEN_NAME) {
             SyntaxError(left->GetToken());
             return nullptr;
         }
-        const int priority = PeekBinaryPriority();
+        const int priority = binary->GetPriority();
         if (priority < minPriority)
             return left;
         Next();
@@ -261,7 +258,8 @@ CParserPrivate::Node CParserPrivate::Climb(int minPriority, Node left)
             SyntaxError(op);
             return nullptr;
         }
-        if (PeekIsBinary() && PeekBinaryPriority() > priority) {
+        const COperator* next = PeekBinary();
+        if (next && next->GetPriority() > priority) {
             right = Climb(priority + 1, std::move(right));
             if (!right)
                 return nullptr;
@@ -385,21 +383,15 @@ bool CParserPrivate::PeekIs(const std::string& symbol) const
     return token && token->GetTokenValue() == symbol;
 }
 
-// Only binary operators continue an expression; ",", ";", "?", "@", ":", "!" and
-// the brackets end it.
-bool CParserPrivate::PeekIsBinary() const
-{
-    return PeekBinaryPriority() != NotBinary;
-}
-
-// The priority of the next token as a binary operator, or NotBinary.
-int CParserPrivate::PeekBinaryPriority() const
+// The next token as a binary operator, or null: only binary operators continue an
+// expression; ",", ";", "?", "@", ":", "!" and the brackets end it.
+const COperator* CParserPrivate::PeekBinary() const
 {
     const CToken* token = Peek();
     if (!token || token->GetTokenType() != TOKEN_OPERATOR)
-        return NotBinary;
+        return nullptr;
     const COperator* op = operators->GetOperator(token->GetTokenValue());
-    return op && op->HasClass(OPERATOR_BINARY) ? op->GetPriority() : NotBinary;
+    return op && op->HasClass(OPERATOR_BINARY) ? op : nullptr;
 }
 
 int CParserPrivate::Depth(const CSyntaxTreeNode* node) const

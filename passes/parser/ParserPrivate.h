@@ -13,6 +13,7 @@
 namespace LanugageV4 {
 
 class CLanguageData;
+class COperator;
 class COperatorData;
 
 // A recursive-descent parser over one token row at a time, with one function per
@@ -80,8 +81,7 @@ private:
     CToken* Peek() const;
     CToken* CurrentOrLast() const;
     bool PeekIs(const std::string& symbol) const;
-    int PeekBinaryPriority() const;
-    bool PeekIsBinary() const;
+    const COperator* PeekBinary() const;
     int Depth(const CSyntaxTreeNode* node) const;
     bool TooDeep(CSyntaxTreeNode* node);
 
