@@ -114,6 +114,22 @@ bool MayHaveAlternatives(CSyntaxTreeNode* condition)
     return top != nullptr && orOperator != nullptr && top->GetPriority() <= orOperator->GetPriority();
 }
 
+bool ByStatementNo(const NumberedEvent& a, const NumberedEvent& b)
+{
+    return a.first < b.first;
+}
+
+// The events by statement number, in filing order within one number.
+std::vector<NumberedEvent> EventsByStatementNo(const std::vector<CSyntaxTreeNode*>& events)
+{
+    std::vector<NumberedEvent> numbered;
+    numbered.reserve(events.size());
+    for (CSyntaxTreeNode* event : events)
+        numbered.emplace_back(event->GetToken()->GetRowNo(), event);
+    std::stable_sort(numbered.begin(), numbered.end(), ByStatementNo);
+    return numbered;
+}
+
 void LogEventTableError(CLanguageData* data, int code)
 {
     MakefileMethod::LogTableError(data, code, kEventTableName);
@@ -232,76 +248,72 @@ void CLogicEventMakeFile::isConditionBool(CSyntaxTreeNode* event, CSyntaxTreeNod
 
 void CLogicEventMakeFile::GetLogicPostForEventExce()
 {
-    std::map<unsigned int, LogicDataMapInfo> numbering;
-    // Events by statement number, in filing order within one number.
-    using RowEvent = std::pair<int, CSyntaxTreeNode*>;
-    std::vector<RowEvent> byRow;
-    byRow.reserve(events_.size());
-    for (CSyntaxTreeNode* event : events_)
-        byRow.emplace_back(event->GetToken()->GetRowNo(), event);
-    std::stable_sort(byRow.begin(), byRow.end(),
-                     [](const RowEvent& a, const RowEvent& b) { return a.first < b.first; });
-
-    bool failed = false;
+    LogicNumbering numbering;
+    const std::vector<NumberedEvent> byStatementNo = EventsByStatementNo(events_);
     for (CSyntaxTreeNode* statement : statements_) {
-        const int row = statement->GetToken()->GetRowNo();
-        CSyntaxTreeNode* participating = ParticipatingCondition(statement);
-        const bool hasFalseAction = ExistFalseAction(statement);
-        CSyntaxTreeNode* results = ChildAt(statement, 1);
-        CSyntaxTreeNode* trueAction = hasFalseAction ? ChildAt(results, 0) : results;
-        CSyntaxTreeNode* falseAction = hasFalseAction ? ChildAt(results, 1) : nullptr;
-
-        EventItem item;
-        item.logicNo = row;
-        const struct {
-            CSyntaxTreeNode* node;
-            logicType type;
-            int32_t* typeIndex;
-            int32_t* entryIndex;
-        } parts[] = {
-            {nullptr, LOGIC_TYPE_EVENT, &item.eventTypeIndex, &item.eventEntryIndex},
-            {participating, LOGIC_TYPE_PARTICIPATING, &item.partTypeIndex, &item.partEntryIndex},
-            {trueAction, LOGIC_TYPE_ACTION, &item.trueTypeIndex, &item.trueEntryIndex},
-            {falseAction, LOGIC_TYPE_ACTION, &item.falseTypeIndex, &item.falseEntryIndex},
-        };
-        // Without a false action both its numbers stay -1. The other parts are the same
-        // for every event of the statement: numbered with its first event, the later
-        // ones would only find those entries again.
-        size_t partCount = hasFalseAction ? 4 : 3;
-
-        auto run = std::lower_bound(byRow.begin(), byRow.end(), row,
-                                    [](const RowEvent& entry, int number) { return entry.first < number; });
-        for (; run != byRow.end() && run->first == row; ++run) {
-            CSyntaxTreeNode* event = run->second;
-            std::vector<CToken*> variables;
-            PostOrderEvent(event, variables);
-            for (size_t i = 0; i < partCount && !failed; ++i) {
-                GetLogicData(i == 0 ? event : parts[i].node, logics_, numbering, parts[i].type, *parts[i].typeIndex,
-                             *parts[i].entryIndex);
-                failed = data_->HasErr();
-            }
-            if (failed)
-                break;
-            partCount = 1;
-            GenerateEvents(item, std::move(variables));
-            if ((failed = data_->HasErr()))
-                break;
-        }
-        if (failed)
+        const NumberedEvent key{statement->GetToken()->GetRowNo(), nullptr};
+        const auto run = std::equal_range(byStatementNo.begin(), byStatementNo.end(), key, ByStatementNo);
+        if (!RecordEvents(statement, run.first, run.second, numbering))
             break;
     }
-
+    // Each entry's bytes belong to the table entry copied from it.
     for (auto& typeEntry : numbering) {
         for (auto& keyEntry : typeEntry.second.byKey) {
             for (LogicData* object : keyEntry.second)
-                delete object; // its bytes belong to the table entry copied from it
+                delete object;
         }
     }
 }
 
-void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicData>& logics,
-                                       std::map<unsigned int, LogicDataMapInfo>& numbering, logicType type,
-                                       int& typeIndex, int& entryIndex)
+// One record per event of the statement; false after an error.
+bool CLogicEventMakeFile::RecordEvents(CSyntaxTreeNode* statement, EventRun first, EventRun last,
+                                       LogicNumbering& numbering)
+{
+    EventItem item;
+    item.logicNo = statement->GetToken()->GetRowNo();
+    for (EventRun event = first; event != last; ++event) {
+        std::vector<CToken*> variables;
+        PostOrderEvent(event->second, variables);
+        if (!NumberParts(statement, event->second, event != first, item, numbering))
+            return false;
+        GenerateEvents(item, std::move(variables));
+        if (data_->HasErr())
+            return false;
+    }
+    return true;
+}
+
+// Numbers the event condition and, unless eventOnly, the parts every event of the
+// statement shares: they are numbered with its first event, the later ones would only
+// find those entries again. Without a false action both its numbers stay -1.
+bool CLogicEventMakeFile::NumberParts(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, bool eventOnly,
+                                      EventItem& item, LogicNumbering& numbering)
+{
+    const bool hasFalseAction = ExistFalseAction(statement);
+    CSyntaxTreeNode* results = ChildAt(statement, 1);
+    const struct {
+        CSyntaxTreeNode* node;
+        logicType type;
+        int32_t* typeIndex;
+        int32_t* entryIndex;
+    } parts[] = {
+        {event, LOGIC_TYPE_EVENT, &item.eventTypeIndex, &item.eventEntryIndex},
+        {ParticipatingCondition(statement), LOGIC_TYPE_PARTICIPATING, &item.partTypeIndex, &item.partEntryIndex},
+        {hasFalseAction ? ChildAt(results, 0) : results, LOGIC_TYPE_ACTION, &item.trueTypeIndex, &item.trueEntryIndex},
+        {hasFalseAction ? ChildAt(results, 1) : nullptr, LOGIC_TYPE_ACTION, &item.falseTypeIndex,
+         &item.falseEntryIndex},
+    };
+    const size_t count = eventOnly ? 1 : hasFalseAction ? 4 : 3;
+    for (size_t i = 0; i < count; ++i) {
+        GetLogicData(parts[i].node, logics_, numbering, parts[i].type, *parts[i].typeIndex, *parts[i].entryIndex);
+        if (data_->HasErr())
+            return false;
+    }
+    return true;
+}
+
+void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicData>& logics, LogicNumbering& numbering,
+                                       logicType type, int& typeIndex, int& entryIndex)
 {
     // Most parts repeat one already numbered: they are packed in the reused room and
     // only a new entry gets an object of its own.

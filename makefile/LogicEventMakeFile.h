@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "LogicData.h"
@@ -49,6 +50,12 @@ struct LogicDataMapInfo {
     std::unordered_map<std::string_view, LogicData*> byBytes;
 };
 
+// The entries of each logic type while the records are built.
+using LogicNumbering = std::map<unsigned int, LogicDataMapInfo>;
+
+// An event with the number of its statement.
+using NumberedEvent = std::pair<int, CSyntaxTreeNode*>;
+
 // Cuts the statements into events grouped by trigger variable and packs the
 // logic-data, event and event-index tables.
 class CLogicEventMakeFile {
@@ -68,9 +75,8 @@ public:
 
     // Packs the part under node, shares an equal entry of its type or appends a new
     // one, and gives back both numbers (unchanged when packing failed).
-    void GetLogicData(CSyntaxTreeNode* node, std::vector<LogicData>& logics,
-                      std::map<unsigned int, LogicDataMapInfo>& numbering, logicType type, int& typeIndex,
-                      int& entryIndex);
+    void GetLogicData(CSyntaxTreeNode* node, std::vector<LogicData>& logics, LogicNumbering& numbering, logicType type,
+                      int& typeIndex, int& entryIndex);
 
     msgpack_blob* getEventItem(EventItem item);
     msgpack_blob* getEventTableSub(std::vector<EventItem>& items);
@@ -96,7 +102,12 @@ public:
     const std::vector<LogicData>& GetLogicEntries() const { return logics_; }
 
 private:
+    using EventRun = std::vector<NumberedEvent>::const_iterator;
+
     void RegisterTriggerVariables(CSyntaxTreeNode* node);
+    bool RecordEvents(CSyntaxTreeNode* statement, EventRun first, EventRun last, LogicNumbering& numbering);
+    bool NumberParts(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, bool eventOnly, EventItem& item,
+                     LogicNumbering& numbering);
     // The events of one statement's condition, taken from the tree itself or, when
     // the split has to rewrite it, from an owned copy under a new statement root.
     void SplitInPlace(CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor);

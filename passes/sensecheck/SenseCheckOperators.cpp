@@ -234,65 +234,92 @@ void CSenseCheck::CSenseCheckPrivate::logicOperator(CSyntaxTreeNode* node)
     node->SetReturnType(TYPE_BOOL);
 }
 
+// Both operands must be numbers of types that fit each other; null is no number.
 void CSenseCheck::CSenseCheckPrivate::arithmeticOperator(CSyntaxTreeNode* node)
 {
-    CToken* token = node->GetToken();
-    const std::string& op = token->GetTokenValue();
     CSyntaxTreeNode* left = node->GetChilds()[0];
     CSyntaxTreeNode* right = node->GetChilds()[1];
     if (!CCommonMethod::CheckRelationOperatorDataType(left->GetReturnType(), right->GetReturnType()) ||
         IsNullLiteral(right)) {
-        LogError(ErrorCode::ArithmeticOperandsInvalid, token, OperandKeywords(node));
+        LogError(ErrorCode::ArithmeticOperandsInvalid, node->GetToken(), OperandKeywords(node));
         return;
     }
-    DataType working = Larger(left->GetReturnType(), right->GetReturnType());
-    CBasicData* leftValue = left->GetBasicData();
-    CBasicData* rightValue = right->GetBasicData();
-    if (IsVariableOrCall(left) || IsVariableOrCall(right)) {
-        if (!CDataTypeTable::IsNumeric(working)) {
-            LogError(ErrorCode::ArithmeticOperandsInvalid, token, OperatorKeywords(node));
-            return;
-        }
-        if (op == OperatorDefine::DIV && rightValue && CCommonMethod::coverBasicDataDoubleData(rightValue) == 0) {
-            LogError(ErrorCode::DivisionByZero, token, OperatorKeywords(node));
-            return;
-        }
+    const DataType working = Larger(left->GetReturnType(), right->GetReturnType());
+    if (IsVariableOrCall(left) || IsVariableOrCall(right))
+        TypeArithmetic(node, working);
+    else if (left->GetBasicData() && right->GetBasicData())
+        FoldArithmetic(node, working);
+    else
         node->SetReturnType(working);
-        return;
-    }
-    if (!leftValue || !rightValue) {
-        node->SetReturnType(working);
-        return;
-    }
+}
 
-    CBasicData* result = nullptr;
-    if (CDataTypeTable::IsInteger(working)) {
-        long long divisor = CCommonMethod::coverBasicDataIntData(rightValue);
-        if (op == OperatorDefine::DIV && divisor == 0) {
-            data->Logout(LEVEL_ERROR, MODULE_SENSECHECK, ErrorCode::DivisionByZero, token->GetRowNo(), token->GetPos(),
-                         {{op, CCommonMethod::errorString(ErrorCode::DivisionByZero)}});
-            return;
-        }
-        result =
-            CCommonMethod::ConvertToIntValue(FoldInteger(op, CCommonMethod::coverBasicDataIntData(leftValue), divisor));
-    } else if (CDataTypeTable::IsReal(working)) {
-        double divisor = CCommonMethod::coverBasicDataDoubleData(rightValue);
-        if (op == OperatorDefine::DIV && divisor == 0) {
-            LogError(ErrorCode::DivisionByZero, token, OperatorKeywords(node));
-            return;
-        }
-        result = CCommonMethod::ConvertToFloatValue(
-            FoldFloating(op, CCommonMethod::coverBasicDataDoubleData(leftValue), divisor));
-    } else {
+// An operand known only at run time: the result is typed, and a constant divisor of 0
+// is refused.
+void CSenseCheck::CSenseCheckPrivate::TypeArithmetic(CSyntaxTreeNode* node, DataType working)
+{
+    CToken* token = node->GetToken();
+    CBasicData* divisor = node->GetChilds()[1]->GetBasicData();
+    if (!CDataTypeTable::IsNumeric(working)) {
         LogError(ErrorCode::ArithmeticOperandsInvalid, token, OperatorKeywords(node));
         return;
     }
+    if (token->GetTokenValue() == OperatorDefine::DIV && divisor &&
+        CCommonMethod::coverBasicDataDoubleData(divisor) == 0) {
+        LogError(ErrorCode::DivisionByZero, token, OperatorKeywords(node));
+        return;
+    }
+    node->SetReturnType(working);
+}
+
+// Two constants: the operator takes their result as its value, in the narrowest type
+// that holds it.
+void CSenseCheck::CSenseCheckPrivate::FoldArithmetic(CSyntaxTreeNode* node, DataType working)
+{
+    CBasicData* result = nullptr;
+    if (CDataTypeTable::IsInteger(working))
+        result = FoldIntegers(node);
+    else if (CDataTypeTable::IsReal(working))
+        result = FoldReals(node);
+    else
+        LogError(ErrorCode::ArithmeticOperandsInvalid, node->GetToken(), OperatorKeywords(node));
+    if (!result)
+        return;
     if (data->HasErr()) {
         delete result;
         return;
     }
     node->SetReturnData(result);
     node->SetReturnType(result->GetDataType());
+}
+
+// A new value, or null after logging a division by 0, which names the statement
+// number and the operator.
+CBasicData* CSenseCheck::CSenseCheckPrivate::FoldIntegers(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    const std::string& op = token->GetTokenValue();
+    const long long divisor = CCommonMethod::coverBasicDataIntData(node->GetChilds()[1]->GetBasicData());
+    if (op == OperatorDefine::DIV && divisor == 0) {
+        data->Logout(LEVEL_ERROR, MODULE_SENSECHECK, ErrorCode::DivisionByZero, token->GetRowNo(), token->GetPos(),
+                     {{op, CCommonMethod::errorString(ErrorCode::DivisionByZero)}});
+        return nullptr;
+    }
+    const long long dividend = CCommonMethod::coverBasicDataIntData(node->GetChilds()[0]->GetBasicData());
+    return CCommonMethod::ConvertToIntValue(FoldInteger(op, dividend, divisor));
+}
+
+// A new value, or null after logging a division by 0.
+CBasicData* CSenseCheck::CSenseCheckPrivate::FoldReals(CSyntaxTreeNode* node)
+{
+    CToken* token = node->GetToken();
+    const std::string& op = token->GetTokenValue();
+    const double divisor = CCommonMethod::coverBasicDataDoubleData(node->GetChilds()[1]->GetBasicData());
+    if (op == OperatorDefine::DIV && divisor == 0) {
+        LogError(ErrorCode::DivisionByZero, token, OperatorKeywords(node));
+        return nullptr;
+    }
+    const double dividend = CCommonMethod::coverBasicDataDoubleData(node->GetChilds()[0]->GetBasicData());
+    return CCommonMethod::ConvertToFloatValue(FoldFloating(op, dividend, divisor));
 }
 
 Keywords CSenseCheck::CSenseCheckPrivate::OperandKeywords(CSyntaxTreeNode* node)

@@ -7,10 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BasicData.h"
 #include "SenseCheck.h"
 
 namespace LanugageV4 {
 
+class CBasicData;
 class CBasicObject;
 class CFunction;
 class CToken;
@@ -51,6 +53,10 @@ private:
     CBasicObject* FindBasicObject(const std::string& name);
 
     void ResolveAliasOfLeftOperand(CSyntaxTreeNode* node);
+    void TypeArithmetic(CSyntaxTreeNode* node, DataType working);
+    void FoldArithmetic(CSyntaxTreeNode* node, DataType working);
+    CBasicData* FoldIntegers(CSyntaxTreeNode* node);
+    CBasicData* FoldReals(CSyntaxTreeNode* node);
     bool ResolveAliasArgument(CSyntaxTreeNode* argument, size_t index, const std::vector<CFunction*>& candidates);
     void CoerceArguments(CSyntaxTreeNode* call, CFunction* chosen);
 
