@@ -1,7 +1,7 @@
 // Runs statements through the front passes, the semantic check and the optimizer
 // over one small table text, and prints trees in a compact form for golden checks.
-#ifndef TESTS_PASSES_PASSPIPELINE_H
-#define TESTS_PASSES_PASSPIPELINE_H
+#ifndef TESTS_SUPPORT_PASSPIPELINE_H
+#define TESTS_SUPPORT_PASSPIPELINE_H
 
 #include <string>
 #include <vector>
