@@ -8,15 +8,16 @@
 #include "MakefileMethod.h"
 #include "StringUtil.h"
 #include "TablePacker.h"
+#include "VmFileFormat.h"
 
 namespace LanugageV4 {
 
 namespace {
 
-const std::string FUNCTION_TABLE = "函数表";
-const std::string FUNCTION_INDEX_TABLE = "函数索引表";
-const std::string FUNCTION_CONFIG_TABLE = "函数配置表";
-const std::string FUNCTION_DES_TABLE = "函数值描述表";
+const VmTableRow& FUNCTION_TABLE = VmTableOf(VM_TABLE_FUNCTION);
+const VmTableRow& FUNCTION_INDEX_TABLE = VmTableOf(VM_TABLE_FUNCTION_INDEX);
+const VmTableRow& FUNCTION_CONFIG_TABLE = VmTableOf(VM_TABLE_FUNCTION_CONFIG);
+const VmTableRow& FUNCTION_DES_TABLE = VmTableOf(VM_TABLE_FUNCTION_DES);
 const char* const ARRAY_LABEL = "数组元素";
 
 int TypeCode(DataType type)
@@ -73,12 +74,12 @@ msgpack_blob* CFuncMakeFile::MsgpackPack(CFunction* fn)
 
 bool CFuncMakeFile::GetTable(std::vector<unsigned char>& bytes, std::vector<FuncIndex>& index)
 {
-    MakefileMethod::LogTableBanner(data_, FUNCTION_TABLE);
+    MakefileMethod::LogTableBanner(data_, FUNCTION_TABLE.name);
     int32_t offset = 0;
     for (CFunction* fn : data_->getFuncVec()) {
         msgpack_blob* entry = MsgpackPack(fn);
         if (entry == nullptr) {
-            MakefileMethod::LogTableError(data_, ErrorCode::FunctionTablePackFailed, FUNCTION_TABLE);
+            MakefileMethod::LogTableError(data_, FUNCTION_TABLE.packingError, FUNCTION_TABLE.name);
             return false;
         }
         CCommonMethod::PushBackBuffer2Vector(entry->data, entry->length, bytes);
@@ -93,17 +94,17 @@ bool CFuncMakeFile::GetTable(std::vector<unsigned char>& bytes, std::vector<Func
 
 msgpack_blob* CFuncMakeFile::GetIndexTable(std::vector<FuncIndex>& index)
 {
-    MakefileMethod::LogTableBanner(data_, FUNCTION_INDEX_TABLE);
+    MakefileMethod::LogTableBanner(data_, FUNCTION_INDEX_TABLE.name);
     TablePacker packer(data_, static_cast<uint64_t>(GetMsgpackBufferMaxSize()) * index.size());
     packer.PackArraySize(static_cast<uint32_t>(index.size()), ARRAY_LABEL);
     for (const FuncIndex& entry : index)
         packer.PackSigned(entry.offset, "偏移量", static_cast<int>(entry.offset));
-    return packer.Finish(ErrorCode::FunctionIndexTablePackFailed, FUNCTION_INDEX_TABLE);
+    return packer.Finish(FUNCTION_INDEX_TABLE.packingError, FUNCTION_INDEX_TABLE.name);
 }
 
 msgpack_blob* CFuncMakeFile::GetConfigTable()
 {
-    MakefileMethod::LogTableBanner(data_, FUNCTION_CONFIG_TABLE);
+    MakefileMethod::LogTableBanner(data_, FUNCTION_CONFIG_TABLE.name);
     std::vector<std::string> keys;
     uint64_t capacity = GetMsgpackBufferMaxSize();
     for (CFunction* fn : data_->getFuncVec()) {
@@ -114,12 +115,12 @@ msgpack_blob* CFuncMakeFile::GetConfigTable()
     packer.PackArraySize(static_cast<uint32_t>(keys.size()), ARRAY_LABEL);
     for (const std::string& key : keys)
         packer.PackStr(key, "唯一标识");
-    return packer.Finish(ErrorCode::FunctionConfigTablePackFailed, FUNCTION_CONFIG_TABLE);
+    return packer.Finish(FUNCTION_CONFIG_TABLE.packingError, FUNCTION_CONFIG_TABLE.name);
 }
 
 msgpack_blob* CFuncMakeFile::GetFuncDesTable()
 {
-    MakefileMethod::LogTableBanner(data_, FUNCTION_DES_TABLE);
+    MakefileMethod::LogTableBanner(data_, FUNCTION_DES_TABLE.name);
     struct Record {
         int id;
         std::vector<std::string> params;
@@ -150,7 +151,7 @@ msgpack_blob* CFuncMakeFile::GetFuncDesTable()
                 packer.PackStr(text, "参数");
         }
     }
-    return packer.Finish(ErrorCode::FunctionDesTablePackFailed, FUNCTION_DES_TABLE);
+    return packer.Finish(FUNCTION_DES_TABLE.packingError, FUNCTION_DES_TABLE.name);
 }
 
 } // namespace LanugageV4

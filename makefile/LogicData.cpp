@@ -13,13 +13,13 @@
 #include "SyntaxTreeNode.h"
 #include "TablePacker.h"
 #include "Token.h"
+#include "VmFileFormat.h"
 
 namespace LanugageV4 {
 
 namespace {
 
-const char* const kLogicTableName = "逻辑数据表";
-const int kNilDumpValue = 0xc0;
+const VmTableRow& LOGIC_TABLE = VmTableOf(VM_TABLE_LOGIC_DATA);
 
 bool IsFunctionNode(CSyntaxTreeNode* node)
 {
@@ -137,8 +137,7 @@ public:
     }
 
     // The error of an item of that length; 0 when it may go in. An unreadable limit
-    // is reported under the code of the value-description table, as every reader of
-    // these records knows it.
+    // is reported under the code of the value-description table.
     int ErrorFor(size_t length) const
     {
         if (!readable_)
@@ -162,9 +161,9 @@ bool AppendItem(PackContext& part, bool dump, CLanguageData* data, const ItemSou
     PackItem(packer, item);
     int code = limit.ErrorFor(packer.Length());
     if (code == 0 && !packer.Join())
-        code = ErrorCode::LogicTablePackFailed; // the part's buffer is sized to hold every item; never a cut part
+        code = LOGIC_TABLE.packingError; // the part's buffer is sized to hold every item; never a cut part
     if (code != 0) {
-        MakefileMethod::LogTableError(data, code, kLogicTableName);
+        MakefileMethod::LogTableError(data, code, LOGIC_TABLE.name);
         return false;
     }
     return true;
@@ -260,7 +259,7 @@ bool LogicData::HashPack(CLanguageData* data)
 
 bool LogicData::DropPack(CLanguageData* data)
 {
-    MakefileMethod::LogTableError(data, ErrorCode::LogicTablePackFailed, kLogicTableName);
+    MakefileMethod::LogTableError(data, LOGIC_TABLE.packingError, LOGIC_TABLE.name);
     FreeMsgpackBlob(packData);
     packData = nullptr;
     return false;

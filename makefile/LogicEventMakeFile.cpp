@@ -15,14 +15,15 @@
 #include "TablePacker.h"
 #include "Token.h"
 #include "TreeListing.h"
+#include "VmFileFormat.h"
 
 namespace LanugageV4 {
 
 namespace {
 
-const char* const kLogicTableName = "逻辑数据表";
-const char* const kEventTableName = "事件表";
-const char* const kEventIndexTableName = "事件索引表";
+const VmTableRow& LOGIC_TABLE = VmTableOf(VM_TABLE_LOGIC_DATA);
+const VmTableRow& EVENT_TABLE = VmTableOf(VM_TABLE_EVENT);
+const VmTableRow& EVENT_INDEX_TABLE = VmTableOf(VM_TABLE_EVENT_INDEX);
 
 // One event record: the flags and at most nine uint32 values of five bytes each.
 const int kEventRecordMaxSize = 1 + 9 * 5;
@@ -132,7 +133,7 @@ std::vector<NumberedEvent> EventsByStatementNo(const std::vector<CSyntaxTreeNode
 
 void LogEventTableError(CLanguageData* data, int code)
 {
-    MakefileMethod::LogTableError(data, code, kEventTableName);
+    MakefileMethod::LogTableError(data, code, EVENT_TABLE.name);
 }
 
 } // namespace
@@ -179,7 +180,7 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
     }
 
     if (eventLists_.empty()) {
-        LogEventTableError(data_, ErrorCode::EventTablePackFailed);
+        LogEventTableError(data_, EVENT_TABLE.packingError);
         return;
     }
     data_->Logout(LEVEL_INFO, MODULE_OPTIMIZER, "逻辑语句拆分：");
@@ -395,6 +396,8 @@ void CLogicEventMakeFile::GenerateEvents(EventItem item, std::vector<CToken*> va
         }
     }
 
+    // An unreadable limit is reported under the code of the value-description table,
+    // as for the item limit of the statement parts.
     long long limit = 0;
     if (!CStringUtil::strToInt(data_->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_TRIGGERED), &limit)) {
         LogEventTableError(data_, ErrorCode::VariableDesTablePackFailed);
@@ -431,7 +434,7 @@ msgpack_blob* CLogicEventMakeFile::GetLogicsTable()
 {
     if (data_->GetErr() != nullptr)
         return nullptr;
-    MakefileMethod::LogTableBanner(data_, kLogicTableName);
+    MakefileMethod::LogTableBanner(data_, LOGIC_TABLE.name);
 
     TablePacker table(data_, GetMsgpackBufferLogicsMaxSize());
     for (LogicData& entry : logics_) {
@@ -442,7 +445,7 @@ msgpack_blob* CLogicEventMakeFile::GetLogicsTable()
         FreeMsgpackBlob(packed);
         MakefileMethod::LogEmptyDebug(data_);
     }
-    return table.TakeTable(ErrorCode::LogicTablePackFailed, kLogicTableName);
+    return table.TakeTable(LOGIC_TABLE.packingError, LOGIC_TABLE.name);
 }
 
 uint32_t CLogicEventMakeFile::EntryOffset(int32_t entryIndex)
@@ -512,21 +515,21 @@ msgpack_blob* CLogicEventMakeFile::getEventItem(EventItem item)
 {
     TablePacker packer(data_, kEventRecordMaxSize);
     WriteEventItem(packer, item, StatementNoWanted());
-    return packer.TakeTable(ErrorCode::EventTablePackFailed, kEventTableName);
+    return packer.TakeTable(EVENT_TABLE.packingError, EVENT_TABLE.name);
 }
 
 msgpack_blob* CLogicEventMakeFile::getEventTableSub(std::vector<EventItem>& items)
 {
     TablePacker packer(data_, kArrayHeaderMaxSize + kEventRecordMaxSize * static_cast<uint64_t>(items.size()));
     WriteEventList(packer, items, StatementNoWanted());
-    return packer.TakeTable(ErrorCode::EventTablePackFailed, kEventTableName);
+    return packer.TakeTable(EVENT_TABLE.packingError, EVENT_TABLE.name);
 }
 
 msgpack_blob* CLogicEventMakeFile::GetEventTable()
 {
     if (data_->GetErr() != nullptr)
         return nullptr;
-    MakefileMethod::LogTableBanner(data_, kEventTableName);
+    MakefileMethod::LogTableBanner(data_, EVENT_TABLE.name);
 
     TablePacker table(data_, GetMsgpackBufferEventMaxSize());
     const bool withStatementNo = StatementNoWanted();
@@ -544,14 +547,14 @@ msgpack_blob* CLogicEventMakeFile::GetEventTable()
         eventIndex_.push_back(index);
         runningOffset_ += index.length;
     }
-    return table.TakeTable(ErrorCode::EventTablePackFailed, kEventTableName);
+    return table.TakeTable(EVENT_TABLE.packingError, EVENT_TABLE.name);
 }
 
 msgpack_blob* CLogicEventMakeFile::GetEventIndexTable()
 {
     if (data_->GetErr() != nullptr)
         return nullptr;
-    MakefileMethod::LogTableBanner(data_, kEventIndexTableName);
+    MakefileMethod::LogTableBanner(data_, EVENT_INDEX_TABLE.name);
 
     TablePacker table(data_, kArrayHeaderMaxSize + kIndexRecordMaxSize * static_cast<uint64_t>(eventIndex_.size()));
     table.PackArraySize(static_cast<uint32_t>(eventIndex_.size()), "数组元素");
@@ -559,7 +562,7 @@ msgpack_blob* CLogicEventMakeFile::GetEventIndexTable()
         table.PackSigned(index.variableId, "变量id", static_cast<int>(index.variableId));
         table.PackSigned(index.offset, "偏移量", static_cast<int>(index.offset));
     }
-    return table.Finish(ErrorCode::EventIndexTablePackFailed, kEventIndexTableName);
+    return table.Finish(EVENT_INDEX_TABLE.packingError, EVENT_INDEX_TABLE.name);
 }
 
 } // namespace LanugageV4

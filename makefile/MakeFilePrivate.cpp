@@ -80,13 +80,6 @@ const LogicStep LOGIC_STEPS[] = {
 };
 const VMTABLETYPE LOGIC_ENTRY_ORDER[] = {VM_TABLE_EVENT, VM_TABLE_EVENT_INDEX, VM_TABLE_LOGIC_DATA};
 
-// The order of the tables in the table data.
-const VMTABLETYPE FILE_ORDER[] = {
-    VM_TABLE_VARIABLE,       VM_TABLE_VARIABLE_CONFIG, VM_TABLE_VARIABLE_DES, VM_TABLE_FUNCTION,
-    VM_TABLE_FUNCTION_INDEX, VM_TABLE_FUNCTION_CONFIG, VM_TABLE_FUNCTION_DES, VM_TABLE_EVENT,
-    VM_TABLE_EVENT_INDEX,    VM_TABLE_LOGIC_DATA,
-};
-
 // An entry already in the map stays; the new buffer is then released.
 void InsertOutput(std::map<Y_FILE_TYPE, _YFile>& out, Y_FILE_TYPE type, char* buffer, uint32_t length)
 {
@@ -199,8 +192,8 @@ bool CLanguageMakeFilePrivate::VmMakeFile(std::vector<CSyntaxTreeNode*>& trees, 
     if (data->HasErr())
         return false;
     MakeVMFileHeader(vmHeader);
-    for (VMTABLETYPE type : FILE_ORDER) {
-        auto table = packedTables.find(type);
+    for (const VmTableRow& row : VmTableRows) {
+        auto table = packedTables.find(row.type);
         if (table != packedTables.end())
             CCommonMethod::PushBackBuffer2Vector(table->second->data, table->second->length, tableData);
     }

@@ -11,14 +11,15 @@
 #include "MakefileMethod.h"
 #include "StringUtil.h"
 #include "TablePacker.h"
+#include "VmFileFormat.h"
 
 namespace LanugageV4 {
 
 namespace {
 
-const std::string VARIABLE_TABLE = "变量表";
-const std::string VARIABLE_CONFIG_TABLE = "变量配置表";
-const std::string VARIABLE_DES_TABLE = "变量值描述表";
+const VmTableRow& VARIABLE_TABLE = VmTableOf(VM_TABLE_VARIABLE);
+const VmTableRow& VARIABLE_CONFIG_TABLE = VmTableOf(VM_TABLE_VARIABLE_CONFIG);
+const VmTableRow& VARIABLE_DES_TABLE = VmTableOf(VM_TABLE_VARIABLE_DES);
 const char* const ARRAY_LABEL = "数组元素";
 
 CValueDesObject* ValueDesOf(CBasicObject* variable)
@@ -70,7 +71,7 @@ std::string CVariableMakeFile::DescriptionText(CValueDesObject* des)
 
 msgpack_blob* CVariableMakeFile::GetTable()
 {
-    MakefileMethod::LogTableBanner(data_, VARIABLE_TABLE);
+    MakefileMethod::LogTableBanner(data_, VARIABLE_TABLE.name);
     const std::vector<CBasicObject*> variables = data_->getValueVec();
     TablePacker packer(data_, static_cast<uint64_t>(variables.size()) + GetMsgpackBufferMaxSize());
     packer.PackArraySize(static_cast<uint32_t>(variables.size()), ARRAY_LABEL);
@@ -78,12 +79,12 @@ msgpack_blob* CVariableMakeFile::GetTable()
         const int code = CCommonMethod::DataTypeToYLCDataType(DataTypeOf(variable));
         packer.PackSigned(code, "数据类型", code);
     }
-    return packer.Finish(ErrorCode::VariableTablePackFailed, VARIABLE_TABLE);
+    return packer.Finish(VARIABLE_TABLE.packingError, VARIABLE_TABLE.name);
 }
 
 msgpack_blob* CVariableMakeFile::GetConfigTable()
 {
-    MakefileMethod::LogTableBanner(data_, VARIABLE_CONFIG_TABLE);
+    MakefileMethod::LogTableBanner(data_, VARIABLE_CONFIG_TABLE.name);
     const std::vector<CBasicObject*> variables = data_->getValueVec();
     std::vector<std::string> keys;
     uint64_t capacity = GetMsgpackBufferMaxSize();
@@ -95,12 +96,12 @@ msgpack_blob* CVariableMakeFile::GetConfigTable()
     packer.PackArraySize(static_cast<uint32_t>(keys.size()), ARRAY_LABEL);
     for (const std::string& key : keys)
         packer.PackStr(key, "变量唯一标识");
-    return packer.Finish(ErrorCode::VariableConfigTablePackFailed, VARIABLE_CONFIG_TABLE);
+    return packer.Finish(VARIABLE_CONFIG_TABLE.packingError, VARIABLE_CONFIG_TABLE.name);
 }
 
 msgpack_blob* CVariableMakeFile::GetVariableDesTable()
 {
-    MakefileMethod::LogTableBanner(data_, VARIABLE_DES_TABLE);
+    MakefileMethod::LogTableBanner(data_, VARIABLE_DES_TABLE.name);
     struct Record {
         int id;
         std::string text;
@@ -120,7 +121,7 @@ msgpack_blob* CVariableMakeFile::GetVariableDesTable()
         packer.PackSigned(record.id, "变量ID", static_cast<long long>(record.id));
         packer.PackStr(record.text, "变量值描述");
     }
-    return packer.Finish(ErrorCode::VariableDesTablePackFailed, VARIABLE_DES_TABLE);
+    return packer.Finish(VARIABLE_DES_TABLE.packingError, VARIABLE_DES_TABLE.name);
 }
 
 } // namespace LanugageV4

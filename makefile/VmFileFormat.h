@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "ErrorCode.h"
+
 namespace LanugageV4 {
 
 // Table types of a YLC file; 1 and 7 are not used.
@@ -18,6 +20,36 @@ enum VMTABLETYPE : int32_t {
     VM_TABLE_VARIABLE_DES = 10,
     VM_TABLE_FUNCTION_DES = 11
 };
+
+// Every table of a YLC file, in the order of the table data: the name the records
+// about it give and the error a table that cannot be packed logs.
+struct VmTableRow {
+    VMTABLETYPE type;
+    const char* name;
+    ErrorCode::Code packingError;
+};
+
+inline constexpr VmTableRow VmTableRows[] = {
+    {VM_TABLE_VARIABLE, "变量表", ErrorCode::VariableTablePackFailed},
+    {VM_TABLE_VARIABLE_CONFIG, "变量配置表", ErrorCode::VariableConfigTablePackFailed},
+    {VM_TABLE_VARIABLE_DES, "变量值描述表", ErrorCode::VariableDesTablePackFailed},
+    {VM_TABLE_FUNCTION, "函数表", ErrorCode::FunctionTablePackFailed},
+    {VM_TABLE_FUNCTION_INDEX, "函数索引表", ErrorCode::FunctionIndexTablePackFailed},
+    {VM_TABLE_FUNCTION_CONFIG, "函数配置表", ErrorCode::FunctionConfigTablePackFailed},
+    {VM_TABLE_FUNCTION_DES, "函数值描述表", ErrorCode::FunctionDesTablePackFailed},
+    {VM_TABLE_EVENT, "事件表", ErrorCode::EventTablePackFailed},
+    {VM_TABLE_EVENT_INDEX, "事件索引表", ErrorCode::EventIndexTablePackFailed},
+    {VM_TABLE_LOGIC_DATA, "逻辑数据表", ErrorCode::LogicTablePackFailed},
+};
+
+constexpr const VmTableRow& VmTableOf(VMTABLETYPE type)
+{
+    for (const VmTableRow& row : VmTableRows) {
+        if (row.type == type)
+            return row;
+    }
+    return VmTableRows[0]; // every type has its row
+}
 
 // One file area of the big file header.
 struct VMFILEINFO {
