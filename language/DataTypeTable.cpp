@@ -26,14 +26,4 @@ const DataTypeRow* CDataTypeTable::FindDeclared(const std::string& name)
     return nullptr;
 }
 
-// The rows stand narrowest first.
-DataType CDataTypeTable::NarrowestInteger(long long value)
-{
-    for (const DataTypeRow& row : DataTypeRows) {
-        if (row.kind == KIND_INTEGER && value >= row.lowest && value <= row.highest)
-            return row.type;
-    }
-    return TYPE_INT64;
-}
-
 } // namespace LanugageV4

@@ -88,8 +88,15 @@ public:
         const DataTypeRow* row = Find(type);
         return row && row->kind == KIND_REAL && value >= -row->largest && value <= row->largest;
     }
-    // The narrowest integer type that holds the value.
-    static DataType NarrowestInteger(long long value);
+    // The narrowest integer type that holds the value; the rows stand narrowest first.
+    static DataType NarrowestInteger(long long value)
+    {
+        for (const DataTypeRow& row : DataTypeRows) {
+            if (row.kind == KIND_INTEGER && value >= row.lowest && value <= row.highest)
+                return row.type;
+        }
+        return TYPE_INT64;
+    }
 };
 
 } // namespace LanugageV4

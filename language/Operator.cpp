@@ -110,7 +110,8 @@ namespace {
 
 bool IsOfClass(const std::string& text, unsigned char classes)
 {
-    const COperator* op = COperatorData::Shared().GetOperator(text);
+    static const COperatorData& table = COperatorData::Shared();
+    const COperator* op = table.GetOperator(text);
     return op != nullptr && op->HasClass(classes);
 }
 
@@ -259,20 +260,19 @@ COperator* COperatorData::GetOperatorStartWith(const std::string& text) const
     return d->Find(text, 0, COperatorDataPrivate::SymbolStartsWithRest);
 }
 
-COperator* COperatorData::GetOperatorAt(const std::string& text, size_t at) const
+COperator* COperatorData::FindOperator(const std::string& text, size_t& at) const
 {
-    if (at >= text.size())
-        return nullptr;
-    return d->Find(text, at, COperatorDataPrivate::SymbolStartsRest);
+    for (; at < text.size(); ++at) {
+        if (COperator* op = d->Find(text, at, COperatorDataPrivate::SymbolStartsRest))
+            return op;
+    }
+    return nullptr;
 }
 
 bool COperatorData::HoldsOperator(const std::string& text) const
 {
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (GetOperatorAt(text, at))
-            return true;
-    }
-    return false;
+    size_t at = 0;
+    return FindOperator(text, at) != nullptr;
 }
 
 } // namespace LanugageV4

@@ -156,8 +156,10 @@ public:
     COperator* GetOperator(const std::string& text) const;
     // The first operator whose symbol starts with the text, or null; owned by the table.
     COperator* GetOperatorStartWith(const std::string& text) const;
-    // The first operator whose symbol stands in the text at the byte at, or null.
-    COperator* GetOperatorAt(const std::string& text, size_t at) const;
+    // The first symbol standing in the text at the byte at or after it: at moves to
+    // where it stands, or to the end of the text, and null is returned, when none does.
+    // Of the symbols that stand at one place the first in row order is taken.
+    COperator* FindOperator(const std::string& text, size_t& at) const;
     // Whether any symbol stands anywhere in the text.
     bool HoldsOperator(const std::string& text) const;
 

@@ -145,24 +145,29 @@ bool CLexer::CLexerPrivate::Cut(const std::string& text, int srcRowNo, int rowNo
     int pos = 0;
     for (size_t i = 0; i < text.size();) {
         // The table tries a two-character symbol before its one-character prefix.
-        if (const COperator* op = operators ? operators->GetOperatorAt(text, i) : nullptr) {
+        size_t symbolAt = i;
+        const COperator* op = operators ? operators->FindOperator(text, symbolAt) : nullptr;
+        // Symbols are ASCII, which no UTF-8 sequence holds: the characters before the
+        // symbol end right where it stands.
+        while (i < symbolAt) {
+            const char c = text[i];
+            if (CStringUtil::IsBlankCharacter(c)) {
+                cutter.Blank(c, pos);
+                ++i;
+            } else if (IsAscii(c)) {
+                cutter.Text(pos).push_back(c);
+                ++i;
+            } else {
+                i = CStringUtil::AppendUtf8Character(text, i, cutter.Text(pos));
+            }
+            ++pos;
+        }
+        if (op) {
             const std::string& symbol = op->GetName();
             cutter.Operator(symbol, pos);
             i += symbol.size();
-            pos += static_cast<int>(symbol.size()); // every symbol is ASCII
-            continue;
+            pos += static_cast<int>(symbol.size());
         }
-        const char c = text[i];
-        if (CStringUtil::IsBlankCharacter(c)) {
-            cutter.Blank(c, pos);
-            ++i;
-        } else if (IsAscii(c)) {
-            cutter.Text(pos).push_back(c);
-            ++i;
-        } else {
-            i = CStringUtil::AppendUtf8Character(text, i, cutter.Text(pos));
-        }
-        ++pos;
     }
     cutter.Flush();
 

@@ -110,21 +110,24 @@ TEST(Operator, SymbolClassesCompareWholeText)
     }
 }
 
-TEST(Operator, SymbolStandingAtAPlaceOfTheText)
+TEST(Operator, FindsTheNextSymbolStandingInTheText)
 {
     struct Case {
         const char* text;
-        size_t at;
+        size_t from;
         const char* found;
+        size_t at;
     };
     const Case cases[] = {
-        {"a<=b", 1, "<="},   {"a<b", 1, "<"},  {"a<", 1, "<"},        {"a|b", 1, "<none>"}, {"x||", 1, "||"},
-        {"x|", 1, "<none>"}, {"中=1", 3, "="}, {"中=1", 1, "<none>"}, {"ab", 5, "<none>"},  {"!=!", 2, "!"},
+        {"a<=b", 0, "<=", 1}, {"a<b", 1, "<", 1},     {"a<", 0, "<", 1},  {"a|b", 0, "<none>", 3}, {"x||y", 0, "||", 1},
+        {"中=1", 0, "=", 3},  {"ab", 5, "<none>", 5}, {"!=!", 2, "!", 2}, {"a|b&c==", 0, "==", 5}, {"", 0, "<none>", 0},
     };
     COperatorData table;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.at));
-        EXPECT_EQ(nameOf(table.GetOperatorAt(c.text, c.at)), c.found);
+        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from));
+        size_t at = c.from;
+        EXPECT_EQ(nameOf(table.FindOperator(c.text, at)), c.found);
+        EXPECT_EQ(at, c.at);
     }
     EXPECT_TRUE(table.HoldsOperator("温度>"));
     EXPECT_FALSE(table.HoldsOperator("a|b&c"));
