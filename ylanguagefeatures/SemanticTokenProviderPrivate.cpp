@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ErrorCode.h"
 #include "InputTxt.h"
 #include "Lexer.h"
 #include "Operator.h"
@@ -20,8 +21,6 @@ namespace LanugageV4 {
 namespace {
 
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
-constexpr int TextNotConformingCode = 3500;
-constexpr int OtherErrorCode = 6000;
 
 std::string WithoutByteOrderMark(const std::string& text)
 {
@@ -139,7 +138,7 @@ CCompileLogInfo* CSemanticTokenProvider::CSemanticTokenProviderPrivate::GetErr()
 
 void CSemanticTokenProvider::CSemanticTokenProviderPrivate::LogOtherError()
 {
-    logger->Logout(LEVEL_ERROR, MODULE_GLOBAL, OtherErrorCode, -1, -1, {});
+    logger->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::OtherError, -1, -1, {});
 }
 
 // The statement becomes a statement table of its own behind the caller's tables.
@@ -174,7 +173,7 @@ bool CSemanticTokenProvider::CSemanticTokenProviderPrivate::RefuseZeroByte(const
     if (zero == std::string::npos)
         return true;
     const int row = 1 + static_cast<int>(std::count(text.begin(), text.begin() + zero, '\n'));
-    languageData->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, TextNotConformingCode, row, -1, {{"字符", "\\0"}});
+    languageData->Logout(LEVEL_ERROR, MODULE_LANGUAGEDATA, ErrorCode::TextFileInvalid, row, -1, {{"字符", "\\0"}});
     return false;
 }
 

@@ -1,13 +1,14 @@
 #include "model/SLogInfo.h"
 
 #include "text/CommonMethod.h"
+#include "text/ErrorCode.h"
 
 namespace QuixaLanugage {
 
 namespace {
 
 // Its keywords name the variable that a trigger lacks, which the message already says.
-constexpr int kCodeWithoutKeywords = 5003;
+constexpr int kCodeWithoutKeywords = LanugageV4::ErrorCode::EventWithoutVariable;
 
 const char* const kLevelTexts[] = {"日志等级:Debug;", "日志等级:Info;", "日志等级:Warning;", "日志等级:Error;"};
 

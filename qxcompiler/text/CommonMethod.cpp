@@ -86,7 +86,7 @@ std::string CCommonMethod::errorString(int code)
 
 std::string CCommonMethod::errorStringBasic(int code)
 {
-    return FindMessage(TableErrorCodeBasic, TableErrorCodeBasicCount, code);
+    return FindMessage(TableErrorCodeBasic.data(), TableErrorCodeBasicCount, code);
 }
 
 std::string CCommonMethod::dataTypeToString(DataType type)

@@ -2,12 +2,34 @@
 
 namespace QuixaLanugage {
 
+namespace {
+
+// No lower record that this layer reports again carries these codes.
+bool NotShownHere(int code)
+{
+    return code == LanugageV4::ErrorCode::OverloadWithParamDes || code == LanugageV4::ErrorCode::UnknownTokenType;
+}
+
+const char BlankInsideTextMessage[] = "字符串中间不能有空格";
+
+std::array<TableErrorCodeRow, TableErrorCodeBasicCount> BasicRows()
+{
+    std::array<TableErrorCodeRow, TableErrorCodeBasicCount> rows;
+    size_t next = 0;
+    for (const TableErrorCodeRow& row : LanugageV4::TableErrorCode) {
+        if (NotShownHere(row.code))
+            continue;
+        rows[next++] = {row.code, row.code == LanugageV4::ErrorCode::InnerBlank ? BlankInsideTextMessage : row.message};
+    }
+    return rows;
+}
+
+} // namespace
+
 #define QX_ERROR_CODE_TABLE_ROW(name, code, message) {code, message},
-
 const TableErrorCodeRow TableErrorCode[TableErrorCodeCount] = {QX_ERROR_CODES(QX_ERROR_CODE_TABLE_ROW)};
-
-const TableErrorCodeRow TableErrorCodeBasic[TableErrorCodeBasicCount] = {QX_BASIC_ERROR_CODES(QX_ERROR_CODE_TABLE_ROW)};
-
 #undef QX_ERROR_CODE_TABLE_ROW
+
+const std::array<TableErrorCodeRow, TableErrorCodeBasicCount> TableErrorCodeBasic = BasicRows();
 
 } // namespace QuixaLanugage

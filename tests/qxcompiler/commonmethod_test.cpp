@@ -49,7 +49,6 @@ TEST(QxCommonMethodTests, MessageTablesHoldTheirRowsInOrder)
     for (const auto& [code, message] : basic)
         EXPECT_EQ(CCommonMethod::errorStringBasic(code), message) << code;
     EXPECT_EQ(QuixaLanugage::QXError::JsonParseError, 103);
-    EXPECT_EQ(QuixaLanugage::QXBasicError::BlankInsideText, 6002);
 }
 
 TEST(QxCommonMethodTests, NamesValueTypes)
