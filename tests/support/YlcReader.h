@@ -1,7 +1,7 @@
 // Reads a YLC file back, independently of the packer: both headers, the CRC and the
 // table directory, and checks that every table is well-formed MessagePack.
-#ifndef TESTS_YCOMPILE_YLCREADER_H
-#define TESTS_YCOMPILE_YLCREADER_H
+#ifndef TESTS_SUPPORT_YLCREADER_H
+#define TESTS_SUPPORT_YLCREADER_H
 
 #include <cstdint>
 #include <string>

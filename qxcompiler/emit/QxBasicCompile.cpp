@@ -1,0 +1,26 @@
+#include "emit/QxBasicCompile.h"
+
+#include "emit/QxBasicCompilePrivate.h"
+
+namespace QuixaLanugage {
+
+QxBasicCompile::QxBasicCompile(QXLanguageData* data) : d(new QxBasicCompilePrivate(data)) {}
+
+QxBasicCompile::~QxBasicCompile()
+{
+    delete d;
+}
+
+void QxBasicCompile::SetInit(const std::string& sourceId, const std::map<YConfigType, std::string>& config,
+                             int beginRow, std::map<int, std::vector<QxLogicData*>>& logicMap)
+{
+    d->SetInit(sourceId, config, beginRow, logicMap);
+}
+
+bool QxBasicCompile::BasicCompileToYlc(const std::vector<int>& logicNos, const std::string& text,
+                                       std::vector<unsigned char>& ylc, std::vector<unsigned char>& moni)
+{
+    return d->BasicCompileToYlc(logicNos, text, ylc, moni);
+}
+
+} // namespace QuixaLanugage

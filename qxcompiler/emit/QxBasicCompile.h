@@ -1,0 +1,44 @@
+#ifndef QXCOMPILER_EMIT_QXBASICCOMPILE_H
+#define QXCOMPILER_EMIT_QXBASICCOMPILE_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "YConfigType.h"
+
+namespace QuixaLanugage {
+
+class QXLanguageData;
+class QxBasicCompilePrivate;
+class QxLogicData;
+
+// The road from this compiler to the rule-language compiler: each output group's
+// text is compiled by a lower compiler of its own, whose progress texts reach
+// the upper log callback as they come and whose final error is logged again
+// against the user statement and row it came from.
+class QxBasicCompile {
+public:
+    explicit QxBasicCompile(QXLanguageData* data);
+    QxBasicCompile(const QxBasicCompile&) = delete;
+    QxBasicCompile& operator=(const QxBasicCompile&) = delete;
+    virtual ~QxBasicCompile();
+
+    // Once before the groups: the name the lower compiler logs under, its
+    // configuration, the lines before the statements of every group text, and
+    // which statements each user statement generated (copied; the records stay
+    // the caller's and must outlive the group compiles).
+    void SetInit(const std::string& sourceId, const std::map<YConfigType, std::string>& config, int beginRow,
+                 std::map<int, std::vector<QxLogicData*>>& logicMap);
+    // Compiles one group text. The YLC bytes and the MONI list replace the
+    // vectors' content when the lower compiler hands them back.
+    bool BasicCompileToYlc(const std::vector<int>& logicNos, const std::string& text, std::vector<unsigned char>& ylc,
+                           std::vector<unsigned char>& moni);
+
+private:
+    QxBasicCompilePrivate* d;
+};
+
+} // namespace QuixaLanugage
+
+#endif

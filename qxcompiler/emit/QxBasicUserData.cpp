@@ -1,0 +1,32 @@
+#include "emit/QxBasicUserData.h"
+
+#include "emit/QxLogicData.h"
+
+namespace QuixaLanugage {
+
+// The group text holds the statements of noVec in order, each generated statement
+// taking as many lines as the writer gave it, so the row is charged to the first
+// user statement at which the running line count reaches the row's offset.
+void QxBasicUserData::FindStatement(int row, int& logicNo, int& srcRow) const
+{
+    logicNo = -1;
+    srcRow = -1;
+    const long long offset = static_cast<long long>(row) - beginRow;
+    if (offset < 0)
+        return;
+    long long lines = 0;
+    for (int number : noVec) {
+        const auto links = logicMap.find(number);
+        if (links == logicMap.end() || links->second.empty())
+            continue;
+        for (const QxLogicData* link : links->second)
+            lines += link->rowCount;
+        if (offset <= lines) {
+            logicNo = number;
+            srcRow = links->second.front()->srcRow;
+            return;
+        }
+    }
+}
+
+} // namespace QuixaLanugage

@@ -1,0 +1,34 @@
+#ifndef QXCOMPILER_EMIT_QXBASICUSERDATA_H
+#define QXCOMPILER_EMIT_QXBASICUSERDATA_H
+
+#include <map>
+#include <vector>
+
+namespace QuixaLanugage {
+
+class QXLanguageData;
+class QxLogicData;
+
+// What the lower compiler's log callback needs to carry a record into the upper
+// log: where it goes, and how a row of the group text being compiled leads back
+// to the user statement it was written for.
+struct QxBasicUserData {
+    explicit QxBasicUserData(QXLanguageData* data) : languageData(data) {}
+
+    // The user statement number and its source row for a row of the group text;
+    // (-1, -1) for a row before the statements or beyond them.
+    void FindStatement(int row, int& logicNo, int& srcRow) const;
+
+    QXLanguageData* languageData;
+    // Lines of the group text before its first statement line.
+    int beginRow = -1;
+    // User statement number -> its generated statements; the records are the
+    // pipeline's.
+    std::map<int, std::vector<QxLogicData*>> logicMap;
+    // The user statement numbers of the group being compiled, in group order.
+    std::vector<int> noVec;
+};
+
+} // namespace QuixaLanugage
+
+#endif
