@@ -1,0 +1,355 @@
+#include "QXCompilerPrivate.h"
+
+#include <cstdint>
+#include <set>
+
+#include "StageClock.h"
+#include "YConfigType.h"
+#include "data/LanguageData.h"
+#include "data/SystemDefine.h"
+#include "emit/QxBasicCompile.h"
+#include "emit/QxLogicData.h"
+#include "emit/TransferTxt.h"
+#include "model/LogicInfo.h"
+#include "model/SyntaxTreeNode.h"
+#include "model/SyntaxTreeVistor.h"
+#include "model/Token.h"
+#include "passes/QxLexer.h"
+#include "passes/QxParser.h"
+#include "passes/QxPreCompiler.h"
+#include "passes/QxSenseCheck.h"
+#include "text/ErrorCode.h"
+#include "text/QxConstants.h"
+#include "text/StringUtil.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+// The most statements a compile may hold, and the largest byte limit a project
+// may set for one packed file or for all of them.
+constexpr uint32_t kMaxLogicCount = 500;
+constexpr int kMaxYlcBytes = 262144;
+
+std::string Numbered(const char* before, int logicNo, const char* after)
+{
+    return before + std::to_string(logicNo) + after;
+}
+
+// A limit of 0 or below means none; one above the largest is refused outright.
+bool ExceedsByteLimit(int limit, long long size)
+{
+    return limit > kMaxYlcBytes || (limit > 0 && size > limit);
+}
+
+// One token in the rule language makes the whole statement a rule-language one.
+bool WrittenInRuleLanguage(const std::vector<std::vector<CToken*>>& tokenLists)
+{
+    for (const auto& tokens : tokenLists)
+        for (const CToken* token : tokens)
+            if (CStringUtil::isNotGlossary(token->GetTokenValue()))
+                return true;
+    return false;
+}
+
+// The statement rebuilt from the converted phrases of one tree.
+CLogicInfo* TreeLogic(int srcRow, CSyntaxTreeNode* tree)
+{
+    std::vector<CSyntaxTreeNode*> nodes;
+    std::string text;
+    CSyntaxTreeVistor().InOrderStr(tree, nodes, text);
+    auto* logic = new CLogicInfo(srcRow, text, "", "", LOGIC_GLOSSARY);
+    logic->SetBasicLogic(text);
+    return logic;
+}
+
+void DeleteFiles(std::vector<QXFileInfo*>& files)
+{
+    for (QXFileInfo* file : files)
+        delete file;
+    files.clear();
+}
+
+QXFileInfo* ByteFile(const std::string& name, std::vector<int>& numbers, const std::vector<unsigned char>& bytes)
+{
+    return new QXFileInfo(name, numbers, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+// A caller that handed in a filled map keeps its own list; ours would be lost.
+void DeliverList(std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles, QX_OUTFILE_TYPE key,
+                 std::vector<QXFileInfo*>& files)
+{
+    if (!outFiles.emplace(key, files).second)
+        DeleteFiles(files);
+}
+
+} // namespace
+
+struct QXCompiler::QXCompilerPrivate::ProducedFiles {
+    void DeleteAll()
+    {
+        DeleteFiles(ylc);
+        DeleteFiles(txt);
+        DeleteFiles(moni);
+    }
+
+    std::vector<QXFileInfo*> ylc;
+    std::vector<QXFileInfo*> txt;
+    std::vector<QXFileInfo*> moni;
+    // The packed bytes of every group that compiled.
+    long long total = 0;
+};
+
+QXCompiler::QXCompilerPrivate::QXCompilerPrivate() : languageData(new QXLanguageData) {}
+
+QXCompiler::QXCompilerPrivate::~QXCompilerPrivate()
+{
+    delete languageData;
+}
+
+void QXCompiler::QXCompilerPrivate::SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData)
+{
+    languageData->SetLogout(sourceId, callback, userData);
+}
+
+QXCompileLogInfo* QXCompiler::QXCompilerPrivate::GetErr()
+{
+    return languageData->GetErr();
+}
+
+void QXCompiler::QXCompilerPrivate::Progress(const std::string& text)
+{
+    languageData->Logout(Info, QXEGlobal, text, -1);
+}
+
+bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, std::string>& files,
+                                              std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles)
+{
+    LanugageV4::CStageClock clock;
+    Progress(std::string("qxcompiler version: ") + Version::CORE_VERION);
+    Progress("开始家居编译!");
+    if (!languageData->LoadData(true, files))
+        return false;
+    clock.Lap("qxcompiler loadData time");
+    if (!WithinLogicCount())
+        return false;
+    if (languageData->GetLogics().empty())
+        return true;
+    Progress("开始预编译!");
+    QxPreCompiler(languageData).PreCompile(languageData->GetLogics());
+    if (languageData->HasErr())
+        return false;
+    AddDefaultGroup();
+
+    GeneratedLogics generated;
+    if (!GenerateLogics(generated)) {
+        for (auto& [logicNo, logics] : generated)
+            for (CLogicInfo* logic : logics)
+                delete logic;
+        return false;
+    }
+    clock.Lap("qxcompiler time");
+    LogicLinks links;
+    Renumber(generated, links);
+    ProducedFiles produced;
+    const bool compiled = WriteAndCompile(links, produced, clock);
+    for (auto& [logicNo, logicLinks] : links)
+        for (QxLogicData* link : logicLinks)
+            delete link;
+    // Nothing at all was written: the writer has said why, or had nothing to say.
+    if (produced.ylc.empty())
+        return false;
+    if (!Deliver(produced, outFiles))
+        return false;
+    clock.Lap("baseCompiler Time");
+    // A group left unwritten (a statement number no statement has) is an Error
+    // record too: the files of the other groups do not make the compile a success.
+    return compiled && !languageData->HasErr();
+}
+
+bool QXCompiler::QXCompilerPrivate::WithinLogicCount()
+{
+    const int limit = languageData->GetSystemDefine()->configInfo->qxConfig->maxLogicCount;
+    const size_t count = languageData->GetLogics().size();
+    // A negative limit reads as a huge one and is refused like any above the most.
+    if (static_cast<uint32_t>(limit) <= kMaxLogicCount && (limit == 0 || count <= static_cast<size_t>(limit)))
+        return true;
+    languageData->Logout(Error, QXELanguageData, QXError::LogicCountOutOfRange, -1, -1,
+                         {{"QX_CONFIG_MAX_LOGICCOUNT", std::to_string(limit)}}, -1);
+    return false;
+}
+
+void QXCompiler::QXCompilerPrivate::AddDefaultGroup()
+{
+    auto& groups = languageData->GetSystemDefine()->ylcFileInfo->fileInfoList;
+    if (!groups.empty())
+        return;
+    auto* group = new YlcFileInfoData;
+    for (const auto& [logicNo, logic] : languageData->GetLogics())
+        group->logicNoList.push_back(logicNo);
+    groups.push_back(group);
+}
+
+bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated)
+{
+    std::set<int> grouped;
+    for (const YlcFileInfoData* group : languageData->GetSystemDefine()->ylcFileInfo->fileInfoList)
+        grouped.insert(group->logicNoList.begin(), group->logicNoList.end());
+    for (const auto& [logicNo, logic] : languageData->GetLogics()) {
+        if (grouped.count(logicNo) && !GenerateLogic(logicNo, logic, generated[logicNo]))
+            return false;
+    }
+    return true;
+}
+
+bool QXCompiler::QXCompilerPrivate::GenerateLogic(int logicNo, CLogicInfo* logic, std::vector<CLogicInfo*>& generated)
+{
+    Progress(Numbered("开始词法分析", logicNo, "!"));
+    TokenLists tokens;
+    TokenLists blanks;
+    if (!QxLexer(languageData).Analyze(logicNo, logic, tokens, blanks)) {
+        CToken::ReleaseTokens(tokens);
+        CToken::ReleaseTokens(blanks);
+        return false;
+    }
+    Progress(Numbered("词法分析", logicNo, "结束!"));
+    if (WrittenInRuleLanguage(tokens)) {
+        logic->SetLogicType(LOGIC_BASIC);
+        logic->SetBasicLogic(logic->GetLogic());
+    }
+    if (logic->GetLogicType() == LOGIC_GLOSSARY)
+        return TranslateGlossary(logicNo, logic, tokens, blanks, generated);
+    CToken::ReleaseTokens(tokens);
+    CToken::ReleaseTokens(blanks);
+    auto* copy = new CLogicInfo(logic->GetSrcRow(), logic->GetLogic(), logic->GetConditionLogic(),
+                                logic->GetResultLogic(), LOGIC_GLOSSARY);
+    copy->SetBasicLogic(logic->GetBasicLogic());
+    generated.push_back(copy);
+    return true;
+}
+
+bool QXCompiler::QXCompilerPrivate::TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens,
+                                                      TokenLists& blanks, std::vector<CLogicInfo*>& generated)
+{
+    Progress(Numbered("开始语法分析", logicNo, "!"));
+    std::vector<CSyntaxTreeNode*> trees;
+    QxParser parser(languageData);
+    for (auto& list : tokens) {
+        CSyntaxTreeNode* tree = parser.Analyze(list);
+        if (!tree)
+            break;
+        trees.push_back(tree);
+    }
+    if (!languageData->HasErr()) {
+        Progress(Numbered("开始语义分析", logicNo, "!"));
+        QxSenseCheck(languageData).Analyze(trees, tokens, blanks);
+    }
+    CToken::ReleaseTokens(tokens);
+    CToken::ReleaseTokens(blanks);
+    const bool converted = !languageData->HasErr();
+    if (converted) {
+        for (CSyntaxTreeNode* tree : trees)
+            generated.push_back(TreeLogic(logic->GetSrcRow(), tree));
+    }
+    CSyntaxTreeNode::ReleaseSyntaxNode(trees);
+    return converted;
+}
+
+void QXCompiler::QXCompilerPrivate::Renumber(GeneratedLogics& generated, LogicLinks& links)
+{
+    auto& logics = languageData->GetLogics();
+    for (auto& [logicNo, logic] : logics)
+        delete logic;
+    logics.clear();
+    int next = 1;
+    for (auto& [logicNo, made] : generated) {
+        for (CLogicInfo* logic : made) {
+            logics[next] = logic;
+            links[logicNo].push_back(new QxLogicData(next++, logic->GetSrcRow()));
+        }
+    }
+    generated.clear();
+}
+
+bool QXCompiler::QXCompilerPrivate::WriteAndCompile(LogicLinks& links, ProducedFiles& produced,
+                                                    LanugageV4::CStageClock& clock)
+{
+    Progress("开始文件生成!");
+    TransferTxt writer(languageData);
+    std::vector<QXFileInfo*> texts;
+    writer.TransferFile(links, texts);
+    if (texts.empty())
+        return false;
+    clock.Lap("qxcompiler transferTxt time");
+    std::map<YConfigType, std::string> config;
+    for (const auto& [key, value] : writer.getConfigMap())
+        config.emplace(static_cast<YConfigType>(key), value);
+    Progress("开始标准编译!");
+    QxBasicCompile bridge(languageData);
+    bridge.SetInit(languageData->GetSourceId(), config, writer.getBeginToBasicLogicRow(), links);
+    const bool compiled = CompileGroups(bridge, texts, produced);
+    DeleteFiles(texts);
+    return compiled;
+}
+
+bool QXCompiler::QXCompilerPrivate::CompileGroups(QxBasicCompile& bridge, const std::vector<QXFileInfo*>& texts,
+                                                  ProducedFiles& produced)
+{
+    const QxConfig& config = *languageData->GetSystemDefine()->configInfo->qxConfig;
+    const bool debug = config.model == QX_MODEL_DEBUG;
+    std::vector<unsigned char> ylc;
+    std::vector<unsigned char> moni;
+    for (QXFileInfo* file : texts) {
+        const std::string& name = file->getName();
+        Progress("标准输入文件id" + name + "标准编译!");
+        std::vector<int> numbers = file->getNoVec();
+        // A group text without data would be no table text at all; the lower
+        // compiler reports it as an empty input.
+        const std::string text = file->getData() ? file->getData() : "";
+        ylc.clear();
+        moni.clear();
+        const bool compiled = bridge.BasicCompileToYlc(numbers, text, ylc, moni);
+        const long long size = static_cast<long long>(ylc.size());
+        const bool fits = compiled && !ExceedsByteLimit(config.maxYlcSegBytes, size);
+        // A failed group keeps its place in every list: its text, and null where
+        // its packed file and its list would be.
+        if (debug)
+            produced.txt.push_back(new QXFileInfo(name, numbers, text));
+        produced.ylc.push_back(fits ? ByteFile(name, numbers, ylc) : nullptr);
+        if (debug)
+            produced.moni.push_back(fits ? ByteFile(name, numbers, moni) : nullptr);
+        if (!fits) {
+            if (compiled)
+                SizeError("QX_CONFIG_MAX_YLCSEGBYTES", config.maxYlcSegBytes, size);
+            return false;
+        }
+        produced.total += size;
+    }
+    return true;
+}
+
+bool QXCompiler::QXCompilerPrivate::Deliver(ProducedFiles& produced,
+                                            std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles)
+{
+    const QxConfig& config = *languageData->GetSystemDefine()->configInfo->qxConfig;
+    if (ExceedsByteLimit(config.maxAllYlcSegBytes, produced.total)) {
+        produced.DeleteAll();
+        SizeError("QX_CONFIG_MAX_ALL_YLCSEGBYTES", config.maxAllYlcSegBytes, produced.total);
+        return false;
+    }
+    DeliverList(outFiles, QX_FILE_TYPE_YLC, produced.ylc);
+    if (config.model == QX_MODEL_DEBUG) {
+        DeliverList(outFiles, QX_FILE_TYPE_TXT, produced.txt);
+        DeliverList(outFiles, QX_FILE_TYPE_MONI, produced.moni);
+    }
+    Progress("家居编译结束!");
+    return true;
+}
+
+void QXCompiler::QXCompilerPrivate::SizeError(const char* limitKey, int limit, long long size)
+{
+    languageData->Logout(Error, QXEGlobal, QXError::YlcSizeOutOfRange, -1, -1,
+                         {{limitKey, "设置为" + std::to_string(limit) + ",当前为" + std::to_string(size)}}, -1);
+}
+
+} // namespace QuixaLanugage

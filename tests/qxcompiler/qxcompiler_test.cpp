@@ -1,0 +1,340 @@
+#include "QXCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "YlcReader.h"
+
+using namespace QuixaLanugage;
+
+namespace {
+
+using Request = std::map<QX_INTFILE_TYPE, std::string>;
+using Outputs = std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(std::string(QX_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The example home: statements 2, 3, 4, 5 and 8 in group "living", 1, 6 and 7 in
+// group "bedroom"; statement 4 generates two statements.
+Request HomeRequest()
+{
+    return {{QX_FILE_TYPE_USER, ReadFile("examples/home/user.txt")},
+            {QX_FILE_TYPE_PROJECT, ReadFile("examples/home/project.json")},
+            {QX_FILE_TYPE_SYSTEM, ReadFile("examples/home/system.json")}};
+}
+
+// The first occurrence of `from` becomes `to`.
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// The example's request with one text changed.
+Request Changed(QX_INTFILE_TYPE key, const std::string& from, const std::string& to)
+{
+    Request request = HomeRequest();
+    Replace(request[key], from, to);
+    return request;
+}
+
+// One compile on a compiler of its own, with every record it delivered.
+class Compile {
+public:
+    explicit Compile(const Request& request)
+    {
+        compiler.SetLogout("home", LogCapture::Collect, &log);
+        result = compiler.QXCompile(request, out);
+    }
+    Compile(const Compile&) = delete;
+    Compile& operator=(const Compile&) = delete;
+    ~Compile()
+    {
+        for (auto& [type, files] : out)
+            for (QXFileInfo* file : files)
+                delete file;
+    }
+
+    std::string FirstError() const
+    {
+        for (const std::string& line : log.lines)
+            if (line.find(";日志等级:Error;") != std::string::npos)
+                return line;
+        return "";
+    }
+
+    // The group names of one list, "null" for a failed group.
+    std::vector<std::string> Names(QX_OUTFILE_TYPE type) const
+    {
+        std::vector<std::string> names;
+        for (const QXFileInfo* file : out.at(type))
+            names.push_back(file ? file->getName() : "null");
+        return names;
+    }
+
+    QXCompiler compiler;
+    LogCapture log;
+    Outputs out;
+    bool result = false;
+};
+
+std::string Text(const QXFileInfo* file)
+{
+    return std::string(file->getData(), file->getDataSize());
+}
+
+// Packed sizes of the example's two groups, as a plain compile makes them.
+std::vector<int> HomeYlcSizes()
+{
+    Compile home(HomeRequest());
+    std::vector<int> sizes;
+    for (const QXFileInfo* file : home.out.at(QX_FILE_TYPE_YLC))
+        sizes.push_back(file->getDataSize());
+    return sizes;
+}
+
+TEST(QXCompilerTest, HomeCompilesIntoTheFilesOfBothGroups)
+{
+    testing::internal::CaptureStdout();
+    Compile home(HomeRequest());
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE(home.result) << home.FirstError();
+    EXPECT_EQ(home.compiler.GetErr(), nullptr);
+    ASSERT_EQ(home.out.size(), 3u);
+    const std::vector<std::string> groups{"living", "bedroom"};
+    const std::vector<std::vector<int>> numbers{{2, 3, 4, 5, 8}, {1, 6, 7}};
+    for (QX_OUTFILE_TYPE type : {QX_FILE_TYPE_YLC, QX_FILE_TYPE_TXT, QX_FILE_TYPE_MONI}) {
+        ASSERT_EQ(home.Names(type), groups);
+        for (size_t i = 0; i < groups.size(); ++i)
+            EXPECT_EQ(home.out[type][i]->getNoVec(), numbers[i]);
+    }
+
+    const std::string moni = ReadFile("tests/qxcompiler/golden/home_moni.json");
+    for (size_t i = 0; i < groups.size(); ++i) {
+        SCOPED_TRACE(groups[i]);
+        EXPECT_EQ(Text(home.out[QX_FILE_TYPE_TXT][i]), ReadFile("tests/qxcompiler/golden/home_" + groups[i] + ".txt"));
+        // The list carries the lower compiler's terminating zero byte.
+        EXPECT_EQ(Text(home.out[QX_FILE_TYPE_MONI][i]), moni + '\0');
+
+        const QXFileInfo* ylc = home.out[QX_FILE_TYPE_YLC][i];
+        ylctest::YlcFile file;
+        ASSERT_EQ(ylctest::ReadYlc(ylc->getData(), ylc->getDataSize(), file), "");
+        EXPECT_EQ(file.crc, ylctest::Crc16(file.bytes.data() + 2, file.bytes.size() - 2));
+        EXPECT_EQ(file.totalLength, file.bytes.size());
+        EXPECT_EQ(file.encryption, 0);
+        EXPECT_EQ(file.checkValue, 0x594C);
+        EXPECT_EQ(file.vmFileType, 0);
+        // Without QX_CONFIG_NOEMBEDDED only the events, their index and the
+        // logic data are packed.
+        std::vector<int> types;
+        for (const ylctest::TableEntry& table : file.tables) {
+            types.push_back(table.type);
+            size_t values = 0;
+            EXPECT_TRUE(ylctest::DecodesExactly(file.Table(table.type), values)) << "table " << table.type;
+        }
+        EXPECT_EQ(types, (std::vector<int>{4, 5, 6}));
+    }
+
+    // The lower compiler's progress reaches the callback under the source id.
+    ASSERT_FALSE(home.log.lines.empty());
+    EXPECT_EQ(home.log.lines.front(),
+              "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Info;错误码:0;qxcompiler version: 4.01.01.14");
+    EXPECT_EQ(home.log.lines.back(),
+              "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Info;错误码:0;家居编译结束!");
+    const std::string done = "语句编号:-1;模块名:QXECompiler;行号:-1;位置:-1;日志等级:Info;错误码:0; "
+                             "Compiler(Global:-1:-1: Info(0)  编译完成)";
+    EXPECT_EQ(std::count(home.log.lines.begin(), home.log.lines.end(), done), 2);
+    EXPECT_EQ(home.log.sources, std::vector<std::string>(home.log.lines.size(), "home"));
+
+#ifdef QX_STAGE_TIMING
+    for (const char* label :
+         {"qxcompiler loadData time:", "qxcompiler time:", "qxcompiler transferTxt time:", "baseCompiler Time:"})
+        EXPECT_NE(printed.find(label), std::string::npos) << label;
+#else
+    // A library inside a host process leaves its standard output alone.
+    EXPECT_EQ(printed, "");
+#endif
+}
+
+// One fault each; the first Error record names its statement and source row
+// where it has one.
+TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
+{
+    const struct {
+        const char* name;
+        Request request;
+        std::string error;
+    } cases[] = {
+        {"user table: a scene named by a number", Changed(QX_FILE_TYPE_USER, "离家|2", "123|2"),
+         "语句编号:-1;模块名:QXELanguageData;行号:20;位置:-1;日志等级:Error;错误码:109;场景表的名称:123;"
+         "不符合命名规则"},
+        {"project value: an unknown model",
+         Changed(QX_FILE_TYPE_PROJECT, R"("QX_CONFIG_MODEL": "Debug")", R"("QX_CONFIG_MODEL": "Test")"),
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;ConfigInfo:QX_CONFIG_MODEL:Test;"
+         "数据内容错误"},
+        {"system definition: a variable's product is missing",
+         Changed(QX_FILE_TYPE_SYSTEM, R"("productName": "场景面板")", R"("productName": "面板")"),
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:122;当前场景:场景面板;"
+         "系统数据未定义"},
+        {"glossary phrase that does not convert", Changed(QX_FILE_TYPE_USER, "把灯光调到柔和", "把灯光调到温暖"),
+         "语句编号:8;模块名:QXESenseCheck;行号:48;位置:-1;日志等级:Error;错误码:104;把灯光调到温暖:"
+         "自适应场景灯光没有温暖;"
+         "术语库报错"},
+        {"lower-layer error in the second group",
+         Changed(QX_FILE_TYPE_USER, "6|室温低于16|把空调设为制热同时通知室温过低", "6|湿度<16|空调=2"),
+         "语句编号:6;模块名:QXECompiler;行号:46;位置:-1;日志等级:Error;错误码:4100;tokenValue:湿度;未声明的标识符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Compile broken(c.request);
+        EXPECT_FALSE(broken.result);
+        EXPECT_EQ(broken.FirstError(), c.error);
+        ASSERT_NE(broken.compiler.GetErr(), nullptr);
+        EXPECT_EQ(broken.compiler.GetErr()->LogToString(), c.error);
+    }
+}
+
+// The group that fails keeps its place in every list; the groups after it are
+// not compiled.
+TEST(QXCompilerTest, FailedGroupLeavesNullEntriesAndStopsTheLaterGroups)
+{
+    for (const std::string model : {"Debug", "Release"}) {
+        SCOPED_TRACE(model);
+        Request request = Changed(QX_FILE_TYPE_PROJECT, R"("QX_CONFIG_MODEL": "Debug",)",
+                                  R"("QX_CONFIG_MODEL": ")" + model + R"(",)");
+        Replace(request[QX_FILE_TYPE_PROJECT], R"({"ylcId": "bedroom", "logicNoList": [1, 6, 7]})",
+                R"({"ylcId": "bedroom", "logicNoList": [1, 6, 7]}, {"ylcId": "extra", "logicNoList": [5]})");
+        Replace(request[QX_FILE_TYPE_USER], "6|室温低于16|把空调设为制热同时通知室温过低", "6|湿度<16|空调=2");
+        Compile broken(request);
+        EXPECT_FALSE(broken.result);
+        EXPECT_EQ(broken.Names(QX_FILE_TYPE_YLC), (std::vector<std::string>{"living", "null"}));
+        if (model == "Release") {
+            EXPECT_EQ(broken.out.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(broken.Names(QX_FILE_TYPE_TXT), (std::vector<std::string>{"living", "bedroom"}));
+        EXPECT_EQ(broken.Names(QX_FILE_TYPE_MONI), (std::vector<std::string>{"living", "null"}));
+        // The failed group's text is what the lower compiler was given.
+        EXPECT_NE(Text(broken.out[QX_FILE_TYPE_TXT][1]).find("\n湿度<16 @ 空调=2!\n"), std::string::npos);
+    }
+}
+
+// Limits on the statement count and on the packed sizes, with the model.
+TEST(QXCompilerTest, ProjectLimitsAndModelDecideWhatIsDelivered)
+{
+    const std::vector<int> sizes = HomeYlcSizes();
+    ASSERT_EQ(sizes.size(), 2u);
+    const int living = sizes[0];
+    const int sum = sizes[0] + sizes[1];
+    const std::string sizeError =
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:114;QX_CONFIG_MAX_YLCSEGBYTES:设置为";
+    const std::string countError =
+        "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:113;QX_CONFIG_MAX_LOGICCOUNT:";
+    const struct {
+        std::string setting;
+        bool result;
+        std::vector<std::string> ylc; // empty: nothing delivered
+        std::string error;
+    } cases[] = {
+        {R"("QX_CONFIG_MAX_LOGICCOUNT": 8,)", true, {"living", "bedroom"}, ""},
+        {R"("QX_CONFIG_MAX_LOGICCOUNT": 0,)", true, {"living", "bedroom"}, ""},
+        {R"("QX_CONFIG_MAX_LOGICCOUNT": 7,)", false, {}, countError + "7;语句总数超范围"},
+        {R"("QX_CONFIG_MAX_LOGICCOUNT": 501,)", false, {}, countError + "501;语句总数超范围"},
+        {R"("QX_CONFIG_MAX_LOGICCOUNT": -1,)", false, {}, countError + "-1;语句总数超范围"},
+        {R"("QX_CONFIG_MAX_YLCSEGBYTES": )" + std::to_string(living) + ",", true, {"living", "bedroom"}, ""},
+        {R"("QX_CONFIG_MAX_YLCSEGBYTES": )" + std::to_string(living - 1) + ",",
+         false,
+         {"null"},
+         sizeError + std::to_string(living - 1) + ",当前为" + std::to_string(living) + ";YLC文件大小超范围"},
+        {R"("QX_CONFIG_MAX_YLCSEGBYTES": 262145,)",
+         false,
+         {"null"},
+         sizeError + "262145,当前为" + std::to_string(living) + ";YLC文件大小超范围"},
+        {R"("QX_CONFIG_MAX_YLCSEGBYTES": -5,)", true, {"living", "bedroom"}, ""},
+        {R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": )" + std::to_string(sum) + ",", true, {"living", "bedroom"}, ""},
+        {R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": )" + std::to_string(sum - 1) + ",",
+         false,
+         {},
+         "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:114;QX_CONFIG_MAX_ALL_YLCSEGBYTES:设置为" +
+             std::to_string(sum - 1) + ",当前为" + std::to_string(sum) + ";YLC文件大小超范围"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        // The first key of a name is the one read, so the setting goes in front
+        // of the example's own.
+        Compile home(Changed(QX_FILE_TYPE_PROJECT, R"("QxConfig": {)", R"("QxConfig": {)" + c.setting));
+        EXPECT_EQ(home.result, c.result);
+        EXPECT_EQ(home.FirstError(), c.error);
+        if (c.ylc.empty()) {
+            EXPECT_TRUE(home.out.empty());
+            continue;
+        }
+        EXPECT_EQ(home.Names(QX_FILE_TYPE_YLC), c.ylc);
+        EXPECT_EQ(home.out.size(), 3u);
+    }
+
+    Compile release(Changed(QX_FILE_TYPE_PROJECT, R"("QX_CONFIG_MODEL": "Debug")", R"("QX_CONFIG_MODEL": "Release")"));
+    EXPECT_TRUE(release.result);
+    ASSERT_EQ(release.out.size(), 1u);
+    EXPECT_EQ(release.Names(QX_FILE_TYPE_YLC), (std::vector<std::string>{"living", "bedroom"}));
+}
+
+TEST(QXCompilerTest, GroupsDecideWhichStatementsAreCompiled)
+{
+    // Without groups every statement goes into one group "1", in number order.
+    Request ungrouped = HomeRequest();
+    std::string& project = ungrouped[QX_FILE_TYPE_PROJECT];
+    project.erase(project.find(R"("YlcFileInfo")"),
+                  project.find(R"("DeviceTable")") - project.find(R"("YlcFileInfo")"));
+    Compile all(ungrouped);
+    ASSERT_TRUE(all.result) << all.FirstError();
+    EXPECT_EQ(all.Names(QX_FILE_TYPE_YLC), std::vector<std::string>{"1"});
+    EXPECT_EQ(all.out[QX_FILE_TYPE_TXT][0]->getNoVec(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    const std::string text = Text(all.out[QX_FILE_TYPE_TXT][0]);
+    EXPECT_LT(text.find("卧室人感==1?"), text.find("室温>28@"));
+
+    // A statement no group lists is not even converted: its phrase may be broken.
+    Request leftOut = Changed(QX_FILE_TYPE_USER, "把灯光调到柔和", "把灯光调到温暖");
+    Replace(leftOut[QX_FILE_TYPE_PROJECT], "[2, 3, 4, 5, 8]", "[2, 3, 4, 5]");
+    Compile left(leftOut);
+    EXPECT_TRUE(left.result) << left.FirstError();
+    EXPECT_EQ(Text(left.out[QX_FILE_TYPE_TXT][0]).find("自适应(1,2)"), std::string::npos);
+
+    // A group naming a statement that does not exist is not written, and the
+    // compile fails although the group before it was delivered.
+    Compile unknown(Changed(QX_FILE_TYPE_PROJECT, "[1, 6, 7]", "[1, 6, 7, 99]"));
+    EXPECT_FALSE(unknown.result);
+    EXPECT_EQ(
+        unknown.FirstError(),
+        "语句编号:-1;模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Error;错误码:120;YlcFileInfo:99;语句编号不存在");
+    EXPECT_EQ(unknown.Names(QX_FILE_TYPE_YLC), std::vector<std::string>{"living"});
+}
+
+TEST(QXCompilerTest, OneCompilerServesOneRequest)
+{
+    Compile home(HomeRequest());
+    ASSERT_TRUE(home.result);
+    // The tables of the first load are still there: the variables clash.
+    Outputs again;
+    EXPECT_FALSE(home.compiler.QXCompile(HomeRequest(), again));
+    EXPECT_TRUE(again.empty());
+    ASSERT_NE(home.compiler.GetErr(), nullptr);
+    EXPECT_EQ(home.compiler.GetErr()->GetCode(), 116);
+}
+
+} // namespace
