@@ -26,8 +26,8 @@ namespace QuixaLanugage {
 
 namespace {
 
-// The most statements a compile may hold, and the largest byte limit a project
-// may set for one packed file or for all of them.
+// The largest statement limit a project may set, and the largest byte limit for
+// one packed file or for all of them.
 constexpr uint32_t kMaxLogicCount = 500;
 constexpr int kMaxYlcBytes = 262144;
 
