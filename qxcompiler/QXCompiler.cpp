@@ -16,20 +16,38 @@ QXCompiler::~QXCompiler()
     delete d;
 }
 
-bool QXCompiler::QXCompile(const std::map<QX_INTFILE_TYPE, std::string>& files,
-                           std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles)
+namespace {
+
+// Only exhausted memory throws in a request: the host sees a failed request with
+// its record, never a throw. The record itself may fail to allocate: then it is lost.
+template <typename Result, typename Request>
+Result Guarded(QXCompiler::QXCompilerPrivate* d, Result failed, Request request)
 {
     try {
-        return d->QXCompile(files, outFiles);
+        return request();
     } catch (const std::exception&) {
-        // Only exhausted memory gets here: the host sees a failed compile with its
-        // record, never a throw. The record itself may fail to allocate: then it is lost.
         try {
             d->languageData->Logout(Error, QXEGlobal, LanugageV4::ErrorCode::OtherError, -1, -1, {}, -1);
         } catch (const std::exception&) {
         }
-        return false;
+        return failed;
     }
+}
+
+} // namespace
+
+bool QXCompiler::QXCompile(const std::map<QX_INTFILE_TYPE, std::string>& files,
+                           std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles)
+{
+    return Guarded(d, false, [&] { return d->QXCompile(files, outFiles); });
+}
+
+std::string QXCompiler::GetTokenList(const std::map<QX_INTFILE_TYPE, std::string>& files,
+                                     const std::string& eventCondition, const std::string& partCondition,
+                                     const std::string& trueResult, const std::string& falseResult)
+{
+    return Guarded(d, std::string(),
+                   [&] { return d->GetTokenList(files, eventCondition, partCondition, trueResult, falseResult); });
 }
 
 void QXCompiler::SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData)

@@ -31,6 +31,16 @@ public:
     // compiled, fitted its limits and no Error record was logged.
     bool QXCompile(const std::map<QX_INTFILE_TYPE, std::string>& files,
                    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles);
+    // An editor's view of one statement given as its four parts, read against the
+    // tables of the user, project and system texts: one JSON object with a token
+    // tree for each part ("eventCondition", "partCondition", "trueResult",
+    // "falseResult"), positions counted in the parts written one after another.
+    // Phrases are answered with their conversions by the glossary's token rules,
+    // rule-language text with its semantic tokens. Empty on failure, whose reason
+    // is logged.
+    std::string GetTokenList(const std::map<QX_INTFILE_TYPE, std::string>& files, const std::string& eventCondition,
+                             const std::string& partCondition, const std::string& trueResult,
+                             const std::string& falseResult);
     // Where the records of the request go, before the request. The source id also
     // names the rule-language compiler's records.
     void SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData);

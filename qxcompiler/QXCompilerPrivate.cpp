@@ -42,16 +42,6 @@ bool ExceedsByteLimit(int limit, long long size)
     return limit > kMaxYlcBytes || (limit > 0 && size > limit);
 }
 
-// One token in the rule language makes the whole statement a rule-language one.
-bool WrittenInRuleLanguage(const std::vector<std::vector<CToken*>>& tokenLists)
-{
-    for (const auto& tokens : tokenLists)
-        for (const CToken* token : tokens)
-            if (CStringUtil::isNotGlossary(token->GetTokenValue()))
-                return true;
-    return false;
-}
-
 // The statement rebuilt from the converted phrases of one tree.
 CLogicInfo* TreeLogic(int srcRow, CSyntaxTreeNode* tree)
 {
@@ -204,19 +194,12 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated)
 
 bool QXCompiler::QXCompilerPrivate::GenerateLogic(int logicNo, CLogicInfo* logic, std::vector<CLogicInfo*>& generated)
 {
-    Progress(Numbered("开始词法分析", logicNo, "!"));
     TokenLists tokens;
     TokenLists blanks;
-    if (!QxLexer(languageData).Analyze(logicNo, logic, tokens, blanks)) {
-        CToken::ReleaseTokens(tokens);
-        CToken::ReleaseTokens(blanks);
+    if (!Lex(logicNo, logicNo, logic, tokens, blanks))
         return false;
-    }
     Progress(Numbered("词法分析", logicNo, "结束!"));
-    if (WrittenInRuleLanguage(tokens)) {
-        logic->SetLogicType(LOGIC_BASIC);
-        logic->SetBasicLogic(logic->GetLogic());
-    }
+    logicsIsGlossary(logic, tokens);
     if (logic->GetLogicType() == LOGIC_GLOSSARY)
         return TranslateGlossary(logicNo, logic, tokens, blanks, generated);
     CToken::ReleaseTokens(tokens);
@@ -228,11 +211,46 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(int logicNo, CLogicInfo* logic
     return true;
 }
 
+bool QXCompiler::QXCompilerPrivate::Lex(int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens,
+                                        TokenLists& blanks)
+{
+    Progress(Numbered("开始词法分析", logicNo, "!"));
+    if (QxLexer(languageData).Analyze(lexerNo, logic, tokens, blanks))
+        return true;
+    CToken::ReleaseTokens(tokens);
+    CToken::ReleaseTokens(blanks);
+    return false;
+}
+
+void QXCompiler::QXCompilerPrivate::logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens)
+{
+    for (const auto& list : tokens) {
+        for (const CToken* token : list) {
+            if (CStringUtil::isNotGlossary(token->GetTokenValue())) {
+                logic->SetLogicType(LOGIC_BASIC);
+                logic->SetBasicLogic(logic->GetLogic());
+                return;
+            }
+        }
+    }
+}
+
 bool QXCompiler::QXCompilerPrivate::TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens,
                                                       TokenLists& blanks, std::vector<CLogicInfo*>& generated)
 {
-    Progress(Numbered("开始语法分析", logicNo, "!"));
     std::vector<CSyntaxTreeNode*> trees;
+    if (!AnalyzeGlossary(std::to_string(logicNo), false, tokens, blanks, trees))
+        return false;
+    for (CSyntaxTreeNode* tree : trees)
+        generated.push_back(TreeLogic(logic->GetSrcRow(), tree));
+    CSyntaxTreeNode::ReleaseSyntaxNode(trees);
+    return true;
+}
+
+bool QXCompiler::QXCompilerPrivate::AnalyzeGlossary(const std::string& logicNo, bool forTokenList, TokenLists& tokens,
+                                                    TokenLists& blanks, std::vector<CSyntaxTreeNode*>& trees)
+{
+    Progress("开始语法分析" + logicNo + "!");
     QxParser parser(languageData);
     for (auto& list : tokens) {
         CSyntaxTreeNode* tree = parser.Analyze(list);
@@ -241,18 +259,19 @@ bool QXCompiler::QXCompilerPrivate::TranslateGlossary(int logicNo, CLogicInfo* l
         trees.push_back(tree);
     }
     if (!languageData->HasErr()) {
-        Progress(Numbered("开始语义分析", logicNo, "!"));
-        QxSenseCheck(languageData).Analyze(trees, tokens, blanks);
+        Progress("开始语义分析" + logicNo + "!");
+        QxSenseCheck check(languageData);
+        if (forTokenList)
+            check.AnalyzeTokenList(trees, tokens, blanks);
+        else
+            check.Analyze(trees, tokens, blanks);
     }
     CToken::ReleaseTokens(tokens);
     CToken::ReleaseTokens(blanks);
-    const bool converted = !languageData->HasErr();
-    if (converted) {
-        for (CSyntaxTreeNode* tree : trees)
-            generated.push_back(TreeLogic(logic->GetSrcRow(), tree));
-    }
+    if (!languageData->HasErr())
+        return true;
     CSyntaxTreeNode::ReleaseSyntaxNode(trees);
-    return converted;
+    return false;
 }
 
 void QXCompiler::QXCompilerPrivate::Renumber(GeneratedLogics& generated, LogicLinks& links)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QXCompiler.h"
+#include "data/JsonView.h"
 
 namespace LanugageV4 {
 class CStageClock;
@@ -14,6 +15,7 @@ class CStageClock;
 namespace QuixaLanugage {
 
 class CLogicInfo;
+class CSyntaxTreeNode;
 class CToken;
 class QXLanguageData;
 class QxBasicCompile;
@@ -28,6 +30,9 @@ public:
 
     bool QXCompile(const std::map<QX_INTFILE_TYPE, std::string>& files,
                    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles);
+    std::string GetTokenList(const std::map<QX_INTFILE_TYPE, std::string>& files, const std::string& eventCondition,
+                             const std::string& partCondition, const std::string& trueResult,
+                             const std::string& falseResult);
     void SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData);
     QXCompileLogInfo* GetErr();
 
@@ -43,6 +48,17 @@ private:
     struct ProducedFiles;
 
     void Progress(const std::string& text);
+    // Cuts a statement into its token and blank lists, logging it as statement
+    // logicNo and handing the lexer lexerNo; on failure both lists are released.
+    bool Lex(int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks);
+    // One token in the rule language makes the whole statement a rule-language
+    // one, which is then compiled as it was written.
+    void logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens);
+    // Parses a glossary statement's token lists into trees and converts their
+    // phrases, for a compile or for an editor's token list, then releases the
+    // lists. False after an Error record, with no tree left.
+    bool AnalyzeGlossary(const std::string& logicNo, bool forTokenList, TokenLists& tokens, TokenLists& blanks,
+                         std::vector<CSyntaxTreeNode*>& trees);
     bool WithinLogicCount();
     void AddDefaultGroup();
     // Turns every statement of an output group into rule-language statements.
@@ -64,6 +80,17 @@ private:
     bool Deliver(ProducedFiles& produced, std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles);
     // Error 114: the packed bytes exceed the named limit.
     void SizeError(const char* limitKey, int limit, long long size);
+
+    // The token list of a glossary statement: its trees with the token rules'
+    // conversions of every phrase. A glossary statement has no false result.
+    std::string GlossaryTokenList(TokenLists& tokens, TokenLists& blanks, const std::string& falseResult);
+    // The four members of one statement tree.
+    std::string GlossaryAnswer(CSyntaxTreeNode* tree);
+    // A subtree as an editor sees it: one converted phrase as the script made it,
+    // anything larger as an "Expression" over its pieces in text order.
+    ZK_cJSON* getCJSON_Order(CSyntaxTreeNode* node);
+    // {} where the statement had no result.
+    ZK_cJSON* getCJSONResult(CSyntaxTreeNode* node);
 };
 
 } // namespace QuixaLanugage

@@ -23,4 +23,11 @@ bool QxBasicCompile::BasicCompileToYlc(const std::vector<int>& logicNos, const s
     return d->BasicCompileToYlc(logicNos, text, ylc, moni);
 }
 
+std::string QxBasicCompile::BaseicGetSemanticTokens(const std::string& partialInput, const std::string& eventCondition,
+                                                    const std::string& partCondition, const std::string& trueResult,
+                                                    const std::string& falseResult)
+{
+    return d->BaseicGetSemanticTokens(partialInput, eventCondition, partCondition, trueResult, falseResult);
+}
+
 } // namespace QuixaLanugage

@@ -16,7 +16,8 @@ class QxLogicData;
 // The road from this compiler to the rule-language compiler: each output group's
 // text is compiled by a lower compiler of its own, whose progress texts reach
 // the upper log callback as they come and whose final error is logged again
-// against the user statement and row it came from.
+// against the user statement and row it came from. An editor's token list of a
+// statement in the rule language takes the same road to the semantic tokens.
 class QxBasicCompile {
 public:
     explicit QxBasicCompile(QXLanguageData* data);
@@ -34,6 +35,13 @@ public:
     // vectors' content when the lower compiler hands them back.
     bool BasicCompileToYlc(const std::vector<int>& logicNos, const std::string& text, std::vector<unsigned char>& ylc,
                            std::vector<unsigned char>& moni);
+    // The token list of a rule-language statement given as its four parts, read
+    // after the declaration tables of partialInput: one JSON object with a token
+    // tree per part, whose positions count within the parts written one after
+    // another. Empty when the statement has no tokens; the reason is logged.
+    std::string BaseicGetSemanticTokens(const std::string& partialInput, const std::string& eventCondition,
+                                        const std::string& partCondition, const std::string& trueResult,
+                                        const std::string& falseResult);
 
 private:
     QxBasicCompilePrivate* d;

@@ -2,10 +2,14 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "Compiler.h"
+#include "SemanticTokenProvider.h"
+#include "SemanticTokenProviderBuilder.h"
 #include "data/LanguageData.h"
 #include "model/SLogInfo.h"
+#include "text/QxConstants.h"
 
 namespace QuixaLanugage {
 
@@ -27,6 +31,31 @@ void TakeOutput(std::map<Y_FILE_TYPE, _YFile>& out, std::vector<unsigned char>& 
         std::free(file.data);
         file.data = nullptr;
     }
+}
+
+// What stands for a part of a token-list statement that was given empty: the
+// shortest operand, so that the statement keeps its four parts.
+constexpr char EmptyPartStandIn[] = "1";
+// Between the true and the false result of a rule-language statement.
+constexpr char ResultSplit[] = ":";
+
+struct TokenTypeLabel {
+    int tokenType;
+    const char* label;
+};
+
+// How an editor is told the kind of a semantic token.
+constexpr TokenTypeLabel TokenTypeLabels[] = {
+    {LanugageV4::TOKENTYPE_VARIABLE, "Variable"},     {LanugageV4::TOKENTYPE_CONSTANT, "Const"},
+    {LanugageV4::TOKENTYPE_OPERATOR, "Operator"},     {LanugageV4::TOKENTYPE_FUNCTION, "Function"},
+    {LanugageV4::TOKENTYPE_EXPRESSION, "Expression"},
+};
+constexpr char OtherTokenLabel[] = "Identifer";
+
+std::string StandIn(const std::string& part, bool& empty)
+{
+    empty = part.empty();
+    return empty ? EmptyPartStandIn : part;
 }
 
 } // namespace
@@ -71,6 +100,99 @@ bool QxBasicCompilePrivate::BasicCompileToYlc(const std::vector<int>& logicNos, 
     if (!compiled && compiler.GetErr())
         ReportError(*compiler.GetErr());
     return compiled;
+}
+
+std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& partialInput,
+                                                           const std::string& eventCondition,
+                                                           const std::string& partCondition,
+                                                           const std::string& trueResult,
+                                                           const std::string& falseResult)
+{
+    LanugageV4::CSemanticTokenProviderBuilder builder;
+    builder.SetConfig(configMap);
+    builder.SetLogout(sourceId, &QxBasicCompilePrivate::BasicCallBack, userData);
+    const std::unique_ptr<LanugageV4::CSemanticTokenProvider> provider(builder.Build());
+    provider->SetPartiallnputTxt(partialInput);
+    LanugageV4::CSemanticTokens* tokens =
+        provider->GetSemanticTokens(GetLogic(eventCondition, partCondition, trueResult, falseResult));
+    if (!tokens) {
+        if (const LanugageV4::CCompileLogInfo* error = provider->SemanticTokenProviderGetErr())
+            ReportError(*error);
+        return "";
+    }
+
+    const struct {
+        const char* key;
+        LanugageV4::CSemanticToken* token;
+        bool empty;
+    } parts[] = {
+        {"eventCondition", tokens->GetEventCondition(), eventEmpty},
+        {"partCondition", tokens->GetActionCondition(), partEmpty},
+        {"trueResult", tokens->GetTrueAction(), trueEmpty},
+        {"falseResult", tokens->GetFalseAction(), falseEmpty},
+    };
+    ZK_cJSON* answer = cJSON_CreateObject();
+    // Positions count in the parts written one after another: each part loses
+    // the separators before it and the stand-ins of the empty parts before it.
+    int shift = 0;
+    for (const auto& part : parts) {
+        if (part.empty) {
+            cJSON_AddItemToObject(answer, part.key, cJSON_CreateObject());
+            shift += static_cast<int>(sizeof(EmptyPartStandIn) - 1);
+        } else {
+            setAllPos(part.token, shift);
+            cJSON_AddItemToObject(answer, part.key, ConditionToJsonString(part.token));
+        }
+        ++shift;
+    }
+    const std::string printed = JsonView::Print(answer);
+    cJSON_Delete(answer);
+    return printed;
+}
+
+std::string QxBasicCompilePrivate::GetLogic(const std::string& eventCondition, const std::string& partCondition,
+                                            const std::string& trueResult, const std::string& falseResult)
+{
+    return StandIn(eventCondition, eventEmpty) + OperatorDefine::ConditionSplit + StandIn(partCondition, partEmpty) +
+        OperatorDefine::At + StandIn(trueResult, trueEmpty) + ResultSplit + StandIn(falseResult, falseEmpty) +
+        OperatorDefine::Tailed;
+}
+
+void QxBasicCompilePrivate::setAllPos(LanugageV4::CSemanticToken* token, int shift)
+{
+    if (!token)
+        return;
+    token->SetSrcPos(token->GetSrcPos() - shift);
+    for (LanugageV4::CSemanticToken* child : token->GetChildren())
+        setAllPos(child, shift);
+}
+
+const char* QxBasicCompilePrivate::GetTokenType(int tokenType)
+{
+    for (const TokenTypeLabel& row : TokenTypeLabels)
+        if (row.tokenType == tokenType)
+            return row.label;
+    return OtherTokenLabel;
+}
+
+ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonString(LanugageV4::CSemanticToken* token)
+{
+    ZK_cJSON* object = cJSON_CreateObject();
+    if (!token)
+        return object;
+    cJSON_AddStringToObject(object, "SrcValue", token->GetSrcValue().c_str());
+    cJSON_AddNumberToObject(object, "Pos", token->GetSrcPos());
+    cJSON_AddStringToObject(object, "TokenType", GetTokenType(token->GetTokenType()));
+    cJSON_AddItemToObject(object, "Children", ConditionToJsonStringChildren(token));
+    return object;
+}
+
+ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonStringChildren(LanugageV4::CSemanticToken* token)
+{
+    ZK_cJSON* children = cJSON_CreateArray();
+    for (LanugageV4::CSemanticToken* child : token->GetChildren())
+        cJSON_AddItemToArray(children, ConditionToJsonString(child));
+    return children;
 }
 
 void QxBasicCompilePrivate::ReportError(const LanugageV4::CCompileLogInfo& error)

@@ -8,8 +8,11 @@
 #include "YConfigType.h"
 #include "emit/QxBasicUserData.h"
 
+#include "data/JsonView.h"
+
 namespace LanugageV4 {
 class CCompileLogInfo;
+class CSemanticToken;
 } // namespace LanugageV4
 
 namespace QuixaLanugage {
@@ -25,6 +28,9 @@ public:
                  std::map<int, std::vector<QxLogicData*>>& logicMap);
     bool BasicCompileToYlc(const std::vector<int>& logicNos, const std::string& text, std::vector<unsigned char>& ylc,
                            std::vector<unsigned char>& moni);
+    std::string BaseicGetSemanticTokens(const std::string& partialInput, const std::string& eventCondition,
+                                        const std::string& partCondition, const std::string& trueResult,
+                                        const std::string& falseResult);
 
     // The lower compiler's log callback; user is the QxBasicUserData. Only
     // free-text records go on, straight to the upper callback: they are progress,
@@ -34,10 +40,26 @@ public:
     std::map<YConfigType, std::string> configMap;
     std::string sourceId;
     QxBasicUserData* userData;
+    // Which parts of the token-list statement being answered were given empty.
+    bool eventEmpty = false;
+    bool partEmpty = false;
+    bool trueEmpty = false;
+    bool falseEmpty = false;
 
 private:
     // The lower compiler's last error, logged again against its user statement.
     void ReportError(const LanugageV4::CCompileLogInfo& error);
+
+    // The rule-language statement of four parts; an empty part stands as "1", so
+    // that the statement always has its shape, and is marked empty.
+    std::string GetLogic(const std::string& eventCondition, const std::string& partCondition,
+                         const std::string& trueResult, const std::string& falseResult);
+    // Moves the token and all below it back by shift characters.
+    static void setAllPos(LanugageV4::CSemanticToken* token, int shift);
+    static const char* GetTokenType(int tokenType);
+    // {} for a null token.
+    static ZK_cJSON* ConditionToJsonString(LanugageV4::CSemanticToken* token);
+    static ZK_cJSON* ConditionToJsonStringChildren(LanugageV4::CSemanticToken* token);
 };
 
 } // namespace QuixaLanugage

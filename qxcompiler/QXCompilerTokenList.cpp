@@ -1,0 +1,167 @@
+#include "QXCompilerPrivate.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "data/LanguageData.h"
+#include "emit/QxBasicCompile.h"
+#include "emit/TransferTxt.h"
+#include "model/LogicInfo.h"
+#include "model/SyntaxTreeNode.h"
+#include "model/SyntaxTreeVistor.h"
+#include "model/Token.h"
+#include "passes/QxPreCompiler.h"
+#include "text/QxConstants.h"
+
+namespace QuixaLanugage {
+
+namespace {
+
+// Which conditions the statement was given (the data object's condition flag).
+enum ConditionFlag : int { BothConditions = 0, OnlyPartCondition = 1, OnlyEventCondition = 2, NoCondition = 3 };
+
+// A phrase as the token rules converted it. Null when the script made no JSON of
+// it: the phrase then adds nothing where it would stand.
+ZK_cJSON* PhraseJson(const CToken* token)
+{
+    return JsonView::Parse(token->GetBasicValue().c_str());
+}
+
+bool IsText(const CSyntaxTreeNode* node, const char* text)
+{
+    return node->GetToken()->GetTokenValue() == text;
+}
+
+// The first character of a subtree in the four parts, brackets included.
+int SubtreePos(const std::vector<CSyntaxTreeNode*>& nodes)
+{
+    int pos = INT_MAX;
+    for (CSyntaxTreeNode* node : nodes) {
+        pos = std::min(pos, node->GetToken()->GetPos());
+        for (const CSyntaxTreeNode* bracket : node->GetBrackets())
+            pos = std::min(pos, bracket->GetToken()->GetPos());
+    }
+    return pos;
+}
+
+} // namespace
+
+std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFILE_TYPE, std::string>& files,
+                                                        const std::string& eventCondition,
+                                                        const std::string& partCondition, const std::string& trueResult,
+                                                        const std::string& falseResult)
+{
+    if (!languageData->LoadData(false, files))
+        return "";
+    languageData->CreateLogic(eventCondition, partCondition, trueResult, falseResult);
+    Progress("开始预编译!");
+    QxPreCompiler(languageData).PreCompile(languageData->GetLogics());
+    if (languageData->HasErr() || languageData->GetLogics().empty())
+        return "";
+    const auto& [logicNo, logic] = *languageData->GetLogics().begin();
+    TokenLists tokens;
+    TokenLists blanks;
+    if (!Lex(logicNo, logic->GetSrcRow(), logic, tokens, blanks))
+        return "";
+    logicsIsGlossary(logic, tokens);
+    if (logic->GetLogicType() == LOGIC_GLOSSARY)
+        return GlossaryTokenList(tokens, blanks, falseResult);
+    CToken::ReleaseTokens(tokens);
+    CToken::ReleaseTokens(blanks);
+    TransferTxt writer(languageData);
+    QxBasicCompile bridge(languageData);
+    return bridge.BaseicGetSemanticTokens(writer.tansferGetTokenList(), eventCondition, partCondition, trueResult,
+                                          falseResult);
+}
+
+std::string QXCompiler::QXCompilerPrivate::GlossaryTokenList(TokenLists& tokens, TokenLists& blanks,
+                                                             const std::string& falseResult)
+{
+    if (!falseResult.empty()) {
+        CToken::ReleaseTokens(tokens);
+        CToken::ReleaseTokens(blanks);
+        return "";
+    }
+    std::vector<CSyntaxTreeNode*> trees;
+    if (!AnalyzeGlossary("", true, tokens, blanks, trees))
+        return "";
+    std::string answer;
+    for (CSyntaxTreeNode* tree : trees)
+        answer = GlossaryAnswer(tree);
+    CSyntaxTreeNode::ReleaseSyntaxNode(trees);
+    return answer;
+}
+
+// The root is the statement's "@": the condition side before it, the result after.
+std::string QXCompiler::QXCompilerPrivate::GlossaryAnswer(CSyntaxTreeNode* tree)
+{
+    const std::vector<CSyntaxTreeNode*>& sides = tree->GetChilds();
+    if (sides.size() < 2)
+        return "";
+    CSyntaxTreeNode* condition = sides[0];
+    CSyntaxTreeNode* result = sides[1];
+    const int flag = languageData->GetConditionFlag();
+    ZK_cJSON* answer = cJSON_CreateObject();
+    if (IsText(condition, OperatorDefine::ConditionSplit)) {
+        const std::vector<CSyntaxTreeNode*>& conditions = condition->GetChilds();
+        if (conditions.size() == 2) {
+            cJSON_AddItemToObject(answer, "eventCondition", getCJSON_Order(conditions[0]));
+            cJSON_AddItemToObject(answer, "partCondition", getCJSON_Order(conditions[1]));
+        } else if (conditions.empty() && flag == OnlyEventCondition) {
+            cJSON_AddItemToObject(answer, "eventCondition", getCJSON_Order(condition));
+        } else if (conditions.empty() && flag == OnlyPartCondition) {
+            cJSON_AddItemToObject(answer, "partCondition", getCJSON_Order(condition));
+        }
+    } else if (flag != BothConditions) {
+        // The one condition given stands alone before "@"; the placeholder of
+        // none given is no condition at all.
+        const bool event = flag == OnlyEventCondition;
+        const bool part = flag == OnlyPartCondition;
+        cJSON_AddItemToObject(answer, "eventCondition", event ? getCJSON_Order(condition) : cJSON_CreateObject());
+        cJSON_AddItemToObject(answer, "partCondition", part ? getCJSON_Order(condition) : cJSON_CreateObject());
+    }
+    cJSON_AddItemToObject(answer, "trueResult",
+                          IsText(result, OperatorDefine::Tailed) ? cJSON_CreateObject() : getCJSONResult(result));
+    cJSON_AddItemToObject(answer, "falseResult", cJSON_CreateObject());
+    const std::string printed = JsonView::Print(answer);
+    cJSON_Delete(answer);
+    return printed;
+}
+
+ZK_cJSON* QXCompiler::QXCompilerPrivate::getCJSON_Order(CSyntaxTreeNode* node)
+{
+    std::vector<CSyntaxTreeNode*> nodes;
+    std::string text;
+    CSyntaxTreeVistor().InOrderTokenStr(node, nodes, text);
+    const std::vector<CSyntaxTreeNode*>& brackets = node->GetBrackets();
+    if (nodes.size() == 1 && brackets.empty())
+        return PhraseJson(node->GetToken());
+
+    ZK_cJSON* object = cJSON_CreateObject();
+    cJSON_AddStringToObject(object, "srcValue", text.c_str());
+    cJSON_AddStringToObject(object, "TokenType", "Expression");
+    cJSON_AddNumberToObject(object, "Pos", SubtreePos(nodes));
+    ZK_cJSON* children = cJSON_CreateArray();
+    // The pieces in text order: opening brackets, the first operand, the node's
+    // own phrase or operator word, the further operands, closing brackets.
+    const size_t opening = brackets.size() / 2;
+    for (size_t i = 0; i < opening; ++i)
+        cJSON_AddItemToArray(children, PhraseJson(brackets[i]->GetToken()));
+    const std::vector<CSyntaxTreeNode*>& operands = node->GetChilds();
+    if (!operands.empty())
+        cJSON_AddItemToArray(children, getCJSON_Order(operands[0]));
+    cJSON_AddItemToArray(children, PhraseJson(node->GetToken()));
+    for (size_t i = 1; i < operands.size(); ++i)
+        cJSON_AddItemToArray(children, getCJSON_Order(operands[i]));
+    for (size_t i = opening; i < brackets.size(); ++i)
+        cJSON_AddItemToArray(children, PhraseJson(brackets[i]->GetToken()));
+    cJSON_AddItemToObject(object, "Children", children);
+    return object;
+}
+
+ZK_cJSON* QXCompiler::QXCompilerPrivate::getCJSONResult(CSyntaxTreeNode* node)
+{
+    return IsText(node, OperatorDefine::Placeholder) ? cJSON_CreateObject() : getCJSON_Order(node);
+}
+
+} // namespace QuixaLanugage
