@@ -15,10 +15,6 @@ namespace QuixaLanugage {
 
 namespace {
 
-// Stands for an empty part of a statement composed from four parts.
-
-const char kByteOrderMark[] = "\xEF\xBB\xBF";
-
 template <typename Map>
 void DeleteValues(Map& map)
 {
@@ -194,7 +190,7 @@ void QXLanguageData::QXLanguageDataPrivate::SetLogout(const std::string& name, Q
 bool QXLanguageData::QXLanguageDataPrivate::AcceptText(const std::string& text, const std::string& fileName,
                                                        const char** body)
 {
-    const size_t start = CStringUtil::StringStartWith(text, kByteOrderMark) ? sizeof(kByteOrderMark) - 1 : 0;
+    const size_t start = CStringUtil::StringStartWith(text, ByteOrderMark) ? sizeof(ByteOrderMark) - 1 : 0;
     const size_t zero = text.find('\0', start);
     if (zero != std::string::npos) {
         Logout(Error, QXELanguageData, QXError::DataContentError, -1, -1,

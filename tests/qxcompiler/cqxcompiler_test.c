@@ -1,0 +1,375 @@
+/* The C interface as a C program sees it: the example home compiled, its files
+ * decoded and read back, a broken request, the token list, refused requests, and
+ * every returned block released (the sanitizer build finds any that is not). */
+#include "CQxCompiler.h"
+
+#include <cjson/cJSON.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "YlcReaderC.h"
+
+static int passed = 0;
+static int failed = 0;
+
+static void Check(int condition, const char* what, int line)
+{
+    if (condition) {
+        ++passed;
+        return;
+    }
+    ++failed;
+    fprintf(stderr, "cqxcompiler_test.c:%d: %s\n", line, what);
+}
+
+#define CHECK(condition) Check((condition) != 0, #condition, __LINE__)
+
+static void CheckText(const char* actual, const char* expected, int line)
+{
+    const int same = actual && strcmp(actual, expected) == 0;
+    Check(same, "texts differ", line);
+    if (!same)
+        fprintf(stderr, "  actual:   %s\n  expected: %s\n", actual ? actual : "(null)", expected);
+}
+
+#define CHECK_TEXT(actual, expected) CheckText((actual), (expected), __LINE__)
+
+/* A whole file of the source tree, zero-terminated. */
+static char* ReadFile(const char* path, size_t* size)
+{
+    char full[1024];
+    snprintf(full, sizeof full, "%s/%s", QX_SOURCE_DIR, path);
+    FILE* in = fopen(full, "rb");
+    if (!in) {
+        fprintf(stderr, "cannot read %s\n", full);
+        exit(2);
+    }
+    fseek(in, 0, SEEK_END);
+    const long length = ftell(in);
+    fseek(in, 0, SEEK_SET);
+    char* text = calloc((size_t)length + 1, 1);
+    if (fread(text, 1, (size_t)length, in) != (size_t)length)
+        exit(2);
+    fclose(in);
+    if (size)
+        *size = (size_t)length;
+    return text;
+}
+
+static int Sextet(char c)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = c ? strchr(alphabet, c) : NULL;
+    return at ? (int)(at - alphabet) : -1;
+}
+
+/* Standard Base64 with padding; null for anything else. */
+static unsigned char* DecodeBase64(const char* text, size_t* size)
+{
+    const size_t length = strlen(text);
+    if (length % 4 != 0)
+        return NULL;
+    unsigned char* bytes = malloc(length / 4 * 3 + 1);
+    size_t written = 0;
+    for (size_t i = 0; i < length; i += 4) {
+        unsigned group = 0;
+        int pads = 0;
+        for (int j = 0; j < 4; ++j) {
+            const int value = text[i + j] == '=' && i + 4 == length && j >= 2 ? (++pads, 0) : Sextet(text[i + j]);
+            if (value < 0 || (pads && text[i + j] != '=')) {
+                free(bytes);
+                return NULL;
+            }
+            group = group << 6 | (unsigned)value;
+        }
+        for (int j = 0; j < 3 - pads; ++j)
+            bytes[written++] = (unsigned char)(group >> (16 - 8 * j));
+    }
+    *size = written;
+    return bytes;
+}
+
+/* What the callback received. */
+struct Log {
+    int records;
+    int strangers; /* records that came with another source id or user pointer */
+    char first[1024];
+    char last[1024];
+    char lastError[1024];
+};
+
+static struct Log theLog;
+
+static void Collect(const char* sourceId, const char* text, void* user)
+{
+    theLog.strangers += strcmp(sourceId, "c-test") != 0 || user != &theLog;
+    if (theLog.records++ == 0)
+        snprintf(theLog.first, sizeof theLog.first, "%s", text);
+    snprintf(theLog.last, sizeof theLog.last, "%s", text);
+    if (strstr(text, ";日志等级:Error;"))
+        snprintf(theLog.lastError, sizeof theLog.lastError, "%s", text);
+}
+
+/* The example home as a request; the user text may be changed at one place. */
+static char* HomeRequest(const char* from, const char* to, int withProject)
+{
+    char* user = ReadFile("examples/home/user.txt", NULL);
+    char* project = ReadFile("examples/home/project.json", NULL);
+    char* system = ReadFile("examples/home/system.json", NULL);
+    char* changed = user;
+    if (from) {
+        const char* at = strstr(user, from);
+        CHECK(at != NULL);
+        changed = calloc(strlen(user) + strlen(to) + 1, 1);
+        memcpy(changed, user, (size_t)(at - user));
+        strcat(changed, to);
+        strcat(changed, at + strlen(from));
+    }
+    cJSON* request = cJSON_CreateObject();
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_USER", changed);
+    if (withProject)
+        cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", project);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", system);
+    char* text = cJSON_PrintUnformatted(request);
+    cJSON_Delete(request);
+    if (changed != user)
+        free(changed);
+    free(user);
+    free(project);
+    free(system);
+    return text;
+}
+
+/* The names of one answer list, comma-separated. */
+static void Names(const cJSON* list, char* names, size_t size)
+{
+    names[0] = '\0';
+    const cJSON* entry = NULL;
+    cJSON_ArrayForEach(entry, list)
+    {
+        if (names[0])
+            strncat(names, ",", size - strlen(names) - 1);
+        strncat(names, cJSON_GetObjectItemCaseSensitive(entry, "ylcId")->valuestring, size - strlen(names) - 1);
+    }
+}
+
+static void CheckEntry(const cJSON* entry, const char* name, const char* numbers)
+{
+    const cJSON* id = entry->child;
+    CHECK_TEXT(id ? id->string : NULL, "ylcId");
+    CHECK_TEXT(cJSON_GetStringValue(id), name);
+    const cJSON* list = id ? id->next : NULL;
+    CHECK_TEXT(list ? list->string : NULL, "logicNoList");
+    char* printed = cJSON_PrintUnformatted(list);
+    CHECK_TEXT(printed, numbers);
+    cJSON_free(printed);
+    CHECK_TEXT(list && list->next ? list->next->string : NULL, "content");
+}
+
+static unsigned char* Content(const cJSON* entry, size_t* size)
+{
+    const char* content = cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(entry, "content"));
+    unsigned char* bytes = content ? DecodeBase64(content, size) : NULL;
+    CHECK(bytes != NULL);
+    return bytes;
+}
+
+static void CheckYlc(const cJSON* entry)
+{
+    size_t size = 0;
+    unsigned char* bytes = Content(entry, &size);
+    if (!bytes)
+        return;
+    YlcSummary ylc;
+    CHECK_TEXT(YlcSummarize((const char*)bytes, size, &ylc), "");
+    CHECK(ylc.crcMatches);
+    CHECK(ylc.lengthMatches);
+    CHECK(ylc.checkValue == 0x594C);
+    CHECK(ylc.vmFileType == 0);
+    CHECK(ylc.tablesDecode);
+    /* Without QX_CONFIG_NOEMBEDDED: the events, their index and the logic data. */
+    CHECK(ylc.tableCount == 3 && ylc.tableTypes[0] == 4 && ylc.tableTypes[1] == 5 && ylc.tableTypes[2] == 6);
+    free(bytes);
+}
+
+static void CheckTextFile(const cJSON* entry, const char* golden, int zeroTerminated)
+{
+    size_t size = 0;
+    unsigned char* bytes = Content(entry, &size);
+    size_t expectedSize = 0;
+    char* expected = ReadFile(golden, &expectedSize);
+    if (bytes) {
+        CHECK(size == expectedSize + (zeroTerminated ? 1 : 0));
+        CHECK(size >= expectedSize && memcmp(bytes, expected, expectedSize) == 0);
+        if (zeroTerminated)
+            CHECK(size == expectedSize + 1 && bytes[expectedSize] == 0);
+    }
+    free(bytes);
+    free(expected);
+}
+
+static void CompilesTheHome(void)
+{
+    char* request = HomeRequest(NULL, NULL, 1);
+    bool ok = false;
+    int length = -1;
+    const char* answer = CqxCompile(request, &ok, &length);
+    free(request);
+    CHECK(ok);
+    CHECK(answer && length == (int)strlen(answer));
+    cJSON* json = cJSON_Parse(answer);
+    CHECK(json != NULL);
+    const char* keys[] = {"QX_FILE_TYPE_YLC", "QX_FILE_TYPE_TXT", "QX_FILE_TYPE_MONI"};
+    const cJSON* list = json ? json->child : NULL;
+    for (int i = 0; i < 3; ++i, list = list ? list->next : NULL) {
+        CHECK_TEXT(list ? list->string : NULL, keys[i]);
+        CHECK(cJSON_GetArraySize(list) == 2);
+        CheckEntry(cJSON_GetArrayItem(list, 0), "living", "[2,3,4,5,8]");
+        CheckEntry(cJSON_GetArrayItem(list, 1), "bedroom", "[1,6,7]");
+    }
+    CHECK(list == NULL);
+    const cJSON* ylc = cJSON_GetObjectItemCaseSensitive(json, "QX_FILE_TYPE_YLC");
+    const cJSON* txt = cJSON_GetObjectItemCaseSensitive(json, "QX_FILE_TYPE_TXT");
+    const cJSON* moni = cJSON_GetObjectItemCaseSensitive(json, "QX_FILE_TYPE_MONI");
+    for (int i = 0; i < 2 && cJSON_GetArraySize(ylc) == 2; ++i) {
+        CheckYlc(cJSON_GetArrayItem(ylc, i));
+        CheckTextFile(cJSON_GetArrayItem(txt, i),
+                      i == 0 ? "tests/qxcompiler/golden/home_living.txt" : "tests/qxcompiler/golden/home_bedroom.txt",
+                      0);
+        CheckTextFile(cJSON_GetArrayItem(moni, i), "tests/qxcompiler/golden/home_moni.json", 1);
+    }
+    cJSON_Delete(json);
+    FreeCqxData(answer);
+
+    CHECK_TEXT(theLog.first,
+               "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Info;错误码:0;qxcompiler version: 4.01.01.14");
+    CHECK_TEXT(theLog.last, "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Info;错误码:0;家居编译结束!");
+    length = 7;
+    CHECK(CqxGetErr(&length) == NULL);
+    CHECK(length == 7);
+    FreeCqxQXCompile();
+}
+
+/* After FreeCqxQXCompile: the next compiler starts empty and logs to the same callback. */
+static void ABrokenRequestKeepsItsReason(void)
+{
+    char* request = HomeRequest("6|室温低于16|把空调设为制热同时通知室温过低", "6|湿度<16|空调=2", 1);
+    bool ok = true;
+    int length = -1;
+    const char* answer = CqxCompile(request, &ok, &length);
+    free(request);
+    CHECK(!ok);
+    /* The group that compiled keeps its files; the failed one only its text. */
+    cJSON* json = cJSON_Parse(answer);
+    char names[256];
+    Names(cJSON_GetObjectItemCaseSensitive(json, "QX_FILE_TYPE_YLC"), names, sizeof names);
+    CHECK_TEXT(names, "living");
+    Names(cJSON_GetObjectItemCaseSensitive(json, "QX_FILE_TYPE_TXT"), names, sizeof names);
+    CHECK_TEXT(names, "living,bedroom");
+    Names(cJSON_GetObjectItemCaseSensitive(json, "QX_FILE_TYPE_MONI"), names, sizeof names);
+    CHECK_TEXT(names, "living");
+    cJSON_Delete(json);
+    FreeCqxData(answer);
+
+    const char* error = "语句编号:6;模块名:QXECompiler;行号:46;位置:-1;日志等级:Error;错误码:4100;tokenValue:湿度;"
+                        "未声明的标识符";
+    const char* kept = CqxGetErr(&length);
+    CHECK_TEXT(kept, error);
+    CHECK(kept && length == (int)strlen(kept));
+    FreeCqxData(kept);
+    CHECK_TEXT(theLog.lastError, error);
+    FreeCqxQXCompile();
+}
+
+static void ListsTheTokensOfAStatement(void)
+{
+    /* No project member: the project's defaults. A byte-order mark may lead. */
+    char* home = HomeRequest(NULL, NULL, 0);
+    char* request = malloc(strlen(home) + 4);
+    strcpy(request, "\xEF\xBB\xBF");
+    strcat(request, home);
+    free(home);
+    int length = -1;
+    const char* answer = CqxGetTokenList(request, "卧室人感是有人", "夜间时段", "打开卧室灯", "", &length);
+    CHECK_TEXT(answer,
+               "{\"eventCondition\":{\"TokenType\":\"条件\",\"Pos\":0,\"Words\":[\"卧室人感\",\"有人\"]},"
+               "\"partCondition\":{\"TokenType\":\"条件\",\"Pos\":7,\"Words\":[\"夜间\"]},"
+               "\"trueResult\":{\"TokenType\":\"动作\",\"Pos\":11,\"Words\":[\"卧室灯\"]},"
+               "\"falseResult\":{}}");
+    CHECK(answer && length == (int)strlen(answer));
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+
+    /* A glossary statement has no false result: an empty answer, not null. */
+    length = -1;
+    answer = CqxGetTokenList(request, "窗帘是开", "", "关闭窗帘", "打开窗帘", &length);
+    CHECK_TEXT(answer, "");
+    CHECK(length == 0);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    free(request);
+}
+
+/* Nothing is compiled, logged or returned for a request the interface cannot read. */
+static void RefusesWhatItCannotRead(void)
+{
+    const int before = theLog.records;
+    const char* requests[] = {
+        NULL,
+        "not json",
+        "{\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
+        "{\"QX_FILE_TYPE_USER\":\"\"}",
+        "{\"QX_FILE_TYPE_USER\":1,\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
+        "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_PROJECT\":null,\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
+        "{\"QX_FILE_TYPE_USER\":\"<<\\u0000\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
+        "[\"QX_FILE_TYPE_USER\",\"QX_FILE_TYPE_SYSTEM\"]",
+    };
+    for (size_t i = 0; i < sizeof requests / sizeof requests[0]; ++i) {
+        bool ok = true;
+        int length = -1;
+        CHECK(CqxCompile(requests[i], &ok, &length) == NULL);
+        CHECK(!ok && length == 0);
+        length = -1;
+        CHECK(CqxGetTokenList(requests[i], "", "", "", "", &length) == NULL);
+        CHECK(length == 0);
+    }
+    const char* valid = "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}";
+    int length = -1;
+    bool ok = true;
+    CHECK(CqxCompile(valid, NULL, &length) == NULL && length == 0);
+    CHECK(CqxCompile(valid, &ok, NULL) == NULL && !ok);
+    CHECK(CqxGetTokenList(valid, NULL, "", "", "", &length) == NULL);
+    CHECK(CqxGetTokenList(valid, "", "", "", NULL, &length) == NULL);
+    CHECK(CqxGetTokenList(valid, "", "", "", "", NULL) == NULL);
+    CHECK(CqxGetErr(NULL) == NULL);
+    CHECK(theLog.records == before);
+
+    /* A null source id changes nothing: the records still reach the callback. */
+    CqxSetLogout(NULL, NULL, NULL);
+    length = -1;
+    const char* answer = CqxGetTokenList(valid, "", "", "", "", &length);
+    CHECK(theLog.records > before);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+}
+
+int main(void)
+{
+    const char* version = CqxGetVersion();
+    const char* head = "{\"qxCompilerVersion\":\"4.01.01.14\",\"termWeaveVersion\":\"";
+    CHECK(version && strncmp(version, head, strlen(head)) == 0);
+    CHECK(version && strstr(version, "\",\"compilerVersion\":\"") != NULL);
+    FreeCqxData(version);
+    FreeCqxData(NULL);
+
+    CqxSetLogout("c-test", Collect, &theLog);
+    CompilesTheHome();
+    ABrokenRequestKeepsItsReason();
+    ListsTheTokensOfAStatement();
+    RefusesWhatItCannotRead();
+    CHECK(theLog.strangers == 0);
+
+    printf("cqxcompiler_test: %d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
