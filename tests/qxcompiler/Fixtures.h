@@ -8,15 +8,30 @@
 
 #include "QXFileType.h"
 
+// A file of the source tree, by its path from the root.
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(std::string(QX_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The example home of examples/home: statements 2, 3, 4, 5 and 8 in group
+// "living", 1, 6 and 7 in group "bedroom"; statement 4 generates two statements.
+inline std::map<QuixaLanugage::QX_INTFILE_TYPE, std::string> HomeRequest()
+{
+    return {{QuixaLanugage::QX_FILE_TYPE_USER, ReadFile("examples/home/user.txt")},
+            {QuixaLanugage::QX_FILE_TYPE_PROJECT, ReadFile("examples/home/project.json")},
+            {QuixaLanugage::QX_FILE_TYPE_SYSTEM, ReadFile("examples/home/system.json")}};
+}
+
 // The small home of tests/qxcompiler/fixtures: three variables, scenes, a time
 // range, areas, adaptive scenes, three statements in two output groups, and a
 // system file whose conversion script is fixtures/convert.lua.
 inline std::string ReadFixture(const std::string& name)
 {
-    std::ifstream in(std::string(QX_SOURCE_DIR) + "/tests/qxcompiler/fixtures/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadFile("tests/qxcompiler/fixtures/" + name);
 }
 
 inline std::map<QuixaLanugage::QX_INTFILE_TYPE, std::string> FixtureRequest()

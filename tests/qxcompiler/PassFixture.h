@@ -26,11 +26,11 @@ inline std::string Define(int level, int category, const std::string& name, cons
     cJSON_AddNumberToObject(define.get(), "level", level);
     cJSON_AddNumberToObject(define.get(), "category", category);
     const std::pair<const char*, std::string> texts[] = {{"type", "t"},
-                                                                {"name", name},
-                                                                {"logicRegularMatch", match},
-                                                                {"logicConversionRules", conversion},
-                                                                {"tokenRegularMatch", match},
-                                                                {"tokenConversionRules", conversion}};
+                                                         {"name", name},
+                                                         {"logicRegularMatch", match},
+                                                         {"logicConversionRules", conversion},
+                                                         {"tokenRegularMatch", match},
+                                                         {"tokenConversionRules", conversion}};
     for (const auto& [key, text] : texts)
         cJSON_AddStringToObject(define.get(), key, text.c_str());
     return JsonView::Print(define.get());

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Fixtures.h"
 #include "LogCapture.h"
 #include "YlcReader.h"
 
@@ -18,23 +17,6 @@ namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
 using Outputs = std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(std::string(QX_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The example home: statements 2, 3, 4, 5 and 8 in group "living", 1, 6 and 7 in
-// group "bedroom"; statement 4 generates two statements.
-Request HomeRequest()
-{
-    return {{QX_FILE_TYPE_USER, ReadFile("examples/home/user.txt")},
-            {QX_FILE_TYPE_PROJECT, ReadFile("examples/home/project.json")},
-            {QX_FILE_TYPE_SYSTEM, ReadFile("examples/home/system.json")}};
-}
 
 // The first occurrence of `from` becomes `to`.
 void Replace(std::string& text, const std::string& from, const std::string& to)

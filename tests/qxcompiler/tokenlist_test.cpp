@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Fixtures.h"
 #include "LogCapture.h"
@@ -14,23 +15,6 @@ using namespace QuixaLanugage;
 namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(std::string(QX_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The example home; its token rules make each phrase
-// {"TokenType": kind, "Pos": position in the parts, "Words": captures}.
-Request HomeRequest()
-{
-    return {{QX_FILE_TYPE_USER, ReadFile("examples/home/user.txt")},
-            {QX_FILE_TYPE_PROJECT, ReadFile("examples/home/project.json")},
-            {QX_FILE_TYPE_SYSTEM, ReadFile("examples/home/system.json")}};
-}
 
 // The fixture home with the semantic-check rules, whose glossary knows the
 // brackets as operator words: {"k": kind, ..., "pos": position}.
@@ -68,139 +52,133 @@ struct TokenList {
     std::string answer;
 };
 
-const char* const Empty = R"j("eventCondition":{},"partCondition":{},"trueResult":{},"falseResult":{})j";
+struct Case {
+    const char* name;
+    Parts parts;
+    std::string answer;
+};
 
-TEST(TokenListTest, GlossaryStatementsOfTheHomeAnswerTheirPhrasesConversions)
+void ExpectAnswers(const Request& request, const std::vector<Case>& cases)
 {
-    const struct {
-        const char* name;
-        Parts parts;
-        std::string answer;
-    } cases[] = {
-        {"both conditions: positions run on through the parts",
-         {"卧室人感是有人", "夜间时段", "打开卧室灯", ""},
-         R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},)j"
-         R"j("partCondition":{"TokenType":"条件","Pos":7,"Words":["夜间"]},)j"
-         R"j("trueResult":{"TokenType":"动作","Pos":11,"Words":["卧室灯"]},"falseResult":{}})j"},
-        {"operator words make expressions; only the event condition given",
-         {"卧室人感是有人或室温高于28", "", "把空调设为制冷同时关闭窗帘", ""},
-         R"j({"eventCondition":{"srcValue":"卧室人感是有人或室温高于28","TokenType":"Expression","Pos":0,"Children":[)j"
-         R"j({"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},{"TokenType":"运算符","Pos":7,"Words":[]},)j"
-         R"j({"TokenType":"条件","Pos":8,"Words":["室温","28"]}]},"partCondition":{},)j"
-         R"j("trueResult":{"srcValue":"把空调设为制冷同时关闭窗帘","TokenType":"Expression","Pos":14,"Children":[)j"
-         R"j({"TokenType":"动作","Pos":14,"Words":["空调","制冷"]},{"TokenType":"运算符","Pos":21,"Words":[]},)j"
-         R"j({"TokenType":"动作","Pos":23,"Words":["窗帘"]}]},"falseResult":{}})j"},
-        {"only the participating condition",
-         {"", "夜间时段", "打开卧室灯", ""},
-         R"j({"eventCondition":{},"partCondition":{"TokenType":"条件","Pos":0,"Words":["夜间"]},)j"
-         R"j("trueResult":{"TokenType":"动作","Pos":4,"Words":["卧室灯"]},"falseResult":{}})j"},
-        {"no condition: the result follows the placeholder",
-         {"", "", "关闭窗帘", ""},
-         R"j({"eventCondition":{},"partCondition":{},"trueResult":{"TokenType":"动作","Pos":0,"Words":["窗帘"]},)j"
-         R"j("falseResult":{}})j"},
-        {"no true result",
-         {"窗帘是开", "", "", ""},
-         R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["窗帘","开"]},"partCondition":{},)j"
-         R"j("trueResult":{},"falseResult":{}})j"},
-        {"nothing at all", {"", "", "", ""}, std::string("{") + Empty + "}"},
-        {"a false result, which a glossary statement cannot have", {"窗帘是开", "", "关闭窗帘", "打开窗帘"}, ""},
-    };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TokenList list(HomeRequest(), c.parts);
+        TokenList list(request, c.parts);
         EXPECT_EQ(list.answer, c.answer);
         EXPECT_EQ(list.Error(), "");
     }
 }
 
+// The example home's token rules make each phrase
+// {"TokenType": kind, "Pos": position in the parts, "Words": captures}.
+TEST(TokenListTest, GlossaryStatementsOfTheHomeAnswerTheirPhrasesConversions)
+{
+    ExpectAnswers(
+        HomeRequest(),
+        {
+            {"both conditions: positions run on through the parts",
+             {"卧室人感是有人", "夜间时段", "打开卧室灯", ""},
+             R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},)j"
+             R"j("partCondition":{"TokenType":"条件","Pos":7,"Words":["夜间"]},)j"
+             R"j("trueResult":{"TokenType":"动作","Pos":11,"Words":["卧室灯"]},"falseResult":{}})j"},
+            {"operator words make expressions; only the event condition given",
+             {"卧室人感是有人或室温高于28", "", "把空调设为制冷同时关闭窗帘", ""},
+             R"j({"eventCondition":{"srcValue":"卧室人感是有人或室温高于28","TokenType":"Expression","Pos":0,"Children":[)j"
+             R"j({"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},{"TokenType":"运算符","Pos":7,"Words":[]},)j"
+             R"j({"TokenType":"条件","Pos":8,"Words":["室温","28"]}]},"partCondition":{},)j"
+             R"j("trueResult":{"srcValue":"把空调设为制冷同时关闭窗帘","TokenType":"Expression","Pos":14,"Children":[)j"
+             R"j({"TokenType":"动作","Pos":14,"Words":["空调","制冷"]},{"TokenType":"运算符","Pos":21,"Words":[]},)j"
+             R"j({"TokenType":"动作","Pos":23,"Words":["窗帘"]}]},"falseResult":{}})j"},
+            {"only the participating condition",
+             {"", "夜间时段", "打开卧室灯", ""},
+             R"j({"eventCondition":{},"partCondition":{"TokenType":"条件","Pos":0,"Words":["夜间"]},)j"
+             R"j("trueResult":{"TokenType":"动作","Pos":4,"Words":["卧室灯"]},"falseResult":{}})j"},
+            {"no condition: the result follows the placeholder",
+             {"", "", "关闭窗帘", ""},
+             R"j({"eventCondition":{},"partCondition":{},"trueResult":{"TokenType":"动作","Pos":0,"Words":["窗帘"]},)j"
+             R"j("falseResult":{}})j"},
+            {"no true result",
+             {"窗帘是开", "", "", ""},
+             R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["窗帘","开"]},"partCondition":{},)j"
+             R"j("trueResult":{},"falseResult":{}})j"},
+            {"nothing at all",
+             {"", "", "", ""},
+             R"j({"eventCondition":{},"partCondition":{},"trueResult":{},"falseResult":{}})j"},
+            {"a false result, which a glossary statement cannot have", {"窗帘是开", "", "关闭窗帘", "打开窗帘"}, ""},
+        });
+}
+
 TEST(TokenListTest, RuleLanguageStatementsAnswerTheirSemanticTokens)
 {
-    const struct {
-        const char* name;
-        Parts parts;
-        std::string answer;
-    } cases[] = {
-        {"empty parts are {} and take no room",
-         {"室温>=30", "", "空调=1", ""},
-         R"j({"eventCondition":{"SrcValue":"室温>=30","Pos":0,"TokenType":"Expression","Children":[)j"
-         R"j({"SrcValue":"室温","Pos":0,"TokenType":"Variable","Children":[]},)j"
-         R"j({"SrcValue":">=","Pos":2,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"30","Pos":4,"TokenType":"Const","Children":[]}]},"partCondition":{},)j"
-         R"j("trueResult":{"SrcValue":"空调=1","Pos":6,"TokenType":"Expression","Children":[)j"
-         R"j({"SrcValue":"空调","Pos":6,"TokenType":"Variable","Children":[]},)j"
-         R"j({"SrcValue":"=","Pos":8,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"1","Pos":9,"TokenType":"Const","Children":[]}]},"falseResult":{}})j"},
-        {"all four parts, the separators taken out",
-         {"室温>=30", "卧室人感==1", "空调=1", "空调=0"},
-         R"j({"eventCondition":{"SrcValue":"室温>=30","Pos":0,"TokenType":"Expression","Children":[)j"
-         R"j({"SrcValue":"室温","Pos":0,"TokenType":"Variable","Children":[]},)j"
-         R"j({"SrcValue":">=","Pos":2,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"30","Pos":4,"TokenType":"Const","Children":[]}]},)j"
-         R"j("partCondition":{"SrcValue":"卧室人感==1","Pos":6,"TokenType":"Expression","Children":[)j"
-         R"j({"SrcValue":"卧室人感","Pos":6,"TokenType":"Variable","Children":[]},)j"
-         R"j({"SrcValue":"==","Pos":10,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"1","Pos":12,"TokenType":"Const","Children":[]}]},)j"
-         R"j("trueResult":{"SrcValue":"空调=1","Pos":13,"TokenType":"Expression","Children":[)j"
-         R"j({"SrcValue":"空调","Pos":13,"TokenType":"Variable","Children":[]},)j"
-         R"j({"SrcValue":"=","Pos":15,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"1","Pos":16,"TokenType":"Const","Children":[]}]},)j"
-         R"j("falseResult":{"SrcValue":"空调=0","Pos":17,"TokenType":"Expression","Children":[)j"
-         R"j({"SrcValue":"空调","Pos":17,"TokenType":"Variable","Children":[]},)j"
-         R"j({"SrcValue":"=","Pos":19,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"0","Pos":20,"TokenType":"Const","Children":[]}]}})j"},
-        {"calls, with the event condition empty",
-         {"", "时段内(79200,86399)", "通知(\"回家\")", ""},
-         R"j({"eventCondition":{},"partCondition":{"SrcValue":"时段内(79200,86399)","Pos":0,"TokenType":"Expression",)j"
-         R"j("Children":[{"SrcValue":"时段内","Pos":0,"TokenType":"Function","Children":[]},)j"
-         R"j({"SrcValue":"(","Pos":3,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"79200","Pos":4,"TokenType":"Const","Children":[]},)j"
-         R"j({"SrcValue":",","Pos":9,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"86399","Pos":10,"TokenType":"Const","Children":[]},)j"
-         R"j({"SrcValue":")","Pos":15,"TokenType":"Operator","Children":[]}]},)j"
-         R"j("trueResult":{"SrcValue":"通知(\"回家\")","Pos":16,"TokenType":"Expression","Children":[)j"
-         R"j({"SrcValue":"通知","Pos":16,"TokenType":"Function","Children":[]},)j"
-         R"j({"SrcValue":"(","Pos":18,"TokenType":"Operator","Children":[]},)j"
-         R"j({"SrcValue":"\"回家\"","Pos":19,"TokenType":"Const","Children":[]},)j"
-         R"j({"SrcValue":")","Pos":23,"TokenType":"Operator","Children":[]}]},"falseResult":{}})j"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TokenList list(HomeRequest(), c.parts);
-        EXPECT_EQ(list.answer, c.answer);
-        EXPECT_EQ(list.Error(), "");
-    }
+    ExpectAnswers(
+        HomeRequest(),
+        {
+            {"empty parts are {} and take no room",
+             {"室温>=30", "", "空调=1", ""},
+             R"j({"eventCondition":{"SrcValue":"室温>=30","Pos":0,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"室温","Pos":0,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":">=","Pos":2,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"30","Pos":4,"TokenType":"Const","Children":[]}]},"partCondition":{},)j"
+             R"j("trueResult":{"SrcValue":"空调=1","Pos":6,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"空调","Pos":6,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":"=","Pos":8,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"1","Pos":9,"TokenType":"Const","Children":[]}]},"falseResult":{}})j"},
+            {"all four parts, the separators taken out",
+             {"室温>=30", "卧室人感==1", "空调=1", "空调=0"},
+             R"j({"eventCondition":{"SrcValue":"室温>=30","Pos":0,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"室温","Pos":0,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":">=","Pos":2,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"30","Pos":4,"TokenType":"Const","Children":[]}]},)j"
+             R"j("partCondition":{"SrcValue":"卧室人感==1","Pos":6,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"卧室人感","Pos":6,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":"==","Pos":10,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"1","Pos":12,"TokenType":"Const","Children":[]}]},)j"
+             R"j("trueResult":{"SrcValue":"空调=1","Pos":13,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"空调","Pos":13,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":"=","Pos":15,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"1","Pos":16,"TokenType":"Const","Children":[]}]},)j"
+             R"j("falseResult":{"SrcValue":"空调=0","Pos":17,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"空调","Pos":17,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":"=","Pos":19,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"0","Pos":20,"TokenType":"Const","Children":[]}]}})j"},
+            {"calls, with the event condition empty",
+             {"", "时段内(79200,86399)", "通知(\"回家\")", ""},
+             R"j({"eventCondition":{},"partCondition":{"SrcValue":"时段内(79200,86399)","Pos":0,"TokenType":"Expression",)j"
+             R"j("Children":[{"SrcValue":"时段内","Pos":0,"TokenType":"Function","Children":[]},)j"
+             R"j({"SrcValue":"(","Pos":3,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"79200","Pos":4,"TokenType":"Const","Children":[]},)j"
+             R"j({"SrcValue":",","Pos":9,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"86399","Pos":10,"TokenType":"Const","Children":[]},)j"
+             R"j({"SrcValue":")","Pos":15,"TokenType":"Operator","Children":[]}]},)j"
+             R"j("trueResult":{"SrcValue":"通知(\"回家\")","Pos":16,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"通知","Pos":16,"TokenType":"Function","Children":[]},)j"
+             R"j({"SrcValue":"(","Pos":18,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"\"回家\"","Pos":19,"TokenType":"Const","Children":[]},)j"
+             R"j({"SrcValue":")","Pos":23,"TokenType":"Operator","Children":[]}]},"falseResult":{}})j"},
+        });
 }
 
 // Brackets belong to the expression they enclose: its text, its first position
 // and its pieces; a phrase the script made no JSON of adds nothing.
 TEST(TokenListTest, BracketsAndUnreadableConversionsInGlossaryAnswers)
 {
-    const struct {
-        const char* name;
-        Parts parts;
-        std::string answer;
-    } cases[] = {
-        {"an expression in brackets",
-         {"(客厅灯开着或窗帘大于3)", "", "打开走廊灯", ""},
-         R"j({"eventCondition":{"srcValue":"(客厅灯开着或窗帘大于3)","TokenType":"Expression","Pos":0,"Children":[)j"
-         R"j({"k":"(","pos":0},{"k":"cond","v":"客厅灯","pos":1,"cut":-1},{"k":"op","v":"或","pos":6},)j"
-         R"j({"k":"cond","v":"窗帘","pos":7},{"k":")","pos":12}]},"partCondition":{},)j"
-         R"j("trueResult":{"k":"act","v":"走廊灯","pos":13,"cut":-1},"falseResult":{}})j"},
-        {"one phrase in brackets is wrapped",
-         {"(客厅灯开着)", "", "打开走廊灯", ""},
-         R"j({"eventCondition":{"srcValue":"(客厅灯开着)","TokenType":"Expression","Pos":0,"Children":[)j"
-         R"j({"k":"(","pos":0},{"k":"cond","v":"客厅灯","pos":1,"cut":-1},{"k":")","pos":6}]},"partCondition":{},)j"
-         R"j("trueResult":{"k":"act","v":"走廊灯","pos":7,"cut":-1},"falseResult":{}})j"},
-        {"a conversion that is no JSON",
-         {"客厅灯开着", "", "原样abc", ""},
-         R"j({"eventCondition":{"k":"cond","v":"客厅灯","pos":0,"cut":-1},"partCondition":{},"falseResult":{}})j"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TokenList list(BracketRequest(), c.parts);
-        EXPECT_EQ(list.answer, c.answer);
-        EXPECT_EQ(list.Error(), "");
-    }
+    ExpectAnswers(
+        BracketRequest(),
+        {
+            {"an expression in brackets",
+             {"(客厅灯开着或窗帘大于3)", "", "打开走廊灯", ""},
+             R"j({"eventCondition":{"srcValue":"(客厅灯开着或窗帘大于3)","TokenType":"Expression","Pos":0,"Children":[)j"
+             R"j({"k":"(","pos":0},{"k":"cond","v":"客厅灯","pos":1,"cut":-1},{"k":"op","v":"或","pos":6},)j"
+             R"j({"k":"cond","v":"窗帘","pos":7},{"k":")","pos":12}]},"partCondition":{},)j"
+             R"j("trueResult":{"k":"act","v":"走廊灯","pos":13,"cut":-1},"falseResult":{}})j"},
+            {"one phrase in brackets is wrapped",
+             {"(客厅灯开着)", "", "打开走廊灯", ""},
+             R"j({"eventCondition":{"srcValue":"(客厅灯开着)","TokenType":"Expression","Pos":0,"Children":[)j"
+             R"j({"k":"(","pos":0},{"k":"cond","v":"客厅灯","pos":1,"cut":-1},{"k":")","pos":6}]},"partCondition":{},)j"
+             R"j("trueResult":{"k":"act","v":"走廊灯","pos":7,"cut":-1},"falseResult":{}})j"},
+            {"a conversion that is no JSON",
+             {"客厅灯开着", "", "原样abc", ""},
+             R"j({"eventCondition":{"k":"cond","v":"客厅灯","pos":0,"cut":-1},"partCondition":{},"falseResult":{}})j"},
+        });
 }
 
 // Every failure answers the empty text and leaves its reason as the last error.
