@@ -1,0 +1,37 @@
+#ifndef TESTS_QXCLI_CLIFOLDER_H
+#define TESTS_QXCLI_CLIFOLDER_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A fresh temporary folder holding the example home's three input files, in which the
+// built qxCLI runs; removed with the object. The system file names the conversion
+// script by its absolute path, so that the compile finds it from here.
+class CliFolder {
+public:
+    struct Result {
+        int status; // the exit status; -1 when the program did not exit by itself
+        std::string out;
+    };
+
+    CliFolder();
+    CliFolder(const CliFolder&) = delete;
+    CliFolder& operator=(const CliFolder&) = delete;
+    ~CliFolder();
+
+    // The example's input file of that name ("user.txt", "project.json", "system.json").
+    static std::string Example(const std::string& name);
+
+    // Runs qxCLI with exactly these arguments, with this folder as working folder.
+    Result Run(const std::vector<std::string>& arguments) const;
+
+    void Write(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+    // Every file and folder below this one, sorted, as paths relative to it.
+    std::vector<std::string> Entries() const;
+
+    const std::filesystem::path path;
+};
+
+#endif

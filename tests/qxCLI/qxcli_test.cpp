@@ -1,0 +1,437 @@
+// The built qxCLI program, run on the example home in a fresh folder per case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliFolder.h"
+#include "YlcReader.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+
+const Arguments Compile{"-i", "user.txt", "system.json", "project.json"};
+const Lines Inputs{"project.json", "system.json", "user.txt"};
+const std::string Header = "***************输出文件******************";
+const std::string Footer = "*****************************************";
+
+const std::string Frame(69, '*');
+const std::string Usage = Frame + "\n" +
+    "用法:vk [选项] ...\n"
+    "选项:\n"
+    "  程序信息:\n"
+    "     -h, --help, 显示工具的使用说明。\n"
+    "     -v, --version, 显示工具的版本号，及所使用的家居编译器SDK的版本号。\n"
+    "  输入:\n"
+    "     -i, --input, 指定3个输入文件,用户文件/系统文件/工程文件\n"
+    "     -t, --tokenList, 指定4个输入文件,用户文件/系统文件/工程文件/语句拆分数据文件\n"
+    "  输出:\n"
+    "     -o, --output, 指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件\n"
+    "     -l, --log, 指定编译日志文件名。默认当前路径下的qxlog.txt。\n" +
+    Frame + "\n";
+const std::string Versions =
+    "QXCLI version:4.01.01.14\n"
+    R"({"qxCompilerVersion":"4.01.01.14","termWeaveVersion":"1.0.1.2","compilerVersion":"4.00.04.30"})"
+    "\n"
+    "家居规则编译工具：检查家居规则，并打包为家居控制器运行的YLC规则文件。\n";
+
+// The example's summary with the default folder, worked out by hand.
+const std::string HomeSummary =
+    R"({"QX_FILE_TYPE_YLC":[{"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"./outFileYlc_living.ylc"},)"
+    R"({"ylcId":"bedroom","logicNoList":[1,6,7],"content":"./outFileYlc_bedroom.ylc"}],)"
+    R"("QX_FILE_TYPE_TXT":[{"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"./outFileTxt_living.txt"},)"
+    R"({"ylcId":"bedroom","logicNoList":[1,6,7],"content":"./outFileTxt_bedroom.txt"}],)"
+    R"("QX_FILE_TYPE_MONI":[{"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"./outFileMoni_living.json"},)"
+    R"({"ylcId":"bedroom","logicNoList":[1,6,7],"content":"./outFileMoni_bedroom.json"}]})";
+
+const Lines HomeOutputs{"outFileMoni_bedroom.json", "outFileMoni_living.json", "outFileTxt_bedroom.txt",
+                        "outFileTxt_living.txt",    "outFileYlc_bedroom.ylc",  "outFileYlc_living.ylc"};
+
+std::string Golden(const std::string& name)
+{
+    std::ifstream in(std::string(QX_SOURCE_DIR) + "/tests/qxcompiler/golden/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first occurrence of `from` becomes `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+bool IsRecord(const std::string& line)
+{
+    return line.rfind("语句编号:", 0) == 0;
+}
+
+// What the program says itself: the lines before the first log record and after the
+// last (a record, or the conversion script, may print lines of its own in between).
+// The CPU time reads "N".
+Lines Messages(const std::string& out)
+{
+    Lines lines;
+    std::istringstream text(out);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    const auto first = std::find_if(lines.begin(), lines.end(), IsRecord);
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), IsRecord).base();
+    if (first != lines.end())
+        lines.erase(first, last);
+    for (std::string& line : lines)
+        if (line.rfind("总用时:", 0) == 0 && line.find_first_not_of("0123456789", 10) == line.size() - 6)
+            line = "总用时:N毫秒";
+    return lines;
+}
+
+// The log records of standard output, each with its newline, as the log file holds them.
+std::string Records(const std::string& out)
+{
+    std::string records;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (IsRecord(line))
+            records += line + "\n";
+    return records;
+}
+
+Lines Joined(Lines lines, const Lines& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// The entries of a folder that holds the inputs and these further ones.
+Lines WithInputs(const Lines& more)
+{
+    Lines entries = Joined(Inputs, more);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+Lines InFolder(const std::string& folder, const Lines& names)
+{
+    Lines paths{folder};
+    for (const std::string& name : names)
+        paths.push_back(folder + "/" + name);
+    return paths;
+}
+
+// The example's summary with the output folder given on the command line.
+std::string SummaryIn(const std::string& folder)
+{
+    std::string summary = HomeSummary;
+    for (size_t at = 0; (at = summary.find("\"./", at)) != std::string::npos; at += folder.size())
+        summary.replace(at + 1, 1, folder);
+    return summary;
+}
+
+// What a successful compile of the example prints around its records.
+Lines Written(const std::string& folder, bool debugModel = true)
+{
+    const std::string in = folder + "/";
+    Lines lines{"总用时:N毫秒",
+                "编译成功！",
+                Header,
+                "outFile文件:" + in + "outFile.json",
+                "QX_FILE_TYPE_YLC文件:" + in + "outFileYlc_living.ylc",
+                "QX_FILE_TYPE_YLC文件:" + in + "outFileYlc_bedroom.ylc"};
+    if (debugModel)
+        lines = Joined(lines,
+                       {"QX_FILE_TYPE_TXT文件:" + in + "outFileTxt_living.txt",
+                        "QX_FILE_TYPE_TXT文件:" + in + "outFileTxt_bedroom.txt",
+                        "QX_FILE_TYPE_MONI文件:" + in + "outFileMoni_living.json",
+                        "QX_FILE_TYPE_MONI文件:" + in + "outFileMoni_bedroom.json"});
+    lines.push_back(Footer);
+    return lines;
+}
+
+TEST(QxCliTest, FirstArgumentChoosesTheRoad)
+{
+    const std::string wrong = "指令错误，请输入-h(--help)可以查看使用方式\n";
+    const std::string missing = "缺少输入文件！\n";
+    const struct {
+        Arguments arguments;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{}, 0, Usage},
+        {{"-h"}, 0, Usage},
+        {{"--help", "-o", "out"}, 0, Usage},
+        {{"-v"}, 0, Versions},
+        {{"--version", "-l"}, 0, Versions},
+        {{"-x"}, 2, wrong},
+        {{"-o", "out", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
+        {{"-i", "user.txt", "system.json"}, 2, missing},
+        {{"--input", "user.txt", "system.json"}, 2, missing},
+        {{"-i", "user.txt", "system.json", "project.json", "-o"}, 2, "缺少选项-o的值！\n"},
+        {{"-i", "user.txt", "system.json", "project.json", "-o", "out", "--log"},
+         2,
+         "m_json:outFile.json\n缺少选项--log的值！\n"},
+        // A file argument that reads as an option is one.
+        {{"-i", "-o", "out", "project.json"}, 1, "m_json:outFile.json\nuserdata文件为空或路径错误\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CliFolder folder;
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(folder.Entries(), Inputs);
+    }
+}
+
+TEST(QxCliTest, CompilesTheExampleIntoTheCurrentFolder)
+{
+    CliFolder folder;
+    folder.Write("qxlog.txt", "a line of an earlier run\n");
+    const CliFolder::Result result = folder.Run(Compile);
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Messages(result.out), Written("."));
+    EXPECT_EQ(folder.Entries(), WithInputs(Joined(HomeOutputs, {"outFile.json", "qxlog.txt"})));
+
+    // No whitespace and no final newline.
+    EXPECT_EQ(folder.Read("outFile.json"), HomeSummary);
+    for (const std::string group : {"living", "bedroom"}) {
+        SCOPED_TRACE(group);
+        EXPECT_EQ(folder.Read("outFileTxt_" + group + ".txt"), Golden("home_" + group + ".txt"));
+        // Written with the list's terminating zero byte.
+        EXPECT_EQ(folder.Read("outFileMoni_" + group + ".json"), Golden("home_moni.json") + '\0');
+        const std::string ylc = folder.Read("outFileYlc_" + group + ".ylc");
+        ylctest::YlcFile file;
+        ASSERT_EQ(ylctest::ReadYlc(ylc.data(), ylc.size(), file), "");
+        EXPECT_EQ(file.totalLength, ylc.size());
+        EXPECT_EQ(file.crc, ylctest::Crc16(file.bytes.data() + 2, file.bytes.size() - 2));
+    }
+
+    // The log was emptied, then got every record printed.
+    const std::string records = Records(result.out);
+    EXPECT_EQ(folder.Read("qxlog.txt"), records);
+    EXPECT_EQ(records.substr(0, records.find('\n')),
+              "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Info;错误码:0;qxcompiler version: 4.01.01.14");
+}
+
+TEST(QxCliTest, ReleaseModelListsEmptyTextAndListArrays)
+{
+    CliFolder folder;
+    folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
+    const CliFolder::Result result = folder.Run(Compile);
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Messages(result.out), Written(".", false));
+    EXPECT_EQ(
+        folder.Read("outFile.json"),
+        R"({"QX_FILE_TYPE_YLC":[{"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"./outFileYlc_living.ylc"},)"
+        R"({"ylcId":"bedroom","logicNoList":[1,6,7],"content":"./outFileYlc_bedroom.ylc"}],)"
+        R"("QX_FILE_TYPE_TXT":[],"QX_FILE_TYPE_MONI":[]})");
+    EXPECT_EQ(folder.Entries(),
+              WithInputs({"outFile.json", "outFileYlc_bedroom.ylc", "outFileYlc_living.ylc", "qxlog.txt"}));
+}
+
+TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
+{
+    const struct {
+        Arguments options;
+        Lines echoes;
+        std::string log;
+    } cases[] = {
+        {{"-o", "out", "-l", "my.log"}, {"m_json:outFile.json", "m_log:my.log"}, "my.log"},
+        {{"--log", "my.log", "--output", "out"}, {"m_log:my.log", "m_json:outFile.json"}, "my.log"},
+        // The value after "-l" is scanned too: the log is named "-o", and that "-o" sets the folder.
+        {{"-l", "-o", "out"}, {"m_log:-o", "m_json:outFile.json"}, "-o"},
+        {{"-o", "elsewhere", "-o", "out"}, {"m_json:outFile.json", "m_json:outFile.json"}, "qxlog.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        CliFolder folder;
+        std::filesystem::create_directory(folder.path / "out");
+        Arguments arguments = Compile;
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CliFolder::Result result = folder.Run(arguments);
+        ASSERT_EQ(result.status, 0) << result.out;
+        EXPECT_EQ(Messages(result.out), Joined(c.echoes, Written("out"))) << result.out;
+        EXPECT_EQ(folder.Entries(),
+                  WithInputs(Joined(InFolder("out", Joined(HomeOutputs, {"outFile.json"})), {c.log})));
+        EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+        EXPECT_EQ(folder.Read(c.log), Records(result.out));
+    }
+}
+
+TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
+{
+    const struct {
+        Arguments arguments;
+        std::string out;
+    } cases[] = {
+        // The user file is read first, then the project file, then the system file.
+        {{"-i", "none.txt", "none.json", "none.json"}, "userdata文件为空或路径错误\n"},
+        {{"-i", "empty", "system.json", "project.json"}, "userdata文件为空或路径错误\n"},
+        {{"-i", ".", "system.json", "project.json"}, "userdata文件为空或路径错误\n"},
+        {{"-i", "user.txt", "none.json", "empty"}, "project文件为空或路径错误\n"},
+        {{"-i", "user.txt", "empty", "project.json"}, "system文件为空或路径错误\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CliFolder folder;
+        folder.Write("empty", "");
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, c.out);
+        // Not even the log is opened.
+        EXPECT_EQ(folder.Entries(), WithInputs({"empty"}));
+    }
+}
+
+TEST(QxCliTest, FailedCompileWritesNoOutput)
+{
+    const struct {
+        const char* name;
+        std::string from;
+        std::string to;
+        std::string error;
+    } cases[] = {
+        {"a phrase the script cannot convert", "把灯光调到柔和", "把灯光调到温暖",
+         "语句编号:8;模块名:QXESenseCheck;行号:48;位置:-1;日志等级:Error;错误码:104;把灯光调到温暖:"
+         "自适应场景灯光没有温暖;术语库报错"},
+        // The first group was compiled; it is not written either.
+        {"an error in the second group", "6|室温低于16|把空调设为制热同时通知室温过低", "6|湿度<16|空调=2",
+         "语句编号:6;模块名:QXECompiler;行号:46;位置:-1;日志等级:Error;错误码:4100;tokenValue:湿度;未声明的标识符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        folder.Write("user.txt", Replaced(CliFolder::Example("user.txt"), c.from, c.to));
+        const CliFolder::Result result = folder.Run(Compile);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译失败！"}));
+        EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
+        const std::string log = folder.Read("qxlog.txt");
+        EXPECT_EQ(log, Records(result.out));
+        EXPECT_NE(log.find("\n" + c.error + "\n"), std::string::npos);
+    }
+}
+
+// A group's id becomes part of a file name; one that would leave the folder, or name
+// another group's file, is refused before anything is written.
+TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
+{
+    const struct {
+        std::string id; // in place of "living", as JSON text
+        std::string refusal;
+    } cases[] = {
+        {"", R"(输出组编号""不能用作文件名，未写出任何文件)"},
+        {"../living", R"(输出组编号"../living"不能用作文件名，未写出任何文件)"},
+        {"out/living", R"(输出组编号"out/living"不能用作文件名，未写出任何文件)"},
+        {R"(out\\living)", R"(输出组编号"out\\living"不能用作文件名，未写出任何文件)"},
+        {"..", R"(输出组编号".."不能用作文件名，未写出任何文件)"},
+        {R"(living\n)", R"(输出组编号"living\n"不能用作文件名，未写出任何文件)"},
+        {R"(living\u007f)", "输出组编号\"living\x7F\"不能用作文件名，未写出任何文件"},
+        {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CliFolder folder;
+        std::filesystem::create_directory(folder.path / "out");
+        folder.Write(
+            "project.json",
+            Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + c.id + "\""));
+        const CliFolder::Result result = folder.Run(Compile);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", Header, c.refusal, Footer}));
+        EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
+    }
+}
+
+TEST(QxCliTest, FilesThatCannotBeWrittenFailTheRun)
+{
+    // A folder in the way of one output: the others are written and listed.
+    {
+        CliFolder folder;
+        std::filesystem::create_directories(folder.path / "out/outFileTxt_living.txt");
+        Arguments arguments = Joined(Compile, {"-o", "out"});
+        const CliFolder::Result result = folder.Run(arguments);
+        EXPECT_EQ(result.status, 1);
+        Lines expected = Joined({"m_json:outFile.json"}, Written("out"));
+        expected.insert(expected.begin() + 8, "文件写入失败:out/outFileTxt_living.txt");
+        EXPECT_EQ(Messages(result.out), expected);
+        EXPECT_EQ(folder.Read("out/outFile.json"),
+                  Replaced(SummaryIn("out"),
+                           R"({"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"out/outFileTxt_living.txt"},)",
+                           ""));
+    }
+    // No such output folder: every file is said to be lost.
+    {
+        CliFolder folder;
+        const CliFolder::Result result = folder.Run(Joined(Compile, {"-o", "none"}));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(
+            Messages(result.out),
+            (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", Header, "outFile文件:none/outFile.json",
+                   "QX_FILE_TYPE_YLC文件:none/outFileYlc_living.ylc", "文件写入失败:none/outFileYlc_living.ylc",
+                   "QX_FILE_TYPE_YLC文件:none/outFileYlc_bedroom.ylc", "文件写入失败:none/outFileYlc_bedroom.ylc",
+                   "QX_FILE_TYPE_TXT文件:none/outFileTxt_living.txt", "文件写入失败:none/outFileTxt_living.txt",
+                   "QX_FILE_TYPE_TXT文件:none/outFileTxt_bedroom.txt", "文件写入失败:none/outFileTxt_bedroom.txt",
+                   "QX_FILE_TYPE_MONI文件:none/outFileMoni_living.json", "文件写入失败:none/outFileMoni_living.json",
+                   "QX_FILE_TYPE_MONI文件:none/outFileMoni_bedroom.json", "文件写入失败:none/outFileMoni_bedroom.json",
+                   "文件写入失败:none/outFile.json", Footer}));
+        EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
+    }
+    // A log that cannot be opened, or that refuses its lines: said once, the outputs
+    // are still written.
+    const struct {
+        std::string log;
+        Lines head; // what is said before the first record
+    } logs[] = {
+        {"out", {"m_log:out", "文件写入失败:out"}},
+        {"/dev/full", {"m_log:/dev/full"}},
+    };
+    for (const auto& c : logs) {
+        SCOPED_TRACE(c.log);
+        CliFolder folder;
+        std::filesystem::create_directory(folder.path / "out");
+        const CliFolder::Result result = folder.Run(Joined(Compile, {"-l", c.log}));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out), Joined(c.head, Written(".")));
+        const std::string lost = "\n文件写入失败:" + c.log + "\n";
+        const size_t first = result.out.find(lost);
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_EQ(result.out.find(lost, first + 1), std::string::npos);
+        EXPECT_EQ(folder.Read("outFile.json"), HomeSummary);
+    }
+}
+
+// The log file is opened again every thousand records and keeps them all.
+TEST(QxCliTest, LogKeepsEveryRecordPastAThousand)
+{
+    CliFolder folder;
+    std::string user = CliFolder::Example("user.txt");
+    std::string living = "2, 3, 4, 5, 8";
+    for (int number = 9; number <= 320; ++number) {
+        user += std::to_string(number) + "|室温>=" + std::to_string(number % 50) + "|空调=制冷\n";
+        living += ", " + std::to_string(number);
+    }
+    folder.Write("user.txt", user);
+    std::string project = Replaced(CliFolder::Example("project.json"), "[2, 3, 4, 5, 8]", "[" + living + "]");
+    project = Replaced(project, R"("QX_CONFIG_MAX_LOGICCOUNT": 100)", R"("QX_CONFIG_MAX_LOGICCOUNT": 500)");
+    project = Replaced(project, R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 50)", R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 500)");
+    folder.Write("project.json", project);
+    folder.Write("qxlog.txt", "a line of an earlier run\n");
+
+    const CliFolder::Result result = folder.Run(Compile);
+    ASSERT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
+    const std::string records = Records(result.out);
+    EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 1000);
+    EXPECT_EQ(folder.Read("qxlog.txt"), records);
+}
+
+} // namespace
