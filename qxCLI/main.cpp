@@ -5,6 +5,7 @@
 // not be read, or an output could not be written; 2 the command line is wrong.
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -17,6 +18,7 @@
 
 #include "QXCompiler.h"
 #include "emit/QxSdkVersion.h"
+#include "text/StringUtil.h"
 
 using namespace QuixaLanugage;
 
@@ -110,6 +112,10 @@ const struct InputFile {
     {QX_FILE_TYPE_SYSTEM, g_system, "system文件为空或路径错误"},
 };
 
+// The statement's four parts, as the split file names them.
+const char* const SplitMembers[] = {"eventCondition", "partCondition", "trueResult", "falseResult"};
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // The produced files, in the order they are written and listed in the summary.
 const struct OutputKind {
     QX_OUTFILE_TYPE key;
@@ -151,11 +157,10 @@ void ReportLogLost()
     ReportUnwritten(g_log);
 }
 
-bool WriteFile(const std::string& path, const char* data, int size)
+bool WriteFile(const std::string& path, const char* data, size_t size)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (size > 0)
-        out.write(data, size);
+    out.write(data, static_cast<std::streamsize>(size));
     out.close();
     if (!out.fail())
         return true;
@@ -323,7 +328,7 @@ bool outFileJson(Outputs& outputs)
                 continue;
             const std::string path = g_outDir + "/" + kind.prefix + "_" + file->getName() + kind.extension;
             Say(std::string(kind.label) + "文件:" + path);
-            if (WriteFile(path, file->getData(), file->getDataSize()))
+            if (WriteFile(path, file->getData(), static_cast<size_t>(std::max(file->getDataSize(), 0))))
                 cJSON_AddItemToArray(written, SummaryEntry(*file, path));
             else
                 allWritten = false;
@@ -332,7 +337,13 @@ bool outFileJson(Outputs& outputs)
     DeleteAll(outputs);
     const std::string printed = PrintJson(summary);
     cJSON_Delete(summary);
-    return WriteFile(summaryPath, printed.data(), static_cast<int>(printed.size())) && allWritten;
+    return WriteFile(summaryPath, printed.data(), printed.size()) && allWritten;
+}
+
+// A road that got to its outputs succeeds only when every file and log line was kept.
+int Outcome(bool written)
+{
+    return written && !g_logLost ? Done : Failed;
 }
 
 long CpuMilliseconds()
@@ -362,7 +373,65 @@ int showStd()
     const bool written = outFileJson(outputs);
     g_logOut.close();
     Say(OutputsFooter);
-    return written && !g_logLost ? Done : Failed;
+    return Outcome(written);
+}
+
+// Reads the split file into the statement's four parts, a missing member being empty;
+// false with the reason (empty when the text is no JSON at all) when it cannot.
+bool SplitParts(const std::string& text, std::vector<std::string>& parts, std::string& reason)
+{
+    if (text.find('\0') != std::string::npos) {
+        reason = "含有零字节";
+        return false;
+    }
+    cJSON* json = cJSON_ParseWithOpts(text.c_str(), nullptr, true);
+    if (json == nullptr)
+        return false;
+    if (!cJSON_IsObject(json))
+        reason = "不是JSON对象";
+    for (const char* member : SplitMembers) {
+        const cJSON* item = cJSON_GetObjectItemCaseSensitive(json, member);
+        if (item != nullptr && !cJSON_IsString(item) && reason.empty())
+            reason = std::string(member) + "不是文本";
+        parts.push_back(cJSON_IsString(item) ? CStringUtil::Utf8ToAnsi(item->valuestring) : "");
+    }
+    cJSON_Delete(json);
+    return reason.empty();
+}
+
+bool ReadSplitFile(std::vector<std::string>& parts)
+{
+    std::string text = ReadInput(g_tokenlist);
+    if (text.compare(0, sizeof ByteOrderMark - 1, ByteOrderMark) == 0)
+        text.erase(0, sizeof ByteOrderMark - 1);
+    std::string reason;
+    if (SplitParts(text, parts, reason))
+        return true;
+    Say(g_tokenlist + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
+    return false;
+}
+
+int showTokenList()
+{
+    Request request;
+    ReadRequest(false, request);
+    std::vector<std::string> parts;
+    if (!ReadSplitFile(parts))
+        return Failed;
+    QXCompiler compiler;
+    compiler.SetLogout("1", msgCompilerTest, nullptr);
+    const std::string tokens = compiler.GetTokenList(request, parts[0], parts[1], parts[2], parts[3]);
+    if (tokens.empty()) {
+        Say("拆分语句失败！");
+        return Failed;
+    }
+    Say("拆分语句成功！");
+    Say(OutputsHeader);
+    const std::string path = g_outDir + "/" + g_tokenListFile + ".json";
+    Say("GetTokenList文件:" + path);
+    const bool written = WriteFile(path, tokens.data(), tokens.size());
+    Say(OutputsFooter);
+    return Outcome(written);
 }
 
 // "-l" and "-o" are looked for at every position, the file positions included. The value
@@ -383,12 +452,24 @@ bool ScanPathOptions(const Arguments& arguments)
     return true;
 }
 
-int RunCompile(const Arguments& arguments)
+void TakeInputFiles(const Arguments& arguments)
 {
     g_txt = arguments[1];
     g_system = arguments[2];
     g_project = arguments[3];
+}
+
+int RunCompile(const Arguments& arguments)
+{
+    TakeInputFiles(arguments);
     return ScanPathOptions(arguments) ? showStd() : WrongCommandLine;
+}
+
+int RunTokenList(const Arguments& arguments)
+{
+    TakeInputFiles(arguments);
+    g_tokenlist = arguments[4];
+    return ScanPathOptions(arguments) ? showTokenList() : WrongCommandLine;
 }
 
 int RunHelp(const Arguments&)
@@ -410,6 +491,7 @@ const struct Mode {
     int (*run)(const Arguments&);
 } Modes[] = {
     {Input, 4, RunCompile},
+    {TokenList, 5, RunTokenList},
     {Help, 1, RunHelp},
     {Version, 1, RunVersion},
 };

@@ -18,6 +18,7 @@ using Lines = std::vector<std::string>;
 
 const Arguments Compile{"-i", "user.txt", "system.json", "project.json"};
 const Lines Inputs{"project.json", "system.json", "user.txt"};
+const Arguments ListTokens{"-t", "user.txt", "system.json", "project.json", "split.json"};
 const std::string Header = "***************输出文件******************";
 const std::string Footer = "*****************************************";
 
@@ -175,6 +176,9 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         {{"-o", "out", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
         {{"-i", "user.txt", "system.json"}, 2, missing},
         {{"--input", "user.txt", "system.json"}, 2, missing},
+        {{"-t", "user.txt", "system.json", "project.json"}, 2, missing},
+        {{"--tokenList", "user.txt", "system.json", "project.json"}, 2, missing},
+        {{"-t", "user.txt", "system.json", "project.json", "split.json", "-l"}, 2, "缺少选项-l的值！\n"},
         {{"-i", "user.txt", "system.json", "project.json", "-o"}, 2, "缺少选项-o的值！\n"},
         {{"-i", "user.txt", "system.json", "project.json", "-o", "out", "--log"},
          2,
@@ -432,6 +436,80 @@ TEST(QxCliTest, LogKeepsEveryRecordPastAThousand)
     const std::string records = Records(result.out);
     EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 1000);
     EXPECT_EQ(folder.Read("qxlog.txt"), records);
+}
+
+// The example's glossary statement; its token rules make each phrase
+// {"TokenType": kind, "Pos": position in the parts, "Words": captures}.
+const std::string SplitStatement =
+    R"({"eventCondition":"卧室人感是有人","partCondition":"夜间时段","trueResult":"打开卧室灯"})";
+const std::string StatementTokens =
+    R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},)j"
+    R"j("partCondition":{"TokenType":"条件","Pos":7,"Words":["夜间"]},)j"
+    R"j("trueResult":{"TokenType":"动作","Pos":11,"Words":["卧室灯"]},"falseResult":{}})j";
+
+TEST(QxCliTest, TokenListOfOneStatement)
+{
+    const struct {
+        const char* name;
+        std::string split;
+        Arguments options;
+        std::string folder;
+    } cases[] = {
+        {"a missing false result is empty", SplitStatement, {}, "."},
+        {"a byte-order mark is skipped", "\xEF\xBB\xBF" + SplitStatement, {}, "."},
+        {"into the output folder", SplitStatement, {"-o", "out"}, "out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        std::filesystem::create_directory(folder.path / "out");
+        folder.Write("split.json", c.split);
+        const CliFolder::Result result = folder.Run(Joined(ListTokens, c.options));
+        ASSERT_EQ(result.status, 0) << result.out;
+        const std::string path = c.folder + "/getTokenListData.json";
+        Lines expected = c.options.empty() ? Lines{} : Lines{"m_json:outFile.json"};
+        expected = Joined(expected, {"拆分语句成功！", Header, "GetTokenList文件:" + path, Footer});
+        EXPECT_EQ(Messages(result.out), expected);
+        EXPECT_EQ(folder.Read(path), StatementTokens);
+        // The log file is not opened on this road.
+        EXPECT_EQ(folder.Entries(), WithInputs({"out", "split.json", c.folder == "." ? path.substr(2) : path}));
+    }
+}
+
+TEST(QxCliTest, TokenListThatFailsWritesNothing)
+{
+    const std::string unparsable = "split.json文件解析失败";
+    const struct {
+        const char* name;
+        bool written; // whether there is a split file
+        std::string split;
+        std::string out; // exactly; empty when the compiler answered and logged
+    } cases[] = {
+        {"no split file", false, "", unparsable + "\n"},
+        {"an empty split file", true, "", unparsable + "\n"},
+        {"no JSON", true, "eventCondition=室温>30", unparsable + "\n"},
+        {"text after the JSON", true, SplitStatement + " x", unparsable + "\n"},
+        {"a zero byte", true, R"({"eventCondition":"室温>30)" + std::string(1, '\0') + R"("})",
+         unparsable + ":含有零字节\n"},
+        {"no object", true, R"(["室温>30"])", unparsable + ":不是JSON对象\n"},
+        {"a part that is no text", true, R"({"eventCondition":"室温>30","trueResult":5})",
+         unparsable + ":trueResult不是文本\n"},
+        {"a glossary statement with a false result", true,
+         R"({"eventCondition":"窗帘是开","trueResult":"关闭窗帘","falseResult":"打开窗帘"})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        if (c.written)
+            folder.Write("split.json", c.split);
+        const CliFolder::Result result = folder.Run(ListTokens);
+        EXPECT_EQ(result.status, 1);
+        if (c.out.empty())
+            EXPECT_EQ(Messages(result.out), Lines{"拆分语句失败！"});
+        else
+            EXPECT_EQ(result.out, c.out) << "no compiler is made";
+        EXPECT_EQ(folder.Entries(), WithInputs(c.written ? Lines{"split.json"} : Lines{}));
+    }
 }
 
 } // namespace
