@@ -26,3 +26,12 @@ endif()
 if(QX_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# The Java bridge needs a JDK: its headers to build, javac and a VM for its tests. Without
+# one the bridge and its tests are left out. FindJNI looks under JAVA_HOME, which Debian
+# does not set, so it is taken from the javac found first: both then name one JDK.
+find_package(Java 17 COMPONENTS Development Runtime)
+if(Java_FOUND AND NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
+  get_filename_component(QX_JAVAC_REAL "${Java_JAVAC_EXECUTABLE}" REALPATH)
+  get_filename_component(JAVA_HOME "${QX_JAVAC_REAL}/../.." ABSOLUTE)
+endif()
+find_package(JNI COMPONENTS JVM)

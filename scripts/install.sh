@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-regex-dev libmbedtls-dev libcjson-dev libmsgpack-dev
   liblua5.3-dev lua-cjson-dev
+  openjdk-17-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,88 @@
+#include "CJsonUtil.h"
+
+#include <cstring>
+
+#include "ByteConvert.h"
+#include "YSysDep.h"
+
+namespace {
+
+// The member of that name when `isKind` accepts it, else null; `found` tells which.
+const cJSON* Member(const cJSON* object, const char* name, cJSON_bool (*isKind)(const cJSON*), bool* found)
+{
+    const cJSON* item = cJSON_IsObject(object) ? cJSON_GetObjectItemCaseSensitive(object, name) : nullptr;
+    if (item && !isKind(item))
+        item = nullptr;
+    if (found)
+        *found = item != nullptr;
+    return item;
+}
+
+} // namespace
+
+std::string CJsonUtil::Base64Encode(const unsigned char* bytes, unsigned int length)
+{
+    return ByteConvert::ToBase64String(bytes, length);
+}
+
+std::string CJsonUtil::MakeVersionJsonStr(const char* version, const char* jniVersion)
+{
+    cJSON* json = cJSON_CreateObject();
+    cJSON_AddStringToObject(json, "Version", version);
+    cJSON_AddStringToObject(json, "jniNativeVersion", jniVersion);
+    std::string printed = Print(json);
+    cJSON_Delete(json);
+    return printed;
+}
+
+std::string CJsonUtil::Print(const cJSON* item)
+{
+    char* printed = item ? cJSON_PrintUnformatted(item) : nullptr;
+    if (!printed)
+        return "";
+    std::string text(printed);
+    cJSON_free(printed);
+    return text;
+}
+
+char* CJsonUtil::PrintBlock(const cJSON* item)
+{
+    char* printed = item ? cJSON_PrintUnformatted(item) : nullptr;
+    if (!printed)
+        return nullptr;
+    const size_t length = std::strlen(printed);
+    auto* block = static_cast<char*>(YSysDep::Calloc(static_cast<unsigned int>(length + 1)));
+    if (block)
+        std::memcpy(block, printed, length);
+    cJSON_free(printed);
+    return block;
+}
+
+int CJsonUtil::GetArraySize(const cJSON* json)
+{
+    return cJSON_IsArray(json) ? cJSON_GetArraySize(json) : 0;
+}
+
+int CJsonUtil::CJsonWrapperReadInt(const cJSON* object, const char* name, bool* found)
+{
+    const cJSON* item = Member(object, name, cJSON_IsNumber, found);
+    return item ? item->valueint : 0;
+}
+
+double CJsonUtil::CJsonWrapperReadDouble(const cJSON* object, const char* name, bool* found)
+{
+    const cJSON* item = Member(object, name, cJSON_IsNumber, found);
+    return item ? item->valuedouble : 0;
+}
+
+std::string CJsonUtil::CJsonWrapperReadString(const cJSON* object, const char* name, bool* found)
+{
+    const cJSON* item = Member(object, name, cJSON_IsString, found);
+    return item ? item->valuestring : "";
+}
+
+bool CJsonUtil::CJsonWrapperReadBool(const cJSON* object, const char* name, bool* found)
+{
+    const cJSON* item = Member(object, name, cJSON_IsBool, found);
+    return item ? cJSON_IsTrue(item) : false;
+}

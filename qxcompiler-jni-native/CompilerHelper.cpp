@@ -1,0 +1,289 @@
+#include "CompilerHelper.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CJsonUtil.h"
+#include "CallbackStd.h"
+#include "JniLog.h"
+#include "JniUtil.h"
+#include "LogUtil.h"
+#include "QXCompiler.h"
+#include "YCompilerLogOB.h"
+#include "emit/QxSdkVersion.h"
+
+using namespace QuixaLanugage;
+
+namespace {
+
+constexpr const char HostClass[] = "com/example/ylanguage/qxcompiler/jni/qxCompilerHelper";
+constexpr const char JniNativeVersion[] = "4.1.1.14";
+constexpr const char CompileSuccess[] = "家居编译成功";
+constexpr const char TokenListSuccess[] = "家居语句拆分成功";
+constexpr const char DefaultSourceId[] = "global";
+
+// The answer members of a compile's file lists, in their order.
+const struct {
+    QX_OUTFILE_TYPE type;
+    const char* member;
+} FileLists[] = {
+    {QX_FILE_TYPE_YLC, "QX_FILE_TYPE_YLC"},
+    {QX_FILE_TYPE_TXT, "QX_FILE_TYPE_TXT"},
+    {QX_FILE_TYPE_MONI, "QX_FILE_TYPE_MONI"},
+};
+
+void Print(const char* text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+// One request of a native, from the moment it takes the thread over until it gives
+// it back as it found it: its compiler, its listener binding and its log buffer,
+// installed as the thread's for as long as the request runs. A request started
+// from inside a listener thus leaves the request that called the listener intact.
+class Request {
+public:
+    explicit Request(JNIEnv* env) : env(env), callerEnv(g_pThreadLocalEvn), callerBuffer(g_pThreadLocalLogOB)
+    {
+        g_pThreadLocalEvn = env;
+        g_pThreadLocalLogOB = nullptr;
+    }
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    ~Request()
+    {
+        if (buffer)
+            buffer->flush();
+        buffer.reset();
+        if (binding)
+            JniUtil::ReleaseCallbackJava(env, binding.get());
+        binding.reset();
+        compiler.reset();
+        g_pThreadLocalEvn = callerEnv;
+        g_pThreadLocalLogOB = callerBuffer;
+    }
+
+    // Creates the compiler and the log buffer and binds the listener; without one
+    // the compiler prints its records. False when the buffer cannot be allocated or
+    // the listener cannot be bound.
+    bool Start(const std::string& sourceId, jobject listener)
+    {
+        compiler = std::make_unique<QXCompiler>();
+        binding = std::make_unique<_CallbackJava>();
+        buffer = std::make_unique<CompilerLogOB>(sourceId, binding.get(), y_get_default_buf_size());
+        if (!buffer->IsReady())
+            return false;
+        g_pThreadLocalLogOB = buffer.get();
+        if (!listener)
+            return true;
+        if (!JniUtil::SetLogCallbackJava(env, binding.get(), listener))
+            return false;
+        compiler->SetLogout(sourceId, CallbackStd::Logout, nullptr);
+        return true;
+    }
+
+    std::unique_ptr<QXCompiler> compiler;
+
+private:
+    JNIEnv* env;
+    JNIEnv* callerEnv;
+    CompilerLogOB* callerBuffer;
+    std::unique_ptr<_CallbackJava> binding;
+    std::unique_ptr<CompilerLogOB> buffer;
+};
+
+// The records a compile hands out, deleted however the request ends.
+struct ProducedFiles {
+    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> lists;
+
+    ~ProducedFiles()
+    {
+        for (auto& [type, files] : lists)
+            for (QXFileInfo* file : files)
+                delete file;
+    }
+};
+
+std::string SourceIdOf(JNIEnv* env, jstring sourceId)
+{
+    const std::string text = JniUtil::jsting2CString(env, sourceId);
+    return text.empty() ? DefaultSourceId : text;
+}
+
+// A compile's early failures answer an empty text; null only when Java cannot make one.
+jstring EmptyText(JNIEnv* env)
+{
+    return JniUtil::CString2jstringUTF8(env, "");
+}
+
+cJSON* NumberArray(const std::vector<int>& numbers)
+{
+    cJSON* array = cJSON_CreateArray();
+    for (int number : numbers)
+        cJSON_AddItemToArray(array, cJSON_CreateNumber(number));
+    return array;
+}
+
+// {"ylcId","logicNoList","content"} of every produced file; a group that failed
+// has no record and adds nothing.
+cJSON* FileArray(const std::vector<QXFileInfo*>& files)
+{
+    cJSON* array = cJSON_CreateArray();
+    for (QXFileInfo* file : files) {
+        if (!file)
+            continue;
+        cJSON* object = cJSON_CreateObject();
+        cJSON_AddStringToObject(object, "ylcId", file->getName().c_str());
+        cJSON_AddItemToObject(object, "logicNoList", NumberArray(file->getNoVec()));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(file->getData());
+        const std::string content = CJsonUtil::Base64Encode(bytes, static_cast<unsigned int>(file->getDataSize()));
+        cJSON_AddStringToObject(object, "content", content.c_str());
+        cJSON_AddItemToArray(array, object);
+    }
+    return array;
+}
+
+// The compiler's last Error record, its texts in UTF-8; without one the success
+// values under `success`.
+cJSON* LogInfo(JNIEnv* env, const QXCompileLogInfo* error, const char* success)
+{
+    if (error)
+        return JniLog::RecordJson(*error, [env](const std::string& text) { return JniUtil::NativeToUtf8(env, text); });
+    const QXCompileLogInfo none(-1, static_cast<QXCompileLogLevel>(-1), success, static_cast<QXCompileModule>(-1), 0,
+                                -1, -1, {});
+    return JniLog::RecordJson(none, nullptr);
+}
+
+// The answer printed into a Java string, which is `failed` when the memory is
+// exhausted or Java cannot make the string.
+jstring Answer(JNIEnv* env, cJSON* answer, jstring (*failed)(JNIEnv*))
+{
+    const std::string printed = CJsonUtil::Print(answer);
+    cJSON_Delete(answer);
+    jstring text = printed.empty() ? nullptr : JniUtil::CString2jstringUTF8(env, printed);
+    if (text)
+        return text;
+    y_jni_log_ex(Error, JniMessage::StringConversion);
+    return failed(env);
+}
+
+jstring Compile(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring sourceId,
+                jobject listener)
+{
+    if (!JniUtil::IsJvmInitDone())
+        return EmptyText(env);
+    if (!user) {
+        Print("userFile NULL\n");
+        return EmptyText(env);
+    }
+    if (!system) {
+        Print("systemFile NULL\n");
+        return EmptyText(env);
+    }
+    if (!request.Start(SourceIdOf(env, sourceId), listener))
+        return EmptyText(env);
+
+    const std::map<QX_INTFILE_TYPE, std::string> files{
+        {QX_FILE_TYPE_USER, JniUtil::jsting2CStringUTF8(env, user)},
+        {QX_FILE_TYPE_PROJECT, project ? JniUtil::jsting2CStringUTF8(env, project) : ""},
+        {QX_FILE_TYPE_SYSTEM, JniUtil::jsting2CStringUTF8(env, system)}};
+    ProducedFiles produced;
+    request.compiler->QXCompile(files, produced.lists);
+
+    cJSON* answer = cJSON_CreateObject();
+    for (const auto& list : FileLists)
+        cJSON_AddItemToObject(answer, list.member, FileArray(produced.lists[list.type]));
+    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), CompileSuccess));
+    return Answer(env, answer, EmptyText);
+}
+
+jstring JNICALL jni_api_qxCompiler(JNIEnv* env, jclass, jstring user, jstring project, jstring system, jstring sourceId,
+                                   jobject listener)
+{
+    Request request(env);
+    try {
+        return Compile(request, env, user, project, system, sourceId, listener);
+    } catch (...) {
+        // Only exhausted memory gets here; the VM must not see a C++ exception.
+        return EmptyText(env);
+    }
+}
+
+jstring JNICALL jni_api_get_qxVersion(JNIEnv* env, jclass)
+{
+    try {
+        return JniUtil::CString2jstring(env,
+                                        CJsonUtil::MakeVersionJsonStr(GetQxSdkVersion().c_str(), JniNativeVersion));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+jboolean JNICALL jni_api_qxCompiler_global_set_buf_size(JNIEnv*, jclass, jint size)
+{
+    if (size >= static_cast<jint>(MinBufferSize)) {
+        y_set_default_buf_size(static_cast<unsigned int>(size));
+        return JNI_TRUE;
+    }
+    try {
+        y_jni_log_ex(Error, JniMessage::SmallBuffer);
+    } catch (...) {
+    }
+    return JNI_FALSE;
+}
+
+JNINativeMethod nativeMethods[] = {
+    {const_cast<char*>("qxCompiler"),
+     const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+                       "Lcom/example/ylanguage/qxcompiler/jni/callbacks/IqxCompilerLogCallBack;)Ljava/lang/String;"),
+     reinterpret_cast<void*>(jni_api_qxCompiler)},
+    {const_cast<char*>("getqxVersion"), const_cast<char*>("()Ljava/lang/String;"),
+     reinterpret_cast<void*>(jni_api_get_qxVersion)},
+    {const_cast<char*>("qxCompilerGlobalSetBufSize"), const_cast<char*>("(I)Z"),
+     reinterpret_cast<void*>(jni_api_qxCompiler_global_set_buf_size)},
+};
+
+} // namespace
+
+bool y_jni_register_native_methods(JNIEnv* env)
+{
+    jclass host = env->FindClass(HostClass);
+    if (JniUtil::ClearException(env) || !host)
+        return false;
+    const jint registered =
+        env->RegisterNatives(host, nativeMethods, static_cast<jint>(sizeof(nativeMethods) / sizeof(nativeMethods[0])));
+    JniUtil::ClearException(env);
+    env->DeleteLocalRef(host);
+    if (registered < 0) {
+        Print("RegisterNatives fail !!!\n");
+        return false;
+    }
+    return true;
+}
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
+{
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JniUtil::GetJniVersion()) != JNI_OK)
+        return -1;
+    if (!y_jni_register_native_methods(env)) {
+        Print("load library fail!!!\n");
+        return -1;
+    }
+    Print("load library scuess!!!\n");
+    JniUtil::JvmInit(vm);
+    return JniUtil::GetJniVersion();
+}
+
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*)
+{
+    JNIEnv* env = nullptr;
+    Print(vm->GetEnv(reinterpret_cast<void**>(&env), JniUtil::GetJniVersion()) != JNI_OK
+              ? "unload library failed!!!\n"
+              : "unload library scuess!!!\n");
+}

@@ -1,0 +1,11 @@
+#include "JsonSerializable.h"
+
+#include "CJsonUtil.h"
+
+char* JsonSerializable::Convert2JsonStr()
+{
+    cJSON* json = Convert2Json();
+    char* block = CJsonUtil::PrintBlock(json);
+    cJSON_Delete(json);
+    return block;
+}

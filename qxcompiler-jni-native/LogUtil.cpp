@@ -1,0 +1,35 @@
+#include "LogUtil.h"
+
+#include <atomic>
+
+#include "JniLog.h"
+#include "YCompilerLogOB.h"
+
+thread_local JNIEnv* g_pThreadLocalEvn = nullptr;
+thread_local CompilerLogOB* g_pThreadLocalLogOB = nullptr;
+
+namespace {
+
+// Requests on any thread read it when they start.
+std::atomic<unsigned int> gDefaultBufferSize{5120};
+
+} // namespace
+
+unsigned int y_get_default_buf_size()
+{
+    return gDefaultBufferSize.load();
+}
+
+void y_set_default_buf_size(unsigned int size)
+{
+    gDefaultBufferSize.store(size);
+}
+
+void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, const std::string& text)
+{
+    if (!g_pThreadLocalLogOB)
+        return;
+    const QuixaLanugage::QXCompileLogInfo record(-1, level, text, QuixaLanugage::QXEGlobal, 0, 0, 0, {});
+    JniLog log(&record);
+    g_pThreadLocalLogOB->cache(&log);
+}

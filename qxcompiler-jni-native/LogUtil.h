@@ -1,0 +1,38 @@
+#ifndef QXCOMPILER_JNI_NATIVE_LOGUTIL_H
+#define QXCOMPILER_JNI_NATIVE_LOGUTIL_H
+
+#include <jni.h>
+
+#include <string>
+
+#include "model/SLogInfo.h"
+
+class CompilerLogOB;
+
+// The request running on this thread: the environment of its native call and its
+// log buffer (null outside a request, when records have nowhere to go).
+extern thread_local JNIEnv* g_pThreadLocalEvn;
+extern thread_local CompilerLogOB* g_pThreadLocalLogOB;
+
+// The texts the bridge logs itself.
+namespace JniMessage {
+constexpr const char NullString[] = "jstring is null.";
+constexpr const char SmallBuffer[] = "buffer size must be more than 512 bytes!";
+constexpr const char StringConversion[] = "jstring conversion failed.";
+constexpr const char SplitJson[] = "splitJson is not a json text.";
+} // namespace JniMessage
+
+// The smallest log buffer a host may set; a request's records go out in batches
+// of at most the buffer's size.
+constexpr unsigned int MinBufferSize = 512;
+
+// The size of the log buffer of every request started from now on.
+unsigned int y_get_default_buf_size();
+void y_set_default_buf_size(unsigned int size);
+
+// A record of the bridge itself (no statement, module QXEGlobal, code 0, row and
+// position 0) into the buffer of the request running on this thread; dropped
+// outside a request.
+void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, const std::string& text);
+
+#endif

@@ -1,0 +1,48 @@
+#include "YCompilerLogOB.h"
+
+#include "JniLog.h"
+#include "LogUtil.h"
+
+CompilerLogOB::CompilerLogOB(const std::string& sourceId, _CallbackJava* binding, unsigned int size)
+    : JsonArrayOutputBuffer(size),
+      m_sourceId(sourceId),
+      m_binding(binding),
+      m_silenced(false)
+{
+}
+
+CompilerLogOB::~CompilerLogOB()
+{
+    // The base destructor would flush through its own hooks only, which deliver nothing.
+    sync();
+}
+
+bool CompilerLogOB::aftercache(void* item)
+{
+    return static_cast<JniLog*>(item)->GetPriority() == QuixaLanugage::Error;
+}
+
+void CompilerLogOB::doflush(char* text)
+{
+    JNIEnv* env = g_pThreadLocalEvn;
+    if (m_silenced || !env || !m_binding || !m_binding->listener || !m_binding->batchLogout)
+        return;
+    jstring sourceId = nullptr;
+    jstring batch = nullptr;
+    try {
+        sourceId = JniUtil::CString2jstring(env, m_sourceId);
+        batch = sourceId ? JniUtil::CString2jstring(env, text) : nullptr;
+    } catch (...) {
+        // Exhausted memory: handled below as a batch that cannot be made.
+    }
+    if (batch)
+        env->CallVoidMethod(m_binding->listener, m_binding->batchLogout, sourceId, batch);
+    // A batch that cannot reach the listener would leave a gap in what it has seen:
+    // the later ones are not sent either.
+    if (!batch || JniUtil::ClearException(env))
+        m_silenced = true;
+    if (sourceId)
+        env->DeleteLocalRef(sourceId);
+    if (batch)
+        env->DeleteLocalRef(batch);
+}

@@ -1,0 +1,370 @@
+package com.example.ylanguage.qxcompiler.jni.test;
+
+import com.example.ylanguage.qxcompiler.jni.qxCompilerHelper;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Base64;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.concurrent.CyclicBarrier;
+
+/**
+ * The Java bridge in a real VM, one case per run: {@code java BridgeTest <case>}. Runs from the repository's root,
+ * where the example project and the golden files are.
+ */
+public final class BridgeTest {
+    private static final Map<String, ThrowingRunnable> CASES = new LinkedHashMap<>();
+
+    static {
+        CASES.put("compile", BridgeTest::compileHome);
+        CASES.put("broken", BridgeTest::brokenRequests);
+        CASES.put("buffer_size", BridgeTest::bufferSize);
+        CASES.put("listener_throws", BridgeTest::listenerThrows);
+        CASES.put("threads", BridgeTest::twoThreads);
+        CASES.put("version", BridgeTest::version);
+    }
+
+    private static final int DEFAULT_BUFFER = 5120;
+    private static final String SUCCESS = "{\"LogicNo\":-1,\"Code\":0,\"Module\":-1,\"Level\":-1,\"RowNo\":-1,\"Pos\":-1,"
+            + "\"Message\":\"家居编译成功\",\"Keywords\":{}}";
+
+    interface ThrowingRunnable {
+        void run() throws Exception;
+    }
+
+    public static void main(String[] args) {
+        ThrowingRunnable test = args.length == 1 ? CASES.get(args[0]) : null;
+        if (test == null) {
+            System.err.println("usage: BridgeTest <" + String.join("|", CASES.keySet()) + ">");
+            System.exit(2);
+        }
+        try {
+            test.run();
+        } catch (Throwable failure) {
+            failure.printStackTrace();
+            System.exit(1);
+        }
+        System.out.println("passed: " + args[0]);
+    }
+
+    // ---- the cases ----
+
+    /** The example home: both groups' files in the answer, its records in batches as the buffer fills. */
+    static void compileHome() throws Exception {
+        RecordingListener listener = new RecordingListener();
+        String answer = compile(Request.home(), "home", listener);
+        Map<String, Object> result = Json.object(Json.parse(answer));
+        equal(List.of("QX_FILE_TYPE_YLC", "QX_FILE_TYPE_TXT", "QX_FILE_TYPE_MONI", "QX_FILE_LOGINFO"),
+                new ArrayList<>(result.keySet()), "answer members");
+        check(answer.endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "success log info in " + tail(answer));
+
+        String[] groups = {"living", "bedroom"};
+        List<List<Long>> numbers = List.of(List.of(2L, 3L, 4L, 5L, 8L), List.of(1L, 6L, 7L));
+        byte[] moni = read("tests/qxcompiler/golden/home_moni.json");
+        for (String list : List.of("QX_FILE_TYPE_YLC", "QX_FILE_TYPE_TXT", "QX_FILE_TYPE_MONI")) {
+            List<Object> files = Json.array(result.get(list));
+            equal(groups.length, files.size(), list);
+            for (int i = 0; i < groups.length; i++) {
+                Map<String, Object> file = Json.object(files.get(i));
+                equal(List.of("ylcId", "logicNoList", "content"), new ArrayList<>(file.keySet()), list + " members");
+                equal(groups[i], file.get("ylcId"), list + " group");
+                equal(numbers.get(i), file.get("logicNoList"), list + " statements");
+                byte[] content = Base64.getDecoder().decode((String) file.get("content"));
+                if (list.equals("QX_FILE_TYPE_YLC"))
+                    checkYlc(content, groups[i]);
+                else if (list.equals("QX_FILE_TYPE_TXT"))
+                    equalBytes(read("tests/qxcompiler/golden/home_" + groups[i] + ".txt"), content, "TXT " + groups[i]);
+                else // the list keeps the zero byte that ends it
+                    equalBytes(Arrays.copyOf(moni, moni.length + 1), content, "MONI " + groups[i]);
+            }
+        }
+
+        for (String sourceId : listener.sourceIds)
+            equal("home", sourceId, "source id of a batch");
+        List<String> records = listener.records();
+        equal("{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":1,\"RowNo\":-1,\"Pos\":-1,"
+                + "\"Message\":\"qxcompiler version: 4.01.01.14\",\"Keywords\":{}}", records.get(0), "first record");
+        equal("{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":1,\"RowNo\":-1,\"Pos\":-1,"
+                + "\"Message\":\"家居编译结束!\",\"Keywords\":{}}", records.get(records.size() - 1), "last record");
+        check(listener.batches.size() > 1, "the records fill more than one buffer");
+        checkBatching(listener.batches, DEFAULT_BUFFER);
+    }
+
+    /** Faulty requests answer what went wrong, in the log info and to the listener. */
+    static void brokenRequests() throws Exception {
+        RecordingListener listener = new RecordingListener();
+        String answer = compile(Request.home().with(0, "离家|2", "123|2"), "home", listener);
+        String error = "{\"LogicNo\":-1,\"Code\":109,\"Module\":1,\"Level\":3,\"RowNo\":20,\"Pos\":-1,"
+                + "\"Message\":\"不符合命名规则\",\"Keywords\":{\"场景表的名称\":\"123\"}}";
+        equal("{\"QX_FILE_TYPE_YLC\":[],\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[],\"QX_FILE_LOGINFO\":" + error
+                + "}", answer, "answer of a bad scene name");
+        // The listener has it too, at the end of a batch.
+        check(listener.records().contains(error), "the listener saw the Error record");
+        checkBatching(listener.batches, DEFAULT_BUFFER);
+
+        // A zero byte inside a text reaches the compiler, which refuses it: it is never cut off.
+        Request zero = Request.home().with(0, "<<场景表>>", "<<场景表>>\0");
+        int offset = utf8(zero.user.substring(0, zero.user.indexOf('\0')));
+        check(compile(zero, "home", null).endsWith("\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":124,\"Module\":1,"
+                + "\"Level\":3,\"RowNo\":-1,\"Pos\":-1,\"Message\":\"数据内容错误\",\"Keywords\":{\"名称\":\"用户文件\","
+                + "\"零字节偏移\":\"" + offset + "\"}}}"), "a zero byte is refused");
+
+        // No user or system text answers nothing; no project text compiles as an empty one, in the Release
+        // model: one group "1" of every statement, and no TXT or MONI files.
+        Request home = Request.home();
+        equal("", qxCompilerHelper.qxCompiler(null, home.project, home.system, "home", null), "no user text");
+        equal("", qxCompilerHelper.qxCompiler(home.user, home.project, null, "home", null), "no system text");
+        String noProject = qxCompilerHelper.qxCompiler(home.user, null, home.system, "home", null);
+        equal(qxCompilerHelper.qxCompiler(home.user, "", home.system, "home", null), noProject, "null project");
+        check(noProject.endsWith("\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[],\"QX_FILE_LOGINFO\":" + SUCCESS + "}"),
+                "Release answer: " + tail(noProject));
+        Map<String, Object> ylc = Json.object(Json.array(Json.object(Json.parse(noProject)).get("QX_FILE_TYPE_YLC")).get(0));
+        equal("1", ylc.get("ylcId"), "the one group");
+        equal(List.of(1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L), ylc.get("logicNoList"), "statements of the one group");
+
+        // Without a source id the records come as "global"; without a listener the answer is the same.
+        RecordingListener unnamed = new RecordingListener();
+        String named = compile(Request.home(), null, unnamed);
+        compile(Request.home(), "", unnamed);
+        for (String sourceId : unnamed.sourceIds)
+            equal("global", sourceId, "source id of an unnamed request");
+        equal(named, compile(Request.home(), "home", null), "answer without a listener");
+    }
+
+    /** 511 is refused, 512 taken; the batches, joined, hold the same records at any size. */
+    static void bufferSize() throws Exception {
+        RecordingListener reference = new RecordingListener();
+        String answer = compile(Request.home(), "home", reference);
+
+        // Refused: nothing changes, and outside a request the message goes nowhere.
+        check(!qxCompilerHelper.qxCompilerGlobalSetBufSize(511), "511 refused");
+        check(!qxCompilerHelper.qxCompilerGlobalSetBufSize(-1), "-1 refused");
+        RecordingListener unchanged = new RecordingListener();
+        compile(Request.home(), "home", unchanged);
+        equal(reference.batches, unchanged.batches, "batches after a refused size");
+
+        check(qxCompilerHelper.qxCompilerGlobalSetBufSize(512), "512 taken");
+        RecordingListener small = new RecordingListener();
+        equal(answer, compile(Request.home(), "home", small), "answer with a small buffer");
+        check(small.batches.size() > reference.batches.size(), "a small buffer makes more batches");
+        equal(reference.records(), small.records(), "records of the small buffer");
+        checkBatching(small.batches, 512);
+
+        // Inside a request the refusal reaches the listener at once, as an Error record of the bridge.
+        RecordingListener nested = new RecordingListener() {
+            @Override
+            public void batchLogout(String sourceId, String jsonArray) {
+                super.batchLogout(sourceId, jsonArray);
+                if (batches.size() == 1)
+                    check(!qxCompilerHelper.qxCompilerGlobalSetBufSize(100), "100 refused");
+            }
+        };
+        equal(answer, compile(Request.home(), "home", nested), "answer with a refusal inside");
+        equal("[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
+                + "\"Message\":\"buffer size must be more than 512 bytes!\",\"Keywords\":{}}]", nested.batches.get(1),
+                "the refusal's batch");
+        List<String> rest = new ArrayList<>(nested.batches);
+        rest.remove(1);
+        equal(small.batches, rest, "the other batches");
+    }
+
+    /** A listener that throws gets no further batches; the request still answers. */
+    static void listenerThrows() throws Exception {
+        check(qxCompilerHelper.qxCompilerGlobalSetBufSize(512), "512 taken");
+        String answer = compile(Request.home(), "home", new RecordingListener());
+        RecordingListener throwing = new RecordingListener() {
+            @Override
+            public void batchLogout(String sourceId, String jsonArray) {
+                super.batchLogout(sourceId, jsonArray);
+                throw new IllegalStateException("listener fails");
+            }
+        };
+        equal(answer, compile(Request.home(), "home", throwing), "answer after the listener threw");
+        equal(1, throwing.batches.size(), "batches after the listener threw");
+        // The bridge is still whole for the next request.
+        equal(answer, compile(Request.home(), "home", new RecordingListener()), "the next answer");
+    }
+
+    /** Two threads compile at once: each listener sees only its own request's records, on its own thread. */
+    static void twoThreads() throws Exception {
+        Request[] requests = {Request.home(), Request.home().with(0, "离家|2", "123|2")};
+        String[] sourceIds = {"living", "broken"};
+        String[] answers = new String[2];
+        List<List<String>> records = new ArrayList<>();
+        for (int i = 0; i < 2; i++) {
+            RecordingListener alone = new RecordingListener();
+            answers[i] = compile(requests[i], sourceIds[i], alone);
+            records.add(alone.records());
+        }
+        for (int round = 0; round < 5; round++) {
+            CyclicBarrier start = new CyclicBarrier(2);
+            Thread[] threads = new Thread[2];
+            RecordingListener[] listeners = new RecordingListener[2];
+            String[] got = new String[2];
+            Throwable[] failures = new Throwable[2];
+            for (int i = 0; i < 2; i++) {
+                int which = i;
+                listeners[i] = new RecordingListener();
+                threads[i] = new Thread(() -> {
+                    try {
+                        start.await();
+                        got[which] = compile(requests[which], sourceIds[which], listeners[which]);
+                    } catch (Throwable failure) {
+                        failures[which] = failure;
+                    }
+                });
+                threads[i].start();
+            }
+            for (int i = 0; i < 2; i++) {
+                threads[i].join();
+                if (failures[i] != null)
+                    throw new AssertionError("thread " + i, failures[i]);
+                equal(answers[i], got[i], "answer of thread " + i);
+                equal(records.get(i), listeners[i].records(), "records of thread " + i);
+                for (String sourceId : listeners[i].sourceIds)
+                    equal(sourceIds[i], sourceId, "source id seen by thread " + i);
+                for (Thread thread : listeners[i].threads)
+                    check(thread == threads[i], "batches of thread " + i + " come on its own thread");
+            }
+        }
+    }
+
+    static void version() {
+        Map<String, Object> answer = Json.object(Json.parse(qxCompilerHelper.getqxVersion()));
+        equal(List.of("Version", "jniNativeVersion"), new ArrayList<>(answer.keySet()), "version members");
+        equal("4.1.1.14", answer.get("jniNativeVersion"), "bridge version");
+        Map<String, Object> libraries = Json.object(Json.parse((String) answer.get("Version")));
+        equal(List.of("qxCompilerVersion", "termWeaveVersion", "compilerVersion"), new ArrayList<>(libraries.keySet()),
+                "library versions");
+        equal("4.01.01.14", libraries.get("qxCompilerVersion"), "compiler version");
+    }
+
+    // ---- requests ----
+
+    /** The three texts of a request. */
+    static final class Request {
+        final String user;
+        final String project;
+        final String system;
+
+        Request(String user, String project, String system) {
+            this.user = user;
+            this.project = project;
+            this.system = system;
+        }
+
+        static Request home() throws IOException {
+            return new Request(text("examples/home/user.txt"), text("examples/home/project.json"),
+                    text("examples/home/system.json"));
+        }
+
+        /** The same request with the first `from` of one text (0 user, 1 project, 2 system) turned into `to`. */
+        Request with(int file, String from, String to) {
+            String[] texts = {user, project, system};
+            check(texts[file].contains(from), from);
+            texts[file] = texts[file].replaceFirst(java.util.regex.Pattern.quote(from),
+                    java.util.regex.Matcher.quoteReplacement(to));
+            return new Request(texts[0], texts[1], texts[2]);
+        }
+    }
+
+    static String compile(Request request, String sourceId, RecordingListener listener) {
+        return qxCompilerHelper.qxCompiler(request.user, request.project, request.system, sourceId, listener);
+    }
+
+    // ---- checks ----
+
+    /**
+     * Each batch left the buffer for a reason: it ends with an Error record (which no other place of a batch
+     * holds), its next record would not have fitted, or it is the last; and it held no more than the buffer.
+     */
+    static void checkBatching(List<String> batches, int size) {
+        for (int i = 0; i < batches.size(); i++) {
+            List<String> records = Json.elements(batches.get(i));
+            int held = utf8(batches.get(i)) - 1;
+            check(held <= size || records.size() == 1, "batch " + i + " holds " + held + " bytes");
+            for (int r = 0; r + 1 < records.size(); r++)
+                check(level(records.get(r)) != 3, "an Error record inside batch " + i);
+            boolean endsWithError = level(records.get(records.size() - 1)) == 3;
+            if (i + 1 < batches.size() && !endsWithError) {
+                String next = Json.elements(batches.get(i + 1)).get(0);
+                check(held + 1 + utf8(next) > size, "batch " + i + " went out before the buffer was full");
+            }
+        }
+    }
+
+    static long level(String record) {
+        return (Long) Json.object(Json.parse(record)).get("Level");
+    }
+
+    /** The file header, the area and the CRC-16 of a YLC file. */
+    static void checkYlc(byte[] file, String group) {
+        check(file.length > 28, group + " YLC too short");
+        equal(u16(file, 0), crc16(file, 2), group + " CRC-16");
+        equal((long) file.length, u32(file, 2), group + " total length");
+        equal(0, file[6] & 0xFF, group + " encryption");
+        equal(1024, u16(file, 7), group + " header version");
+        equal(22, u16(file, 9), group + " header length");
+        equal(0, file[11] & 0xFF, group + " area type");
+        equal(0L, u32(file, 12), group + " area offset");
+        equal((long) file.length, 22 + u16(file, 20) + u32(file, 16), group + " area lengths");
+        equal(0x594C, u16(file, 22), group + " VM header check value");
+        equal(1025, u16(file, 24), group + " VM file version");
+    }
+
+    /** CRC-16/XMODEM of the bytes from `from` on. */
+    static int crc16(byte[] bytes, int from) {
+        int crc = 0;
+        for (int i = from; i < bytes.length; i++) {
+            crc ^= (bytes[i] & 0xFF) << 8;
+            for (int bit = 0; bit < 8; bit++)
+                crc = (crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1;
+            crc &= 0xFFFF;
+        }
+        return crc;
+    }
+
+    static int u16(byte[] bytes, int at) {
+        return (bytes[at] & 0xFF) << 8 | bytes[at + 1] & 0xFF;
+    }
+
+    static long u32(byte[] bytes, int at) {
+        return (long) u16(bytes, at) << 16 | u16(bytes, at + 2);
+    }
+
+    static int utf8(String text) {
+        return text.getBytes(StandardCharsets.UTF_8).length;
+    }
+
+    static String tail(String text) {
+        return text.length() > 300 ? "..." + text.substring(text.length() - 300) : text;
+    }
+
+    static byte[] read(String path) throws IOException {
+        return Files.readAllBytes(Path.of(path));
+    }
+
+    static String text(String path) throws IOException {
+        return new String(read(path), StandardCharsets.UTF_8);
+    }
+
+    static void check(boolean condition, String what) {
+        if (!condition)
+            throw new AssertionError(what);
+    }
+
+    static void equal(Object expected, Object actual, String what) {
+        if (!expected.equals(actual))
+            throw new AssertionError(what + "\n  expected: " + expected + "\n  actual:   " + actual);
+    }
+
+    static void equalBytes(byte[] expected, byte[] actual, String what) {
+        check(Arrays.equals(expected, actual), what + ": " + expected.length + " bytes expected, " + actual.length
+                + " got");
+    }
+}
