@@ -32,21 +32,13 @@ final class Json {
     static List<String> elements(String arrayText) {
         Json json = new Json(arrayText);
         List<String> elements = new ArrayList<>();
-        json.expect('[');
-        json.space();
-        if (json.peek() == ']') {
-            json.at++;
-            return elements;
-        }
-        do {
-            json.space();
+        json.items('[', ']', () -> {
             int start = json.at;
             json.value();
             elements.add(arrayText.substring(start, json.at));
-            json.space();
-        } while (json.next() == ',');
-        if (arrayText.charAt(json.at - 1) != ']' || json.at != arrayText.length())
-            throw json.fail("not one array");
+        });
+        if (json.at != arrayText.length())
+            throw json.fail("text after the array");
         return elements;
     }
 
@@ -80,44 +72,38 @@ final class Json {
 
     private Map<String, Object> objectValue() {
         Map<String, Object> members = new LinkedHashMap<>();
-        expect('{');
-        space();
-        if (peek() == '}') {
-            at++;
-            return members;
-        }
-        char separator;
-        do {
-            space();
+        items('{', '}', () -> {
             String name = string();
             space();
             expect(':');
             members.put(name, value());
-            space();
-            separator = next();
-        } while (separator == ',');
-        if (separator != '}')
-            throw fail("object not closed");
+        });
         return members;
     }
 
     private List<Object> arrayValue() {
         List<Object> items = new ArrayList<>();
-        expect('[');
+        items('[', ']', () -> items.add(value()));
+        return items;
+    }
+
+    /** The comma-separated items between `open` and `close`, each read by `item`. */
+    private void items(char open, char close, Runnable item) {
+        expect(open);
         space();
-        if (peek() == ']') {
+        if (peek() == close) {
             at++;
-            return items;
+            return;
         }
         char separator;
         do {
-            items.add(value());
+            space();
+            item.run();
             space();
             separator = next();
         } while (separator == ',');
-        if (separator != ']')
-            throw fail("array not closed");
-        return items;
+        if (separator != close)
+            throw fail("expected " + close);
     }
 
     private String string() {
