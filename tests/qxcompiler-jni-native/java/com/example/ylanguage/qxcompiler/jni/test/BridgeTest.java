@@ -24,7 +24,7 @@ public final class BridgeTest {
         CASES.put("compile", BridgeTest::compileHome);
         CASES.put("broken", BridgeTest::brokenRequests);
         CASES.put("buffer_size", BridgeTest::bufferSize);
-        CASES.put("listener_throws", BridgeTest::listenerThrows);
+        CASES.put("listeners", BridgeTest::listeners);
         CASES.put("threads", BridgeTest::twoThreads);
         CASES.put("version", BridgeTest::version);
     }
@@ -173,8 +173,11 @@ public final class BridgeTest {
         equal(small.batches, rest, "the other batches");
     }
 
-    /** A listener that throws gets no further batches; the request still answers. */
-    static void listenerThrows() throws Exception {
+    /**
+     * A listener that throws gets no further batches, and the request still answers; a listener that starts a
+     * request of its own leaves the one that called it intact.
+     */
+    static void listeners() throws Exception {
         check(qxCompilerHelper.qxCompilerGlobalSetBufSize(512), "512 taken");
         String answer = compile(Request.home(), "home", new RecordingListener());
         RecordingListener throwing = new RecordingListener() {
@@ -187,7 +190,27 @@ public final class BridgeTest {
         equal(answer, compile(Request.home(), "home", throwing), "answer after the listener threw");
         equal(1, throwing.batches.size(), "batches after the listener threw");
         // The bridge is still whole for the next request.
-        equal(answer, compile(Request.home(), "home", new RecordingListener()), "the next answer");
+        RecordingListener reference = new RecordingListener();
+        equal(answer, compile(Request.home(), "home", reference), "the next answer");
+
+        // A listener may start a request of its own: each keeps its own records, and the outer one goes on.
+        Request broken = Request.home().with(0, "离家|2", "123|2");
+        RecordingListener brokenAlone = new RecordingListener();
+        String brokenAnswer = compile(broken, "inner", brokenAlone);
+        RecordingListener inner = new RecordingListener();
+        String[] innerAnswer = new String[1];
+        RecordingListener outer = new RecordingListener() {
+            @Override
+            public void batchLogout(String sourceId, String jsonArray) {
+                super.batchLogout(sourceId, jsonArray);
+                if (batches.size() == 1)
+                    innerAnswer[0] = compile(broken, "inner", inner);
+            }
+        };
+        equal(answer, compile(Request.home(), "home", outer), "answer of the outer request");
+        equal(brokenAnswer, innerAnswer[0], "answer of the inner request");
+        equal(reference.records(), outer.records(), "records of the outer request");
+        equal(brokenAlone.records(), inner.records(), "records of the inner request");
     }
 
     /** Two threads compile at once: each listener sees only its own request's records, on its own thread. */
