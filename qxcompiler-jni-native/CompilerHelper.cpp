@@ -59,6 +59,7 @@ public:
     {
         if (buffer)
             buffer->flush();
+        g_pThreadLocalLogOB = nullptr;
         buffer.reset();
         if (binding)
             JniUtil::ReleaseCallbackJava(env, binding.get());
@@ -121,6 +122,12 @@ jstring EmptyText(JNIEnv* env)
     return JniUtil::CString2jstringUTF8(env, "");
 }
 
+// A token list's failures answer no string at all.
+jstring NoText(JNIEnv*)
+{
+    return nullptr;
+}
+
 cJSON* NumberArray(const std::vector<int>& numbers)
 {
     cJSON* array = cJSON_CreateArray();
@@ -172,6 +179,19 @@ jstring Answer(JNIEnv* env, cJSON* answer, jstring (*failed)(JNIEnv*))
     return failed(env);
 }
 
+// Runs one request on this thread. Only exhausted memory throws here, and the VM
+// must never see a C++ exception: the request then ends with its failed answer.
+template <class Body>
+jstring Guarded(JNIEnv* env, jstring (*failed)(JNIEnv*), Body body)
+{
+    Request request(env);
+    try {
+        return body(request);
+    } catch (...) {
+        return failed(env);
+    }
+}
+
 jstring Compile(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring sourceId,
                 jobject listener)
 {
@@ -202,16 +222,55 @@ jstring Compile(Request& request, JNIEnv* env, jstring user, jstring project, js
     return Answer(env, answer, EmptyText);
 }
 
+jstring TokenList(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring splitJson,
+                  jstring sourceId, jobject listener)
+{
+    const std::string source = SourceIdOf(env, sourceId);
+    if (!JniUtil::IsJvmInitDone() || !request.Start(source, listener))
+        return nullptr;
+
+    const std::string split = JniUtil::jsting2CString(env, splitJson);
+    const std::map<QX_INTFILE_TYPE, std::string> files{
+        {QX_FILE_TYPE_USER, JniUtil::jsting2CStringUTF8(env, user)},
+        {QX_FILE_TYPE_PROJECT, JniUtil::jsting2CStringUTF8(env, project)},
+        {QX_FILE_TYPE_SYSTEM, JniUtil::jsting2CStringUTF8(env, system)}};
+    // The whole text must be one JSON value: a zero byte or anything behind the
+    // value would otherwise be dropped without a word.
+    cJSON* parts = split.find('\0') == std::string::npos ? cJSON_ParseWithOpts(split.c_str(), nullptr, true) : nullptr;
+    if (!parts) {
+        if (splitJson)
+            y_jni_log_ex(Error, JniMessage::SplitJson);
+        return nullptr;
+    }
+    const auto part = [parts](const char* name) { return CJsonUtil::CJsonWrapperReadString(parts, name, nullptr); };
+    const std::string eventCondition = part("eventCondition");
+    const std::string partCondition = part("partCondition");
+    const std::string trueResult = part("trueResult");
+    const std::string falseResult = part("falseResult");
+    cJSON_Delete(parts);
+
+    const std::string tokens =
+        request.compiler->GetTokenList(files, eventCondition, partCondition, trueResult, falseResult);
+    cJSON* answer = cJSON_CreateObject();
+    cJSON_AddStringToObject(answer, "QX_GETTOKENLIST",
+                            tokens.empty() ? "" : JniUtil::NativeToUtf8(env, tokens).c_str());
+    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), TokenListSuccess));
+    return Answer(env, answer, NoText);
+}
+
+jstring JNICALL jni_api_qxGetTokenList(JNIEnv* env, jclass, jstring user, jstring project, jstring system,
+                                       jstring splitJson, jstring sourceId, jobject listener)
+{
+    return Guarded(env, NoText, [&](Request& request) {
+        return TokenList(request, env, user, project, system, splitJson, sourceId, listener);
+    });
+}
+
 jstring JNICALL jni_api_qxCompiler(JNIEnv* env, jclass, jstring user, jstring project, jstring system, jstring sourceId,
                                    jobject listener)
 {
-    Request request(env);
-    try {
-        return Compile(request, env, user, project, system, sourceId, listener);
-    } catch (...) {
-        // Only exhausted memory gets here; the VM must not see a C++ exception.
-        return EmptyText(env);
-    }
+    return Guarded(env, EmptyText,
+                   [&](Request& request) { return Compile(request, env, user, project, system, sourceId, listener); });
 }
 
 jstring JNICALL jni_api_get_qxVersion(JNIEnv* env, jclass)
@@ -238,6 +297,10 @@ jboolean JNICALL jni_api_qxCompiler_global_set_buf_size(JNIEnv*, jclass, jint si
 }
 
 JNINativeMethod nativeMethods[] = {
+    {const_cast<char*>("qxGetTokenList"),
+     const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+                       "Lcom/example/ylanguage/qxcompiler/jni/callbacks/IqxCompilerLogCallBack;)Ljava/lang/String;"),
+     reinterpret_cast<void*>(jni_api_qxGetTokenList)},
     {const_cast<char*>("qxCompiler"),
      const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
                        "Lcom/example/ylanguage/qxcompiler/jni/callbacks/IqxCompilerLogCallBack;)Ljava/lang/String;"),

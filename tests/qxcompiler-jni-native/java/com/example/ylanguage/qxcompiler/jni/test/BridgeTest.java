@@ -26,6 +26,7 @@ public final class BridgeTest {
         CASES.put("buffer_size", BridgeTest::bufferSize);
         CASES.put("listeners", BridgeTest::listeners);
         CASES.put("threads", BridgeTest::twoThreads);
+        CASES.put("tokens", BridgeTest::tokens);
         CASES.put("version", BridgeTest::version);
     }
 
@@ -257,6 +258,74 @@ public final class BridgeTest {
         }
     }
 
+    /** Token lists of glossary and rule-language parts; a split text that is no JSON answers null. */
+    static void tokens() throws Exception {
+        String success = "\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":0,\"Module\":-1,\"Level\":-1,\"RowNo\":-1,"
+                + "\"Pos\":-1,\"Message\":\"家居语句拆分成功\",\"Keywords\":{}}}";
+        String[][] cases = {
+            {"{\"eventCondition\":\"卧室人感是有人\",\"partCondition\":\"夜间时段\",\"trueResult\":\"打开卧室灯\","
+                    + "\"falseResult\":\"\"}",
+             "{\"eventCondition\":{\"TokenType\":\"条件\",\"Pos\":0,\"Words\":[\"卧室人感\",\"有人\"]},"
+                    + "\"partCondition\":{\"TokenType\":\"条件\",\"Pos\":7,\"Words\":[\"夜间\"]},"
+                    + "\"trueResult\":{\"TokenType\":\"动作\",\"Pos\":11,\"Words\":[\"卧室灯\"]},\"falseResult\":{}}"},
+            // A missing member is an empty part.
+            {"{\"eventCondition\":\"窗帘是开\"}",
+             "{\"eventCondition\":{\"TokenType\":\"条件\",\"Pos\":0,\"Words\":[\"窗帘\",\"开\"]},\"partCondition\":{},"
+                    + "\"trueResult\":{},\"falseResult\":{}}"},
+            {"{\"eventCondition\":\"室温>=30\",\"trueResult\":\"空调=1\"}",
+             "{\"eventCondition\":{\"SrcValue\":\"室温>=30\",\"Pos\":0,\"TokenType\":\"Expression\",\"Children\":["
+                    + "{\"SrcValue\":\"室温\",\"Pos\":0,\"TokenType\":\"Variable\",\"Children\":[]},"
+                    + "{\"SrcValue\":\">=\",\"Pos\":2,\"TokenType\":\"Operator\",\"Children\":[]},"
+                    + "{\"SrcValue\":\"30\",\"Pos\":4,\"TokenType\":\"Const\",\"Children\":[]}]},\"partCondition\":{},"
+                    + "\"trueResult\":{\"SrcValue\":\"空调=1\",\"Pos\":6,\"TokenType\":\"Expression\",\"Children\":["
+                    + "{\"SrcValue\":\"空调\",\"Pos\":6,\"TokenType\":\"Variable\",\"Children\":[]},"
+                    + "{\"SrcValue\":\"=\",\"Pos\":8,\"TokenType\":\"Operator\",\"Children\":[]},"
+                    + "{\"SrcValue\":\"1\",\"Pos\":9,\"TokenType\":\"Const\",\"Children\":[]}]},\"falseResult\":{}}"},
+            // A glossary statement has no false result: no tokens, and no Error record either.
+            {"{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"关闭窗帘\",\"falseResult\":\"打开窗帘\"}", ""},
+        };
+        Request home = Request.home();
+        for (String[] c : cases) {
+            RecordingListener listener = new RecordingListener();
+            String answer = qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, c[0], "editor", listener);
+            equal(List.of("QX_GETTOKENLIST", "QX_FILE_LOGINFO"),
+                    new ArrayList<>(Json.object(Json.parse(answer)).keySet()), "members for " + c[0]);
+            equal(c[1], Json.object(Json.parse(answer)).get("QX_GETTOKENLIST"), "tokens of " + c[0]);
+            check(answer.endsWith(success), "success log info: " + answer);
+            for (String sourceId : listener.sourceIds)
+                equal("editor", sourceId, "source id of a token list");
+        }
+
+        // The reason of a failed token list is its Error record.
+        equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":104,\"Module\":5,\"Level\":3,"
+                + "\"RowNo\":-1,\"Pos\":-1,\"Message\":\"术语库报错\",\"Keywords\":{\"窗帘飞走\":\"窗帘飞走 匹配失败\"}}}",
+                qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
+                        "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"窗帘飞走\"}", "editor", null),
+                "a phrase no token rule matches");
+
+        // No split text, or one that is no JSON object: null, and the listener is told why.
+        String notJson = "[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
+                + "\"Message\":\"splitJson is not a json text.\",\"Keywords\":{}}]";
+        String nullText = "[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
+                + "\"Message\":\"jstring is null.\",\"Keywords\":{}}]";
+        for (String split : new String[] {"卧室人感是有人", "{\"eventCondition\":\"窗帘是开\"} {}",
+                 "{\"eventCondition\":\"窗帘是开\"}\0", null}) {
+            RecordingListener listener = new RecordingListener();
+            equal(null, qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, split, "", listener),
+                    "answer for " + split);
+            equal(List.of(split == null ? nullText : notJson), listener.batches, "batches for " + split);
+            equal(List.of("global"), listener.sourceIds, "source id for " + split);
+        }
+
+        // A missing file text is refused by the compiler, after the listener heard of it.
+        RecordingListener listener = new RecordingListener();
+        String noUser = qxCompilerHelper.qxGetTokenList(null, home.project, home.system, "{}", "editor", listener);
+        String empty = "{\"LogicNo\":-1,\"Code\":100,\"Module\":1,\"Level\":3,\"RowNo\":-1,\"Pos\":-1,"
+                + "\"Message\":\"文件内容为空\",\"Keywords\":{\"名称\":\"用户文件\"}}";
+        equal(List.of(nullText, "[" + empty + "]"), listener.batches, "the missing user text");
+        equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":" + empty + "}", noUser, "answer without a user text");
+    }
+
     static void version() {
         Map<String, Object> answer = Json.object(Json.parse(qxCompilerHelper.getqxVersion()));
         equal(List.of("Version", "jniNativeVersion"), new ArrayList<>(answer.keySet()), "version members");
@@ -382,7 +451,7 @@ public final class BridgeTest {
     }
 
     static void equal(Object expected, Object actual, String what) {
-        if (!expected.equals(actual))
+        if (!java.util.Objects.equals(expected, actual))
             throw new AssertionError(what + "\n  expected: " + expected + "\n  actual:   " + actual);
     }
 
