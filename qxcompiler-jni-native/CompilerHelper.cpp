@@ -179,6 +179,18 @@ jstring Answer(JNIEnv* env, cJSON* answer, jstring (*failed)(JNIEnv*))
     return failed(env);
 }
 
+// The zero character, raw or as the escape \u0000, would end a part of the
+// statement unseen: such a split text is refused rather than cut short.
+bool HoldsZeroCharacter(const std::string& json)
+{
+    if (json.find('\0') != std::string::npos)
+        return true;
+    for (size_t at = json.find('\\'); at != std::string::npos; at = json.find('\\', at + 2))
+        if (json.compare(at + 1, 5, "u0000") == 0)
+            return true;
+    return false;
+}
+
 // Runs one request on this thread. Only exhausted memory throws here, and the VM
 // must never see a C++ exception: the request then ends with its failed answer.
 template <class Body>
@@ -234,9 +246,13 @@ jstring TokenList(Request& request, JNIEnv* env, jstring user, jstring project, 
         {QX_FILE_TYPE_USER, JniUtil::jsting2CStringUTF8(env, user)},
         {QX_FILE_TYPE_PROJECT, JniUtil::jsting2CStringUTF8(env, project)},
         {QX_FILE_TYPE_SYSTEM, JniUtil::jsting2CStringUTF8(env, system)}};
-    // The whole text must be one JSON value: a zero byte or anything behind the
-    // value would otherwise be dropped without a word.
-    cJSON* parts = split.find('\0') == std::string::npos ? cJSON_ParseWithOpts(split.c_str(), nullptr, true) : nullptr;
+    if (HoldsZeroCharacter(split)) {
+        y_jni_log_ex(Error, JniMessage::SplitJsonZero);
+        return nullptr;
+    }
+    // The whole text must be one JSON value: anything behind it would otherwise be
+    // dropped without a word.
+    cJSON* parts = cJSON_ParseWithOpts(split.c_str(), nullptr, true);
     if (!parts) {
         if (splitJson)
             y_jni_log_ex(Error, JniMessage::SplitJson);

@@ -20,6 +20,7 @@ constexpr const char NullString[] = "jstring is null.";
 constexpr const char SmallBuffer[] = "buffer size must be more than 512 bytes!";
 constexpr const char StringConversion[] = "jstring conversion failed.";
 constexpr const char SplitJson[] = "splitJson is not a json text.";
+constexpr const char SplitJsonZero[] = "splitJson holds a zero character.";
 } // namespace JniMessage
 
 // The smallest log buffer a host may set; a request's records go out in batches

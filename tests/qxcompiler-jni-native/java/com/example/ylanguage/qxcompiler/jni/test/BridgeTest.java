@@ -308,13 +308,16 @@ public final class BridgeTest {
                 + "\"Message\":\"splitJson is not a json text.\",\"Keywords\":{}}]";
         String nullText = "[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
                 + "\"Message\":\"jstring is null.\",\"Keywords\":{}}]";
-        for (String split : new String[] {"卧室人感是有人", "{\"eventCondition\":\"窗帘是开\"} {}",
-                 "{\"eventCondition\":\"窗帘是开\"}\0", null}) {
+        String zero = notJson.replace("is not a json text.", "holds a zero character.");
+        String[][] refused = {{"卧室人感是有人", notJson}, {"{\"eventCondition\":\"窗帘是开\"} {}", notJson},
+            {"{\"eventCondition\":\"窗帘是开\"}\0", zero}, {"{\"eventCondition\":\"窗帘是开\\u0000x\"}", zero},
+            {null, nullText}};
+        for (String[] c : refused) {
             RecordingListener listener = new RecordingListener();
-            equal(null, qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, split, "", listener),
-                    "answer for " + split);
-            equal(List.of(split == null ? nullText : notJson), listener.batches, "batches for " + split);
-            equal(List.of("global"), listener.sourceIds, "source id for " + split);
+            equal(null, qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, c[0], "", listener),
+                    "answer for " + c[0]);
+            equal(List.of(c[1]), listener.batches, "batches for " + c[0]);
+            equal(List.of("global"), listener.sourceIds, "source id for " + c[0]);
         }
 
         // A missing file text is refused by the compiler, after the listener heard of it.
