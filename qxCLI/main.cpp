@@ -121,11 +121,10 @@ const struct OutputKind {
     QX_OUTFILE_TYPE key;
     const std::string& prefix;
     const char* extension;
-    const char* label;
 } OutputKinds[] = {
-    {QX_FILE_TYPE_YLC, g_ylcFile, ".ylc", "QX_FILE_TYPE_YLC"},
-    {QX_FILE_TYPE_TXT, g_txtFile, ".txt", "QX_FILE_TYPE_TXT"},
-    {QX_FILE_TYPE_MONI, g_moniFile, ".json", "QX_FILE_TYPE_MONI"},
+    {QX_FILE_TYPE_YLC, g_ylcFile, ".ylc"},
+    {QX_FILE_TYPE_TXT, g_txtFile, ".txt"},
+    {QX_FILE_TYPE_MONI, g_moniFile, ".json"},
 };
 
 void Say(const std::string& line)
@@ -322,12 +321,12 @@ bool outFileJson(Outputs& outputs)
     cJSON* summary = cJSON_CreateObject();
     bool allWritten = true;
     for (const OutputKind& kind : OutputKinds) {
-        cJSON* written = cJSON_AddArrayToObject(summary, kind.label);
+        cJSON* written = cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
         for (QXFileInfo* file : FilesOf(outputs, kind.key)) {
             if (file == nullptr)
                 continue;
             const std::string path = g_outDir + "/" + kind.prefix + "_" + file->getName() + kind.extension;
-            Say(std::string(kind.label) + "文件:" + path);
+            Say(std::string(QxOutFileName(kind.key)) + "文件:" + path);
             if (WriteFile(path, file->getData(), static_cast<size_t>(std::max(file->getDataSize(), 0))))
                 cJSON_AddItemToArray(written, SummaryEntry(*file, path));
             else

@@ -25,16 +25,6 @@ constexpr const char CompileSuccess[] = "家居编译成功";
 constexpr const char TokenListSuccess[] = "家居语句拆分成功";
 constexpr const char DefaultSourceId[] = "global";
 
-// The answer members of a compile's file lists, in their order.
-const struct {
-    QX_OUTFILE_TYPE type;
-    const char* member;
-} FileLists[] = {
-    {QX_FILE_TYPE_YLC, "QX_FILE_TYPE_YLC"},
-    {QX_FILE_TYPE_TXT, "QX_FILE_TYPE_TXT"},
-    {QX_FILE_TYPE_MONI, "QX_FILE_TYPE_MONI"},
-};
-
 void Print(const char* text)
 {
     std::fputs(text, stdout);
@@ -228,8 +218,8 @@ jstring Compile(Request& request, JNIEnv* env, jstring user, jstring project, js
     request.compiler->QXCompile(files, produced.lists);
 
     cJSON* answer = cJSON_CreateObject();
-    for (const auto& list : FileLists)
-        cJSON_AddItemToObject(answer, list.member, FileArray(produced.lists[list.type]));
+    for (const QxOutFileKind& kind : QxOutFileKinds)
+        cJSON_AddItemToObject(answer, kind.name, FileArray(produced.lists[kind.type]));
     cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), CompileSuccess));
     return Answer(env, answer, EmptyText);
 }

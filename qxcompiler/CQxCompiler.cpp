@@ -50,16 +50,6 @@ const struct {
     {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM", true},
 };
 
-// The lists of a compile's answer, in the order they are written.
-const struct {
-    QX_OUTFILE_TYPE type;
-    const char* key;
-} AnswerLists[] = {
-    {QX_FILE_TYPE_YLC, "QX_FILE_TYPE_YLC"},
-    {QX_FILE_TYPE_TXT, "QX_FILE_TYPE_TXT"},
-    {QX_FILE_TYPE_MONI, "QX_FILE_TYPE_MONI"},
-};
-
 // The records of one compile, deleted however the answer ends.
 struct Outputs {
     Outputs() = default;
@@ -176,8 +166,8 @@ std::string AnswerOf(Outputs& out)
 {
     const Json answer(cJSON_CreateObject(), cJSON_Delete);
     std::map<QX_OUTFILE_TYPE, ZK_cJSON*> arrays;
-    for (const auto& list : AnswerLists)
-        arrays[list.type] = cJSON_AddArrayToObject(answer.get(), list.key);
+    for (const QxOutFileKind& kind : QxOutFileKinds)
+        arrays[kind.type] = cJSON_AddArrayToObject(answer.get(), kind.name);
     for (auto& [type, files] : out.files) {
         const auto array = arrays.find(type);
         if (array == arrays.end())

@@ -9,6 +9,26 @@ enum QX_INTFILE_TYPE : int { QX_FILE_TYPE_USER = 0, QX_FILE_TYPE_PROJECT = 1, QX
 // Keys of a compile's result: the produced files of each kind, one per output group.
 enum QX_OUTFILE_TYPE : int { QX_FILE_TYPE_YLC = 0, QX_FILE_TYPE_TXT = 1, QX_FILE_TYPE_MONI = 2 };
 
+// Each kind of produced file with the member name that lists it in the JSON answers of
+// the C interface, the Java bridge and the command line's summary, in answer order.
+struct QxOutFileKind {
+    QX_OUTFILE_TYPE type;
+    const char* name;
+};
+constexpr QxOutFileKind QxOutFileKinds[] = {
+    {QX_FILE_TYPE_YLC, "QX_FILE_TYPE_YLC"},
+    {QX_FILE_TYPE_TXT, "QX_FILE_TYPE_TXT"},
+    {QX_FILE_TYPE_MONI, "QX_FILE_TYPE_MONI"},
+};
+
+constexpr const char* QxOutFileName(QX_OUTFILE_TYPE type)
+{
+    for (const QxOutFileKind& kind : QxOutFileKinds)
+        if (kind.type == type)
+            return kind.name;
+    return "";
+}
+
 } // namespace QuixaLanugage
 
 #endif
