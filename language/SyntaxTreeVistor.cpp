@@ -1,6 +1,10 @@
 #include "SyntaxTreeVistor.h"
 
-#include <queue>
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 #include "Operator.h"
@@ -26,15 +30,261 @@ bool IsBinary(CSyntaxTreeNode* node)
     return childs.size() == 2 && childs[0] != nullptr && childs[1] != nullptr;
 }
 
-// N is an op1 node right under an op2 node P, both binary. P must have a parent
-// to take the rewritten node: replacing a parentless P would free a root that
-// the caller still holds.
-bool IsRewriteSite(CSyntaxTreeNode* n, const std::string& op1, const std::string& op2)
+// Counts that only need to be known up to a cap stop growing just above it.
+std::size_t CappedSum(std::size_t a, std::size_t b, std::size_t cap)
 {
-    CSyntaxTreeNode* p = n->GetParent();
-    return n->GetToken()->GetTokenValue() == op1 && p != nullptr && p->GetToken()->GetTokenValue() == op2 &&
-        IsBinary(n) && IsBinary(p) && p->GetParent() != nullptr;
+    return std::min(a + b, cap + 1);
 }
+
+std::size_t CappedProduct(std::size_t a, std::size_t b, std::size_t cap)
+{
+    return b != 0 && a > (cap + 1) / b ? cap + 1 : std::min(a * b, cap + 1);
+}
+
+// Split cuts a condition below every operator that binds no tighter than "||".
+bool OpensAlternatives(CSyntaxTreeNode* node)
+{
+    static const COperatorData& operators = COperatorData::Shared();
+    static const COperator* const orOperator = operators.GetOperator(OperatorDefine::Or);
+    const COperator* op = operators.GetOperator(node->GetToken()->GetSrcValue());
+    return op != nullptr && orOperator != nullptr && op->GetPriority() <= orOperator->GetPriority();
+}
+
+// op2 ("&&") distributed over op1 ("||") until no op1 node stands right under an op2
+// node. The rewrite walks every node that is no operand and binds no tighter than op2.
+// A conjunction is a walked binary op2 node that has a place in a parent to be
+// replaced in; conjunctions that touch form a cluster. An alternative is a walked
+// binary op1 node; one right under a cluster is where the cluster splits.
+//
+// Rewriting one such pair at a time, always the first in breadth-first order, moves
+// the alternative up through its whole cluster, which ends as (cluster with the
+// alternative's first operand) op1 (copy of the cluster with its second operand). So
+// a cluster's final form is a tree of copies of its alternatives over the terms of the
+// cluster, one for each way of choosing a side of every alternative met: each is built
+// once, from the cluster as it stands and the sides chosen so far.
+class Distribution {
+public:
+    Distribution(const COperatorData& operators, const std::string& op1, const std::string& op2, signed char bound)
+        : operators(operators),
+          op1(op1),
+          op2(op2),
+          bound(bound)
+    {
+    }
+
+    // Brings the subtree of node, which stands in *slot (null for a root that has no
+    // place to be replaced in), to its final form.
+    void Normalize(CSyntaxTreeNode* node, CSyntaxTreeNode** slot)
+    {
+        if (!Walked(node))
+            return;
+        if (slot == nullptr || !IsConjunction(node)) {
+            NormalizeChildren(node);
+            return;
+        }
+        if (FirstAlternative(node) == nullptr) {
+            NormalizeOperands(node);
+            return;
+        }
+        CSyntaxTreeNode* rewritten = BuildFinal(node);
+        rewritten->SetParent(node->GetParent());
+        *slot = rewritten;
+        CSyntaxTreeNode::ReleaseSyntaxNode(node);
+    }
+
+    // Hands each part that Split gives for the final form of the condition under a
+    // statement root to each, in Split's breadth-first order, building the part only
+    // when its turn comes. Split stops at an empty place, and so does this.
+    bool ForEachPart(CSyntaxTreeNode* condition, const std::function<bool(CSyntaxTreeNode*)>& each)
+    {
+        // A place of the final tree: an original node, or, with the sides chosen on the
+        // way to it, what a cluster has become.
+        struct Place {
+            CSyntaxTreeNode* node;
+            const Choice* choice;
+        };
+        std::deque<Choice> choices;
+        std::deque<Place> pending{{condition, nullptr}};
+        while (!pending.empty()) {
+            const Place place = pending.front();
+            pending.pop_front();
+            if (place.node == nullptr)
+                return true;
+            CSyntaxTreeNode* part = nullptr;
+            if (IsConjunction(place.node)) {
+                Choose(place.choice);
+                CSyntaxTreeNode* first = FirstAlternative(place.node);
+                if (first == nullptr) {
+                    part = BuildTerm(place.node);
+                } else if (!OpensAlternatives(first)) {
+                    part = BuildFinal(place.node);
+                } else {
+                    for (int side : {0, 1}) {
+                        choices.push_back({first, side, place.choice});
+                        pending.push_back({place.node, &choices.back()});
+                    }
+                }
+                chosen.clear();
+            } else if (OpensAlternatives(place.node)) {
+                for (CSyntaxTreeNode* child : place.node->GetChilds())
+                    pending.push_back({child, nullptr});
+            } else {
+                part = place.node->Copy();
+                Normalize(part, &part);
+            }
+            if (part != nullptr && !each(part))
+                return false;
+        }
+        return true;
+    }
+
+    // How many parts the final form of the condition has where Split cuts it, counted
+    // on the condition as it stands, at most cap + 1.
+    std::size_t CountParts(CSyntaxTreeNode* condition, std::size_t cap)
+    {
+        if (condition == nullptr)
+            return 0;
+        if (IsConjunction(condition))
+            return Choices(condition, cap);
+        if (!OpensAlternatives(condition))
+            return 1;
+        std::size_t parts = 0;
+        for (CSyntaxTreeNode* child : condition->GetChilds())
+            parts = CappedSum(parts, CountParts(child, cap), cap);
+        return parts;
+    }
+
+private:
+    // The side chosen for an alternative, linked to the choices made before it.
+    struct Choice {
+        CSyntaxTreeNode* alternative;
+        int side;
+        const Choice* earlier;
+    };
+
+    bool Walked(CSyntaxTreeNode* node) const
+    {
+        if (node == nullptr || IsOperand(node))
+            return false;
+        const COperator* op = operators.GetOperator(node->GetToken()->GetSrcValue());
+        return op == nullptr || op->GetPriority() <= bound;
+    }
+
+    bool IsConjunction(CSyntaxTreeNode* node) const
+    {
+        return node->GetToken()->GetTokenValue() == op2 && IsBinary(node) && Walked(node);
+    }
+
+    bool IsAlternative(CSyntaxTreeNode* node) const
+    {
+        return node->GetToken()->GetTokenValue() == op1 && IsBinary(node) && Walked(node);
+    }
+
+    void Choose(const Choice* choice)
+    {
+        for (; choice != nullptr; choice = choice->earlier)
+            chosen[choice->alternative] = choice->side;
+    }
+
+    // What stands in a cluster in place of node: the chosen side, for an alternative
+    // that has one.
+    CSyntaxTreeNode* Resolve(CSyntaxTreeNode* node) const
+    {
+        for (auto side = chosen.find(node); side != chosen.end(); side = chosen.find(node))
+            node = node->GetChilds()[side->second];
+        return node;
+    }
+
+    // The alternative right under the cluster of top that comes first breadth first.
+    CSyntaxTreeNode* FirstAlternative(CSyntaxTreeNode* top)
+    {
+        cluster.assign(1, top);
+        for (size_t next = 0; next < cluster.size(); ++next) {
+            for (CSyntaxTreeNode* child : cluster[next]->GetChilds()) {
+                CSyntaxTreeNode* operand = Resolve(child);
+                if (IsAlternative(operand))
+                    return operand;
+                if (IsConjunction(operand))
+                    cluster.push_back(operand);
+            }
+        }
+        return nullptr;
+    }
+
+    // The final form of the cluster of top: (final form with the first alternative's
+    // first side) op1 (final form with its second side), down to the terms.
+    CSyntaxTreeNode* BuildFinal(CSyntaxTreeNode* top)
+    {
+        CSyntaxTreeNode* first = FirstAlternative(top);
+        if (first == nullptr)
+            return BuildTerm(top);
+        CSyntaxTreeNode* split = first->Clone();
+        for (int side : {0, 1}) {
+            chosen[first] = side;
+            split->Add(BuildFinal(top));
+        }
+        chosen.erase(first);
+        return split;
+    }
+
+    // A copy of the cluster of the conjunction with the chosen sides in place of their
+    // alternatives; the operands beside it are copied and brought to their final form.
+    CSyntaxTreeNode* BuildTerm(CSyntaxTreeNode* conjunction)
+    {
+        CSyntaxTreeNode* term = conjunction->Clone();
+        for (CSyntaxTreeNode* child : conjunction->GetChilds()) {
+            CSyntaxTreeNode* operand = Resolve(child);
+            if (IsConjunction(operand)) {
+                term->Add(BuildTerm(operand));
+                continue;
+            }
+            term->Add(operand->Copy());
+            Normalize(term->GetChilds().back(), &term->GetChilds().back());
+        }
+        return term;
+    }
+
+    void NormalizeChildren(CSyntaxTreeNode* node)
+    {
+        std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+        for (size_t i = 0; i < childs.size(); ++i)
+            Normalize(childs[i], &childs[i]);
+    }
+
+    // A cluster without alternatives stays; what stands beside it is normalized.
+    void NormalizeOperands(CSyntaxTreeNode* conjunction)
+    {
+        std::vector<CSyntaxTreeNode*>& childs = conjunction->GetChilds();
+        for (size_t i = 0; i < childs.size(); ++i) {
+            if (IsConjunction(childs[i]))
+                NormalizeOperands(childs[i]);
+            else
+                Normalize(childs[i], &childs[i]);
+        }
+    }
+
+    // How many terms the node stands for in its cluster: the choices of the operands
+    // of a conjunction multiply, those of an alternative's two sides add up.
+    std::size_t Choices(CSyntaxTreeNode* node, std::size_t cap)
+    {
+        const bool alternative = IsAlternative(node);
+        if (!alternative && !IsConjunction(node))
+            return 1;
+        std::size_t choices = alternative ? 0 : 1;
+        for (CSyntaxTreeNode* child : node->GetChilds()) {
+            const std::size_t own = Choices(child, cap);
+            choices = alternative ? CappedSum(choices, own, cap) : CappedProduct(choices, own, cap);
+        }
+        return choices;
+    }
+
+    const COperatorData& operators;
+    const std::string& op1;
+    const std::string& op2;
+    signed char bound;
+    std::vector<CSyntaxTreeNode*> cluster;
+    std::unordered_map<const CSyntaxTreeNode*, int> chosen;
+};
 
 // A statement tree holds a few dozen nodes: room for that many up front spares
 // the walks most of the regrowth of their output.
@@ -225,20 +475,19 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::Split(CSyntaxTreeNode* node)
 // The split level is always that of "||", whatever operator is named.
 std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node, const std::string& /*op*/)
 {
+    // A condition that is not cut at its top is one part, whatever variables it names.
     if (node == nullptr)
         return {};
-    if (!NamesTwoVariables(node))
+    if (!OpensAlternatives(node) || !NamesTwoVariables(node))
         return {node};
 
-    COperator* bound = operators->GetOperator(OperatorDefine::Or);
     std::vector<CSyntaxTreeNode*> parts;
     std::vector<CSyntaxTreeNode*> pending{node};
     for (size_t next = 0; next < pending.size(); ++next) {
         CSyntaxTreeNode* current = pending[next];
         if (current == nullptr)
             break;
-        COperator* op = operators->GetOperator(current->GetToken()->GetSrcValue());
-        if (op != nullptr && bound != nullptr && op->GetPriority() <= bound->GetPriority()) {
+        if (OpensAlternatives(current)) {
             std::vector<CSyntaxTreeNode*>& childs = current->GetChilds();
             pending.insert(pending.end(), childs.begin(), childs.end());
         } else {
@@ -269,85 +518,40 @@ bool CSyntaxTreeVistor::NamesTwoVariables(CSyntaxTreeNode* node)
 
 void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2)
 {
-    COperator* bound = operators->GetOperator(op2);
+    const COperator* bound = operators->GetOperator(op2);
     if (root == nullptr || bound == nullptr)
         return;
-    // Every rewrite starts a new pass from the root, until a pass finds nothing.
-    while (CSyntaxTreeNode* n = FindRewrite(root, op1, op2, bound->GetPriority())) {
-        CSyntaxTreeNode* site = n->GetParent();
-        CSyntaxTreeNode* replacement = Distribute(n);
-        if (site == root)
-            root = replacement;
+    // The given root is replaced in its parent's list when it is itself a conjunction;
+    // a root without a place there stays where it is.
+    CSyntaxTreeNode** slot = nullptr;
+    if (CSyntaxTreeNode* parent = root->GetParent()) {
+        const int index = GetIndex(parent->GetChilds(), root);
+        if (index >= 0)
+            slot = &parent->GetChilds()[index];
     }
+    Distribution(*operators, op1, op2, bound->GetPriority()).Normalize(root, slot);
 }
 
-// One pass: the first op1 node (breadth first) under an op2 node that can be
-// rewritten, or null. Operands, calls and subtrees that bind tighter than op2
-// are passed over; so is a site that is not a pair of binary operators, and the
-// given root itself, whose rewrite would happen above it and free it.
-CSyntaxTreeNode* CSyntaxTreeVistor::FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2,
-                                                signed char op2Priority)
+bool CSyntaxTreeVistor::SplitDistributed(CSyntaxTreeNode* condition, const std::function<bool(CSyntaxTreeNode*)>& each)
 {
-    std::queue<CSyntaxTreeNode*> pending;
-    pending.push(root);
-    while (!pending.empty()) {
-        CSyntaxTreeNode* node = pending.front();
-        pending.pop();
-        if (node == nullptr || IsOperand(node))
-            continue;
-        COperator* op = operators->GetOperator(node->GetToken()->GetSrcValue());
-        if (op != nullptr && op->GetPriority() > op2Priority)
-            continue;
-        if (node != root && IsRewriteSite(node, op1, op2))
-            return node;
-        for (CSyntaxTreeNode* child : node->GetChilds())
-            pending.push(child);
-    }
-    return nullptr;
+    const COperator* bound = operators->GetOperator(OperatorDefine::And);
+    if (condition == nullptr || bound == nullptr)
+        return true;
+    Distribution distribution(*operators, OperatorDefine::Or, OperatorDefine::And, bound->GetPriority());
+    if (NamesTwoVariables(condition))
+        return distribution.ForEachPart(condition, each);
+    CSyntaxTreeNode* whole = condition->Copy();
+    distribution.Normalize(whole, &whole);
+    return each(whole);
 }
 
-// Rewrites P = (A op1 B) op2 O as (A op2 O) op1 (B op2 O), and P = O op2 (A op1 B)
-// as (O op2 A) op1 (O op2 B), in place of N's parent P under its own parent;
-// returns the new node.
-CSyntaxTreeNode* CSyntaxTreeVistor::Distribute(CSyntaxTreeNode* n)
+std::size_t CSyntaxTreeVistor::CountDistributedParts(CSyntaxTreeNode* condition, std::size_t cap)
 {
-    CSyntaxTreeNode* p = n->GetParent();
-    std::vector<CSyntaxTreeNode*>& pChilds = p->GetChilds();
-    bool nFirst = pChilds[0] == n;
-    CSyntaxTreeNode* o = nFirst ? pChilds[1] : pChilds[0];
-    CSyntaxTreeNode* a = n->GetChilds()[0];
-    CSyntaxTreeNode* b = n->GetChilds()[1];
-
-    CSyntaxTreeNode* t = n->Clone();
-    CSyntaxTreeNode* c1 = p->Clone();
-    CSyntaxTreeNode* c2 = c1->Copy();
-
-    CSyntaxTreeNode* g = p->GetParent();
-    std::vector<CSyntaxTreeNode*>& gChilds = g->GetChilds();
-    int index = GetIndex(gChilds, p);
-    Remove(gChilds, p);
-    t->SetParent(g);
-    g->Insert(index, t);
-
-    t->Insert(0, c1);
-    t->Insert(1, c2);
-    if (nFirst) {
-        c1->Insert(0, a);
-        c1->Insert(1, o);
-        c2->Insert(0, b);
-        c2->Insert(1, o->Copy());
-    } else {
-        c1->Insert(0, o);
-        c1->Insert(1, a);
-        c2->Insert(0, o->Copy());
-        c2->Insert(1, b);
-    }
-
-    pChilds.clear();
-    n->GetChilds().clear();
-    CSyntaxTreeNode::ReleaseSyntaxNode(p);
-    CSyntaxTreeNode::ReleaseSyntaxNode(n);
-    return t;
+    const COperator* bound = operators->GetOperator(OperatorDefine::And);
+    if (bound == nullptr)
+        return 0;
+    Distribution distribution(*operators, OperatorDefine::Or, OperatorDefine::And, bound->GetPriority());
+    return distribution.CountParts(condition, cap);
 }
 
 int CSyntaxTreeVistor::GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
@@ -357,13 +561,6 @@ int CSyntaxTreeVistor::GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSynt
             return static_cast<int>(i);
     }
     return -1;
-}
-
-void CSyntaxTreeVistor::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
-{
-    int index = GetIndex(list, node);
-    if (index >= 0)
-        list.erase(list.begin() + index);
 }
 
 } // namespace LanugageV4

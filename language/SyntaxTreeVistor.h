@@ -1,6 +1,8 @@
 #ifndef LANGUAGE_SYNTAXTREEVISTOR_H
 #define LANGUAGE_SYNTAXTREEVISTOR_H
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,17 +34,23 @@ public:
     std::vector<CSyntaxTreeNode*> Split(CSyntaxTreeNode* node);
     std::vector<CSyntaxTreeNode*> SplitNode(CSyntaxTreeNode* node, const std::string& op);
     void DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2);
+    // The parts that Split gives for a statement root over a copy of the condition once
+    // DownHighLevelOperator(root, "||", "&&") has run, handed to each in Split's order.
+    // The rewrite can multiply the condition, so each part is built only when its turn
+    // comes, and belongs to each; false from each ends the walk and is returned.
+    bool SplitDistributed(CSyntaxTreeNode* condition, const std::function<bool(CSyntaxTreeNode*)>& each);
+    // How many parts the rewrite makes of the condition where Split cuts it, counted on
+    // the condition as it stands; any count above cap is given as cap + 1. It is the
+    // count of SplitDistributed for a condition of two variables or more; one of a
+    // single variable stays one part, as large as all of them together.
+    std::size_t CountDistributedParts(CSyntaxTreeNode* condition, std::size_t cap);
 
 private:
     int GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
-    void Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
 
     void AppendPostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
     void WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text, bool withIds);
     bool NamesTwoVariables(CSyntaxTreeNode* node);
-    CSyntaxTreeNode* FindRewrite(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2,
-                                 signed char op2Priority);
-    CSyntaxTreeNode* Distribute(CSyntaxTreeNode* n);
 
     const COperatorData* operators;
 };

@@ -1,10 +1,13 @@
 #include "LogicEventMakeFile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "BasicData.h"
+#include "CommonMethod.h"
 #include "ErrorCode.h"
 #include "LanguageData.h"
 #include "MakefileMethod.h"
@@ -27,6 +30,8 @@ const VmTableRow& EVENT_INDEX_TABLE = VmTableOf(VM_TABLE_EVENT_INDEX);
 
 // One event record: the flags and at most nine uint32 values of five bytes each.
 const int kEventRecordMaxSize = 1 + 9 * 5;
+// The events one statement may split into when no limit per trigger variable is set.
+constexpr std::size_t kMaxEventsPerStatement = 4096;
 // An array header takes at most five bytes.
 const int kArrayHeaderMaxSize = 5;
 // One index record: a variable id and an offset, each at most five bytes.
@@ -105,32 +110,6 @@ bool SplitNeedsCopy(CSyntaxTreeNode* node)
     return false;
 }
 
-// Alternatives are cut only below an operator that binds no tighter than "||": a
-// condition topped by anything else is one event, whatever variables it names.
-bool MayHaveAlternatives(CSyntaxTreeNode* condition)
-{
-    const COperatorData& operators = COperatorData::Shared();
-    static const COperator* const orOperator = operators.GetOperator(OperatorDefine::Or);
-    const COperator* top = operators.GetOperator(condition->GetToken()->GetSrcValue());
-    return top != nullptr && orOperator != nullptr && top->GetPriority() <= orOperator->GetPriority();
-}
-
-bool ByStatementNo(const NumberedEvent& a, const NumberedEvent& b)
-{
-    return a.first < b.first;
-}
-
-// The events by statement number, in filing order within one number.
-std::vector<NumberedEvent> EventsByStatementNo(const std::vector<CSyntaxTreeNode*>& events)
-{
-    std::vector<NumberedEvent> numbered;
-    numbered.reserve(events.size());
-    for (CSyntaxTreeNode* event : events)
-        numbered.emplace_back(event->GetToken()->GetRowNo(), event);
-    std::stable_sort(numbered.begin(), numbered.end(), ByStatementNo);
-    return numbered;
-}
-
 void LogEventTableError(CLanguageData* data, int code)
 {
     MakefileMethod::LogTableError(data, code, EVENT_TABLE.name);
@@ -147,7 +126,7 @@ CLogicEventMakeFile::~CLogicEventMakeFile()
     for (LogicData& entry : logics_)
         FreeMsgpackBlob(entry.packData);
     logics_.clear();
-    CSyntaxTreeNode::ReleaseSyntaxNode(eventRoots_);
+    CSyntaxTreeNode::ReleaseSyntaxNode(eventCopies_);
 }
 
 void CLogicEventMakeFile::LogicEventMethod(std::vector<CSyntaxTreeNode*>& trees)
@@ -171,12 +150,10 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
         isConditionBool(event, participating);
         if (data_->HasErr())
             return;
-
         RegisterTriggerVariables(event);
-        if (IsStatementRoot(statement) && !SplitNeedsCopy(event))
-            SplitInPlace(event, visitor);
-        else
-            SplitCopy(statement, event, visitor);
+        CheckEventCount(event, visitor);
+        if (data_->HasErr())
+            return;
     }
 
     if (eventLists_.empty()) {
@@ -184,7 +161,22 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
         return;
     }
     data_->Logout(LEVEL_INFO, MODULE_OPTIMIZER, "逻辑语句拆分：");
-    CTreeListing(data_->GetLogHandle(), LEVEL_DEBUG, MODULE_OPTIMIZER, true).Log(events_);
+    LogSplit(trees, visitor);
+}
+
+// The events of each statement are built again for their records; the listing keeps
+// none of them.
+void CLogicEventMakeFile::LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntaxTreeVistor& visitor)
+{
+    if (!data_->IsEmitted(LEVEL_DEBUG))
+        return;
+    CTreeListing listing(data_->GetLogHandle(), LEVEL_DEBUG, MODULE_OPTIMIZER, true);
+    for (CSyntaxTreeNode* statement : trees) {
+        ForEachEvent(statement, visitor, false, [&listing](CSyntaxTreeNode* event) {
+            listing.Log(event);
+            return true;
+        });
+    }
 }
 
 void CLogicEventMakeFile::RegisterTriggerVariables(CSyntaxTreeNode* node)
@@ -197,26 +189,49 @@ void CLogicEventMakeFile::RegisterTriggerVariables(CSyntaxTreeNode* node)
         RegisterTriggerVariables(child);
 }
 
-// The events are nodes of the statement tree itself, which outlives this object as
-// the statements and the logic entries' node lists already require.
-void CLogicEventMakeFile::SplitInPlace(CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor)
+// A condition without "&&" over "||" splits in place: its events are nodes of the
+// statement tree itself, which outlives this object as the statements and the logic
+// entries' node lists already require. Any other condition is rewritten on a copy, one
+// event at a time; the event belongs to this object while take looks at it, and after
+// that only when keep asks for it.
+bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, CSyntaxTreeVistor& visitor, bool keep,
+                                       const std::function<bool(CSyntaxTreeNode*)>& take)
 {
-    if (!MayHaveAlternatives(event)) {
-        events_.push_back(event);
-        return;
+    CSyntaxTreeNode* event = EventCondition(statement);
+    if (!IsStatementRoot(statement))
+        return true; // a statement that is no "@" root has no events
+    if (!SplitNeedsCopy(event)) {
+        for (CSyntaxTreeNode* alternative : visitor.SplitNode(event, OperatorDefine::Or)) {
+            if (!take(alternative))
+                return false;
+        }
+        return true;
     }
-    const std::vector<CSyntaxTreeNode*> alternatives = visitor.SplitNode(event, OperatorDefine::Or);
-    events_.insert(events_.end(), alternatives.begin(), alternatives.end());
+    return visitor.SplitDistributed(event, [&](CSyntaxTreeNode* copy) {
+        const bool taken = take(copy);
+        if (keep)
+            eventCopies_.push_back(copy);
+        else
+            CSyntaxTreeNode::ReleaseSyntaxNode(copy);
+        return taken;
+    });
 }
 
-void CLogicEventMakeFile::SplitCopy(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor)
+// With no limit on the events of a trigger variable, a statement may still not split
+// into more events than this: the split multiplies the condition, so one short
+// statement could otherwise ask for more time and memory than any controller has.
+void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, CSyntaxTreeVistor& visitor)
 {
-    CSyntaxTreeNode* root = new CSyntaxTreeNode(statement->GetToken()->Copy(), nullptr, nullptr);
-    root->Add(event->Copy());
-    visitor.DownHighLevelOperator(root, OperatorDefine::Or, OperatorDefine::And);
-    const std::vector<CSyntaxTreeNode*> alternatives = visitor.Split(root);
-    events_.insert(events_.end(), alternatives.begin(), alternatives.end());
-    eventRoots_.push_back(root);
+    long long limit = 0;
+    if (!CStringUtil::strToInt(data_->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_TRIGGERED), &limit) || limit >= 1)
+        return;
+    if (visitor.CountDistributedParts(condition, kMaxEventsPerStatement) <= kMaxEventsPerStatement)
+        return;
+    CToken* token = condition->GetToken();
+    data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventTriggersOverLimit, token->GetSrcRowNo(),
+                  token->GetPos(),
+                  {{EVENT_TABLE.name, CCommonMethod::errorString(ErrorCode::EventTriggersOverLimit)},
+                   {"事件数上限", std::to_string(kMaxEventsPerStatement)}});
 }
 
 void CLogicEventMakeFile::isEvent(CSyntaxTreeNode* condition)
@@ -250,11 +265,19 @@ void CLogicEventMakeFile::isConditionBool(CSyntaxTreeNode* event, CSyntaxTreeNod
 void CLogicEventMakeFile::GetLogicPostForEventExce()
 {
     LogicNumbering numbering;
-    const std::vector<NumberedEvent> byStatementNo = EventsByStatementNo(events_);
+    CSyntaxTreeVistor visitor;
+    // The dump of the logic-data table packs every entry again from its nodes.
+    const bool keepEvents = MakefileMethod::DumpWanted(data_);
     for (CSyntaxTreeNode* statement : statements_) {
-        const NumberedEvent key{statement->GetToken()->GetRowNo(), nullptr};
-        const auto run = std::equal_range(byStatementNo.begin(), byStatementNo.end(), key, ByStatementNo);
-        if (!RecordEvents(statement, run.first, run.second, numbering))
+        EventItem item;
+        item.logicNo = statement->GetToken()->GetRowNo();
+        bool first = true;
+        const bool recorded = ForEachEvent(statement, visitor, keepEvents, [&](CSyntaxTreeNode* event) {
+            const bool eventOnly = !first;
+            first = false;
+            return RecordEvent(statement, event, eventOnly, item, numbering);
+        });
+        if (!recorded)
             break;
     }
     // Each entry's bytes belong to the table entry copied from it.
@@ -266,22 +289,17 @@ void CLogicEventMakeFile::GetLogicPostForEventExce()
     }
 }
 
-// One record per event of the statement; false after an error.
-bool CLogicEventMakeFile::RecordEvents(CSyntaxTreeNode* statement, EventRun first, EventRun last,
-                                       LogicNumbering& numbering)
+// One record for an event of the statement; false after an error. The parts that all
+// events of a statement share are numbered with its first event only.
+bool CLogicEventMakeFile::RecordEvent(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, bool eventOnly,
+                                      EventItem& item, LogicNumbering& numbering)
 {
-    EventItem item;
-    item.logicNo = statement->GetToken()->GetRowNo();
-    for (EventRun event = first; event != last; ++event) {
-        std::vector<CToken*> variables;
-        PostOrderEvent(event->second, variables);
-        if (!NumberParts(statement, event->second, event != first, item, numbering))
-            return false;
-        GenerateEvents(item, std::move(variables));
-        if (data_->HasErr())
-            return false;
-    }
-    return true;
+    std::vector<CToken*> variables;
+    PostOrderEvent(event, variables);
+    if (!NumberParts(statement, event, eventOnly, item, numbering))
+        return false;
+    GenerateEvents(item, std::move(variables));
+    return !data_->HasErr();
 }
 
 // Numbers the event condition and, unless eventOnly, the parts every event of the
@@ -345,10 +363,18 @@ void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicD
 
     part.typeIndex = static_cast<int32_t>(info.count++);
     part.entryIndex = static_cast<int32_t>(logics.size());
+    // Only the dump of the logic-data table reads an entry's nodes again; without it
+    // neither the table nor the numbering keeps them, and an event split on a copy
+    // can let its nodes go as soon as its records are built.
+    std::vector<CSyntaxTreeNode*> nodes;
+    nodes.swap(part.nodes);
     LogicData* entry = new LogicData(part);
     info.byKey[part.key].push_back(entry);
     info.byBytes.emplace(bytes, entry);
     logics.push_back(part);
+    if (MakefileMethod::DumpWanted(data_))
+        logics.back().nodes = nodes;
+    nodes.swap(part.nodes);
     part.packData = nullptr; // the new entry owns the bytes now
     typeIndex = part.typeIndex;
     entryIndex = part.entryIndex;
@@ -436,13 +462,16 @@ msgpack_blob* CLogicEventMakeFile::GetLogicsTable()
         return nullptr;
     MakefileMethod::LogTableBanner(data_, LOGIC_TABLE.name);
 
+    // Every entry was packed when it was numbered; only its dump needs a second packing.
+    const bool dump = MakefileMethod::DumpWanted(data_);
     TablePacker table(data_, GetMsgpackBufferLogicsMaxSize());
     for (LogicData& entry : logics_) {
-        msgpack_blob* packed = entry.MsgpackPack(true, data_);
+        msgpack_blob* packed = dump ? entry.MsgpackPack(true, data_) : entry.packData;
         if (packed == nullptr)
             return nullptr; // its error is logged already
         table.Insert(packed->data, packed->length);
-        FreeMsgpackBlob(packed);
+        if (dump)
+            FreeMsgpackBlob(packed);
         MakefileMethod::LogEmptyDebug(data_);
     }
     return table.TakeTable(LOGIC_TABLE.packingError, LOGIC_TABLE.name);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "LogicData.h"
@@ -53,9 +53,6 @@ struct LogicDataMapInfo {
 // The entries of each logic type while the records are built.
 using LogicNumbering = std::map<unsigned int, LogicDataMapInfo>;
 
-// An event with the number of its statement.
-using NumberedEvent = std::pair<int, CSyntaxTreeNode*>;
-
 // Cuts the statements into events grouped by trigger variable and packs the
 // logic-data, event and event-index tables.
 class CLogicEventMakeFile {
@@ -96,22 +93,20 @@ public:
     void PostOrderEvent(CSyntaxTreeNode* node, std::vector<CToken*>& out);
     void GenerateEvents(EventItem item, std::vector<CToken*> variables);
 
-    const std::vector<CSyntaxTreeNode*>& GetEvents() const { return events_; }
     const std::map<uint32_t, std::vector<EventItem>>& GetEventLists() const { return eventLists_; }
     const std::vector<EventIndex>& GetEventIndexList() const { return eventIndex_; }
     const std::vector<LogicData>& GetLogicEntries() const { return logics_; }
 
 private:
-    using EventRun = std::vector<NumberedEvent>::const_iterator;
-
     void RegisterTriggerVariables(CSyntaxTreeNode* node);
-    bool RecordEvents(CSyntaxTreeNode* statement, EventRun first, EventRun last, LogicNumbering& numbering);
+    void CheckEventCount(CSyntaxTreeNode* condition, CSyntaxTreeVistor& visitor);
+    void LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntaxTreeVistor& visitor);
+    bool ForEachEvent(CSyntaxTreeNode* statement, CSyntaxTreeVistor& visitor, bool keep,
+                      const std::function<bool(CSyntaxTreeNode*)>& take);
+    bool RecordEvent(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, bool eventOnly, EventItem& item,
+                     LogicNumbering& numbering);
     bool NumberParts(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, bool eventOnly, EventItem& item,
                      LogicNumbering& numbering);
-    // The events of one statement's condition, taken from the tree itself or, when
-    // the split has to rewrite it, from an owned copy under a new statement root.
-    void SplitInPlace(CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor);
-    void SplitCopy(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, CSyntaxTreeVistor& visitor);
 
     bool StatementNoWanted();
     void WriteEventItem(TablePacker& packer, const EventItem& item, bool withStatementNo);
@@ -123,10 +118,9 @@ private:
 
     CLanguageData* data_;
     std::vector<CSyntaxTreeNode*> statements_;
-    // Owned roots of the conditions that had to be split on a copy.
-    std::vector<CSyntaxTreeNode*> eventRoots_;
-    // Nodes of the statement trees or of the owned copies, never owned separately.
-    std::vector<CSyntaxTreeNode*> events_;
+    // Events built on a copy of their condition, kept while the dump of the logic-data
+    // table will read their nodes again.
+    std::vector<CSyntaxTreeNode*> eventCopies_;
     std::map<uint32_t, std::vector<EventItem>> eventLists_;
     std::vector<EventIndex> eventIndex_;
     std::vector<LogicData> logics_;

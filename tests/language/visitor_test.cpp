@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <climits>
+#include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "Operator.h"
 #include "SyntaxTreeVistor.h"
 #include "tree_fixture.h"
 
@@ -255,4 +259,134 @@ TEST(Visitor, DownHighLevelOperatorStaysInsideTheGivenSubtree)
     visitor.DownHighLevelOperator(alternatives, "||", "&&");
     EXPECT_EQ(Prefix(root), "@(&&(||(a,b),o))");
     CSyntaxTreeNode::ReleaseSyntaxNode(root);
+}
+
+namespace {
+
+// The rewrite one pair at a time, each pass searching breadth first from the root
+// for the first "||" right under a "&&" whose own parent can take the result: the
+// reference the one-pass rewrite must match tree for tree.
+CSyntaxTreeNode* FirstPair(CSyntaxTreeNode* root)
+{
+    const LanugageV4::COperatorData& operators = LanugageV4::COperatorData::Shared();
+    const signed char andPriority = operators.GetOperator("&&")->GetPriority();
+    auto binary = [](CSyntaxTreeNode* node) {
+        return node->GetChilds().size() == 2 && node->GetChilds()[0] && node->GetChilds()[1];
+    };
+    std::vector<CSyntaxTreeNode*> pending{root};
+    for (size_t next = 0; next < pending.size(); ++next) {
+        CSyntaxTreeNode* node = pending[next];
+        const int type = node ? node->GetToken()->GetTokenType() : 0;
+        if (!node || type == LanugageV4::TOKEN_VARIABLE || type == LanugageV4::TOKEN_CONST ||
+            type == LanugageV4::TOKEN_FUNCTION)
+            continue;
+        const LanugageV4::COperator* op = operators.GetOperator(node->GetToken()->GetSrcValue());
+        if (op && op->GetPriority() > andPriority)
+            continue;
+        CSyntaxTreeNode* p = node->GetParent();
+        if (node != root && node->GetToken()->GetTokenValue() == "||" && p && p->GetToken()->GetTokenValue() == "&&" &&
+            binary(node) && binary(p) && p->GetParent())
+            return node;
+        pending.insert(pending.end(), node->GetChilds().begin(), node->GetChilds().end());
+    }
+    return nullptr;
+}
+
+void RewriteStepByStep(CSyntaxTreeNode* root)
+{
+    while (CSyntaxTreeNode* n = FirstPair(root)) {
+        CSyntaxTreeNode* p = n->GetParent();
+        CSyntaxTreeNode* g = p->GetParent();
+        const bool nFirst = p->GetChilds()[0] == n;
+        CSyntaxTreeNode* o = p->GetChilds()[nFirst ? 1 : 0];
+        CSyntaxTreeNode* a = n->GetChilds()[0];
+        CSyntaxTreeNode* b = n->GetChilds()[1];
+        CSyntaxTreeNode* t = n->Clone();
+        CSyntaxTreeNode* c1 = p->Clone();
+        CSyntaxTreeNode* c2 = c1->Copy();
+        auto& siblings = g->GetChilds();
+        const int index = static_cast<int>(std::find(siblings.begin(), siblings.end(), p) - siblings.begin());
+        siblings.erase(siblings.begin() + index);
+        g->Insert(index, t);
+        t->Add(c1);
+        t->Add(c2);
+        c1->Add(nFirst ? a : o);
+        c1->Add(nFirst ? o : a);
+        c2->Add(nFirst ? b : o->Copy());
+        c2->Add(nFirst ? o->Copy() : b);
+        p->GetChilds().clear();
+        n->GetChilds().clear();
+        CSyntaxTreeNode::ReleaseSyntaxNode(p);
+        CSyntaxTreeNode::ReleaseSyntaxNode(n);
+    }
+}
+
+// A random condition of "&&", "||", a few other operators the rewrite walks ("?",
+// and "||" and "&&" of one operand) and comparisons, with at most `budget` "||".
+CSyntaxTreeNode* RandomCondition(std::mt19937& random, int depth, int& budget)
+{
+    const int pick = static_cast<int>(random() % 16);
+    static int leaf = 0;
+    if (depth == 0 || pick < 4)
+        return Op(pick % 2 ? ">" : "==", {Var(std::string(1, static_cast<char>('a' + leaf++ % 5))), Const("1")});
+    const char* symbol = pick < 10 ? "&&" : (pick < 14 && budget > 0) ? "||" : pick == 14 ? "?" : "&&";
+    if (std::string(symbol) == "||")
+        --budget;
+    if (pick == 15 && budget > 0) // an operator of one operand is walked but never rewritten
+        return Op(random() % 2 ? "&&" : "||", {RandomCondition(random, depth - 1, budget)});
+    CSyntaxTreeNode* left = RandomCondition(random, depth - 1, budget);
+    return Op(symbol, {left, RandomCondition(random, depth - 1, budget)});
+}
+
+} // namespace
+
+TEST(Visitor, DownHighLevelOperatorMatchesTheRewriteOnePairAtATime)
+{
+    std::mt19937 random(30);
+    CSyntaxTreeVistor visitor;
+    for (int round = 0; round < 3000; ++round) {
+        int budget = 6;
+        CSyntaxTreeNode* condition = RandomCondition(random, 2 + round % 5, budget);
+        CSyntaxTreeNode* expected = Op("@", {condition->Copy()});
+        CSyntaxTreeNode* actual = Op("@", {condition});
+        RewriteStepByStep(expected);
+        visitor.DownHighLevelOperator(actual, "||", "&&");
+        ASSERT_EQ(Prefix(actual), Prefix(expected)) << round;
+        CSyntaxTreeNode::ReleaseSyntaxNode(expected);
+        CSyntaxTreeNode::ReleaseSyntaxNode(actual);
+    }
+}
+
+// The events of a condition are built one at a time, in the order and with the trees
+// of the split of the whole rewritten condition; the count of the rewrite's parts
+// agrees with both before anything is built.
+TEST(Visitor, SplitDistributedBuildsThePartsOfTheRewrittenCondition)
+{
+    std::mt19937 random(29);
+    CSyntaxTreeVistor visitor;
+    for (int round = 0; round < 3000; ++round) {
+        int budget = 6;
+        CSyntaxTreeNode* condition = RandomCondition(random, 2 + round % 5, budget);
+        CSyntaxTreeNode* root = Op("@", {condition->Copy()});
+        visitor.DownHighLevelOperator(root, "||", "&&");
+        std::vector<std::string> expected;
+        for (CSyntaxTreeNode* part : visitor.Split(root))
+            expected.push_back(Prefix(part));
+
+        std::vector<std::string> built;
+        EXPECT_TRUE(visitor.SplitDistributed(condition, [&built](CSyntaxTreeNode* part) {
+            built.push_back(Prefix(part));
+            CSyntaxTreeNode::ReleaseSyntaxNode(part);
+            return true;
+        }));
+        ASSERT_EQ(built, expected) << round;
+        std::set<std::string> names;
+        for (CSyntaxTreeNode* node : visitor.GetAllNodes(condition))
+            if (node->GetToken()->GetTokenType() == LanugageV4::TOKEN_VARIABLE)
+                names.insert(node->GetToken()->GetTokenValue());
+        if (names.size() >= 2)
+            EXPECT_EQ(visitor.CountDistributedParts(condition, 1000), expected.size()) << round;
+        CSyntaxTreeNode::ReleaseSyntaxNode(root);
+        CSyntaxTreeNode::ReleaseSyntaxNode(condition);
+    }
 }

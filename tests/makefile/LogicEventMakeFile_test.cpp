@@ -299,8 +299,8 @@ TEST(LogicEventMakeFile, OneVariableKeepsItsConditionWhole)
                   Const("true", TYPE_BOOL), Assign("1", "1")));
     CLogicEventMakeFile maker(data.get());
     maker.LogicEventMethod(trees.list);
-    ASSERT_EQ(maker.GetEvents().size(), 1u);
-    EXPECT_EQ(maker.GetEvents()[0]->GetToken()->GetTokenValue(), "||");
+    EXPECT_EQ(TextsOfModule(data, MODULE_OPTIMIZER),
+              (std::vector<std::string>{"逻辑语句拆分：", "逻辑编号=1 -->  0  >  1  ||  0  <  0 "}));
     ASSERT_EQ(maker.GetEventLists().size(), 1u);
     EXPECT_EQ(maker.GetEventLists().at(0).size(), 1u);
 }

@@ -277,4 +277,103 @@ TEST(CompilerTest, NullTextIsAnEmptyInputError)
     EXPECT_TRUE(out.empty());
 }
 
+// (a==0||b==0)&&(a==1||b==1)&&...@a=1! over n factors, then tail: 2^n events.
+std::string Factors(int n, const std::string& tail = "", const std::string& second = "b")
+{
+    std::string text = "<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\nb|int8|k-b\n<<语句表>>\n语句内容\n";
+    for (int i = 0; i < n; ++i)
+        text += (i > 0 ? "&&(a==" : "(a==") + std::to_string(i) + "||" + second + "==" + std::to_string(i) + ")";
+    return text + tail + "@a=1!\n";
+}
+
+// Event k of Factors(n), the factors joined by "&&" from the left in post-order. The
+// split takes the factor nearest the top first, so the last factor decides the highest
+// bit of k; the first two stand side by side at the bottom, and the first of them goes
+// first: factor 0 takes bit 1, factor 1 bit 0. A set bit picks b==i, else a==i. Items:
+// variable (1, int32, id), constant (2, int8, value), "==" and "&&" (3, bool, code).
+std::vector<uint8_t> FactorEvent(int n, int k)
+{
+    std::vector<uint8_t> bytes = {0xdc, 0x00, static_cast<uint8_t>(4 * n - 1)};
+    for (int i = 0; i < n; ++i) {
+        const int bit = i > 1 ? i : 1 - i;
+        const uint8_t variable = static_cast<uint8_t>((k >> bit) & 1);
+        bytes.insert(bytes.end(), {0x01, 0x23, variable, 0x02, 0x21, static_cast<uint8_t>(i), 0x03, 0x27, 0x46});
+        if (i > 0)
+            bytes.insert(bytes.end(), {0x03, 0x27, 0x43});
+    }
+    return bytes;
+}
+
+// The condition of eleven factors splits into 2,048 events: the logic-data table holds
+// them in the order of the split, the first one before the shared condition and action.
+TEST(CompilerTest, AndOverOrSplitsIntoEveryEventInOrder)
+{
+    Compile run;
+    ASSERT_TRUE(run.Run(Factors(11)));
+    YlcFile file;
+    const _YFile& ylc = run.out.at(Y_FILE_TYPE_YLC);
+    ASSERT_EQ(ylctest::ReadYlc(ylc.data, ylc.length, file), "");
+
+    std::vector<uint8_t> logics = FactorEvent(11, 0);
+    const std::vector<uint8_t> shared = {0x91, 0x02, 0x27, 0xc3,                                      // true
+                                         0x93, 0x01, 0x23, 0x00, 0x02, 0x21, 0x01, 0x03, 0x21, 0x45}; // a=1
+    logics.insert(logics.end(), shared.begin(), shared.end());
+    for (int k = 1; k < 2048; ++k) {
+        const std::vector<uint8_t> event = FactorEvent(11, k);
+        logics.insert(logics.end(), event.begin(), event.end());
+    }
+    EXPECT_EQ(file.Table(6), logics);
+
+    // a triggers every event but the one of b alone, b every one but that of a alone.
+    const std::vector<uint8_t> events = file.Table(4);
+    const std::vector<uint8_t> index = file.Table(5);
+    ASSERT_EQ(index.size(), 7u);
+    const size_t listOfB = (index[5] << 8) | index[6];
+    EXPECT_EQ(std::vector<uint8_t>(index.begin(), index.begin() + 5),
+              (std::vector<uint8_t>{0x92, 0x00, 0x00, 0x01, 0xcd}));
+    EXPECT_EQ(std::vector<uint8_t>(events.begin(), events.begin() + 3), (std::vector<uint8_t>{0xdc, 0x07, 0xff}));
+    ASSERT_LT(listOfB + 3, events.size());
+    EXPECT_EQ(std::vector<uint8_t>(events.begin() + listOfB, events.begin() + listOfB + 3),
+              (std::vector<uint8_t>{0xdc, 0x07, 0xff}));
+}
+
+// Without a limit per trigger variable a statement splits into at most 4,096 events; one
+// that would split further fails at its condition before any event is built. A set limit
+// takes the place of that ceiling.
+TEST(CompilerTest, EventsOfAStatementStopAtTheirCeiling)
+{
+    Compile twelve;
+    ASSERT_TRUE(twelve.Run(Factors(12)));
+    YlcFile file;
+    const _YFile& ylc = twelve.out.at(Y_FILE_TYPE_YLC);
+    ASSERT_EQ(ylctest::ReadYlc(ylc.data, ylc.length, file), "");
+    const std::vector<uint8_t> events = file.Table(4);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(std::vector<uint8_t>(events.begin(), events.begin() + 3), (std::vector<uint8_t>{0xdc, 0x0f, 0xff}));
+
+    // A condition of one variable stays one event, but as large as all its alternatives.
+    for (const std::string& text : {Factors(12, "||a==20"), Factors(13, "", "a")}) {
+        Compile over;
+        EXPECT_FALSE(over.Run(text));
+        CCompileLogInfo* err = over.compiler.GetErr();
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(err->GetCode(), ErrorCode::EventTriggersOverLimit);
+        EXPECT_EQ(err->GetModule(), MODULE_MAKEFILE);
+        EXPECT_EQ(err->GetRowNo(), 7);
+        EXPECT_EQ(
+            err->GetKeywords(),
+            (std::map<std::string, std::string>{{"事件数上限", "4096"}, {"事件表", "事件超出配置限制的触发语句上限"}}));
+        EXPECT_TRUE(over.out.empty());
+    }
+
+    // With a limit of one, the second event of a fails it, whatever the ceiling.
+    Compile limited({{Y_CONFIG_MAX_LOGIC_TRIGGERED, "1"}});
+    EXPECT_FALSE(limited.Run(Factors(13)));
+    CCompileLogInfo* err = limited.compiler.GetErr();
+    ASSERT_NE(err, nullptr);
+    EXPECT_EQ(err->GetCode(), ErrorCode::EventTriggersOverLimit);
+    EXPECT_EQ(err->GetRowNo(), -1);
+    EXPECT_EQ(err->GetKeywords(), (std::map<std::string, std::string>{{"事件表", "事件超出配置限制的触发语句上限"}}));
+}
+
 } // namespace
