@@ -79,8 +79,11 @@ bool CSyntaxTreeNode::Add(CSyntaxTreeNode* child)
 
 bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
 {
-    // An index past either end is refused rather than written out of bounds.
-    if (child == nullptr || d->Contains(d->childs, child))
+    // An index past either end is refused rather than written out of bounds. A child
+    // names this node as its parent while it is listed here, so only such a node can
+    // be a duplicate: searching the list for every other node would make a call of
+    // many arguments cost their square.
+    if (child == nullptr || (child->GetParent() == d->owner && d->Contains(d->childs, child)))
         return false;
     if (index < 0 || index > static_cast<int>(d->childs.size()))
         return false;

@@ -43,6 +43,11 @@ TEST(SyntaxTreeNode, AddAndInsertRefuseNullDuplicatesAndIndicesOutsideTheList)
     EXPECT_EQ(Prefix(root), "+(a,b)");
     EXPECT_TRUE(root->Insert(2, c));
     EXPECT_EQ(Prefix(root), "+(a,b,c)");
+    // A node made with the parent already named is not among its children yet.
+    CSyntaxTreeNode* d = new CSyntaxTreeNode(new CToken("d"), root, nullptr);
+    EXPECT_TRUE(root->Add(d));
+    EXPECT_FALSE(root->Insert(0, d));
+    EXPECT_EQ(Prefix(root), "+(a,b,c,d)");
     CSyntaxTreeNode::ReleaseSyntaxNode(root);
 }
 

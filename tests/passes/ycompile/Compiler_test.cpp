@@ -277,6 +277,24 @@ TEST(CompilerTest, NullTextIsAnEmptyInputError)
     EXPECT_TRUE(out.empty());
 }
 
+// Each argument joins its call at once, however many there are; the call is then
+// refused once, like any call that matches no declared function.
+TEST(CompilerTest, ACallOfManyArgumentsIsRefusedOnce)
+{
+    std::string arguments = "1";
+    for (int i = 1; i < 50000; ++i)
+        arguments += ",1";
+    Compile run;
+    EXPECT_FALSE(run.Run(Group("灯==开@延时(" + arguments + ")!\n")));
+    std::vector<int> codes;
+    for (const Record& record : run.records)
+        if (record.level == LEVEL_ERROR)
+            codes.push_back(record.code);
+    EXPECT_EQ(codes, std::vector<int>{ErrorCode::NoCompatibleFunction});
+    ASSERT_NE(run.compiler.GetErr(), nullptr);
+    EXPECT_EQ(run.compiler.GetErr()->GetKeywords(), (std::map<std::string, std::string>{{"tokenValue", "延时"}}));
+}
+
 // (a==0||b==0)&&(a==1||b==1)&&...@a=1! over n factors, then tail: 2^n events.
 std::string Factors(int n, const std::string& tail = "", const std::string& second = "b")
 {
