@@ -1,6 +1,8 @@
 #include "ValueDesObject.h"
 
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <boost/regex.hpp>
 
@@ -105,13 +107,16 @@ public:
     bool AddValueItem(DataType valueType, std::string piece);
     bool AddAliasItem(DataType valueType, const std::string& text, const std::string& piece);
     bool AnalyzeInterval(DataType valueType, const std::string& text, const std::string& content);
-    bool HasAlias(const std::string& name) const;
+    void Append(const std::string& alias, const std::string& value);
 
     std::string srcName;
     DesType type = DesNone;
     bool inLeft = false;
     bool inRight = false;
     std::vector<CValue> data;
+    // The items by alias (the first of each) and the values of all items.
+    std::unordered_map<std::string, size_t> aliases;
+    std::unordered_set<std::string> values;
     CLanguageLogger* logger;
     int srcRow;
     int pos;
@@ -141,7 +146,7 @@ bool CValueDesObjectPrivate::AddValueItem(DataType valueType, std::string piece)
         return Fail(ErrorCode::DesTypeUnsupported, kKeyName, piece);
     if (!CCommonMethod::isDataRange(valueType, piece))
         return Fail(ErrorCode::DesValueTypeMismatch, kKeyItemName, piece);
-    data.emplace_back("", piece);
+    Append("", piece);
     return true;
 }
 
@@ -160,23 +165,22 @@ bool CValueDesObjectPrivate::AddAliasItem(DataType valueType, const std::string&
     const std::string& value = parts[1];
     if (CCommonMethod::isRegex(name))
         return Fail(ErrorCode::AliasNameInvalid, kKeyAlias, name);
-    if (HasAlias(name))
+    if (aliases.count(name) != 0)
         return Fail(ErrorCode::AliasRedefined, text, name);
     if (!IsLiteral(value))
         return Fail(ErrorCode::DesTypeUnsupported, kKeyAlias, name);
     if (!CCommonMethod::isDataRange(valueType, value))
         return Fail(ErrorCode::DesValueTypeMismatch, kKeyAlias, name);
-    data.emplace_back(name, value);
+    Append(name, value);
     return true;
 }
 
-bool CValueDesObjectPrivate::HasAlias(const std::string& name) const
+void CValueDesObjectPrivate::Append(const std::string& alias, const std::string& value)
 {
-    for (const CValue& item : data) {
-        if (!item.alias.empty() && item.alias == name)
-            return true;
-    }
-    return false;
+    if (!alias.empty())
+        aliases.emplace(alias, data.size());
+    values.insert(value);
+    data.emplace_back(alias, value);
 }
 
 bool CValueDesObjectPrivate::AnalyzeInterval(DataType valueType, const std::string& text, const std::string& content)
@@ -194,7 +198,7 @@ bool CValueDesObjectPrivate::AnalyzeInterval(DataType valueType, const std::stri
         if (value == nullptr)
             return Fail(ErrorCode::DesValueTypeMismatch, text, piece);
         delete value;
-        data.emplace_back("", piece);
+        Append("", piece);
     }
     if (!EndsInOrder(valueType, pieces.front(), pieces.back()))
         return Fail(ErrorCode::DesEndsReversed, kKeyDescription, text);
@@ -241,6 +245,17 @@ DesType CValueDesObject::GetType()
 std::vector<CValue>& CValueDesObject::GetData()
 {
     return d->data;
+}
+
+const CValue* CValueDesObject::FindAlias(const std::string& alias)
+{
+    const auto found = d->aliases.find(alias);
+    return found == d->aliases.end() ? nullptr : &d->data[found->second];
+}
+
+bool CValueDesObject::HasValue(const std::string& text)
+{
+    return d->values.count(text) != 0;
 }
 bool CValueDesObject::GetInLeft()
 {

@@ -29,6 +29,11 @@ public:
 
     DesType GetType();
     std::vector<CValue>& GetData();
+    // The item of the alias, or null. Lists can be long and every use of an alias in a
+    // statement asks, so both questions are answered from an index of the items.
+    const CValue* FindAlias(const std::string& alias);
+    // Whether an item's value is written exactly as the text.
+    bool HasValue(const std::string& text);
     bool GetInLeft();
     bool GetInRight();
     const std::string& GetSrcName();

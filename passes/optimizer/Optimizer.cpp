@@ -50,16 +50,6 @@ bool IsFoldableOperator(const std::string& text)
         COperator::IsLogicOperator(text);
 }
 
-// A brace list accepts a value written exactly as one of its items.
-bool IsListedValue(CValueDesObject* des, const std::string& text)
-{
-    for (const CValue& item : des->GetData()) {
-        if (item.GetValue() == text)
-            return true;
-    }
-    return false;
-}
-
 template <typename T>
 bool Inside(T value, T lower, T upper, bool inLeft, bool inRight)
 {
@@ -207,7 +197,7 @@ void COptimizer::COptimizerPrivate::AssignAnalyzer(CSyntaxTreeNode* constant)
     CToken* token = constant->GetToken();
     const std::string& text = token->GetTokenValue();
     bool inside = des->GetType() == DesInterval ? DesOverRange(des, target->GetReturnType(), text)
-                                                : text == "null" || IsListedValue(des, text);
+                                                : text == "null" || des->HasValue(text);
     if (!inside)
         LogOutOfRange(token, target->GetToken()->GetSrcValue(), token->GetSrcValue());
 }
@@ -228,8 +218,8 @@ void COptimizer::COptimizerPrivate::funcAnalyzer(CSyntaxTreeNode* call)
         if (argument->GetToken()->GetTokenType() != TOKEN_CONST || !des || des->GetSrcName().empty())
             continue;
         const std::string& text = argument->GetToken()->GetTokenValue();
-        bool inside = des->GetType() == DesInterval ? DesOverRange(des, argument->GetReturnType(), text)
-                                                    : IsListedValue(des, text);
+        bool inside =
+            des->GetType() == DesInterval ? DesOverRange(des, argument->GetReturnType(), text) : des->HasValue(text);
         if (!inside) {
             LogOutOfRange(token, token->GetSrcValue(), argument->GetToken()->GetSrcValue());
             return;

@@ -168,13 +168,11 @@ void CSenseCheck::CSenseCheckPrivate::ResolveAliasOfLeftOperand(CSyntaxTreeNode*
     }
     CValueDesObject* des = object->GetLf()->GetValueDes();
     if (des && des->GetType() == DesAliasList) {
-        for (const CValue& item : des->GetData()) {
-            if (!item.GetAlias().empty() && item.GetAlias() == token->GetTokenValue()) {
-                token->SetTokenType(TOKEN_CONST);
-                token->SetTokenValue(item.GetValue());
-                node->SetReturnType(left->GetReturnType());
-                return;
-            }
+        if (const CValue* item = des->FindAlias(token->GetTokenValue())) {
+            token->SetTokenType(TOKEN_CONST);
+            token->SetTokenValue(item->GetValue());
+            node->SetReturnType(left->GetReturnType());
+            return;
         }
     }
     if (!des || des->GetType() == DesNone)

@@ -109,13 +109,11 @@ bool CSenseCheck::CSenseCheckPrivate::ResolveAliasArgument(CSyntaxTreeNode* argu
         CValueDesObject* param = des->GetParamList()[index];
         if (!param || param->GetType() != DesAliasList)
             continue;
-        for (const CValue& item : param->GetData()) {
-            if (!item.GetAlias().empty() && item.GetAlias() == token->GetTokenValue()) {
-                token->SetTokenType(TOKEN_CONST);
-                token->SetTokenValue(item.GetValue());
-                constAnalyzer(argument, FindBasicObject(token->GetSrcValue()));
-                return true;
-            }
+        if (const CValue* item = param->FindAlias(token->GetTokenValue())) {
+            token->SetTokenType(TOKEN_CONST);
+            token->SetTokenValue(item->GetValue());
+            constAnalyzer(argument, FindBasicObject(token->GetSrcValue()));
+            return true;
         }
     }
     return false;

@@ -151,6 +151,44 @@ TEST(ValueDescription, FailureKeepsWhatWasReadBeforeTheError)
     EXPECT_EQ(des.GetPos(), 0);
 }
 
+// A list of many aliases: each is looked up in the index of the list, not by reading
+// the items one after another, on loading and on every use.
+TEST(ValueDescription, LongListsFindTheirAliasesAndValues)
+{
+    std::string list = "{n0=0";
+    for (int i = 1; i < 20000; ++i)
+        list += ",n" + std::to_string(i) + "=" + std::to_string(i);
+    CLanguageLogger logger;
+    CValueDesObject aliases(1, 0, &logger);
+    ASSERT_TRUE(aliases.Analyze(TYPE_INT32, list + "}"));
+    ASSERT_EQ(aliases.GetData().size(), 20000u);
+    const struct {
+        const char* alias;
+        const char* value; // null: no such alias
+    } lookups[] = {{"n0", "0"}, {"n19999", "19999"}, {"n20000", nullptr}, {"0", nullptr}, {"", nullptr}};
+    for (const auto& lookup : lookups) {
+        const CValue* item = aliases.FindAlias(lookup.alias);
+        ASSERT_EQ(item != nullptr, lookup.value != nullptr) << lookup.alias;
+        if (item) {
+            EXPECT_EQ(item->GetValue(), lookup.value);
+        }
+    }
+    EXPECT_TRUE(aliases.HasValue("19999"));
+    EXPECT_FALSE(aliases.HasValue("n5"));
+
+    CValueDesObject repeated(1, 0, &logger);
+    EXPECT_FALSE(repeated.Analyze(TYPE_INT32, list + ",n7=5}"));
+    ASSERT_NE(logger.GetErr(), nullptr);
+    EXPECT_EQ(logger.GetErr()->GetCode(), ErrorCode::AliasRedefined);
+    EXPECT_EQ(logger.GetErr()->GetKeywords(), (Keywords{{list + ",n7=5}", "n7"}}));
+
+    CValueDesObject values(1, 0, &logger);
+    ASSERT_TRUE(values.Analyze(TYPE_INT32, "{1,2,5}"));
+    EXPECT_EQ(values.FindAlias("1"), nullptr);
+    EXPECT_TRUE(values.HasValue("5"));
+    EXPECT_FALSE(values.HasValue("05"));
+}
+
 TEST(FunctionDescription, OneDescriptionPerParameter)
 {
     CLanguageLogger logger;
