@@ -116,6 +116,7 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(std::vector<CToken*>& row, bool takeTo
     count = static_cast<int>(tokens.size());
     depths.clear();
     level = 0;
+    nestingReached = false;
     if (count == 0)
         return nullptr;
 
@@ -227,7 +228,7 @@ CParserPrivate::Node CParserPrivate::Actions()
 CParserPrivate::Node CParserPrivate::Expression()
 {
     if (level == MaxDepth) {
-        SyntaxError(CurrentOrLast());
+        NestingTooDeep(CurrentOrLast());
         return nullptr;
     }
     ++level;
@@ -414,19 +415,31 @@ bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
     const int depth = depths[node] = deepest + 1;
     if (depth <= MaxDepth)
         return false;
-    SyntaxError(node->GetToken());
+    NestingTooDeep(node->GetToken());
     return true;
+}
+
+// Every rule around the place gives up with it: the one record says why, and the
+// rest of the row logs nothing more.
+void CParserPrivate::NestingTooDeep(const CToken* token)
+{
+    data->Logout(LEVEL_ERROR, MODULE_PARSER, ErrorCode::SyntaxError, token->GetSrcRowNo(), token->GetPos(),
+                 {{"tokenValue", token->GetTokenValue()}, {"nestingLimit", std::to_string(MaxDepth)}});
+    nestingReached = true;
 }
 
 void CParserPrivate::SyntaxError(const CToken* token, CompileModule module)
 {
+    if (nestingReached)
+        return;
     data->Logout(LEVEL_ERROR, module, ErrorCode::SyntaxError, token->GetSrcRowNo(), token->GetPos(),
                  {{"tokenValue", token->GetTokenValue()}});
 }
 
 void CParserPrivate::Fail(const std::string& message)
 {
-    data->Logout(LEVEL_ERROR, MODULE_PARSER, message);
+    if (!nestingReached)
+        data->Logout(LEVEL_ERROR, MODULE_PARSER, message);
 }
 
 } // namespace LanugageV4

@@ -43,7 +43,8 @@ private:
     const COperatorData* operators;
     // Depth of every inner node built for the current row; leaves are not listed.
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
-    int level = 0; // expressions being parsed inside one another
+    int level = 0;               // expressions being parsed inside one another
+    bool nestingReached = false; // the current row is nested too deep, and said so
     // Nodes point at the row's own tokens rather than at copies of them.
     bool borrowing = false;
     // Tokens the parser made itself for the current row (a sign merged into its number).
@@ -85,6 +86,7 @@ private:
     int Depth(const CSyntaxTreeNode* node) const;
     bool TooDeep(CSyntaxTreeNode* node);
 
+    void NestingTooDeep(const CToken* token);
     void SyntaxError(const CToken* token, CompileModule module = MODULE_PARSER);
     void Fail(const std::string& message);
 };

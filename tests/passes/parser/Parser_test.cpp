@@ -299,6 +299,7 @@ TEST_F(ParserTest, ReportsEveryTruncatedStatement)
 
 // Statements nested or chained deeper than a tree may be are refused, so that no
 // pass that walks the tree runs out of stack; the deepest accepted ones still parse.
+// The one record of the row names the limit.
 TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
 {
     auto repeat = [](const std::string& text, int times) {
@@ -310,6 +311,7 @@ TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
     auto nested = [&](int depth) { return repeat("(", depth) + "a" + repeat(")", depth) + "@b=1!"; };
     auto chain = [&](int operators) { return "a" + repeat("+a", operators) + "@b=1!"; };
     auto actions = [&](int more) { return "a@b=1" + repeat(";b=1", more) + "!"; };
+    auto sums = [&](int depth) { return repeat("(a+", depth) + "a" + repeat(")", depth) + "@b=1!"; };
 
     for (const std::string& text : {nested(999), chain(999), actions(998)}) {
         ASSERT_NE(ParseOne(text), nullptr);
@@ -320,13 +322,16 @@ TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
         {nested(1000), {SyntaxError(P, 1000, "a")}},
         {nested(5000), {SyntaxError(P, 1000, "(")}},
         {chain(1000), {SyntaxError(P, 1999, "+")}},
-        {actions(999), {SyntaxError(P, 3997, ";"), SyntaxError(P, 4001, "!")}},
+        {actions(999), {SyntaxError(P, 3997, ";")}},
+        // every operator around the place would have logged its own record too
+        {sums(10000), {SyntaxError(P, 2998, "a")}},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.first.substr(0, 20));
         ASSERT_TRUE(Parse({{7, c.first}}));
         EXPECT_EQ(trees[0], nullptr);
         EXPECT_EQ(emitted, c.second);
+        EXPECT_EQ(data.GetErr()->GetKeywords().at("nestingLimit"), "1000");
     }
 }
 
