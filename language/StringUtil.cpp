@@ -553,6 +553,12 @@ bool CStringUtil::StringStartWith(const std::string& text, const std::string& pr
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+size_t CStringUtil::SkipByteOrderMark(const std::string& text)
+{
+    static const std::string mark = "\xEF\xBB\xBF";
+    return StringStartWith(text, mark) ? mark.size() : 0;
+}
+
 bool CStringUtil::StringEndWith(const std::string& text, const std::string& suffix)
 {
     return suffix.size() <= text.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;

@@ -1,6 +1,7 @@
 #ifndef LANGUAGE_STRINGUTIL_H
 #define LANGUAGE_STRINGUTIL_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     static void Replace_ex(std::string& text);
     static void StringRemoveOuterDoubleQuates(std::string& text);
     static bool StringStartWith(const std::string& text, const std::string& prefix);
+    // Where the text begins behind one leading UTF-8 byte-order mark, which many editors
+    // write; 0 for a text without one.
+    static size_t SkipByteOrderMark(const std::string& text);
     static bool StringEndWith(const std::string& text, const std::string& suffix);
 
     // Number parsing with type ranges; ok may be null and is set on every return

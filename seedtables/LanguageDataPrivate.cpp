@@ -193,16 +193,19 @@ bool CLanguageData::CLanguageDataPrivate::fail(int code, int rowNo, int pos, con
 
 bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
 {
-    if (text.empty()) {
+    const size_t start = CStringUtil::SkipByteOrderMark(text);
+    if (text.size() == start) {
         return fail(ErrorCode::InputEmpty, 0, -1);
     }
 #ifdef _WIN32
-    const std::string source = CStringUtil::Utf8ToAnsi(text);
+    const std::string source = CStringUtil::Utf8ToAnsi(text.substr(start));
+    const size_t from = 0;
 #else
     const std::string& source = text;
+    const size_t from = start;
 #endif
     TableSections sections;
-    if (!getTablePos(source, sections)) {
+    if (!getTablePos(source, from, sections)) {
         return false;
     }
     for (TableSection kind : kReadingOrder) {
@@ -219,7 +222,7 @@ bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
     return checkAliases();
 }
 
-bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, TableSections& sections)
+bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, size_t start, TableSections& sections)
 {
     TableSections found;
     for (TableSection kind : kReadingOrder) {
@@ -227,7 +230,6 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, T
     }
     const SectionHeader* open = nullptr;
     bool duplicate = false;
-    size_t start = 0;
     for (int lineNo = 1; start <= text.size() && !duplicate; ++lineNo) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) {

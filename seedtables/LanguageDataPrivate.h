@@ -30,7 +30,8 @@ public:
     // Reading the table text
     bool loadData(const std::string& text);
     // False when the scan found an error or one was kept from earlier.
-    bool getTablePos(const std::string& text, TableSections& sections);
+    // The rows of each section of the text from start on.
+    bool getTablePos(const std::string& text, size_t start, TableSections& sections);
     // Statement rows are moved out of the given rows.
     bool readSection(TableSection kind, SectionRows& rows);
     bool splitCells(TableSection kind, const std::string& row, std::vector<std::string>& cells);

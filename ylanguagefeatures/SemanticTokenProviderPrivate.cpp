@@ -20,11 +20,9 @@ namespace LanugageV4 {
 
 namespace {
 
-const std::string ByteOrderMark = "\xEF\xBB\xBF";
-
 std::string WithoutByteOrderMark(const std::string& text)
 {
-    return CStringUtil::StringStartWith(text, ByteOrderMark) ? text.substr(ByteOrderMark.size()) : text;
+    return text.substr(CStringUtil::SkipByteOrderMark(text));
 }
 
 // The trees of one call, released however the call ends.

@@ -2,6 +2,7 @@
 
 #include "GlossaryCover.h"
 #include "data/SystemDefine.h"
+#include "language/StringUtil.h"
 #include "model/AdaptSceneInfo.h"
 #include "model/BasicData.h"
 #include "model/LogicInfo.h"
@@ -190,7 +191,7 @@ void QXLanguageData::QXLanguageDataPrivate::SetLogout(const std::string& name, Q
 bool QXLanguageData::QXLanguageDataPrivate::AcceptText(const std::string& text, const std::string& fileName,
                                                        const char** body)
 {
-    const size_t start = CStringUtil::StringStartWith(text, ByteOrderMark) ? sizeof(ByteOrderMark) - 1 : 0;
+    const size_t start = LanugageV4::CStringUtil::SkipByteOrderMark(text);
     const size_t zero = text.find('\0', start);
     if (zero != std::string::npos) {
         Logout(Error, QXELanguageData, QXError::DataContentError, -1, -1,

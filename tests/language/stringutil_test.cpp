@@ -201,6 +201,14 @@ TEST(StringUtilReplace, ReplaceAndUnescape)
     EXPECT_TRUE(CStringUtil::StringEndWith("abc", ""));
     EXPECT_TRUE(CStringUtil::StringEndWith("abcbc", "bc"));
     EXPECT_FALSE(CStringUtil::StringEndWith("c", "abc"));
+
+    // One leading UTF-8 byte-order mark, whole, is passed over.
+    const std::pair<std::string, size_t> marks[] = {
+        {"", 0},         {"\xEF\xBB\xBF", 3},  {"\xEF\xBB\xBF<<", 3}, {"\xEF\xBB\xBF\xEF\xBB\xBF", 3},
+        {"\xEF\xBB", 0}, {"a\xEF\xBB\xBF", 0},
+    };
+    for (const auto& mark : marks)
+        EXPECT_EQ(CStringUtil::SkipByteOrderMark(mark.first), mark.second) << mark.first;
 }
 
 TEST(StringUtilNumbers, RangedIntegerReading)

@@ -32,6 +32,12 @@ struct BrokenCase {
 const BrokenCase kBrokenCases[] = {
     // Scan and end checks
     {"empty text", "", ErrorCode::InputEmpty, 0, {}},
+    {"byte-order mark alone", "\xEF\xBB\xBF", ErrorCode::InputEmpty, 0, {}},
+    {"second byte-order mark",
+     "\xEF\xBB\xBF\xEF\xBB\xBF" + kVariables + kStatements,
+     ErrorCode::VariableTableMissing,
+     -1,
+     {}},
     {"variable header twice",
      "<<变量表>>\n变量名称|数据类型|唯一标识\n<<变量表>>\n" + kStatements,
      ErrorCode::VariableTableRepeated,

@@ -119,6 +119,7 @@ TEST(SeedTableLoad, LineLayoutDoesNotChangeTheTables)
     } cases[] = {
         {"plain", kMinimalText, {{6, "灯==1@灯=0!"}}},
         {"no final line feed", std::string(kMinimalText, sizeof(kMinimalText) - 2), {{6, "灯==1@灯=0!"}}},
+        {"byte-order mark", std::string("\xEF\xBB\xBF") + kMinimalText, {{6, "灯==1@灯=0!"}}},
         {"last line a header without line feed", std::string(kMinimalText) + "<<常量表>>", {{6, "灯==1@灯=0!"}}},
         {"windows line ends",
          "<<变量表>>\r\n变量名称|数据类型|唯一标识\r\n灯|bool|k1\r\n<<语句表>>\r\n语句内容\r\n灯==1@\r灯=0!\r\n",

@@ -59,11 +59,16 @@ protected:
 
 } // namespace
 
+// Many editors begin a text with a UTF-8 byte-order mark: it compiles like the text behind it.
 TEST_F(Ylcc, ValidTextIsWritten)
 {
     ASSERT_EQ(run(write("rules.txt", VALID)), 0) << errors;
-    EXPECT_TRUE(fs::exists(folder / "out" / "rules.ylc"));
+    const std::string ylc = readAll(folder / "out" / "rules.ylc");
+    EXPECT_FALSE(ylc.empty());
     EXPECT_TRUE(fs::exists(folder / "out" / "rules.json"));
+
+    ASSERT_EQ(run(write("marked.txt", "\xEF\xBB\xBF" + VALID)), 0) << errors;
+    EXPECT_EQ(readAll(folder / "out" / "marked.ylc"), ylc);
 }
 
 // The compiler reads up to a zero byte, so a text holding one would lose
