@@ -699,6 +699,19 @@ std::string CStringUtil::WString2String(const std::wstring& text)
     return UnicodeToUtf8(text);
 }
 
+// The decoder gives U+FFFD for an ill-formed sequence, so that character is accepted
+// only where the text spells it out.
+bool CStringUtil::IsUtf8(const std::string& text)
+{
+    static const std::string replacement = "\xEF\xBF\xBD";
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        if (decodeUtf8(text, i) == kReplacement && text.compare(start, i - start, replacement) != 0)
+            return false;
+    }
+    return true;
+}
+
 // A well-formed sequence encodes back to its own bytes, so only a replaced one
 // needs the encoder.
 size_t CStringUtil::AppendUtf8Character(const std::string& text, size_t i, std::string& out)

@@ -112,12 +112,20 @@ int firstWrongColumn(const std::vector<std::string>& cells, const ColumnTitle (&
     return 0;
 }
 
-// Names are judged without the escapes that let a "|" into a cell.
+// Names are judged without the escapes that let a "|" into a cell. A name goes into
+// the JSON list of variables and functions, so it has to be text.
 bool breaksNamingRule(const std::string& name)
 {
     std::string plain = name;
     CStringUtil::Replace_ex(plain);
-    return CCommonMethod::isRegex(plain);
+    return !CStringUtil::IsUtf8(plain) || CCommonMethod::isRegex(plain);
+}
+
+// A name as a record shows it: bytes that are no UTF-8 read as U+FFFD, so that the
+// record stays text wherever it goes.
+std::string shownName(const std::string& name)
+{
+    return CStringUtil::UnicodeToUtf8(CStringUtil::Utf8ToUnicode(name));
 }
 
 bool acceptsConfig(const ConfigRule& rule, const std::string& value)
@@ -368,7 +376,7 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::
     const std::string& typeText = cells[1];
     const std::string& key = cells[2];
     const std::string& description = valueDesColumn ? cells[3] : kEmptyText;
-    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"变量名", name}}); };
+    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"变量名", shownName(name)}}); };
 
     if (name.empty())
         return failWithId(ErrorCode::VariableNameEmpty);
@@ -378,6 +386,9 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::
         return failWithName(ErrorCode::VariableKeyEmpty);
     if (breaksNamingRule(name))
         return failWithName(ErrorCode::VariableNameInvalid);
+    // The key goes into the JSON list as well.
+    if (!CStringUtil::IsUtf8(key))
+        return failWithName(ErrorCode::VariableRowInvalid);
     if (variableKeys.count(key))
         return failWithName(ErrorCode::VariableKeyRedefined);
     if (key == "null")
@@ -415,7 +426,7 @@ bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index, std::vector
     if (startsWith(name, "//")) {
         return true;
     }
-    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"常量名", name}}); };
+    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"常量名", shownName(name)}}); };
 
     if (name.empty())
         return fail(ErrorCode::ConstantNameEmpty, rowNo, pos, {{"常量id", std::to_string(idCounter)}});
@@ -463,7 +474,7 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index, const std::vec
     const std::string& returnText = cells[2];
     const std::string& key = cells[3];
     const std::string& description = valueDesColumn ? cells[4] : kEmptyText;
-    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"函数名", name}}); };
+    auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"函数名", shownName(name)}}); };
 
     if (name.empty())
         return fail(ErrorCode::FunctionNameEmpty, rowNo, pos);
@@ -473,6 +484,8 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index, const std::vec
         return failWithName(ErrorCode::FunctionKeyEmpty);
     if (breaksNamingRule(name))
         return failWithName(ErrorCode::FunctionNameInvalid);
+    if (!CStringUtil::IsUtf8(key))
+        return failWithName(ErrorCode::FunctionRowInvalid);
     if (functionKeys.count(key))
         return failWithName(ErrorCode::FunctionKeyRedefined);
     const DataType returnType = isDataType(returnText);

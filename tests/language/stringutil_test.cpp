@@ -398,6 +398,24 @@ TEST(StringUtilText, Utf8CodecRoundTripsAndReplacesInvalidBytes)
     EXPECT_EQ(CStringUtil::Utf8ToUnicode(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
 }
 
+TEST(StringUtilText, WellFormedUtf8)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"温度a€😀", true},
+        {"\xEF\xBF\xBD", true}, // U+FFFD written out
+        {std::string("a\0b", 3), true},
+        {"a\xFF", false},
+        {"\xE6\xB8", false},         // cut inside a character
+        {"\xC0\xAF", false},         // overlong
+        {"\xED\xA0\x80", false},     // surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        {"\x80", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStringUtil::IsUtf8(c.first), c.second) << c.first;
+}
+
 // Walking a text one character at a time must give what converting it whole gives.
 TEST(StringUtilText, CharacterWalkMatchesTheWholeTextRoundTrip)
 {
