@@ -1,6 +1,8 @@
 #include "Optimizer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "LanguageData.h"
 #include "LanguageObject.h"
 #include "Operator.h"
+#include "StringUtil.h"
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
 #include "Token.h"
@@ -22,8 +25,27 @@ namespace LanugageV4 {
 
 namespace {
 
-// The constant text of a folded value; false for a type that has none. Reals keep
-// six fraction digits.
+// A folded real is written with six fraction digits wherever that text reads back
+// as the same number in the value's type; a value it would lose, such as 0.0000001,
+// gets the shortest fixed text that reads back exactly. Neither depends on the locale.
+template <typename Real>
+std::string RealText(Real value, bool (*read)(const std::string&, Real*))
+{
+    // The longest fixed text: the 309 digits of the largest double, or the 324
+    // fraction digits of the smallest one.
+    char buffer[352];
+    char* const end = buffer + sizeof buffer;
+    const std::to_chars_result sixDigits =
+        std::to_chars(buffer, end, static_cast<double>(value), std::chars_format::fixed, 6);
+    std::string text(buffer, sixDigits.ptr);
+    Real back = 0;
+    if (!std::isfinite(value) || (read(text, &back) && back == value))
+        return text;
+    const std::to_chars_result shortest = std::to_chars(buffer, end, value, std::chars_format::fixed);
+    return shortest.ec == std::errc() ? std::string(buffer, shortest.ptr) : text;
+}
+
+// The constant text of a folded value; false for a type that has none.
 bool ValueText(CBasicData* value, std::string& text)
 {
     switch (CDataTypeTable::KindOf(value->GetDataType())) {
@@ -34,7 +56,8 @@ bool ValueText(CBasicData* value, std::string& text)
         text = std::to_string(value->GetInteger());
         return true;
     case KIND_REAL:
-        text = CCommonMethod::StdFormat("%f", value->GetReal());
+        text = value->GetDataType() == TYPE_FLOAT ? RealText(value->GetFloat32(), &CStringUtil::strToFloat)
+                                                  : RealText(value->GetDouble64(), &CStringUtil::strToDouble);
         return true;
     case KIND_STRING:
         text = value->GetString();

@@ -41,6 +41,19 @@ TEST(Optimizer, TurnsFoldedOperatorsIntoConstantLeaves)
          "={O:int32}(n{V#6:int32} *{O:int32}(+{O:int8=3/int8}(1{C:int8=1/int8} 2{C:int8=2/int8}) n{V#6:int32}))",
          "={O:int32}(n{V#6:int32} *{O:int32}(3{C:int8=3/int8} n{V#6:int32}))"},
         {"light == 开", "=={O:bool}(light{V#0:int8} 1{C:int8=1/int8})", "=={O:bool}(light{V#0:int8} 1{C:int8=1/int8})"},
+        // Six fraction digits where they read back as the folded value, else the shortest exact text.
+        {"d = 0.1 + 0.2",
+         "={O:double}(d{V#7:double} +{O:float=0.300000011/float}(0.1{C:double=0.100000001/float} "
+         "0.2{C:double=0.200000002/float}))",
+         "={O:double}(d{V#7:double} 0.300000{C:float=0.300000011/float})"},
+        {"d == 0.0000001 * 1.0",
+         "=={O:bool}(d{V#7:double} *{O:float=1.0000000116861e-07/float}(0.0000001{C:double=1.0000000116861e-07/float} "
+         "1.0{C:double=1/float}))",
+         "=={O:bool}(d{V#7:double} 0.0000001{C:float=1.0000000116861e-07/float})"},
+        {"d = 0.000000000001 + 0.000000000002",
+         "={O:double}(d{V#7:double} +{O:float=2.99999998801259e-12/float}(0.000000000001{C:double=9.99999996004197e-13/"
+         "float} 0.000000000002{C:double=1.99999999200839e-12/float}))",
+         "={O:double}(d{V#7:double} 0.000000000003{C:float=2.99999998801259e-12/float})"},
     };
     for (const Case& c : cases) {
         PassPipeline run;

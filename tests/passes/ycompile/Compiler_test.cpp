@@ -277,6 +277,23 @@ TEST(CompilerTest, NullTextIsAnEmptyInputError)
     EXPECT_TRUE(out.empty());
 }
 
+// A folded real small enough to round to zero in six fraction digits keeps its value:
+// 1e-7 as a float constant is ca 33 d6 bf 95.
+TEST(CompilerTest, FoldedRealsKeepTheirSmallValues)
+{
+    Compile run;
+    ASSERT_TRUE(
+        run.Run("<<变量表>>\n变量名称|数据类型|唯一标识\nd|double|k-d\n<<语句表>>\n语句内容\nd==0.0000001*1.0@d=1!\n"));
+    YlcFile file;
+    const _YFile& ylc = run.out.at(Y_FILE_TYPE_YLC);
+    ASSERT_EQ(ylctest::ReadYlc(ylc.data, ylc.length, file), "");
+    const std::vector<uint8_t> event = {0x93, 0x01, 0x23, 0x00, 0x02, 0x25, 0xca,
+                                        0x33, 0xd6, 0xbf, 0x95, 0x03, 0x27, 0x46};
+    const std::vector<uint8_t> logics = file.Table(6);
+    ASSERT_GE(logics.size(), event.size());
+    EXPECT_EQ(std::vector<uint8_t>(logics.begin(), logics.begin() + event.size()), event);
+}
+
 // Each argument joins its call at once, however many there are; the call is then
 // refused once, like any call that matches no declared function.
 TEST(CompilerTest, ACallOfManyArgumentsIsRefusedOnce)
