@@ -42,7 +42,7 @@ std::size_t CappedProduct(std::size_t a, std::size_t b, std::size_t cap)
 }
 
 // Split cuts a condition below every operator that binds no tighter than "||".
-bool OpensAlternatives(CSyntaxTreeNode* node)
+bool SplitsBelow(CSyntaxTreeNode* node)
 {
     static const COperatorData& operators = COperatorData::Shared();
     static const COperator* const orOperator = operators.GetOperator(OperatorDefine::Or);
@@ -116,7 +116,7 @@ public:
                 CSyntaxTreeNode* first = FirstAlternative(place.node);
                 if (first == nullptr) {
                     part = BuildTerm(place.node);
-                } else if (!OpensAlternatives(first)) {
+                } else if (!SplitsBelow(first)) {
                     part = BuildFinal(place.node);
                 } else {
                     for (int side : {0, 1}) {
@@ -125,7 +125,7 @@ public:
                     }
                 }
                 chosen.clear();
-            } else if (OpensAlternatives(place.node)) {
+            } else if (SplitsBelow(place.node)) {
                 for (CSyntaxTreeNode* child : place.node->GetChilds())
                     pending.push_back({child, nullptr});
             } else {
@@ -146,7 +146,7 @@ public:
             return 0;
         if (IsConjunction(condition))
             return Choices(condition, cap);
-        if (!OpensAlternatives(condition))
+        if (!SplitsBelow(condition))
             return 1;
         std::size_t parts = 0;
         for (CSyntaxTreeNode* child : condition->GetChilds())
@@ -162,11 +162,15 @@ private:
         const Choice* earlier;
     };
 
+    // op2 binds exactly as tight as the bound, so an op2 node needs no lookup.
     bool Walked(CSyntaxTreeNode* node) const
     {
         if (node == nullptr || IsOperand(node))
             return false;
-        const COperator* op = operators.GetOperator(node->GetToken()->GetSrcValue());
+        const std::string& symbol = node->GetToken()->GetSrcValue();
+        if (symbol == op2)
+            return true;
+        const COperator* op = operators.GetOperator(symbol);
         return op == nullptr || op->GetPriority() <= bound;
     }
 
@@ -478,7 +482,7 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node
     // A condition that is not cut at its top is one part, whatever variables it names.
     if (node == nullptr)
         return {};
-    if (!OpensAlternatives(node) || !NamesTwoVariables(node))
+    if (!SplitsBelow(node) || !NamesTwoVariables(node))
         return {node};
 
     std::vector<CSyntaxTreeNode*> parts;
@@ -487,7 +491,7 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node
         CSyntaxTreeNode* current = pending[next];
         if (current == nullptr)
             break;
-        if (OpensAlternatives(current)) {
+        if (SplitsBelow(current)) {
             std::vector<CSyntaxTreeNode*>& childs = current->GetChilds();
             pending.insert(pending.end(), childs.begin(), childs.end());
         } else {
@@ -532,12 +536,23 @@ void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::
     Distribution(*operators, op1, op2, bound->GetPriority()).Normalize(root, slot);
 }
 
+namespace {
+
+// The rewrite that the packer's event split runs: "&&" over "||".
+Distribution AndOverOr()
+{
+    static const COperatorData& operators = COperatorData::Shared();
+    static const signed char bound = operators.GetOperator(OperatorDefine::And)->GetPriority();
+    return Distribution(operators, OperatorDefine::Or, OperatorDefine::And, bound);
+}
+
+} // namespace
+
 bool CSyntaxTreeVistor::SplitDistributed(CSyntaxTreeNode* condition, const std::function<bool(CSyntaxTreeNode*)>& each)
 {
-    const COperator* bound = operators->GetOperator(OperatorDefine::And);
-    if (condition == nullptr || bound == nullptr)
+    if (condition == nullptr)
         return true;
-    Distribution distribution(*operators, OperatorDefine::Or, OperatorDefine::And, bound->GetPriority());
+    Distribution distribution = AndOverOr();
     if (NamesTwoVariables(condition))
         return distribution.ForEachPart(condition, each);
     CSyntaxTreeNode* whole = condition->Copy();
@@ -547,11 +562,12 @@ bool CSyntaxTreeVistor::SplitDistributed(CSyntaxTreeNode* condition, const std::
 
 std::size_t CSyntaxTreeVistor::CountDistributedParts(CSyntaxTreeNode* condition, std::size_t cap)
 {
-    const COperator* bound = operators->GetOperator(OperatorDefine::And);
-    if (bound == nullptr)
-        return 0;
-    Distribution distribution(*operators, OperatorDefine::Or, OperatorDefine::And, bound->GetPriority());
-    return distribution.CountParts(condition, cap);
+    return AndOverOr().CountParts(condition, cap);
+}
+
+bool CSyntaxTreeVistor::SplitsBelow(CSyntaxTreeNode* node)
+{
+    return node != nullptr && LanugageV4::SplitsBelow(node);
 }
 
 int CSyntaxTreeVistor::GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)

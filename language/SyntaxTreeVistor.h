@@ -33,6 +33,9 @@ public:
 
     std::vector<CSyntaxTreeNode*> Split(CSyntaxTreeNode* node);
     std::vector<CSyntaxTreeNode*> SplitNode(CSyntaxTreeNode* node, const std::string& op);
+    // Whether Split cuts a condition below this node: a condition topped by anything
+    // else is one part.
+    bool SplitsBelow(CSyntaxTreeNode* node);
     void DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2);
     // The parts that Split gives for a statement root over a copy of the condition once
     // DownHighLevelOperator(root, "||", "&&") has run, handed to each in Split's order.

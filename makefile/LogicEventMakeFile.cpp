@@ -141,6 +141,10 @@ void CLogicEventMakeFile::LogicEventMethod(std::vector<CSyntaxTreeNode*>& trees)
 void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor visitor;
+    // An unreadable limit is reported when the records are filed.
+    long long limit = 0;
+    const bool capped =
+        CStringUtil::strToInt(data_->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_TRIGGERED), &limit) && limit < 1;
     for (CSyntaxTreeNode* statement : trees) {
         CSyntaxTreeNode* event = EventCondition(statement);
         CSyntaxTreeNode* participating = ParticipatingCondition(statement);
@@ -151,7 +155,8 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
         if (data_->HasErr())
             return;
         RegisterTriggerVariables(event);
-        CheckEventCount(event, visitor);
+        if (capped)
+            CheckEventCount(event, visitor);
         if (data_->HasErr())
             return;
     }
@@ -201,6 +206,8 @@ bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, CSyntaxTreeVi
     if (!IsStatementRoot(statement))
         return true; // a statement that is no "@" root has no events
     if (!SplitNeedsCopy(event)) {
+        if (!visitor.SplitsBelow(event))
+            return take(event);
         for (CSyntaxTreeNode* alternative : visitor.SplitNode(event, OperatorDefine::Or)) {
             if (!take(alternative))
                 return false;
@@ -222,9 +229,6 @@ bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, CSyntaxTreeVi
 // statement could otherwise ask for more time and memory than any controller has.
 void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, CSyntaxTreeVistor& visitor)
 {
-    long long limit = 0;
-    if (!CStringUtil::strToInt(data_->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_TRIGGERED), &limit) || limit >= 1)
-        return;
     if (visitor.CountDistributedParts(condition, kMaxEventsPerStatement) <= kMaxEventsPerStatement)
         return;
     CToken* token = condition->GetToken();

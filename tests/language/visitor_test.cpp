@@ -384,8 +384,9 @@ TEST(Visitor, SplitDistributedBuildsThePartsOfTheRewrittenCondition)
         for (CSyntaxTreeNode* node : visitor.GetAllNodes(condition))
             if (node->GetToken()->GetTokenType() == LanugageV4::TOKEN_VARIABLE)
                 names.insert(node->GetToken()->GetTokenValue());
-        if (names.size() >= 2)
+        if (names.size() >= 2) {
             EXPECT_EQ(visitor.CountDistributedParts(condition, 1000), expected.size()) << round;
+        }
         CSyntaxTreeNode::ReleaseSyntaxNode(root);
         CSyntaxTreeNode::ReleaseSyntaxNode(condition);
     }
