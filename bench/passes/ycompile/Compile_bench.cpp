@@ -1,6 +1,8 @@
 // Compiles groups of 1,000, 10,000 and 100,000 rules of one realistic shape and
 // loads the same rules written in Lua with luaL_loadbuffer. The counter
 // "vs_lua" of a compile run is its time per rule over Lua's at the same size.
+// Three inputs that grow their output fast follow: an "&&" of "||" pairs, a long
+// alias list and a call of many arguments.
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -107,10 +109,13 @@ void BM_LuaLoadBuffer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void Silent(const std::string&, const CCompileLogInfo*, void*) {}
+
 // Compiles the text once with a fresh compiler, as a caller does; the error text is empty on success.
 std::string CompileOnce(std::string& text)
 {
     CCompiler compiler;
+    compiler.SetLogout("bench", Silent, nullptr);
     _YFile in;
     in.data = &text[0];
     in.length = static_cast<uint32_t>(text.size());
@@ -148,7 +153,78 @@ void BM_Compile(benchmark::State& state)
         state.counters["vs_lua"] = SecondsPerRule(state, seconds) / lua->second;
 }
 
+// Inputs that once cost more than their size: each grows by a factor from one run to the
+// next, and its time per unit of output must stay flat.
+const char* const kHostileHead = "<<变量表>>\n变量名称|数据类型|唯一标识|值描述\n";
+
+// (a==0||b==0)&&(a==1||b==1)&&...@a=1! over n factors splits into 2^n events.
+std::string SplitText(int factors)
+{
+    std::string text = std::string(kHostileHead) + "a|int8|k-a|\nb|int8|k-b|\n<<语句表>>\n语句内容\n";
+    for (int i = 0; i < factors; ++i)
+        text += (i > 0 ? "&&(a==" : "(a==") + std::to_string(i) + "||b==" + std::to_string(i) + ")";
+    return text + "@a=1!\n";
+}
+
+// One variable described by n aliases, 1,000 statements each naming two of them.
+std::string AliasText(int aliases)
+{
+    std::string text = std::string(kHostileHead) + "a|int32|k-a|{n0=0";
+    for (int i = 1; i < aliases; ++i)
+        text += ",n" + std::to_string(i) + "=" + std::to_string(i);
+    text += "}\n<<语句表>>\n语句内容\n";
+    for (int i = 0; i < 1000; ++i)
+        text += "a==n" + std::to_string(aliases - 1 - i % aliases) + "@a=n" + std::to_string(i % aliases) + "!\n";
+    return text;
+}
+
+// One call of n arguments, which no function takes: the compile ends with its error.
+std::string ArgumentText(int arguments)
+{
+    std::string text = std::string(kHostileHead) +
+        "a|int8|k-a|\n<<函数表>>\n函数名称|参数列表|返回值类型|唯一标识\nf|int32|void|k-f\n<<语句表>>\n语句内容\na==1@"
+        "f(1";
+    for (int i = 1; i < arguments; ++i)
+        text += ",1";
+    return text + ")!\n";
+}
+
+// Compiles the text for every iteration whether it compiles or not; the units of output
+// are the counter's unit.
+void CompileEach(benchmark::State& state, std::string text, int64_t units)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompileOnce(text));
+    state.SetComplexityN(units);
+    state.SetItemsProcessed(state.iterations() * units);
+}
+
+// Every event holds one comparison per factor.
+void BM_EventSplit(benchmark::State& state)
+{
+    const int factors = static_cast<int>(state.range(0));
+    CompileEach(state, SplitText(factors), factors * (int64_t{1} << factors));
+}
+
+void BM_Aliases(benchmark::State& state)
+{
+    CompileEach(state, AliasText(static_cast<int>(state.range(0))), state.range(0));
+}
+
+void BM_CallArguments(benchmark::State& state)
+{
+    CompileEach(state, ArgumentText(static_cast<int>(state.range(0))), state.range(0));
+}
+
 BENCHMARK(BM_LuaLoadBuffer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventSplit)->DenseRange(8, 12, 2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_Aliases)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_CallArguments)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
