@@ -326,9 +326,8 @@ void RewriteStepByStep(CSyntaxTreeNode* root)
 CSyntaxTreeNode* RandomCondition(std::mt19937& random, int depth, int& budget)
 {
     const int pick = static_cast<int>(random() % 16);
-    static int leaf = 0;
     if (depth == 0 || pick < 4)
-        return Op(pick % 2 ? ">" : "==", {Var(std::string(1, static_cast<char>('a' + leaf++ % 5))), Const("1")});
+        return Op(pick % 2 ? ">" : "==", {Var(std::string(1, static_cast<char>('a' + random() % 5))), Const("1")});
     const char* symbol = pick < 10 ? "&&" : (pick < 14 && budget > 0) ? "||" : pick == 14 ? "?" : "&&";
     if (std::string(symbol) == "||")
         --budget;
@@ -338,23 +337,32 @@ CSyntaxTreeNode* RandomCondition(std::mt19937& random, int depth, int& budget)
     return Op(symbol, {left, RandomCondition(random, depth - 1, budget)});
 }
 
+// Hands 3,000 random conditions to check, which owns each.
+template <typename Check>
+void ForRandomConditions(unsigned seed, Check check)
+{
+    std::mt19937 random(seed);
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE(round);
+        int budget = 6;
+        check(RandomCondition(random, 2 + round % 5, budget));
+    }
+}
+
 } // namespace
 
 TEST(Visitor, DownHighLevelOperatorMatchesTheRewriteOnePairAtATime)
 {
-    std::mt19937 random(30);
     CSyntaxTreeVistor visitor;
-    for (int round = 0; round < 3000; ++round) {
-        int budget = 6;
-        CSyntaxTreeNode* condition = RandomCondition(random, 2 + round % 5, budget);
+    ForRandomConditions(30, [&visitor](CSyntaxTreeNode* condition) {
         CSyntaxTreeNode* expected = Op("@", {condition->Copy()});
         CSyntaxTreeNode* actual = Op("@", {condition});
         RewriteStepByStep(expected);
         visitor.DownHighLevelOperator(actual, "||", "&&");
-        ASSERT_EQ(Prefix(actual), Prefix(expected)) << round;
+        EXPECT_EQ(Prefix(actual), Prefix(expected));
         CSyntaxTreeNode::ReleaseSyntaxNode(expected);
         CSyntaxTreeNode::ReleaseSyntaxNode(actual);
-    }
+    });
 }
 
 // The events of a condition are built one at a time, in the order and with the trees
@@ -362,11 +370,8 @@ TEST(Visitor, DownHighLevelOperatorMatchesTheRewriteOnePairAtATime)
 // agrees with both before anything is built.
 TEST(Visitor, SplitDistributedBuildsThePartsOfTheRewrittenCondition)
 {
-    std::mt19937 random(29);
     CSyntaxTreeVistor visitor;
-    for (int round = 0; round < 3000; ++round) {
-        int budget = 6;
-        CSyntaxTreeNode* condition = RandomCondition(random, 2 + round % 5, budget);
+    ForRandomConditions(29, [&visitor](CSyntaxTreeNode* condition) {
         CSyntaxTreeNode* root = Op("@", {condition->Copy()});
         visitor.DownHighLevelOperator(root, "||", "&&");
         std::vector<std::string> expected;
@@ -379,15 +384,15 @@ TEST(Visitor, SplitDistributedBuildsThePartsOfTheRewrittenCondition)
             CSyntaxTreeNode::ReleaseSyntaxNode(part);
             return true;
         }));
-        ASSERT_EQ(built, expected) << round;
+        EXPECT_EQ(built, expected);
         std::set<std::string> names;
         for (CSyntaxTreeNode* node : visitor.GetAllNodes(condition))
             if (node->GetToken()->GetTokenType() == LanugageV4::TOKEN_VARIABLE)
                 names.insert(node->GetToken()->GetTokenValue());
         if (names.size() >= 2) {
-            EXPECT_EQ(visitor.CountDistributedParts(condition, 1000), expected.size()) << round;
+            EXPECT_EQ(visitor.CountDistributedParts(condition, 1000), expected.size());
         }
         CSyntaxTreeNode::ReleaseSyntaxNode(root);
         CSyntaxTreeNode::ReleaseSyntaxNode(condition);
-    }
+    });
 }

@@ -46,6 +46,13 @@ public:
         return compiler.Compile(in, out);
     }
 
+    // The YLC file of the compile read back; the error text is empty when it reads.
+    std::string ReadYlc(YlcFile& file) const
+    {
+        const auto ylc = out.find(Y_FILE_TYPE_YLC);
+        return ylc == out.end() ? "no YLC file" : ylctest::ReadYlc(ylc->second.data, ylc->second.length, file);
+    }
+
     std::vector<std::string> GlobalInfo() const
     {
         std::vector<std::string> texts;
@@ -170,8 +177,7 @@ TEST(CompilerTest, ConfigurationSelectsTheVariableAndFunctionTables)
         Compile run({{Y_CONFIG_VM_FILE_VAR, c.var}, {Y_CONFIG_VM_FILE_FUN, c.fun}});
         ASSERT_TRUE(run.Run(Group("灯==开@延时(5)!\n"))) << c.var << "/" << c.fun;
         YlcFile file;
-        const _YFile& ylc = run.out.at(Y_FILE_TYPE_YLC);
-        ASSERT_EQ(ylctest::ReadYlc(ylc.data, ylc.length, file), "");
+        ASSERT_EQ(run.ReadYlc(file), "");
         EXPECT_EQ(TableTypes(file), c.tables) << c.var << "/" << c.fun;
     }
 }
@@ -181,8 +187,7 @@ TEST(CompilerTest, TextWithoutFunctionsPacksNoFunctionTable)
     Compile run;
     ASSERT_TRUE(run.Run("<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\n<<语句表>>\n语句内容\na==1@a=0!\n"));
     YlcFile file;
-    const _YFile& ylc = run.out.at(Y_FILE_TYPE_YLC);
-    ASSERT_EQ(ylctest::ReadYlc(ylc.data, ylc.length, file), "");
+    ASSERT_EQ(run.ReadYlc(file), "");
     EXPECT_EQ(TableTypes(file), (std::vector<int>{0, 8, 10, 4, 5, 6}));
 }
 
@@ -285,8 +290,7 @@ TEST(CompilerTest, FoldedRealsKeepTheirSmallValues)
     ASSERT_TRUE(
         run.Run("<<变量表>>\n变量名称|数据类型|唯一标识\nd|double|k-d\n<<语句表>>\n语句内容\nd==0.0000001*1.0@d=1!\n"));
     YlcFile file;
-    const _YFile& ylc = run.out.at(Y_FILE_TYPE_YLC);
-    ASSERT_EQ(ylctest::ReadYlc(ylc.data, ylc.length, file), "");
+    ASSERT_EQ(run.ReadYlc(file), "");
     const std::vector<uint8_t> event = {0x93, 0x01, 0x23, 0x00, 0x02, 0x25, 0xca,
                                         0x33, 0xd6, 0xbf, 0x95, 0x03, 0x27, 0x46};
     const std::vector<uint8_t> logics = file.Table(6);
@@ -346,8 +350,7 @@ TEST(CompilerTest, AndOverOrSplitsIntoEveryEventInOrder)
     Compile run;
     ASSERT_TRUE(run.Run(Factors(11)));
     YlcFile file;
-    const _YFile& ylc = run.out.at(Y_FILE_TYPE_YLC);
-    ASSERT_EQ(ylctest::ReadYlc(ylc.data, ylc.length, file), "");
+    ASSERT_EQ(run.ReadYlc(file), "");
 
     std::vector<uint8_t> logics = FactorEvent(11, 0);
     const std::vector<uint8_t> shared = {0x91, 0x02, 0x27, 0xc3,                                      // true
@@ -380,8 +383,7 @@ TEST(CompilerTest, EventsOfAStatementStopAtTheirCeiling)
     Compile twelve;
     ASSERT_TRUE(twelve.Run(Factors(12)));
     YlcFile file;
-    const _YFile& ylc = twelve.out.at(Y_FILE_TYPE_YLC);
-    ASSERT_EQ(ylctest::ReadYlc(ylc.data, ylc.length, file), "");
+    ASSERT_EQ(twelve.ReadYlc(file), "");
     const std::vector<uint8_t> events = file.Table(4);
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(std::vector<uint8_t>(events.begin(), events.begin() + 3), (std::vector<uint8_t>{0xdc, 0x0f, 0xff}));
