@@ -145,6 +145,7 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
     long long limit = 0;
     const bool capped =
         CStringUtil::strToInt(data_->GetLanguageConfig(Y_CONFIG_MAX_LOGIC_TRIGGERED), &limit) && limit < 1;
+    onCopy_.clear();
     for (CSyntaxTreeNode* statement : trees) {
         CSyntaxTreeNode* event = EventCondition(statement);
         CSyntaxTreeNode* participating = ParticipatingCondition(statement);
@@ -155,8 +156,9 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
         if (data_->HasErr())
             return;
         RegisterTriggerVariables(event);
+        onCopy_.push_back(SplitNeedsCopy(event));
         if (capped)
-            CheckEventCount(event, visitor);
+            CheckEventCount(event, onCopy_.back(), visitor);
         if (data_->HasErr())
             return;
     }
@@ -176,8 +178,8 @@ void CLogicEventMakeFile::LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntax
     if (!data_->IsEmitted(LEVEL_DEBUG))
         return;
     CTreeListing listing(data_->GetLogHandle(), LEVEL_DEBUG, MODULE_OPTIMIZER, true);
-    for (CSyntaxTreeNode* statement : trees) {
-        ForEachEvent(statement, visitor, false, [&listing](CSyntaxTreeNode* event) {
+    for (size_t i = 0; i < trees.size(); ++i) {
+        ForEachEvent(trees[i], onCopy_[i], visitor, false, [&listing](CSyntaxTreeNode* event) {
             listing.Log(event);
             return true;
         });
@@ -199,13 +201,13 @@ void CLogicEventMakeFile::RegisterTriggerVariables(CSyntaxTreeNode* node)
 // entries' node lists already require. Any other condition is rewritten on a copy, one
 // event at a time; the event belongs to this object while take looks at it, and after
 // that only when keep asks for it.
-bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, CSyntaxTreeVistor& visitor, bool keep,
+bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, bool onCopy, CSyntaxTreeVistor& visitor, bool keep,
                                        const std::function<bool(CSyntaxTreeNode*)>& take)
 {
     CSyntaxTreeNode* event = EventCondition(statement);
     if (!IsStatementRoot(statement))
         return true; // a statement that is no "@" root has no events
-    if (!SplitNeedsCopy(event)) {
+    if (!onCopy) {
         if (!visitor.SplitsBelow(event))
             return take(event);
         for (CSyntaxTreeNode* alternative : visitor.SplitNode(event, OperatorDefine::Or)) {
@@ -227,9 +229,12 @@ bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, CSyntaxTreeVi
 // With no limit on the events of a trigger variable, a statement may still not split
 // into more events than this: the split multiplies the condition, so one short
 // statement could otherwise ask for more time and memory than any controller has.
-void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, CSyntaxTreeVistor& visitor)
+void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, bool onCopy, CSyntaxTreeVistor& visitor)
 {
-    if (visitor.CountDistributedParts(condition, kMaxEventsPerStatement) <= kMaxEventsPerStatement)
+    const size_t events = onCopy         ? visitor.CountDistributedParts(condition, kMaxEventsPerStatement)
+        : visitor.SplitsBelow(condition) ? visitor.SplitNode(condition, OperatorDefine::Or).size()
+                                         : 1;
+    if (events <= kMaxEventsPerStatement)
         return;
     CToken* token = condition->GetToken();
     data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventTriggersOverLimit, token->GetSrcRowNo(),
@@ -272,11 +277,12 @@ void CLogicEventMakeFile::GetLogicPostForEventExce()
     CSyntaxTreeVistor visitor;
     // The dump of the logic-data table packs every entry again from its nodes.
     const bool keepEvents = MakefileMethod::DumpWanted(data_);
-    for (CSyntaxTreeNode* statement : statements_) {
+    for (size_t i = 0; i < statements_.size() && i < onCopy_.size(); ++i) {
+        CSyntaxTreeNode* statement = statements_[i];
         EventItem item;
         item.logicNo = statement->GetToken()->GetRowNo();
         bool first = true;
-        const bool recorded = ForEachEvent(statement, visitor, keepEvents, [&](CSyntaxTreeNode* event) {
+        const bool recorded = ForEachEvent(statement, onCopy_[i], visitor, keepEvents, [&](CSyntaxTreeNode* event) {
             const bool eventOnly = !first;
             first = false;
             return RecordEvent(statement, event, eventOnly, item, numbering);

@@ -99,9 +99,9 @@ public:
 
 private:
     void RegisterTriggerVariables(CSyntaxTreeNode* node);
-    void CheckEventCount(CSyntaxTreeNode* condition, CSyntaxTreeVistor& visitor);
+    void CheckEventCount(CSyntaxTreeNode* condition, bool onCopy, CSyntaxTreeVistor& visitor);
     void LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntaxTreeVistor& visitor);
-    bool ForEachEvent(CSyntaxTreeNode* statement, CSyntaxTreeVistor& visitor, bool keep,
+    bool ForEachEvent(CSyntaxTreeNode* statement, bool onCopy, CSyntaxTreeVistor& visitor, bool keep,
                       const std::function<bool(CSyntaxTreeNode*)>& take);
     bool RecordEvent(CSyntaxTreeNode* statement, CSyntaxTreeNode* event, bool eventOnly, EventItem& item,
                      LogicNumbering& numbering);
@@ -118,6 +118,8 @@ private:
 
     CLanguageData* data_;
     std::vector<CSyntaxTreeNode*> statements_;
+    // For each statement FilterEvent accepted: whether its condition splits on a copy.
+    std::vector<bool> onCopy_;
     // Events built on a copy of their condition, kept while the dump of the logic-data
     // table will read their nodes again.
     std::vector<CSyntaxTreeNode*> eventCopies_;
