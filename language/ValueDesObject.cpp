@@ -114,9 +114,11 @@ public:
     bool inLeft = false;
     bool inRight = false;
     std::vector<CValue> data;
-    // The items by alias (the first of each) and the values of all items.
+    // The items by alias (the first of each), and the values of all items, gathered
+    // when they are first asked for.
     std::unordered_map<std::string, size_t> aliases;
     std::unordered_set<std::string> values;
+    bool valuesGathered = false;
     CLanguageLogger* logger;
     int srcRow;
     int pos;
@@ -179,7 +181,6 @@ void CValueDesObjectPrivate::Append(const std::string& alias, const std::string&
 {
     if (!alias.empty())
         aliases.emplace(alias, data.size());
-    values.insert(value);
     data.emplace_back(alias, value);
 }
 
@@ -255,6 +256,11 @@ const CValue* CValueDesObject::FindAlias(const std::string& alias)
 
 bool CValueDesObject::HasValue(const std::string& text)
 {
+    if (!d->valuesGathered) {
+        for (const CValue& item : d->data)
+            d->values.insert(item.value);
+        d->valuesGathered = true;
+    }
     return d->values.count(text) != 0;
 }
 bool CValueDesObject::GetInLeft()
