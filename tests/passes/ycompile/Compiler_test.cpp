@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -388,8 +389,15 @@ TEST(CompilerTest, EventsOfAStatementStopAtTheirCeiling)
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(std::vector<uint8_t>(events.begin(), events.begin() + 3), (std::vector<uint8_t>{0xdc, 0x0f, 0xff}));
 
-    // A condition of one variable stays one event, but as large as all its alternatives.
-    for (const std::string& text : {Factors(12, "||a==20"), Factors(13, "", "a")}) {
+    // Refused: 4,097 events of a rewrite; 8,192 alternatives of one variable, which stay
+    // one event as large as all of them; 4,097 alternatives written out in brackets.
+    std::function<std::string(int, int)> alternatives = [&](int first, int count) {
+        return count == 1
+            ? "a==" + std::to_string(first % 100) + "||b==1"
+            : "(" + alternatives(first, count / 2) + ")||(" + alternatives(first + count / 2, count - count / 2) + ")";
+    };
+    for (const std::string& text :
+         {Factors(12, "||a==20"), Factors(13, "", "a"), Factors(0, alternatives(0, 2048) + "||a==1")}) {
         Compile over;
         EXPECT_FALSE(over.Run(text));
         CCompileLogInfo* err = over.compiler.GetErr();
