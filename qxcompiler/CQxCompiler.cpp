@@ -13,6 +13,7 @@
 #include "QXCompiler.h"
 #include "data/JsonView.h"
 #include "emit/QxSdkVersion.h"
+#include "language/StringUtil.h"
 #include "text/CommonMethod.h"
 #include "text/QxConstants.h"
 #include "text/StringUtil.h"
@@ -115,8 +116,7 @@ bool getInputFile(const char* request, Request& files)
 {
     if (!request)
         return false;
-    if (std::strncmp(request, ByteOrderMark, sizeof(ByteOrderMark) - 1) == 0)
-        request += sizeof(ByteOrderMark) - 1;
+    request += LanugageV4::CStringUtil::SkipByteOrderMark(request);
     if (HoldsZeroCharacter(request))
         return false;
     const Json json(JsonView::Parse(request), cJSON_Delete);

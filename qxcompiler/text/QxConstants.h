@@ -19,9 +19,6 @@ constexpr char Tailed[] = "!";
 constexpr char Placeholder[] = "zkToken1997";
 } // namespace OperatorDefine
 
-// May stand before any input text, and is passed over.
-constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
-
 } // namespace QuixaLanugage
 
 #endif
