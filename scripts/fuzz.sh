@@ -7,7 +7,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
-targets=(loaddata compile statements semantictokens)
+targets=(loaddata compile statements semantictokens qxloaddata qxloaders qxstatement glossary)
+
+# The home-automation texts carry rule-language tables and statements as well as
+# their own words, so their targets get both dictionaries.
+dictionary() { # <target>
+  case $1 in
+    qx* | glossary) echo "$build/qx_rules.dict" ;;
+    *) echo "$root/fuzz/rules.dict" ;;
+  esac
+}
 
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -19,6 +28,11 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   exit 1
 fi
 
+cat "$root/fuzz/rules.dict" "$root/fuzz/qx.dict" >"$build/qx_rules.dict"
+# Fuzzed system texts name their conversion script by a path within the tree, as
+# the fixtures do.
+cd "$root"
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in "${targets[@]}"; do
@@ -28,7 +42,7 @@ for target in "${targets[@]}"; do
   findings="$build/findings/$target"
   log="$build/fuzz_$target.log"
   mkdir -p "$work" "$findings"
-  options=(-timeout=10 -rss_limit_mb=2048 -max_len=8192 -dict="$root/fuzz/rules.dict"
+  options=(-timeout=10 -rss_limit_mb=2048 -max_len=8192 -dict="$(dictionary "$target")"
            -artifact_prefix="$findings/")
   echo "fuzz_$target: replaying $(ls "$corpus" | wc -l) inputs, then fuzzing for ${seconds}s"
   if ! "$program" "${options[@]}" -runs=0 "$corpus" >"$log" 2>&1 ||
