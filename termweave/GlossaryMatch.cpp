@@ -4,6 +4,7 @@
 
 #include <boost/regex.hpp>
 
+#include "BoundedMatch.h"
 #include "GlossaryData.h"
 #include "GlossaryText.h"
 
@@ -21,17 +22,10 @@ const boost::regex DELAY_PATTERN("延时\\S+秒后\\S+");
 // rules that capture a whole delay phrase as one action would recurse forever.
 const int MAX_DELAY_NESTING = 16;
 
+
 bool isDelay(const std::string& phrase)
 {
-    return boost::regex_match(phrase, DELAY_PATTERN);
-}
-
-std::vector<std::string> capturesOf(const boost::smatch& match)
-{
-    std::vector<std::string> captures;
-    for (size_t i = 1; i < match.size(); ++i)
-        captures.push_back(match[i].matched ? match[i].str() : std::string());
-    return captures;
+    return BoundedMatch::whole(phrase, DELAY_PATTERN, nullptr);
 }
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
@@ -141,10 +135,9 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth)
 {
     try {
-        boost::smatch match;
-        if (!boost::regex_match(phrase, match, patterns.get(rule.pattern(road))))
+        std::vector<std::string> captures;
+        if (!BoundedMatch::whole(phrase, patterns.get(rule.pattern(road)), &captures))
             return std::string();
-        std::vector<std::string> captures = capturesOf(match);
         // A rule without captures has no action list to split: it converts the
         // delay phrase as a whole.
         if (!captures.empty() && isDelay(phrase)) {

@@ -1,7 +1,9 @@
 // The glossary engine over the example deployment's script and business data.
 // An input "rules\fphrases" brings its own rule JSON; without a form feed the whole
 // input is phrases for the example rules. Phrases are one per line; each is placed
-// for the script, then converted by the logic rules and by the token rules.
+// for the script, then converted by the logic rules and by the token rules. Every
+// phrase may cost each rule its whole matching budget, so an input converts a
+// statement's worth of phrases, not thousands.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -14,6 +16,8 @@
 using namespace TERMWEAVE;
 
 namespace {
+
+const int MaxPhrases = 16;
 
 void Drop(const std::string&, const std::string&) {}
 
@@ -51,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // Conversions go on after a refused start, as a host that ignores it would.
     std::istringstream lines(phrases);
     std::string phrase;
-    for (int place = 0; std::getline(lines, phrase); ++place) {
+    for (int place = 0; place < MaxPhrases && std::getline(lines, phrase); ++place) {
         engine.contextData("contextDataFunc",
                            "{\"CutType\":" + std::to_string(place % 3 - 1) + ",\"Pos\":" + std::to_string(place) + "}");
         std::string out;

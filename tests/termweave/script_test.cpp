@@ -131,6 +131,17 @@ TEST(TermweaveScript, TooComplexMatchIsAMatchingError)
     EXPECT_EQ(result.find("!术语转换匹配异常: "), 2u);
 }
 
+TEST(TermweaveScript, MatchWorkGrowsWithThePhraseAndThePatternNotWithTheirProduct)
+{
+    // The long alternative lifts the library's own bound far enough for the first
+    // alternative to try every way of reading the a's, 2^18 of them.
+    const std::string pattern = "(?:(?:a|a)*c|a*b|" + std::string(400, 'x') + ")";
+    Engine e(rules({rule(1, 0, pattern, "slow"), rule(2, 0, "a+b", "ab")}), TEMPLATE_SCRIPT);
+    std::string result = e.logic(std::string(18, 'a') + "b");
+    EXPECT_EQ(result.substr(0, 3), "ab!");
+    EXPECT_EQ(result.find("!术语转换匹配异常: "), 2u);
+}
+
 TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules)
 {
     Engine e(rules({rule(0, 0, "延时9秒后\\S+", "whole"), rule(1, 0, "延时(\\S+)秒后(\\S+)", "D[$1|$2]"),
