@@ -21,7 +21,14 @@ const boost::regex DELAY_PATTERN("延时\\S+秒后\\S+");
 // A delay phrase inside a delay phrase is converted through its own actions;
 // rules that capture a whole delay phrase as one action would recurse forever.
 const int MAX_DELAY_NESTING = 16;
-
+// Every rule of the delay-piece category may be tried on an action, and an action
+// may itself be a delay phrase: each level of nesting that fails multiplies the
+// tries by the number of rules. A phrase is therefore granted tries in proportion
+// to its rules and its length, which no phrase nesting without failures exceeds.
+size_t actionTriesFor(size_t rules, const std::string& phrase)
+{
+    return (rules + 1) * (phrase.size() + 1);
+}
 
 bool isDelay(const std::string& phrase)
 {
@@ -67,7 +74,8 @@ GlossaryMatch::GlossaryMatch(GlossaryData* owner)
     : owner(owner),
       scriptKind(SCRIPT_FILE_PATH),
       scriptText("./lua/GlossaryCover.lua"),
-      abandoned(false)
+      abandoned(false),
+      actionTries(0)
 {
 }
 
@@ -118,6 +126,7 @@ bool GlossaryMatch::runScript()
 std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 {
     abandoned = false;
+    actionTries = actionTriesFor(owner->rules().rules().size(), phrase);
     for (const auto& entry : owner->rules().rules()) {
         std::string result = convert(road, phrase, *entry.second, 0);
         std::string error = getGlobalString("g_errorStr");
@@ -167,6 +176,8 @@ std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& a
         const GlossaryList& rule = *entry.second;
         if (rule.category != GlossaryList::DELAY_PIECE_CATEGORY)
             continue;
+        if (!tryAction())
+            break;
         std::string converted = convert(road, action, rule, depth + 1);
         if (!converted.empty())
             return converted;
@@ -183,6 +194,17 @@ bool GlossaryMatch::enterDelay(int depth)
     abandoned = true;
     owner->logout(GLOSSARY_ERROR,
                   std::string(MATCH_ERROR) + "延时短语嵌套超过" + std::to_string(MAX_DELAY_NESTING) + "层\n");
+    return false;
+}
+
+bool GlossaryMatch::tryAction()
+{
+    if (actionTries > 0) {
+        --actionTries;
+        return true;
+    }
+    abandoned = true;
+    owner->logout(GLOSSARY_ERROR, std::string(MATCH_ERROR) + "延时短语的动作转换尝试次数超过上限\n");
     return false;
 }
 

@@ -39,6 +39,9 @@ private:
     std::string convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth);
     std::string convertAction(GlossaryRoad road, const std::string& action, int depth);
     bool enterDelay(int depth);
+    // Spends one try of a rule on a delay action; false, after logging, once the
+    // phrase has spent them all, which ends its conversion.
+    bool tryAction();
     bool replaceDelayActions(std::vector<std::string>& captures, int depth);
     bool describeDelayActions(const std::vector<std::string>& captures, int depth);
     std::string callLuaGlossary(const std::string& rule, const std::vector<std::string>& captures);
@@ -50,8 +53,10 @@ private:
     std::map<LUATYPE, std::string> scriptMap;
     std::map<DataSource, std::string> dataTables;
     PatternCache patterns;
-    // Set when delay phrases nest too deep; ends the conversion of the phrase.
+    // Set when delay phrases nest too deep or their actions spend every try;
+    // ends the conversion of the phrase.
     bool abandoned;
+    size_t actionTries;
 };
 
 } // namespace TERMWEAVE

@@ -179,6 +179,32 @@ TEST(TermweaveScript, NestedDelayPhrasesEndInsteadOfRecursingForever)
     EXPECT_EQ(e.logic("延时1秒后开灯、关灯"), "D[开灯、关灯]");
 }
 
+TEST(TermweaveScript, FailingNestedDelayActionsEndAfterTheirTries)
+{
+    // Three rules that each read any delay phrase, so every level of nesting above
+    // an action that nothing converts is tried three times over.
+    const std::string delay = "延时(\\d+)秒后(\\S+)";
+    const std::string counting = "actions = 0\n"
+                                 "function contextStartPos(v) end\n"
+                                 "function contextDelayFunc(v) end\n"
+                                 "function contextDelayPosFunc(v) actions = actions + 1 end\n";
+    Engine e(rules({rule(1, 1, delay, "$2"), rule(2, 1, delay, "$2"), rule(3, 1, delay, "$2")}),
+             counting + TEMPLATE_SCRIPT);
+    std::string phrase;
+    for (int level = 0; level < 8; ++level)
+        phrase += "延时1秒后";
+    phrase += "跳舞";
+    for (bool tokens : {false, true}) {
+        SCOPED_TRACE(tokens);
+        e.capture.messages.clear();
+        EXPECT_EQ(e.run(phrase, tokens), "!" + phrase + " 匹配失败");
+        EXPECT_EQ(e.count("术语转换匹配异常: 延时短语的动作转换尝试次数超过上限\n"), 1u);
+    }
+    // Each action placed for the script was tried at least once; the tries a phrase
+    // is granted grow with its rules and its length, where 3^8 were made before.
+    EXPECT_LE(std::stoul(e.engine.getGlobalString("actions")), (3 + 1) * (phrase.size() + 1));
+}
+
 TEST(TermweaveScript, TokenRoadTellsTheScriptWhereDelayActionsStand)
 {
     const std::string calls = "g_errorStr = ''\ncalls = ''\n"
