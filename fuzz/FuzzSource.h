@@ -6,8 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "LuaBudget.h"
-
 // A file of the source tree (examples, test fixtures). A target without its
 // fixture would fuzz nothing, so a missing or empty one ends the run.
 inline std::string ReadSource(const std::string& path)
@@ -18,14 +16,6 @@ inline std::string ReadSource(const std::string& path)
     if (!in || text.str().empty())
         std::abort();
     return text.str();
-}
-
-// A script that loops or grows must end with the budget error well inside the
-// fuzzer's time limit. The scripts of the examples and fixtures need a tiny share
-// of these limits.
-inline void LimitScriptsForFuzzing()
-{
-    TERMWEAVE::LuaBudget::setLimitsForTests({2000000, 16u * 1024u * 1024u});
 }
 
 #endif

@@ -9,12 +9,6 @@
 
 using namespace fuzz_home;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    LimitScriptsForFuzzing();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     std::map<QX_INTFILE_TYPE, std::string> request = HomeRequest();

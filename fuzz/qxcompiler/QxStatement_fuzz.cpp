@@ -126,12 +126,6 @@ bool PassesKeepContract(QXLanguageData& data, CLogicInfo& logic, bool tokenRoad)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    LimitScriptsForFuzzing();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     if (size == 0)

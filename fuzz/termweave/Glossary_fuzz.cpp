@@ -29,12 +29,6 @@ bool ConversionKeepsContract(GlossaryCover& engine, bool failed, const std::stri
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    LimitScriptsForFuzzing();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     static const std::string exampleRules = ReadSource("examples/glossary/rules.json");
