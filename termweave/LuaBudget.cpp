@@ -145,6 +145,14 @@ size_t LuaBudget::bytesLeft(lua_State* L)
     return self.limits.bytes - self.bytesUsed;
 }
 
+long long LuaBudget::instructionsLeft(lua_State* L)
+{
+    const LuaBudget& self = of(L);
+    if (self.instructionsSpent || self.instructionsUsed > self.limits.instructions)
+        return 0;
+    return self.limits.instructions - self.instructionsUsed;
+}
+
 void LuaBudget::setLimitsForTests(const Limits& limits)
 {
     configuredLimits() = limits;

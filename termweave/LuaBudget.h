@@ -46,6 +46,8 @@ public:
     // Raises the memory error unless a block of this size still fits.
     static void reserve(lua_State* L, size_t bytes);
     static size_t bytesLeft(lua_State* L);
+    // What the current call may still spend before charge raises.
+    static long long instructionsLeft(lua_State* L);
 
     // Lets the tests end hostile scripts quickly; interpreters started
     // afterwards use these limits.

@@ -11,6 +11,7 @@ extern "C" {
 
 #include "JsonBound.h"
 #include "LuaBudget.h"
+#include "LuaPatternFunctions.h"
 
 namespace TERMWEAVE {
 
@@ -213,16 +214,19 @@ int LuaSandbox::open(lua_State* L)
         lua_pop(L, 1);
     }
     lua_pushglobaltable(L);
-    removeFields(L, -1, BASE_REMOVED);
-    guard(L, -1, BASE_CHECKS);
+    int globals = lua_gettop(L);
+    removeFields(L, globals, BASE_REMOVED);
+    guard(L, globals, BASE_CHECKS);
     lua_pushcfunction(L, requireOpened);
-    lua_setfield(L, -2, "require");
-    lua_getfield(L, -1, LUA_OSLIBNAME);
+    lua_setfield(L, globals, "require");
+    lua_getfield(L, globals, LUA_OSLIBNAME);
     keepFields(L, -1, OS_KEPT);
-    lua_getfield(L, -2, LUA_COLIBNAME);
+    lua_getfield(L, globals, LUA_COLIBNAME);
     guard(L, -1, COROUTINE_CHECKS);
-    lua_getfield(L, -3, CJSON);
+    lua_getfield(L, globals, CJSON);
     guardCjson(L, -1);
+    lua_getfield(L, globals, LUA_STRLIBNAME);
+    LuaPatternFunctions::install(L, -1);
     lua_settop(L, 0);
     return 0;
 }

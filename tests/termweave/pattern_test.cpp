@@ -1,0 +1,251 @@
+// The sandbox's find, match, gmatch and gsub against Lua's own, call by call:
+// generated patterns and subjects over a small alphabet, with every feature of
+// the pattern language, malformed patterns and bad arguments among them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <lua5.3/lua.hpp>
+
+#include "LuaBudget.h"
+#include "LuaSandbox.h"
+
+using TERMWEAVE::LuaBudget;
+using TERMWEAVE::LuaSandbox;
+
+namespace {
+
+// Prints what a call gave (or its error) as text both interpreters can compare.
+const char* const HARNESS = R"(
+local function show(ok, ...)
+  local out = {tostring(ok)}
+  for i = 1, select('#', ...) do
+    local v = select(i, ...)
+    out[#out + 1] = (math.type(v) or type(v)) .. ':' .. tostring(v)
+  end
+  return table.concat(out, '|')
+end
+local function all(iterator)
+  local out = {}
+  for a, b in iterator do
+    out[#out + 1] = tostring(a) .. ',' .. tostring(b)
+    if #out > 40 then break end
+  end
+  return table.concat(out, ';')
+end
+lookup = {a = 'T', b = false, ab = 7, ['('] = {}}
+function replace(first, ...)
+  if first == 'b' then return false end
+  if first == '(' then return {} end
+  return '<' .. table.concat({tostring(first), ...}, ',') .. '>'
+end
+function run(call) return show(pcall(call)) end
+function runAll(call) return show(pcall(function() return all(call()) end)) end
+)";
+
+class Interpreter {
+public:
+    explicit Interpreter(bool sandboxed)
+    {
+        if (sandboxed) {
+            L = budget.newState();
+            lua_pushcfunction(L, LuaSandbox::open);
+            lua_call(L, 0, 0);
+        } else {
+            L = luaL_newstate();
+            luaL_openlibs(L);
+        }
+        luaL_dostring(L, HARNESS);
+    }
+    ~Interpreter() { lua_close(L); }
+
+    // `call` is an expression; `iterated` runs it as a for loop's iterator.
+    std::string run(const std::string& call, bool iterated)
+    {
+        budget.startCall(L);
+        std::string chunk =
+            std::string("return ") + (iterated ? "runAll" : "run") + "(function() return " + call + " end)";
+        if (luaL_dostring(L, chunk.c_str()) != LUA_OK)
+            return std::string("harness: ") + lua_tostring(L, -1);
+        size_t length = 0;
+        const char* text = lua_tolstring(L, -1, &length);
+        std::string shown(text, length);
+        lua_settop(L, 0);
+        return shown;
+    }
+
+private:
+    LuaBudget budget;
+    lua_State* L;
+};
+
+// A Lua string literal holding any bytes.
+std::string quoted(const std::string& bytes)
+{
+    std::string out = "\"";
+    char escaped[5];
+    for (unsigned char c : bytes) {
+        std::snprintf(escaped, sizeof escaped, "\\%03u", c);
+        out += std::isalpha(c) ? std::string(1, static_cast<char>(c)) : escaped;
+    }
+    return out + "\"";
+}
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : random(seed) {}
+
+    std::string subject()
+    {
+        static const std::string alphabet = "aaabb()1 .%";
+        std::string text;
+        for (int n = below(11); n > 0; --n)
+            text += alphabet[below(static_cast<int>(alphabet.size()))];
+        return text;
+    }
+
+    std::string pattern()
+    {
+        std::string text = below(4) == 0 ? "^" : "";
+        text += items(below(5), 2);
+        if (below(6) == 0)
+            text += "$";
+        if (below(8) == 0)
+            text += pick(MALFORMED);
+        return text;
+    }
+
+    std::string replacement() { return pick(REPLACEMENTS); }
+    std::string count() { return pick(COUNTS); }
+    std::string start() { return pick(STARTS); }
+    bool oneIn(int n) { return below(n) == 0; }
+
+private:
+    std::string items(int n, int nesting)
+    {
+        std::string text;
+        for (; n > 0; --n) {
+            if (nesting > 0 && below(5) == 0)
+                text += "(" + items(below(3), nesting - 1) + ")";
+            else
+                text += pick(ATOMS) + pick(QUANTIFIERS);
+        }
+        return text;
+    }
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+    std::string pick(const std::vector<std::string>& from) { return from[below(static_cast<int>(from.size()))]; }
+
+    const std::vector<std::string> ATOMS = {
+        "a",     "b",      ".",      "%a",    "%d",  "%s",   "%W",   "%p",   "%.",   "%%",
+        "[ab]",  "[^a]",   "[a-c]",  "[%a.]", "[]]", "[^]]", "[a-]", "%b()", "%bab", "%baa",
+        "%f[a]", "%f[%s]", "%f[^a]", "%1",    "%2",  "()",   "(",    "$",    "^",    "-",
+    };
+    const std::vector<std::string> QUANTIFIERS = {"", "", "", "*", "+", "-", "?"};
+    const std::vector<std::string> MALFORMED = {"%",   "[a", "[^", "[%", "%b", "%ba", "%f",
+                                                "%fa", ")",  "(",  "%0", "%9", "(()"};
+    const std::vector<std::string> REPLACEMENTS = {"\"x\"",  "\"%0\"", "\"%1\"", "\"<%1%2>\"", "\"%%\"",  "\"%\"",
+                                                   "\"%a\"", "\"\"",   "5",      "lookup",     "replace", "replace"};
+    const std::vector<std::string> COUNTS = {"", "", "", ", 0", ", 1", ", 2", ", -1"};
+    const std::vector<std::string> STARTS = {"", ", 1", ", 2", ", 5", ", 12", ", -1", ", -3", ", -20", ", 0"};
+
+    std::mt19937 random;
+};
+
+struct Differences {
+    void compare(Interpreter& lua, Interpreter& ours, const std::string& call, bool iterated = false)
+    {
+        ++calls;
+        std::string expected = lua.run(call, iterated);
+        std::string actual = ours.run(call, iterated);
+        if (expected != actual && ++count <= 20)
+            ADD_FAILURE() << call << "\n  Lua:  " << expected << "\n  ours: " << actual;
+    }
+    int calls = 0;
+    int count = 0;
+};
+
+TEST(TermweavePattern, GeneratedCallsGiveWhatLuaGives)
+{
+    Interpreter lua(false);
+    Interpreter ours(true);
+    Generator generate(20261213);
+    Differences differences;
+    for (int i = 0; i < 6000; ++i) {
+        std::string pattern = quoted(generate.pattern());
+        for (int j = 0; j < 3; ++j) {
+            std::string subject = quoted(generate.subject());
+            std::string start = generate.start();
+            differences.compare(lua, ours,
+                                "string.find(" + subject + ", " + pattern + start +
+                                    (generate.oneIn(4) ? start.empty() ? ", 1, true" : ", true" : "") + ")");
+            differences.compare(lua, ours, "string.match(" + subject + ", " + pattern + start + ")");
+            differences.compare(lua, ours, "string.gmatch(" + subject + ", " + pattern + ")", true);
+            differences.compare(lua, ours,
+                                "string.gsub(" + subject + ", " + pattern + ", " + generate.replacement() +
+                                    generate.count() + ")");
+        }
+    }
+    EXPECT_EQ(differences.count, 0) << "of " << differences.calls << " calls";
+}
+
+// Calls at the limits of captures and nesting, with other argument types, and
+// on subjects too long for the generator.
+TEST(TermweavePattern, CallsAtTheLimitsGiveWhatLuaGives)
+{
+    const std::vector<std::string> calls = {
+        "string.find(string.rep('a', 300), string.rep('a?', 199))",
+        "string.find(string.rep('a', 300), string.rep('a?', 200))",
+        "string.find(string.rep('a', 300), string.rep('a?', 201))",
+        "string.find(string.rep('a', 300), string.rep('a*', 250))",
+        "string.match('ab', string.rep('(', 32) .. 'a' .. string.rep(')', 32))",
+        "string.match('ab', string.rep('(', 33) .. 'a' .. string.rep(')', 33))",
+        "string.match('ab', string.rep('()', 32))",
+        "string.match('ab', string.rep('()', 33))",
+        "string.gsub('abc', '%w', '%2')",
+        "string.gsub('abc', '(%w)', '%2')",
+        "string.gsub('abc', '', '-')",
+        "string.gsub('abc', '%w*', '-')",
+        "string.gsub('hello world', '(o)', '[%1]', 1)",
+        "string.gsub('abc', '%w', {a = 1, b = true})",
+        "string.gsub('abc', '%w', function() return 1.5 end)",
+        "string.gsub('a\\0b', '%z', 'Z')",
+        "string.gsub('a\\0b', '\\0', 'Z')",
+        "string.find('a\\0b', 'b\\0?')",
+        "string.find('a\\0b.c', '\\0b.', 1, true)",
+        "string.find('a\\0b.c', '[\\0]')",
+        "string.match('\\200\\255x', '[\\128-\\255]+')",
+        "string.match('caf\\195\\169 x', '%a+')",
+        "string.match(' \\t\\n\\v\\f\\rx', '%s*()')",
+        "string.match('THE (quick) fox', '%f[%a]%a+%f[%A]')",
+        "string.match('[[x]]', '%[(%b[])%]')",
+        "string.find(12345, 34)",
+        "string.find(12345, '3(4)')",
+        "string.gsub(12345, 3, 9.5)",
+        "string.find('abc', 'b', 2.0)",
+        "string.find('abc', 'b', 2.5)",
+        "string.find(nil, 'a')",
+        "string.find('a', {})",
+        "string.gsub('a', 'a')",
+        "string.gsub('a', 'a', 'b', 'many')",
+        "string.gsub('a', 'a', 'b', 1.5)",
+        "string.gsub('a', 'a', true)",
+        "string.gmatch('a')",
+        "('x'):find('x', 1, nil)",
+        "('abc'):match('^(a)(b)()')",
+        "string.rep('a', 5000):find('.-b')",
+        "string.rep('ab', 3000):gsub('(a)(b)', '%2%1')",
+    };
+    Interpreter lua(false);
+    Interpreter ours(true);
+    Differences differences;
+    for (const std::string& call : calls)
+        differences.compare(lua, ours, call);
+    for (const char* iterated : {"string.gmatch('abc', '^a')", "string.gmatch('a,b,,c', '([^,]*)')",
+                                 "string.gmatch('one two', '()(%a+)')", "string.gmatch('x', '(')"})
+        differences.compare(lua, ours, iterated, true);
+}
+
+} // namespace
