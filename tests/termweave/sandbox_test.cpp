@@ -103,6 +103,33 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
     }
 }
 
+// Lua's own matcher would backtrack through these for hours.
+TEST_F(TermweaveSandbox, BacktrackingPatternsEndWithTheBudgetError)
+{
+    const std::string prelude = "local s = string.rep('a', 100000) local lazy = string.rep('a-', 20) .. 'b' ";
+    const std::vector<Hostile> cases = {
+        {"find", "s:find(lazy)", SPENT},
+        {"find from the middle", "s:find(lazy, -50000)", SPENT},
+        {"match of greedy items", "s:match(string.rep('a*', 20) .. 'b')", SPENT},
+        {"gmatch", "for x in s:gmatch(lazy) do end", SPENT},
+        {"gsub with a text", "s:gsub(lazy, 'x')", SPENT},
+        {"gsub with a function", "s:gsub('(a-)b', function(x) return x end)", SPENT},
+        {"gsub with a table", "s:gsub('(a*)%1b', {})", SPENT},
+        {"back references", "s:find('(a*)%1%1b')", SPENT},
+        {"unclosed balances", "string.rep('(', 100000):find('%b()')", SPENT},
+        {"catching the budget error", "while true do pcall(string.find, s, lazy) end", SPENT},
+        {"each call within the budget, the loop not", "while true do s:find('a-b', -100) end", SPENT},
+        // A long near match is no longer quadratic: it ends, within the budget.
+        {"plain near match",
+         "assert(s:rep(5):find(s .. 'b', 1, true) == nil and s:rep(5):find(s .. 'b') == nil) error('done', 0)",
+         PCALL_FAILED + "done"},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(outcome(prelude + c.script), c.error);
+    }
+}
+
 TEST_F(TermweaveSandbox, WhatAScriptMayUse)
 {
     GlossaryCover engine;
@@ -144,8 +171,9 @@ TEST_F(TermweaveSandbox, EngineGoesOnAfterALimit)
 }
 
 // The limits in force outside the tests end a script too.
-TEST(TermweaveSandboxLimits, RealLimitsEndAnEndlessLoopAndAHugeBlock)
+TEST(TermweaveSandboxLimits, RealLimitsEndAnEndlessLoopAHugeBlockAndABacktrackingPattern)
 {
     EXPECT_EQ(outcome("while true do end"), SPENT);
+    EXPECT_EQ(outcome("string.rep('a', 100000):find(string.rep('a-', 20) .. 'b')"), SPENT);
     EXPECT_EQ(outcome("local s = string.rep('x', 300 << 20)"), NO_MEMORY);
 }
