@@ -129,9 +129,10 @@ bool isMatcherEscape(char kind)
     return kind == 'b' || kind == 'f' || isDigit(kind);
 }
 
-bool isQuantifier(char c, const char* which)
+// The quantifiers that let an item match nothing.
+bool mayBeAbsent(char quantifier)
 {
-    return c != '\0' && std::strchr(which, c) != nullptr;
+    return quantifier == '*' || quantifier == '?' || quantifier == '-';
 }
 
 } // namespace
@@ -168,11 +169,9 @@ void LuaPattern::allow(long long allowance)
     stepsLeft = stepsGiven = allowance;
 }
 
-void LuaPattern::step(long long count)
+void LuaPattern::spent()
 {
-    stepsLeft -= count;
-    if (stepsLeft < 0)
-        throw Stop{SPENT};
+    throw Stop{SPENT};
 }
 
 void LuaPattern::malformed(const char* text)
@@ -230,7 +229,7 @@ const char* LuaPattern::matchItems(const char* s, const char* p)
         const char* itemEnd = endOfItem(p);
         char quantifier = at(itemEnd);
         if (!matchesOne(s, p, itemEnd)) {
-            if (!isQuantifier(quantifier, "*?-"))
+            if (!mayBeAbsent(quantifier))
                 return nullptr;
             p = itemEnd + 1;
             continue;

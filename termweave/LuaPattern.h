@@ -65,7 +65,13 @@ private:
     bool matchesOne(const char* s, const char* p, const char* itemEnd);
     const char* endOfItem(const char* p);
     char at(const char* p) const { return p < patternEnd ? *p : '\0'; }
-    void step(long long count = 1);
+    void step(long long count = 1)
+    {
+        stepsLeft -= count;
+        if (stepsLeft < 0)
+            spent();
+    }
+    [[noreturn]] void spent();
     [[noreturn]] void malformed(const char* text);
     [[noreturn]] void badCaptureIndex(int index);
 
