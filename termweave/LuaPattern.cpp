@@ -61,10 +61,10 @@ struct ClassRow {
     bool (*has)(int);
 };
 
+// 'z' is kept from Lua 5.1, as Lua 5.3 keeps it.
 const ClassRow CLASSES[] = {
     {'a', isAlpha}, {'c', isControl}, {'d', isDigit}, {'g', isGraph},    {'l', isLower}, {'p', isPunct},
-    {'s', isSpace}, {'u', isUpper},   {'w', isAlnum}, {'x', isHexDigit}, {'z', isZero}, // kept from Lua 5.1, as Lua 5.3
-                                                                                        // keeps it
+    {'s', isSpace}, {'u', isUpper},   {'w', isAlnum}, {'x', isHexDigit}, {'z', isZero},
 };
 
 // Every byte's classes as bits, one bit per row above, so that a class test
