@@ -116,9 +116,11 @@ void LuaBudget::raiseSpent(lua_State* L)
 void LuaBudget::charge(lua_State* L, long long instructions)
 {
     LuaBudget& self = of(L);
-    self.instructionsUsed += instructions;
-    if (self.instructionsSpent || self.instructionsUsed > self.limits.instructions)
+    // Compared before it is added: a charge may stand for more work than the
+    // count can hold.
+    if (self.instructionsSpent || instructions > self.limits.instructions - self.instructionsUsed)
         raiseSpent(L);
+    self.instructionsUsed += instructions;
 }
 
 void LuaBudget::chargeNewThread(lua_State* L)

@@ -122,16 +122,63 @@ int depthWithinDefault(lua_State* L)
     return 0;
 }
 
+bool isEmptyText(lua_State* L, int arg)
+{
+    return lua_type(L, arg) == LUA_TSTRING && lua_rawlen(L, arg) == 0;
+}
+
+// An empty text repeated grows no memory, so the repetitions, which run in C
+// where no instruction is counted, are charged: string.rep("", 1e15) would
+// otherwise loop for days.
+int chargedEmptyRepeat(lua_State* L)
+{
+    int isInteger = 0;
+    lua_Integer copies = lua_tointegerx(L, 2, &isInteger);
+    if (isInteger && copies > 0 && isEmptyText(L, 1) && (lua_isnoneornil(L, 3) || isEmptyText(L, 3)))
+        LuaBudget::charge(L, copies);
+    return 0;
+}
+
+// Moving empty places grows no memory either: one instruction per place.
+int chargedMove(lua_State* L)
+{
+    int firstIsInteger = 0;
+    int lastIsInteger = 0;
+    lua_Integer first = lua_tointegerx(L, 2, &firstIsInteger);
+    lua_Integer last = lua_tointegerx(L, 3, &lastIsInteger);
+    if (!firstIsInteger || !lastIsInteger || last < first)
+        return 0;
+    lua_Unsigned span = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first);
+    LuaBudget::charge(
+        L, span < static_cast<lua_Unsigned>(LUA_MAXINTEGER) ? static_cast<long long>(span) + 1 : LUA_MAXINTEGER);
+    return 0;
+}
+
 const Check BASE_CHECKS[] = {
     {"load", textChunksOnly}, {"setmetatable", noFinalizer}, {"collectgarbage", boundedCollection}};
+const Check STRING_CHECKS[] = {{"rep", chargedEmptyRepeat}};
+const Check TABLE_CHECKS[] = {{"move", chargedMove}};
 const Check COROUTINE_CHECKS[] = {{"create", chargedThread}, {"wrap", chargedThread}};
 const Check CJSON_CHECKS[] = {
     {"encode", encodedSizeFits}, {"encode_max_depth", depthWithinDefault}, {"decode_max_depth", depthWithinDefault}};
+
+bool hasUpvalues(lua_State* L, int function)
+{
+    if (lua_getupvalue(L, function, 1) == nullptr)
+        return false;
+    lua_pop(L, 1);
+    return true;
+}
 
 // Upvalue 1 the guarded function, upvalue 2 its check.
 int checkedCall(lua_State* L)
 {
     lua_tocfunction(L, lua_upvalueindex(2))(L);
+    // A C function that needs no upvalues of its own runs as this call, so
+    // that its errors name it as the script called it.
+    lua_CFunction guarded = lua_tocfunction(L, lua_upvalueindex(1));
+    if (guarded != nullptr && !hasUpvalues(L, lua_upvalueindex(1)))
+        return guarded(L);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -227,6 +274,9 @@ int LuaSandbox::open(lua_State* L)
     guardCjson(L, -1);
     lua_getfield(L, globals, LUA_STRLIBNAME);
     LuaPatternFunctions::install(L, -1);
+    guard(L, -1, STRING_CHECKS);
+    lua_getfield(L, globals, LUA_TABLIBNAME);
+    guard(L, -1, TABLE_CHECKS);
     lua_settop(L, 0);
     return 0;
 }

@@ -61,6 +61,9 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
         {"catching the budget error", "while true do pcall(function() while true do end end) end", SPENT},
         {"a new coroutine for every step", "while true do coroutine.wrap(function() for i = 1, 900 do end end)() end",
          SPENT},
+        // Loops in C that grow no memory.
+        {"repeating an empty text", "string.rep('', 1e15)", SPENT},
+        {"moving empty places", "table.move({}, 1, math.maxinteger, 2)", SPENT},
         {"full collections on a large heap",
          "local keep = {} for i = 1, 50000 do keep[i] = {} end while true do collectgarbage() end", SPENT},
         // Finalizers run where no instruction is counted.
@@ -141,11 +144,12 @@ TEST_F(TermweaveSandbox, WhatAScriptMayUse)
                    "  os.difftime(2, 1), coroutine.wrap(function() return 'co' end)(),\n"
                    "  load('return 7')(), require('string').lower('B'),\n"
                    "  cjson.encode({1}), cjson.new().decode('[2]')[1], collectgarbage('count') > 0 and 'gc' or '',\n"
-                   "  #cjson.encode({string.rep('/', 1 << 20)})\n"
+                   "  #cjson.encode({string.rep('/', 1 << 20)}),\n"
+                   "  string.rep('', 3) .. string.rep('r', 2, ''), table.move({'m', 'v'}, 1, 2, 1, {})[2]\n"
                    "}, ',')\n")))
         << lastError(engine);
     // A text of 2 MB encoded within an 8 MB ceiling: the bound is no refusal of ordinary text.
-    EXPECT_EQ(engine.getGlobalString("parts"), "A,2,我,number,number,string,1.0,co,7,b,[1],2.0,gc,2097156");
+    EXPECT_EQ(engine.getGlobalString("parts"), "A,2,我,number,number,string,1.0,co,7,b,[1],2.0,gc,2097156,rr,v");
 }
 
 TEST_F(TermweaveSandbox, EngineGoesOnAfterALimit)
