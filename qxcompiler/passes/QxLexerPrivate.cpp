@@ -27,8 +27,10 @@ bool IsStructural(const std::string& text)
 // One statement being cut: the wide text, the place of the scan, the word being
 // collected and the tokens made so far.
 struct QxLexer::QxLexerPrivate::Scan {
-    Scan(const std::wstring& wide, int logicNo, int srcRow, int row, std::vector<CToken*>& tokens)
+    Scan(const std::wstring& wide, std::vector<uint64_t> prefixes, int logicNo, int srcRow, int row,
+         std::vector<CToken*>& tokens)
         : wide(wide),
+          prefixes(std::move(prefixes)),
           logicNo(logicNo),
           srcRow(srcRow),
           row(row),
@@ -37,6 +39,7 @@ struct QxLexer::QxLexerPrivate::Scan {
     }
 
     const std::wstring& wide;
+    const std::vector<uint64_t> prefixes; // for the operator words
     int logicNo;
     int srcRow;
     int row;
@@ -77,9 +80,7 @@ QxLexer::QxLexerPrivate::QxLexerPrivate(QXLanguageData* data) : data(data)
         operators.push_back(define);
         names.insert(define->name);
         matchTexts.insert(define->logicRegularMatch);
-        const std::wstring name = CStringUtil::String2WString(define->name);
-        if (!name.empty())
-            lengthByInitial.emplace(CStringUtil::WString2String(name.substr(0, 1)), name.size());
+        words.Add(define->name);
     }
 }
 
@@ -101,7 +102,7 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
                                       std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
 {
     const std::wstring wide = CStringUtil::String2WString(text);
-    Scan scan(wide, logicNo, srcRow, row, tokens);
+    Scan scan(wide, words.PrefixHashes(wide), logicNo, srcRow, row, tokens);
     while (scan.at < wide.size()) {
         scan.character = CStringUtil::WString2String(wide.substr(scan.at, 1));
         for (CutRule rule : CutRules)
@@ -127,18 +128,13 @@ bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 // that, the character alone may be an operator name.
 bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
 {
-    const auto candidate = lengthByInitial.find(scan.character);
-    if (candidate == lengthByInitial.end())
-        return false;
-    const size_t length = candidate->second;
-    if (scan.at + length <= scan.wide.size()) {
-        const std::string read = CStringUtil::WString2String(scan.wide.substr(scan.at, length));
-        if (GetOperator(read)) {
-            scan.CloseWord(TOKEN_TYPE_WORD);
-            scan.Append(read, scan.at, TOKEN_TYPE_WORD, GLOSSARY_OPERATOR);
-            scan.at += length;
-            return true;
-        }
+    const size_t length = words.WordAt(scan.wide, scan.prefixes, scan.at);
+    if (length > 0) {
+        scan.CloseWord(TOKEN_TYPE_WORD);
+        scan.Append(CStringUtil::WString2String(scan.wide.substr(scan.at, length)), scan.at, TOKEN_TYPE_WORD,
+                    GLOSSARY_OPERATOR);
+        scan.at += length;
+        return true;
     }
     if (!GetOperator(scan.character))
         return false;

@@ -3,11 +3,11 @@
 
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "passes/QxLexer.h"
+#include "passes/QxOperatorWords.h"
 
 namespace QuixaLanugage {
 
@@ -48,9 +48,7 @@ private:
     bool CutBlank(Scan& scan) const;
     bool CollectWordCharacter(Scan& scan) const;
 
-    // Facts of the operator list, looked up once per character: for each first
-    // character, the length in characters of the first name that begins with it.
-    std::unordered_map<std::string, size_t> lengthByInitial;
+    QxOperatorWords words;
     std::unordered_set<std::string> names;
     std::unordered_set<std::string> matchTexts;
 };

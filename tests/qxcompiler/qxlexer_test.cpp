@@ -89,6 +89,51 @@ TEST(QxLexerTests, CutsStatementsIntoTokensAndBlanks)
     }
 }
 
+// Operator words that share initials and lengths, or repeat one character: the
+// statements below read near-misses at every position.
+TEST(QxLexerTests, OperatorWordsAreFoundWhereverTheFirstNameOfTheirInitialSaysToRead)
+{
+    const std::string defines = Defines({
+        Define(1, 0, "同时", "同时", ";"),
+        Define(2, 0, "同样", "同样", ";"),
+        Define(3, 0, "如果那么", "如果那么", "?"),
+        Define(4, 0, "如果", "如果", "?"),
+        Define(5, 0, "甲甲甲甲乙", "甲甲甲甲乙", "&&"),
+        Define(6, 0, "甲", "甲", "&&"),
+        Define(7, 0, "且", "且", "&&"),
+        Define(8, 0, "aab", "aab", "||"),
+        Define(9, 0, "ab", "ab", "||"),
+        Define(10, 0, "x", "y", "||"),
+        Define(11, 0, "如", "如$", "?"),
+    });
+    const struct {
+        std::string text;
+        std::string tokens;
+    } cases[] = {
+        // Another name of the same initial and length is spelled as well.
+        {"A同样B", "A(0,0,-1) 同样(1,0,0) B(3,2,-1)"},
+        // A shorter name behind a longer first one is never read; the character alone
+        // may still be a name, of the operator class only where its match text is itself.
+        {"如果z", "如(0,0,-1) 果z(1,2,-1)"},
+        {"如果那么z", "如果那么(0,0,0) z(4,2,-1)"},
+        {"甲甲甲甲甲甲乙", "甲(0,0,0) 甲(1,0,0) 甲甲甲甲乙(2,0,0)"},
+        {"甲甲甲", "甲(0,0,0) 甲(1,0,0) 甲(2,0,0)"},
+        {"且且", "且(0,0,0) 且(1,0,0)"},
+        {"aaab", "a(0,0,-1) aab(1,0,0)"},
+        {"abab", "abab(0,2,-1)"},
+        // A first name of one character is read as a word of its own, whatever its match text.
+        {"axb", "a(0,0,-1) x(1,0,0) b(2,2,-1)"},
+        {"同 时", "同(0,2,-1) 时(2,2,-1)"},
+    };
+    for (const auto& c : cases) {
+        GlossaryData glossary(defines);
+        Lexed lexed;
+        Lex(glossary, c.text, lexed);
+        ASSERT_EQ(lexed.tokens.size(), 1u);
+        EXPECT_EQ(Dump(lexed.tokens[0]), c.tokens) << c.text;
+    }
+}
+
 TEST(QxLexerTests, EveryTokenCarriesTheStatementRowAndNumber)
 {
     GlossaryData glossary(kDefines);
