@@ -1,0 +1,340 @@
+// The home-automation compiler on generated projects of 50, 500 and 5,000
+// statements over the example home: half of them glossary phrases, half rule
+// language, spread over five output groups. The lower compiler alone compiles
+// the rule-language texts the same project yields, and the counter "vs_lower" of
+// a QXCompile run is its time over the lower compile's at the same size. The
+// glossary engine's start is taken apart (interpreter, script, business data),
+// its conversion is counted per phrase, and a data load shows what one request
+// pays before its first pass.
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Compiler.h"
+#include "GlossaryCover.h"
+#include "QXCompiler.h"
+#include "data/LanguageData.h"
+
+using namespace QuixaLanugage;
+
+namespace {
+
+using Request = std::map<QX_INTFILE_TYPE, std::string>;
+using Outputs = std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>;
+
+constexpr int kGroups = 5;
+const char kScript[] = "examples/home/convert.lua";
+
+std::string ReadFile(const std::string& relative)
+{
+    std::ifstream in(std::string(QX_SOURCE_DIR) + "/" + relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+}
+
+// Statement i as "condition|result": the even ones are phrases of the example's
+// glossary rules, the odd ones rule language; the numbers move with i so that no
+// two neighbours are copies.
+std::string Statement(int i)
+{
+    const std::string n = std::to_string(i);
+    const std::string phrases[] = {
+        "卧室人感是有人且夜间时段|打开卧室灯",
+        "室温高于" + std::to_string(20 + i % 10) + "|把空调设为制冷同时关闭窗帘",
+        "离家场景生效|关闭客厅所有灯同时关闭卧室灯",
+        "窗帘是开|执行回家场景",
+        "室温低于" + std::to_string(10 + i % 6) + "|把空调设为制热同时通知室温过低",
+        "卧室人感是无人|延时" + std::to_string(1 + i % 600) + "秒同时关闭卧室灯",
+        "客厅灯是开|把灯光调到柔和",
+    };
+    const std::string rules[] = {
+        "室温>=" + std::to_string(i % 40) + "|空调=制冷",
+        "客厅亮度<" + std::to_string(i % 100) + "|客厅灯=1;客厅筒灯=1",
+        "卧室人感==1&&室温>" + std::to_string(i % 30) + "|卧室灯=1;空调=2",
+        "当前场景==" + std::to_string(i % 3) + "|客厅筒灯=0",
+        "窗帘==0?室温<" + std::to_string(i % 25) + "|延时(" + std::to_string(i % 60) + ");窗帘=100",
+    };
+    const int k = i / 2;
+    return i % 2 == 0 ? phrases[k % 7] : rules[k % 5];
+}
+
+// The example's request with its statements replaced by `count` generated ones in
+// five groups, and limits that let the largest size through.
+Request Project(int count)
+{
+    std::string user = ReadFile("examples/home/user.txt");
+    user = user.substr(0, user.find("<<语句表>>")) + "<<语句表>>\n语句编号|条件|结果\n";
+    std::vector<std::string> groups(kGroups);
+    for (int i = 1; i <= count; ++i) {
+        user += std::to_string(i) + "|" + Statement(i) + "\n";
+        std::string& list = groups[i % kGroups];
+        list += (list.empty() ? "" : ",") + std::to_string(i);
+    }
+    std::string project = ReadFile("examples/home/project.json");
+    // Above 500 statements only the limit 0 (none) lets a project through.
+    Replace(project, "\"QX_CONFIG_MAX_LOGICCOUNT\": 100",
+            "\"QX_CONFIG_MAX_LOGICCOUNT\": " + std::string(count > 500 ? "0" : "500"));
+    Replace(project, "\"QX_CONFIG_MAX_LOGIC_TRIGGERED\": 50", "\"QX_CONFIG_MAX_LOGIC_TRIGGERED\": 100000");
+    Replace(project, "\"QX_CONFIG_MAX_YLCSEGBYTES\": 65536", "\"QX_CONFIG_MAX_YLCSEGBYTES\": 0");
+    Replace(project, "\"QX_CONFIG_MAX_ALL_YLCSEGBYTES\": 131072", "\"QX_CONFIG_MAX_ALL_YLCSEGBYTES\": 0");
+    std::string lists;
+    for (int g = 0; g < kGroups; ++g)
+        lists += std::string(g ? "," : "") + "{\"ylcId\": \"g" + std::to_string(g) + "\", \"logicNoList\": [" +
+            groups[g] + "]}";
+    const size_t open = project.find("\"YlcFileInfo\": [") + 16;
+    project.replace(open, project.find("\n    ]", open) - open, lists);
+    std::string system = ReadFile("examples/home/system.json");
+    Replace(system, kScript, std::string(QX_SOURCE_DIR) + "/" + kScript);
+    return {{QX_FILE_TYPE_USER, user}, {QX_FILE_TYPE_PROJECT, project}, {QX_FILE_TYPE_SYSTEM, system}};
+}
+
+void Silent(const std::string&, QXCompileLogInfo*, void*) {}
+void SilentLower(const std::string&, const LanugageV4::CCompileLogInfo*, void*) {}
+
+// One request on a fresh compiler, as a host makes it; the error text is empty on
+// success, and `texts` receives the groups' rule-language texts when asked for.
+std::string CompileOnce(const Request& request, std::vector<std::string>* texts = nullptr)
+{
+    QXCompiler compiler;
+    compiler.SetLogout("bench", Silent, nullptr);
+    Outputs out;
+    const bool compiled = compiler.QXCompile(request, out);
+    for (auto& [type, files] : out)
+        for (QXFileInfo* file : files) {
+            if (texts && type == QX_FILE_TYPE_TXT && file)
+                texts->emplace_back(file->getData(), file->getDataSize());
+            delete file;
+        }
+    if (compiled)
+        return std::string();
+    QXCompileLogInfo* err = compiler.GetErr();
+    return err ? err->LogToString() : "compile failed";
+}
+
+// The settings QXCompile hands the lower compiler for the generated project.
+std::map<YConfigType, std::string> LowerConfig()
+{
+    return {
+        {Y_CONFIG_VM_FILE_TYPE, "0"},           {Y_CONFIG_VM_FILE_VERSION, "4.1"},        {Y_CONFIG_LOGOUT_LEVEL, "1"},
+        {Y_CONFIG_MAX_LOGIC_SEG_BYTES, "1024"}, {Y_CONFIG_MAX_LOGIC_TRIGGERED, "100000"}, {Y_CONFIG_LOGIC_NO, "0"}};
+}
+
+bool LowerCompileOnce(std::string& text)
+{
+    LanugageV4::CCompiler compiler;
+    compiler.SetLogout("bench", SilentLower, nullptr);
+    std::map<YConfigType, std::string> config = LowerConfig();
+    compiler.SetConfig(config);
+    _YFile in;
+    in.data = &text[0];
+    in.length = static_cast<uint32_t>(text.size());
+    std::map<Y_FILE_TYPE, _YFile> out;
+    const bool compiled = compiler.Compile(in, out);
+    for (auto& entry : out)
+        std::free(entry.second.data);
+    return compiled;
+}
+
+// CPU time of this thread: the ratio should not move with the load of the machine.
+double Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double SecondsPerStatement(const benchmark::State& state, double seconds)
+{
+    return seconds / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
+}
+
+// The lower compile's time per statement at each size, filled by its runs, which are registered first.
+std::map<int64_t, double> g_lowerSecondsPerStatement;
+
+void BM_LowerCompile(benchmark::State& state)
+{
+    std::vector<std::string> texts;
+    const std::string why = CompileOnce(Project(static_cast<int>(state.range(0))), &texts);
+    if (!why.empty() || texts.size() != kGroups) {
+        state.SkipWithError(why.empty() ? "the project did not yield five texts" : why.c_str());
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const double start = Now();
+        for (std::string& text : texts)
+            if (!LowerCompileOnce(text)) {
+                state.SkipWithError("a group text did not compile alone");
+                return;
+            }
+        seconds += Now() - start;
+    }
+    g_lowerSecondsPerStatement[state.range(0)] = SecondsPerStatement(state, seconds);
+    state.counters["us_per_statement"] = SecondsPerStatement(state, seconds) * 1e6;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_QXCompile(benchmark::State& state)
+{
+    const Request request = Project(static_cast<int>(state.range(0)));
+    // An untimed first compile keeps the first touch of fresh heap pages out of
+    // the single iteration of the large size.
+    std::string why = CompileOnce(request);
+    double seconds = 0;
+    for (auto _ : state) {
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        const double start = Now();
+        why = CompileOnce(request);
+        seconds += Now() - start;
+    }
+    state.counters["us_per_statement"] = SecondsPerStatement(state, seconds) * 1e6;
+    const auto lower = g_lowerSecondsPerStatement.find(state.range(0));
+    if (lower != g_lowerSecondsPerStatement.end())
+        state.counters["vs_lower"] = SecondsPerStatement(state, seconds) / lower->second;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The three parts of the engine's start, each an Init of its own on a fresh engine.
+// The business data is the text a data load hands the engine, caught by a script
+// that keeps it.
+std::string Base64(const std::string& text)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < text.size(); i += 3) {
+        const size_t left = text.size() - i;
+        const unsigned n = static_cast<unsigned char>(text[i]) << 16 |
+            (left > 1 ? static_cast<unsigned char>(text[i + 1]) << 8 : 0) |
+            (left > 2 ? static_cast<unsigned char>(text[i + 2]) : 0);
+        out += digits[n >> 18 & 63];
+        out += digits[n >> 12 & 63];
+        out += left > 1 ? digits[n >> 6 & 63] : '=';
+        out += left > 2 ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+struct EngineInputs {
+    std::string rules;
+    std::string business;
+};
+
+EngineInputs CatchEngineInputs(Request request)
+{
+    std::string& system = request[QX_FILE_TYPE_SYSTEM];
+    const std::string keeper = "function UserDataInit0(text) business = text end";
+    Replace(system, "{\"type\": 0, \"data\": \"" + std::string(QX_SOURCE_DIR) + "/" + kScript + "\"}",
+            "{\"type\": 1, \"data\": \"" + Base64(keeper) + "\"}");
+    QXLanguageData data;
+    data.SetLogout("bench", Silent, nullptr);
+    data.LoadData(false, request);
+    return {data.GetGlossayJson(), data.getGlossary()->getGlobalString("business")};
+}
+
+void StartEach(benchmark::State& state, const std::map<TERMWEAVE::DataSource, std::string>& data,
+               const std::map<TERMWEAVE::LUATYPE, std::string>& script)
+{
+    for (auto _ : state) {
+        TERMWEAVE::GlossaryCover engine;
+        engine.setLogout("bench", [](const std::string&, const std::string&) {});
+        if (!engine.Init(data, script)) {
+            state.SkipWithError("the engine did not start");
+            return;
+        }
+    }
+}
+
+const std::map<TERMWEAVE::LUATYPE, std::string> kEmptyScript = {{TERMWEAVE::SCRIPT_BASE64_TEXT, Base64("--")}};
+const std::map<TERMWEAVE::LUATYPE, std::string> kHomeScript = {
+    {TERMWEAVE::SCRIPT_FILE_PATH, std::string(QX_SOURCE_DIR) + "/" + kScript}};
+
+void BM_EngineInterpreter(benchmark::State& state)
+{
+    StartEach(state, {{TERMWEAVE::GLOSSARY_DEFINE, "[]"}}, kEmptyScript);
+}
+
+void BM_EngineScript(benchmark::State& state)
+{
+    StartEach(state, {{TERMWEAVE::GLOSSARY_DEFINE, "[]"}}, kHomeScript);
+}
+
+void BM_EngineScriptRulesData(benchmark::State& state)
+{
+    const EngineInputs inputs = CatchEngineInputs(Project(50));
+    if (inputs.business.empty()) {
+        state.SkipWithError("the business data was not caught");
+        return;
+    }
+    StartEach(state, {{TERMWEAVE::GLOSSARY_DEFINE, inputs.rules}, {TERMWEAVE::GLOSSARY_BUSINESS_DATA, inputs.business}},
+              kHomeScript);
+}
+
+// The phrases the sense check hands the engine for the example's statements, each
+// after the call that tells the script where the phrase stands.
+void BM_EnginePhrase(benchmark::State& state)
+{
+    const EngineInputs inputs = CatchEngineInputs(Project(50));
+    TERMWEAVE::GlossaryCover engine;
+    engine.setLogout("bench", [](const std::string&, const std::string&) {});
+    const std::vector<std::string> phrases = {"卧室人感是有人", "夜间时段",     "打开卧室灯",   "室温高于28",
+                                              "把空调设为制冷", "关闭窗帘",     "离家场景生效", "关闭客厅所有灯",
+                                              "窗帘是开",       "执行回家场景", "延时300秒",    "把灯光调到柔和"};
+    if (!engine.Init({{TERMWEAVE::GLOSSARY_DEFINE, inputs.rules}, {TERMWEAVE::GLOSSARY_BUSINESS_DATA, inputs.business}},
+                     kHomeScript)) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    std::string out;
+    for (auto _ : state)
+        for (const std::string& phrase : phrases) {
+            engine.contextData("contextDataFunc", "{\"CutType\":0,\"Pos\":0}");
+            if (engine.GlossaryAnalyze(phrase, out)) {
+                state.SkipWithError(("the phrase did not convert: " + phrase).c_str());
+                return;
+            }
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(phrases.size()));
+}
+
+// A whole data load of a request, the engine's start included, as a token list pays
+// it (no statements read) and as a compile does.
+void BM_LoadData(benchmark::State& state, bool compileMode)
+{
+    const Request request = Project(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QXLanguageData data;
+        data.SetLogout("bench", Silent, nullptr);
+        if (!data.LoadData(compileMode, request)) {
+            state.SkipWithError("the request did not load");
+            return;
+        }
+    }
+}
+
+BENCHMARK(BM_LowerCompile)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QXCompile)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineInterpreter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineScript)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineScriptRulesData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnginePhrase)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadData, tokenList, false)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadData, compile, true)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
