@@ -185,18 +185,21 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated)
     std::set<int> grouped;
     for (const YlcFileInfoData* group : languageData->GetSystemDefine()->ylcFileInfo->fileInfoList)
         grouped.insert(group->logicNoList.begin(), group->logicNoList.end());
+    // The operator words are the same for every statement: one lexer learns them once.
+    QxLexer lexer(languageData);
     for (const auto& [logicNo, logic] : languageData->GetLogics()) {
-        if (grouped.count(logicNo) && !GenerateLogic(logicNo, logic, generated[logicNo]))
+        if (grouped.count(logicNo) && !GenerateLogic(lexer, logicNo, logic, generated[logicNo]))
             return false;
     }
     return true;
 }
 
-bool QXCompiler::QXCompilerPrivate::GenerateLogic(int logicNo, CLogicInfo* logic, std::vector<CLogicInfo*>& generated)
+bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
+                                                  std::vector<CLogicInfo*>& generated)
 {
     TokenLists tokens;
     TokenLists blanks;
-    if (!Lex(logicNo, logicNo, logic, tokens, blanks))
+    if (!Lex(lexer, logicNo, logicNo, logic, tokens, blanks))
         return false;
     Progress(Numbered("词法分析", logicNo, "结束!"));
     logicsIsGlossary(logic, tokens);
@@ -211,11 +214,11 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(int logicNo, CLogicInfo* logic
     return true;
 }
 
-bool QXCompiler::QXCompilerPrivate::Lex(int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens,
+bool QXCompiler::QXCompilerPrivate::Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens,
                                         TokenLists& blanks)
 {
     Progress(Numbered("开始词法分析", logicNo, "!"));
-    if (QxLexer(languageData).Analyze(lexerNo, logic, tokens, blanks))
+    if (lexer.Analyze(lexerNo, logic, tokens, blanks))
         return true;
     CToken::ReleaseTokens(tokens);
     CToken::ReleaseTokens(blanks);

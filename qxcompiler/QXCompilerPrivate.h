@@ -19,6 +19,7 @@ class CSyntaxTreeNode;
 class CToken;
 class QXLanguageData;
 class QxBasicCompile;
+class QxLexer;
 class QxLogicData;
 
 class QXCompiler::QXCompilerPrivate {
@@ -50,7 +51,7 @@ private:
     void Progress(const std::string& text);
     // Cuts a statement into its token and blank lists, logging it as statement
     // logicNo and handing the lexer lexerNo; on failure both lists are released.
-    bool Lex(int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks);
+    bool Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks);
     // One token in the rule language makes the whole statement a rule-language
     // one, which is then compiled as it was written.
     void logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens);
@@ -63,7 +64,7 @@ private:
     void AddDefaultGroup();
     // Turns every statement of an output group into rule-language statements.
     bool GenerateLogics(GeneratedLogics& generated);
-    bool GenerateLogic(int logicNo, CLogicInfo* logic, std::vector<CLogicInfo*>& generated);
+    bool GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic, std::vector<CLogicInfo*>& generated);
     // Parses a glossary statement, converts its phrases and writes one statement
     // per tree; the token lists are released.
     bool TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks,

@@ -10,6 +10,7 @@
 #include "model/SyntaxTreeNode.h"
 #include "model/SyntaxTreeVistor.h"
 #include "model/Token.h"
+#include "passes/QxLexer.h"
 #include "passes/QxPreCompiler.h"
 #include "text/QxConstants.h"
 
@@ -61,7 +62,8 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
     const auto& [logicNo, logic] = *languageData->GetLogics().begin();
     TokenLists tokens;
     TokenLists blanks;
-    if (!Lex(logicNo, logic->GetSrcRow(), logic, tokens, blanks))
+    QxLexer lexer(languageData);
+    if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, tokens, blanks))
         return "";
     logicsIsGlossary(logic, tokens);
     if (logic->GetLogicType() == LOGIC_GLOSSARY)
