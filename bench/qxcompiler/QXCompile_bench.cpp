@@ -2,7 +2,7 @@
 // statements over the example home: half of them glossary phrases, half rule
 // language, spread over five output groups. The lower compiler alone compiles
 // the rule-language texts the same project yields, and the counter "vs_lower" of
-// a QXCompile run is its time over the lower compile's at the same size. The
+// a QXCompile run is the whole request's CPU time over that lower compile's. The
 // glossary engine's start is taken apart (interpreter, script, business data),
 // its conversion is counted per phrase, and a data load shows what one request
 // pays before its first pass.
@@ -157,44 +157,25 @@ double Now()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double SecondsPerStatement(const benchmark::State& state, double seconds)
+double PerStatement(const benchmark::State& state, double seconds)
 {
     return seconds / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
 }
 
-// The lower compile's time per statement at each size, filled by its runs, which are registered first.
-std::map<int64_t, double> g_lowerSecondsPerStatement;
-
-void BM_LowerCompile(benchmark::State& state)
-{
-    std::vector<std::string> texts;
-    const std::string why = CompileOnce(Project(static_cast<int>(state.range(0))), &texts);
-    if (!why.empty() || texts.size() != kGroups) {
-        state.SkipWithError(why.empty() ? "the project did not yield five texts" : why.c_str());
-        return;
-    }
-    double seconds = 0;
-    for (auto _ : state) {
-        const double start = Now();
-        for (std::string& text : texts)
-            if (!LowerCompileOnce(text)) {
-                state.SkipWithError("a group text did not compile alone");
-                return;
-            }
-        seconds += Now() - start;
-    }
-    g_lowerSecondsPerStatement[state.range(0)] = SecondsPerStatement(state, seconds);
-    state.counters["us_per_statement"] = SecondsPerStatement(state, seconds) * 1e6;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
+// Each iteration runs the whole request and then the lower compile of the texts it
+// yields, so that both meet the same load of the machine; the reported time is the
+// whole request's.
 void BM_QXCompile(benchmark::State& state)
 {
     const Request request = Project(static_cast<int>(state.range(0)));
+    std::vector<std::string> texts;
     // An untimed first compile keeps the first touch of fresh heap pages out of
-    // the single iteration of the large size.
-    std::string why = CompileOnce(request);
-    double seconds = 0;
+    // the few iterations of the large size.
+    std::string why = CompileOnce(request, &texts);
+    if (why.empty() && texts.size() != kGroups)
+        why = "the project did not yield five texts";
+    double whole = 0;
+    double lower = 0;
     for (auto _ : state) {
         if (!why.empty()) {
             state.SkipWithError(why.c_str());
@@ -202,12 +183,17 @@ void BM_QXCompile(benchmark::State& state)
         }
         const double start = Now();
         why = CompileOnce(request);
-        seconds += Now() - start;
+        const double middle = Now();
+        for (std::string& text : texts)
+            if (!LowerCompileOnce(text))
+                why = "a group text did not compile alone";
+        whole += middle - start;
+        lower += Now() - middle;
+        state.SetIterationTime(middle - start);
     }
-    state.counters["us_per_statement"] = SecondsPerStatement(state, seconds) * 1e6;
-    const auto lower = g_lowerSecondsPerStatement.find(state.range(0));
-    if (lower != g_lowerSecondsPerStatement.end())
-        state.counters["vs_lower"] = SecondsPerStatement(state, seconds) / lower->second;
+    state.counters["us_per_statement"] = PerStatement(state, whole) * 1e6;
+    state.counters["lower_us_per_statement"] = PerStatement(state, lower) * 1e6;
+    state.counters["vs_lower"] = whole / lower;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -328,8 +314,7 @@ void BM_LoadData(benchmark::State& state, bool compileMode)
     }
 }
 
-BENCHMARK(BM_LowerCompile)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QXCompile)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QXCompile)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineInterpreter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineScript)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineScriptRulesData)->Unit(benchmark::kMicrosecond);
