@@ -197,6 +197,24 @@ void BM_QXCompile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// One statement of n glossary conditions joined by "且", beside one short statement in
+// each other group: time per condition must stay flat. The label is the compile's
+// error, empty when it compiled.
+void BM_LongStatement(benchmark::State& state)
+{
+    const int conditions = static_cast<int>(state.range(0));
+    std::string condition;
+    for (int i = 0; i < conditions; ++i)
+        condition += (i ? "且室温高于" : "室温高于") + std::to_string(i % 50);
+    Request request = Project(kGroups);
+    Replace(request[QX_FILE_TYPE_USER], "1|" + Statement(1), "1|" + condition + "|打开卧室灯");
+    state.SetLabel(CompileOnce(request).substr(0, 300));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompileOnce(request));
+    state.SetComplexityN(conditions);
+    state.SetItemsProcessed(state.iterations() * conditions);
+}
+
 // The three parts of the engine's start, each an Init of its own on a fresh engine.
 // The business data is the text a data load hands the engine, caught by a script
 // that keeps it.
@@ -315,6 +333,11 @@ void BM_LoadData(benchmark::State& state, bool compileMode)
 }
 
 BENCHMARK(BM_QXCompile)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongStatement)
+    ->RangeMultiplier(2)
+    ->Range(16, 512)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineInterpreter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineScript)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineScriptRulesData)->Unit(benchmark::kMicrosecond);
