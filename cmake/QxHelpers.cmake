@@ -21,9 +21,11 @@ function(qx_add_test name)
 endfunction()
 
 # qx_add_bench(<name> SOURCES <files...> LINKS <targets...>)
+# The helpers that several benchmarks share are in bench/support.
 function(qx_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()

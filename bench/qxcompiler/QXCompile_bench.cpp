@@ -6,8 +6,6 @@
 // glossary engine's start is taken apart (interpreter, script, business data),
 // its conversion is counted per phrase, and a data load shows what one request
 // pays before its first pass.
-#include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -17,7 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include "Compiler.h"
+#include "CpuClock.h"
 #include "GlossaryCover.h"
+#include "LowerCompile.h"
 #include "QXCompiler.h"
 #include "data/LanguageData.h"
 
@@ -139,27 +139,7 @@ bool LowerCompileOnce(std::string& text)
     compiler.SetLogout("bench", SilentLower, nullptr);
     std::map<YConfigType, std::string> config = LowerConfig();
     compiler.SetConfig(config);
-    _YFile in;
-    in.data = &text[0];
-    in.length = static_cast<uint32_t>(text.size());
-    std::map<Y_FILE_TYPE, _YFile> out;
-    const bool compiled = compiler.Compile(in, out);
-    for (auto& entry : out)
-        std::free(entry.second.data);
-    return compiled;
-}
-
-// CPU time of this thread: the ratio should not move with the load of the machine.
-double Now()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double PerStatement(const benchmark::State& state, double seconds)
-{
-    return seconds / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
+    return CompileAndFree(compiler, text);
 }
 
 // Each iteration runs the whole request and then the lower compile of the texts it
@@ -181,18 +161,18 @@ void BM_QXCompile(benchmark::State& state)
             state.SkipWithError(why.c_str());
             return;
         }
-        const double start = Now();
+        const double start = CpuNow();
         why = CompileOnce(request);
-        const double middle = Now();
+        const double middle = CpuNow();
         for (std::string& text : texts)
             if (!LowerCompileOnce(text))
                 why = "a group text did not compile alone";
         whole += middle - start;
-        lower += Now() - middle;
+        lower += CpuNow() - middle;
         state.SetIterationTime(middle - start);
     }
-    state.counters["us_per_statement"] = PerStatement(state, whole) * 1e6;
-    state.counters["lower_us_per_statement"] = PerStatement(state, lower) * 1e6;
+    state.counters["us_per_statement"] = PerUnit(state, whole) * 1e6;
+    state.counters["lower_us_per_statement"] = PerUnit(state, lower) * 1e6;
     state.counters["vs_lower"] = whole / lower;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

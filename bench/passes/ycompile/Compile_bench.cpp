@@ -3,8 +3,6 @@
 // "vs_lua" of a compile run is its time per rule over Lua's at the same size.
 // Three inputs that grow their output fast follow: an "&&" of "||" pairs, a long
 // alias list and a call of many arguments.
-#include <cstdlib>
-#include <ctime>
 #include <map>
 #include <string>
 
@@ -17,6 +15,8 @@ extern "C" {
 }
 
 #include "Compiler.h"
+#include "CpuClock.h"
+#include "LowerCompile.h"
 
 using namespace LanugageV4;
 
@@ -76,36 +76,23 @@ std::string LuaText(int rules)
 // Lua's time per rule at each size, filled by the Lua runs, which are registered first.
 std::map<int64_t, double> g_luaSecondsPerRule;
 
-// CPU time of this thread: the ratio should not move with the load of the machine.
-double Now()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double SecondsPerRule(const benchmark::State& state, double seconds)
-{
-    return seconds / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
-}
-
 void BM_LuaLoadBuffer(benchmark::State& state)
 {
     const std::string text = LuaText(static_cast<int>(state.range(0)));
     lua_State* lua = luaL_newstate();
     double seconds = 0;
     for (auto _ : state) {
-        auto start = Now();
+        auto start = CpuNow();
         if (luaL_loadbuffer(lua, text.data(), text.size(), "rules") != LUA_OK) {
             state.SkipWithError(lua_tostring(lua, -1));
             break;
         }
-        seconds += Now() - start;
+        seconds += CpuNow() - start;
         lua_pop(lua, 1);
     }
     lua_close(lua);
     if (state.iterations() > 0)
-        g_luaSecondsPerRule[state.range(0)] = SecondsPerRule(state, seconds);
+        g_luaSecondsPerRule[state.range(0)] = PerUnit(state, seconds);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -116,14 +103,7 @@ std::string CompileOnce(std::string& text)
 {
     CCompiler compiler;
     compiler.SetLogout("bench", Silent, nullptr);
-    _YFile in;
-    in.data = &text[0];
-    in.length = static_cast<uint32_t>(text.size());
-    std::map<Y_FILE_TYPE, _YFile> out;
-    const bool compiled = compiler.Compile(in, out);
-    for (auto& entry : out)
-        std::free(entry.second.data);
-    if (compiled)
+    if (CompileAndFree(compiler, text))
         return std::string();
     CCompileLogInfo* err = compiler.GetErr();
     return err ? err->ToString() : "compile failed";
@@ -139,9 +119,9 @@ void BM_Compile(benchmark::State& state)
         state.SkipWithError(why.c_str());
     double seconds = 0;
     for (auto _ : state) {
-        auto start = Now();
+        auto start = CpuNow();
         why = CompileOnce(text);
-        seconds += Now() - start;
+        seconds += CpuNow() - start;
         if (!why.empty()) {
             state.SkipWithError(why.c_str());
             break;
@@ -150,7 +130,7 @@ void BM_Compile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     auto lua = g_luaSecondsPerRule.find(state.range(0));
     if (lua != g_luaSecondsPerRule.end() && state.iterations() > 0)
-        state.counters["vs_lua"] = SecondsPerRule(state, seconds) / lua->second;
+        state.counters["vs_lua"] = PerUnit(state, seconds) / lua->second;
 }
 
 // Inputs that once cost more than their size: each grows by a factor from one run to the
