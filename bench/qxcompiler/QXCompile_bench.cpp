@@ -259,6 +259,11 @@ void BM_EngineScript(benchmark::State& state)
     StartEach(state, {{TERMWEAVE::GLOSSARY_DEFINE, "[]"}}, kHomeScript);
 }
 
+void BM_EngineScriptRules(benchmark::State& state)
+{
+    StartEach(state, {{TERMWEAVE::GLOSSARY_DEFINE, CatchEngineInputs(Project(50)).rules}}, kHomeScript);
+}
+
 void BM_EngineScriptRulesData(benchmark::State& state)
 {
     const EngineInputs inputs = CatchEngineInputs(Project(50));
@@ -320,6 +325,7 @@ BENCHMARK(BM_LongStatement)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineInterpreter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineScript)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineScriptRules)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineScriptRulesData)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnginePhrase)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadData, tokenList, false)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
