@@ -105,6 +105,8 @@ TEST(QxLexerTests, OperatorWordsAreFoundWhereverTheFirstNameOfTheirInitialSaysTo
         Define(9, 0, "ab", "ab", "||"),
         Define(10, 0, "x", "y", "||"),
         Define(11, 0, "如", "如$", "?"),
+        // Not UTF-8: its first byte reads as U+FFFD, which a statement spells as other bytes.
+        Define(12, 0, "\xff乙", "\xff乙", "?"),
     });
     const struct {
         std::string text;
@@ -124,6 +126,8 @@ TEST(QxLexerTests, OperatorWordsAreFoundWhereverTheFirstNameOfTheirInitialSaysTo
         // A first name of one character is read as a word of its own, whatever its match text.
         {"axb", "a(0,0,-1) x(1,0,0) b(2,2,-1)"},
         {"同 时", "同(0,2,-1) 时(2,2,-1)"},
+        {"a\xff乙", "a\xEF\xBF\xBD乙(0,2,-1)"},
+        {"a\xEF\xBF\xBD乙", "a\xEF\xBF\xBD乙(0,2,-1)"},
     };
     for (const auto& c : cases) {
         GlossaryData glossary(defines);
