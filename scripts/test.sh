@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs the whole suite twice: a normal build,
-# and one under AddressSanitizer and UndefinedBehaviorSanitizer.
+# and one under AddressSanitizer and UndefinedBehaviorSanitizer; then the compile on
+# several threads alone under ThreadSanitizer, and a short fuzzing run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install.sh"
@@ -15,6 +16,11 @@ run_suite() { # <build dir> <extra cmake args...>
 
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BUILD_BENCH=OFF
+# Only the thread test and the libraries it links: the rest of the suite runs on one
+# thread and has nothing to show ThreadSanitizer.
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF >/dev/null
+cmake --build "$root/build-tsan" -j"$jobs" --target threads_test
+(cd "$root/build-tsan" && ctest --output-on-failure --no-tests=error -R '^ThreadsTest\.')
 if [ -x "$root/scripts/fuzz.sh" ]; then
   bash "$root/scripts/fuzz.sh"
 fi

@@ -1,0 +1,225 @@
+// The example home compiled on four threads at once, one compiler each, round after
+// round: every thread's answer must equal the answer of a compile that ran alone. A
+// host such as the Java bridge runs its requests this way; in the ThreadSanitizer
+// build the same test shows any state that two compilers share without a guard (the
+// block pools, static tables, the glossary engine's interpreter).
+#include "CQxCompiler.h"
+#include "QXCompiler.h"
+
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Fixtures.h"
+
+using namespace QuixaLanugage;
+
+#if defined(__SANITIZE_THREAD__)
+// Boost.Regex keeps the blocks of its matchers' backtracking stacks in a lock-free
+// cache inside libboost_regex.so. That library is built without ThreadSanitizer, so
+// the atomic hand-over of a block from one thread's match to the next is unseen, and
+// the next match's writes of its backtracking states ("saved_state" and its kinds,
+// inlined into our libraries) look like races with the last one's. Only those
+// writes are let through.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:saved_state\n"
+           "race:saved_matched_paren\n"
+           "race:saved_position\n"
+           "race:saved_assertion\n"
+           "race:saved_repeater\n"
+           "race:saved_extra_block\n"
+           "race:saved_single_repeat\n"
+           "race:saved_recursion\n"
+           "race:saved_change_case\n";
+}
+#endif
+
+namespace {
+
+using Request = std::map<QX_INTFILE_TYPE, std::string>;
+
+const int kThreads = 4;
+const int kRounds = 3;
+
+// The same request as the C interface takes it.
+std::string HomeRequestJson()
+{
+    static const std::map<QX_INTFILE_TYPE, const char*> keys{{QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER"},
+                                                             {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT"},
+                                                             {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM"}};
+    cJSON* json = cJSON_CreateObject();
+    for (const auto& [type, text] : HomeRequest())
+        cJSON_AddStringToObject(json, keys.at(type), text.c_str());
+    char* printed = cJSON_PrintUnformatted(json);
+    std::string request = printed;
+    cJSON_free(printed);
+    cJSON_Delete(json);
+    return request;
+}
+
+// A glossary statement and a rule-language one, as an editor sends them.
+const std::vector<std::vector<std::string>> kStatements{
+    {"卧室人感是有人或室温高于28", "夜间时段", "把空调设为制冷同时关闭窗帘", ""},
+    {"室温>=30", "卧室人感==1", "空调=1", "空调=0"},
+};
+
+void Collect(const std::string&, QXCompileLogInfo* record, void* user)
+{
+    *static_cast<std::string*>(user) += record->LogToString() + "\n";
+}
+
+// The home with one statement changed: the glossary script refuses a phrase, or
+// the lower layer a condition; both end in an Error record.
+std::vector<Request> HomeAndBrokenHomes()
+{
+    std::vector<Request> requests;
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{"", ""},
+                                                          {"把灯光调到柔和", "把灯光调到温暖"},
+                                                          {"6|室温低于16|把空调设为制热", "6|湿度<16|空调=2"}}) {
+        Request request = HomeRequest();
+        std::string& user = request[QX_FILE_TYPE_USER];
+        if (!from.empty())
+            user.replace(user.find(from), from.size(), to);
+        requests.push_back(request);
+    }
+    return requests;
+}
+
+// Everything the compiles and the token lists give back, as one text: each
+// result, each output file's group, statements and bytes, the lists over the
+// first request, and every log record.
+std::string CompileAndList(const std::vector<Request>& requests)
+{
+    std::string answer;
+    std::string log;
+    for (const Request& request : requests) {
+        QXCompiler compiler;
+        compiler.SetLogout("thread", Collect, &log);
+        std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> out;
+        answer += compiler.QXCompile(request, out) ? "compiled\n" : "failed\n";
+        for (auto& [type, files] : out)
+            for (QXFileInfo* file : files) {
+                answer += std::to_string(type) + (file ? " " + file->getName() + ":" : " null:");
+                if (file) {
+                    for (int number : file->getNoVec())
+                        answer += std::to_string(number) + ",";
+                    answer += std::string(file->getData(), file->getDataSize());
+                }
+                answer += "\n";
+                delete file;
+            }
+    }
+    for (const auto& parts : kStatements) {
+        QXCompiler compiler;
+        compiler.SetLogout("thread", Collect, &log);
+        answer += compiler.GetTokenList(requests[0], parts[0], parts[1], parts[2], parts[3]) + "\n";
+    }
+    return answer + log;
+}
+
+void CollectC(const char*, const char* text, void* user)
+{
+    *static_cast<std::string*>(user) += std::string(text) + "\n";
+}
+
+std::string Take(const char* block, int length)
+{
+    std::string text = block ? std::string(block, length) : "(null)";
+    FreeCqxData(block);
+    return text;
+}
+
+// The same through the C interface, whose one compiler serves one caller at a time.
+std::string CompileAndListInC(const std::string& request)
+{
+    std::string answer;
+    std::string log;
+    CqxSetLogout("c", CollectC, &log);
+    bool ok = false;
+    int length = 0;
+    const char* compiled = CqxCompile(request.c_str(), &ok, &length);
+    answer += (ok ? "compiled\n" : "failed\n") + Take(compiled, length) + "\n";
+    FreeCqxQXCompile();
+    for (const auto& parts : kStatements) {
+        const char* list = CqxGetTokenList(request.c_str(), parts[0].c_str(), parts[1].c_str(), parts[2].c_str(),
+                                           parts[3].c_str(), &length);
+        answer += Take(list, length) + "\n";
+        FreeCqxQXCompile();
+    }
+    CqxSetLogout("c", nullptr, nullptr);
+    return answer + log;
+}
+
+// The first line where the answer differs from the one expected (the answers
+// hold whole files' bytes, too long to print whole); empty when they are equal.
+std::string FirstDifference(const std::string& answer, const std::string& expected)
+{
+    std::istringstream answerLines(answer);
+    std::istringstream expectedLines(expected);
+    std::string got;
+    std::string wanted;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(answerLines, got));
+        const bool moreWanted = static_cast<bool>(std::getline(expectedLines, wanted));
+        if (!more && !moreWanted)
+            return "";
+        if (more != moreWanted || got != wanted)
+            return "line " + std::to_string(line) + ": \"" + got.substr(0, 200) + "\" instead of \"" +
+                wanted.substr(0, 200) + "\"";
+    }
+}
+
+// Runs the jobs on threads of their own, all let go at one moment.
+std::vector<std::string> RunTogether(const std::vector<std::function<std::string()>>& jobs)
+{
+    std::promise<void> start;
+    std::shared_future<void> started = start.get_future().share();
+    std::vector<std::string> answers(jobs.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        threads.emplace_back([&, i] {
+            started.wait();
+            answers[i] = jobs[i]();
+        });
+    start.set_value();
+    for (std::thread& thread : threads)
+        thread.join();
+    return answers;
+}
+
+TEST(ThreadsTest, CompilersOnFourThreadsAnswerAsAloneRoundAfterRound)
+{
+    const std::vector<Request> requests = HomeAndBrokenHomes();
+    const std::string requestJson = HomeRequestJson();
+    const std::string alone = CompileAndList(requests);
+    const std::string aloneInC = CompileAndListInC(requestJson);
+    ASSERT_EQ(alone.rfind("compiled\n", 0), 0u) << alone;
+    for (const char* error : {"错误码:104;把灯光调到温暖", "错误码:4100;tokenValue:湿度"})
+        ASSERT_NE(alone.find(error), std::string::npos) << error;
+    ASSERT_EQ(aloneInC.rfind("compiled\n", 0), 0u) << aloneInC;
+
+    for (int round = 0; round < kRounds; ++round) {
+        // One thread a round takes the C interface, a different one each round;
+        // the others compile through the class alongside it.
+        const int cThread = round % kThreads;
+        std::vector<std::function<std::string()>> jobs;
+        for (int i = 0; i < kThreads; ++i)
+            jobs.push_back(i == cThread ? std::function<std::string()>([&] { return CompileAndListInC(requestJson); })
+                                        : std::function<std::string()>([&] { return CompileAndList(requests); }));
+        const std::vector<std::string> answers = RunTogether(jobs);
+        for (int i = 0; i < kThreads; ++i)
+            EXPECT_EQ(FirstDifference(answers[i], i == cThread ? aloneInC : alone), "")
+                << "round " << round << ", thread " << i;
+    }
+}
+
+} // namespace
