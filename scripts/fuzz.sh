@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
-targets=(loaddata compile statements semantictokens qxloaddata qxloaders qxstatement glossary)
+targets=(loaddata compile statements semantictokens qxloaddata qxloaders qxstatement qxcompile qxtokenlist glossary)
 
 # The home-automation texts carry rule-language tables and statements as well as
 # their own words, so their targets get both dictionaries.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <cjson/cJSON.h>
 
@@ -13,18 +14,21 @@
 #include "data/LanguageData.h"
 #include "model/SLogInfo.h"
 
-// The small home of the compiler's test fixtures, as the upper-layer fuzz targets
-// load it, and what they hold every load to.
+// The homes the upper-layer fuzz targets load (the small one of the compiler's test
+// fixtures and the example project), and what they hold every load to.
 namespace fuzz_home {
 
 using namespace QuixaLanugage;
 
-// The fixture's system text with its "GlossaryInfo" taken from `glossaryFile` when
-// one is given, and the script path made absolute, so that a target runs from any
-// folder.
-inline std::string SystemText(const std::string& glossaryFile = std::string())
+const char* const FixtureHome = "tests/qxcompiler/fixtures";
+const char* const ExampleHome = "examples/home";
+
+// The system text of the home in `folder` with its "GlossaryInfo" taken from
+// `glossaryFile` when one is given, and the script path made absolute, so that a
+// target runs from any folder.
+inline std::string SystemText(const std::string& folder, const std::string& glossaryFile = std::string())
 {
-    cJSON* root = cJSON_Parse(ReadSource("tests/qxcompiler/fixtures/system.json").c_str());
+    cJSON* root = cJSON_Parse(ReadSource(folder + "/system.json").c_str());
     if (!glossaryFile.empty())
         cJSON_ReplaceItemInObject(root, "GlossaryInfo", cJSON_Parse(ReadSource(glossaryFile).c_str()));
     cJSON* luaData = cJSON_GetObjectItem(cJSON_GetObjectItem(root, "GlossaryInfo"), "LuaData");
@@ -40,24 +44,66 @@ inline std::string SystemText(const std::string& glossaryFile = std::string())
     return text;
 }
 
+inline std::map<QX_INTFILE_TYPE, std::string> HomeFiles(const std::string& folder)
+{
+    return {{QX_FILE_TYPE_USER, ReadSource(folder + "/user.txt")},
+            {QX_FILE_TYPE_PROJECT, ReadSource(folder + "/project.json")},
+            {QX_FILE_TYPE_SYSTEM, SystemText(folder)}};
+}
+
 inline const std::map<QX_INTFILE_TYPE, std::string>& HomeRequest()
 {
-    static const std::map<QX_INTFILE_TYPE, std::string> request = {
-        {QX_FILE_TYPE_USER, ReadSource("tests/qxcompiler/fixtures/user.txt")},
-        {QX_FILE_TYPE_PROJECT, ReadSource("tests/qxcompiler/fixtures/project.json")},
-        {QX_FILE_TYPE_SYSTEM, SystemText()}};
+    static const std::map<QX_INTFILE_TYPE, std::string> request = HomeFiles(FixtureHome);
+    return request;
+}
+
+inline const std::map<QX_INTFILE_TYPE, std::string>& ExampleRequest()
+{
+    static const std::map<QX_INTFILE_TYPE, std::string> request = HomeFiles(ExampleHome);
     return request;
 }
 
 inline void DropGlossaryMessage(const std::string&, const std::string&) {}
 
-// Every record is formatted, as a caller's log formats it, then dropped; so are
-// the engine's messages, which would otherwise fill standard output.
+// Every record is formatted, as a caller's log formats it, then dropped.
+inline void FormatRecord(const std::string&, QXCompileLogInfo* record, void*)
+{
+    (void)record->LogToString();
+}
+
+// So are the engine's messages, which would otherwise fill standard output.
 inline void Quiet(QXLanguageData& data)
 {
-    data.SetLogout(
-        "fuzz", [](const std::string&, QXCompileLogInfo* record, void*) { (void)record->LogToString(); }, nullptr);
+    data.SetLogout("fuzz", FormatRecord, nullptr);
     data.getGlossary()->setLogout("fuzz", DropGlossaryMessage);
+}
+
+// A home's project text with its log level set, so that the Debug listings run too.
+inline void SetLogLevel(std::string& project, unsigned level)
+{
+    cJSON* root = cJSON_Parse(project.c_str());
+    cJSON* qxConfig = cJSON_GetObjectItem(cJSON_GetObjectItem(root, "ConfigInfo"), "QxConfig");
+    if (!cJSON_ReplaceItemInObject(qxConfig, "QX_CONFIG_LOGOUT_LEVEL", cJSON_CreateNumber(level)))
+        std::abort();
+    char* printed = cJSON_PrintUnformatted(root);
+    project = printed;
+    cJSON_free(printed);
+    cJSON_Delete(root);
+}
+
+// The four parts of a token list's statement, one per line; missing ones are empty.
+inline std::vector<std::string> StatementParts(const std::string& text)
+{
+    std::vector<std::string> parts(4);
+    size_t start = 0;
+    for (std::string& part : parts) {
+        const size_t end = text.find('\n', start);
+        part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return parts;
 }
 
 // A load ends in true with no Error record (and, for a compile, with statements),

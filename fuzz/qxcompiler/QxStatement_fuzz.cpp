@@ -51,35 +51,15 @@ std::string WithRules(const std::string& system, const std::string& rules)
 
 std::map<QX_INTFILE_TYPE, std::string> Request(bool richGlossary, const std::string* rules, unsigned logLevel)
 {
-    static const std::string richSystem = SystemText("tests/qxcompiler/fixtures/sensecheck_glossary.json");
+    static const std::string richSystem = SystemText(FixtureHome, "tests/qxcompiler/fixtures/sensecheck_glossary.json");
     std::map<QX_INTFILE_TYPE, std::string> request = HomeRequest();
     std::string& system = request[QX_FILE_TYPE_SYSTEM];
     if (richGlossary)
         system = richSystem;
     if (rules)
         system = WithRules(system, *rules);
-    std::string& project = request[QX_FILE_TYPE_PROJECT];
-    const std::string level = "\"QX_CONFIG_LOGOUT_LEVEL\": 2";
-    const size_t at = project.find(level);
-    if (at == std::string::npos)
-        std::abort();
-    project.replace(at, level.size(), "\"QX_CONFIG_LOGOUT_LEVEL\": " + std::to_string(logLevel));
+    SetLogLevel(request[QX_FILE_TYPE_PROJECT], logLevel);
     return request;
-}
-
-// The four parts of a token list, one per line; missing ones are empty.
-std::vector<std::string> Parts(const std::string& text)
-{
-    std::vector<std::string> parts(4);
-    size_t start = 0;
-    for (std::string& part : parts) {
-        const size_t end = text.find('\n', start);
-        part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return parts;
 }
 
 // Both walks that rebuild a statement from its tree, as the compile and the token
@@ -150,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     }
     QxPreCompiler(&data).PreCompile(data.GetLogics());
     if (tokenRoad) {
-        const std::vector<std::string> parts = Parts(input);
+        const std::vector<std::string> parts = StatementParts(input);
         data.CreateLogic(parts[0], parts[1], parts[2], parts[3]);
         if (!PassesKeepContract(data, *data.GetLogics().at(1), true))
             std::abort();
