@@ -106,6 +106,16 @@ inline std::vector<std::string> StatementParts(const std::string& text)
     return parts;
 }
 
+// A zero byte would cut a part short unseen wherever it reaches a C string, so a
+// statement with one is refused.
+inline bool HasZeroByte(const std::vector<std::string>& parts)
+{
+    for (const std::string& part : parts)
+        if (part.find('\0') != std::string::npos)
+            return true;
+    return false;
+}
+
 // A load ends in true with no Error record (and, for a compile, with statements),
 // or in false with the Error record that tells the user why. A zero byte in the
 // fuzzed text would cut it short unseen, so it must fail the load.

@@ -132,6 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (tokenRoad) {
         const std::vector<std::string> parts = StatementParts(input);
         data.CreateLogic(parts[0], parts[1], parts[2], parts[3]);
+        if (data.GetLogics().empty()) {
+            if (!data.HasErr() || !HasZeroByte(parts))
+                std::abort();
+            return 0;
+        }
         if (!PassesKeepContract(data, *data.GetLogics().at(1), true))
             std::abort();
         return 0;

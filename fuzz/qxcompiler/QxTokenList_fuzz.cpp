@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // A glossary statement has no false result: given one, it is answered with
     // the empty text and no record.
     const bool kept = answer.empty() ? compiler.GetErr() != nullptr || !parts[3].empty()
-                                     : compiler.GetErr() == nullptr && WellFormed(answer);
+                                     : compiler.GetErr() == nullptr && WellFormed(answer) && !HasZeroByte(parts);
     if (!kept)
         std::abort();
     return 0;

@@ -1,5 +1,7 @@
 #include "data/LanguageDataPrivate.h"
 
+#include <utility>
+
 #include "GlossaryCover.h"
 #include "data/SystemDefine.h"
 #include "language/StringUtil.h"
@@ -103,9 +105,18 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadData(bool compileMode,
 
 void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& eventCondition,
                                                         const std::string& partCondition, const std::string& trueResult,
-                                                        const std::string&)
+                                                        const std::string& falseResult)
 {
     DeleteValues(logics);
+    // A part that a zero byte would cut short is answered for nothing.
+    const std::pair<const std::string&, const char*> parts[] = {{eventCondition, "事件条件"},
+                                                                {partCondition, "参与条件"},
+                                                                {trueResult, "真结果"},
+                                                                {falseResult, "假结果"}};
+    const char* body = nullptr;
+    for (const auto& [part, name] : parts)
+        if (!AcceptText(part, name, &body))
+            return;
     const std::string result = trueResult.empty() ? OperatorDefine::Placeholder : trueResult;
     const bool hasEvent = !eventCondition.empty();
     const bool hasPart = !partCondition.empty();

@@ -207,6 +207,18 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
          {"湿度>3", "", "空调=1", ""},
          "语句编号:-1;模块名:QXECompiler;行号:-1;位置:-1;日志等级:Error;错误码:4100;tokenValue:湿度;"
          "未声明的标识符"},
+        // Refused before either road: the glossary would answer the phrase cut at the
+        // zero, and the rule language would blame its own table text.
+        {"a zero byte in a phrase",
+         HomeRequest(),
+         {"窗帘是开", "", std::string("关闭\0窗帘", 13), ""},
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;名称:真结果;零字节偏移:6;"
+         "数据内容错误"},
+        {"a zero byte in a rule-language part",
+         HomeRequest(),
+         {"室温>=30", "", "空调=1", std::string("空调=0\0", 9)},
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;名称:假结果;零字节偏移:8;"
+         "数据内容错误"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
