@@ -2,7 +2,8 @@
 // feeds: user text, project text, system text. A text the input does not reach
 // ("user" alone, or "user\fproject") is the example project's own, so that most
 // inputs reach the passes behind the loaders. The system text's script path is
-// relative to the source tree, where scripts/fuzz.sh and the replay test run.
+// relative to the source tree, where scripts/fuzz.sh and the replay test run. Each
+// request is compiled twice, on two compilers, and must be answered the same.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -44,12 +45,29 @@ bool ListsAlign(const Produced& produced)
     return true;
 }
 
+// A list of variables and functions is one JSON text with its terminating zero.
+bool MoniWellFormed(const QXFileInfo* file)
+{
+    const int size = file->getDataSize();
+    if (size <= 0 || file->getData()[size - 1] != '\0')
+        return false;
+    cJSON* list = cJSON_Parse(file->getData());
+    const bool formed = list != nullptr;
+    cJSON_Delete(list);
+    return formed;
+}
+
 // True: no Error record, no zero byte in the request, and a packed file for every
 // group. False: the Error record that tells the user why.
 bool KeepsContract(QXCompiler& compiler, bool compiled, const Request& request, const Produced& produced)
 {
     if (!ListsAlign(produced))
         return false;
+    const auto moni = produced.find(QX_FILE_TYPE_MONI);
+    if (moni != produced.end())
+        for (const QXFileInfo* file : moni->second)
+            if (file != nullptr && !MoniWellFormed(file))
+                return false;
     if (!compiled)
         return compiler.GetErr() != nullptr;
     if (compiler.GetErr() != nullptr || produced.empty())
@@ -63,20 +81,49 @@ bool KeepsContract(QXCompiler& compiler, bool compiled, const Request& request, 
     return true;
 }
 
-} // namespace
+// What a compile answered: its result, its Error record and the bytes of every
+// produced file ("null" for a failed group's place).
+struct Outcome {
+    bool compiled;
+    std::string error;
+    std::map<QX_OUTFILE_TYPE, std::vector<std::string>> files;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+    bool operator==(const Outcome& other) const
+    {
+        return compiled == other.compiled && error == other.error && files == other.files;
+    }
+};
+
+// One compile on a compiler of its own; a broken contract ends the run.
+Outcome Compile(const Request& request)
 {
-    const Request request = Cut(std::string(reinterpret_cast<const char*>(bytes), size));
     QXCompiler compiler;
     compiler.SetLogout("fuzz", FormatRecord, nullptr);
     Produced produced;
-    const bool compiled = compiler.QXCompile(request, produced);
-    const bool kept = KeepsContract(compiler, compiled, request, produced);
-    for (auto& [type, files] : produced)
-        for (QXFileInfo* file : files)
+    Outcome outcome;
+    outcome.compiled = compiler.QXCompile(request, produced);
+    const bool kept = KeepsContract(compiler, outcome.compiled, request, produced);
+    outcome.error = compiler.GetErr() ? compiler.GetErr()->LogToString() : "";
+    for (auto& [type, files] : produced) {
+        for (QXFileInfo* file : files) {
+            outcome.files[type].push_back(!file                 ? "null"
+                                              : file->getData() ? std::string(file->getData(), file->getDataSize())
+                                                                : "");
             delete file;
+        }
+    }
     if (!kept)
+        std::abort();
+    return outcome;
+}
+
+} // namespace
+
+// A second compile of the same request answers byte for byte the same.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+{
+    const Request request = Cut(std::string(reinterpret_cast<const char*>(bytes), size));
+    if (!(Compile(request) == Compile(request)))
         std::abort();
     return 0;
 }
