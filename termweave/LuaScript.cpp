@@ -1,5 +1,7 @@
 #include "LuaScript.h"
 
+#include <sys/stat.h>
+
 #include <lua5.3/lua.hpp>
 
 #include "LuaSandbox.h"
@@ -192,6 +194,14 @@ LuaScript::Status LuaScript::start(std::string& message)
 
 LuaScript::Status LuaScript::runFile(const std::string& path, std::string& message)
 {
+    // The path comes with the request: a pipe or a device named there would be read
+    // until it ends, which may be never. A missing file is left to the loader's own
+    // message.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        message = "cannot open " + path + ": not a regular file";
+        return FAILED;
+    }
     Request rq{loadAndRunFile, &path, nullptr, nullptr, false, false, false};
     return touch(state, budget, rq, nullptr, message);
 }

@@ -31,7 +31,8 @@ public:
     // Closes the interpreter that runs and opens a new one with the sandbox's
     // libraries, lua-cjson published as the global "cjson".
     Status start(std::string& message);
-    // Loads text only (never precompiled chunks) and runs it without arguments.
+    // Loads text only (never precompiled chunks) from a regular file and runs it
+    // without arguments.
     Status runFile(const std::string& path, std::string& message);
     Status runText(const std::string& chunk, const std::string& chunkName, std::string& message);
     // Calls the global function with one text argument and, when given, a table

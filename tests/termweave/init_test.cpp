@@ -102,6 +102,11 @@ TEST(TermweaveInit, FailuresReportTheirMessage)
         {"bad base64 alone", rulesOnly(good), {{LUATYPE(1), "=bad"}}, true, "不是base64编码的字符串：=bad", false},
         {"missing script file", rulesOnly(good), scriptFile("no/such/script.lua"), false,
          "调用lua脚本的lua_pcall failed:cannot open no/such/script.lua", true},
+        // Read to its end, a device or a pipe could keep the load waiting for ever.
+        {"script path that is a device", rulesOnly(good), scriptFile("/dev/zero"), false,
+         "调用lua脚本的lua_pcall failed:cannot open /dev/zero: not a regular file", false},
+        {"script path that is a folder", rulesOnly(good), scriptFile("examples"), false,
+         "调用lua脚本的lua_pcall failed:cannot open examples: not a regular file", false},
         {"script does not compile", rulesOnly(good), scriptText("function ("), false,
          "调用lua脚本的lua_pcall failed:[string \"GlossaryCover\"]:1:", true},
         {"script fails when run", rulesOnly(good), scriptText("error('boom', 0)"), false,
