@@ -118,6 +118,12 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
     LanugageV4::CStageClock clock;
     Progress(std::string("qxcompiler version: ") + Version::CORE_VERION);
     Progress("开始家居编译!");
+    // Without a user text there is nothing to compile: refused as an empty one is,
+    // never answered as a success without files.
+    if (files.find(QX_FILE_TYPE_USER) == files.end()) {
+        languageData->Logout(Error, QXELanguageData, QXError::FileEmpty, -1, -1, {{"名称", "用户文件"}}, -1);
+        return false;
+    }
     if (!languageData->LoadData(true, files))
         return false;
     clock.Lap("qxcompiler loadData time");

@@ -191,6 +191,22 @@ TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
     }
 }
 
+// A request that leaves out the user text has nothing to compile: it fails as an
+// empty user text does, whatever else it holds.
+TEST(QXCompilerTest, RequestWithoutUserTextFailsWithItsRecord)
+{
+    Request withoutUser = HomeRequest();
+    withoutUser.erase(QX_FILE_TYPE_USER);
+    const Request cases[] = {withoutUser, {}, {{static_cast<QX_INTFILE_TYPE>(5), "x"}}};
+    for (const Request& request : cases) {
+        Compile broken(request);
+        EXPECT_FALSE(broken.result);
+        EXPECT_EQ(broken.FirstError(),
+                  "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:100;"
+                  "名称:用户文件;文件内容为空");
+    }
+}
+
 // The group that fails keeps its place in every list; the groups after it are
 // not compiled.
 TEST(QXCompilerTest, FailedGroupLeavesNullEntriesAndStopsTheLaterGroups)
