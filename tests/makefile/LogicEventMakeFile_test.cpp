@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <msgpack.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "LogicEventMakeFile.h"
 #include "StatementTreeFixture.h"
 #include "SyntaxTreeVistor.h"
+#include "TableFixture.h"
 
 using namespace packtest;
 
@@ -46,36 +47,19 @@ Tables PackAll(PackerData& data, Trees& trees)
     return tables;
 }
 
-// The table decoded with msgpack-c as the run of loose values it is: an array header
-// gives its count, then its values follow. Fails the test when the bytes do not
-// decode to the end.
+// The table decoded as the run of loose values it is: an array header gives its
+// count, then its values follow. Fails the test when the bytes do not decode to the
+// end, or hold anything but arrays and integers.
 std::vector<int64_t> Values(const Bytes& bytes)
 {
     std::vector<int64_t> values;
-    msgpack_unpacked result;
-    msgpack_unpacked_init(&result);
-    size_t offset = 0;
-    const char* data = reinterpret_cast<const char*>(bytes.data());
-    while (offset < bytes.size()) {
-        if (msgpack_unpack_next(&result, data, bytes.size(), &offset) != MSGPACK_UNPACK_SUCCESS) {
-            ADD_FAILURE() << "undecodable at " << offset;
-            break;
-        }
-        std::vector<const msgpack_object*> pending{&result.data};
-        while (!pending.empty()) {
-            const msgpack_object* object = pending.back();
-            pending.pop_back();
-            if (object->type == MSGPACK_OBJECT_ARRAY) {
-                values.push_back(object->via.array.size);
-                for (uint32_t i = object->via.array.size; i > 0; --i)
-                    pending.push_back(&object->via.array.ptr[i - 1]);
-            } else {
-                values.push_back(object->type == MSGPACK_OBJECT_POSITIVE_INTEGER ? static_cast<int64_t>(object->via.u64)
-                                                                                 : object->via.i64);
-            }
-        }
+    for (const std::string& value : packtest::Flatten(bytes)) {
+        const char* digits = value.c_str() + (value[0] == 'A');
+        char* end = nullptr;
+        values.push_back(std::strtoll(digits, &end, 10));
+        if (*end != '\0' || end == digits)
+            ADD_FAILURE() << "not an integer: " << value;
     }
-    msgpack_unpacked_destroy(&result);
     return values;
 }
 
