@@ -114,7 +114,6 @@ const struct InputFile {
 
 // The statement's four parts, as the split file names them.
 const char* const SplitMembers[] = {"eventCondition", "partCondition", "trueResult", "falseResult"};
-constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The produced files, in the order they are written and listed in the summary.
 const struct OutputKind {
@@ -401,8 +400,7 @@ bool SplitParts(const std::string& text, std::vector<std::string>& parts, std::s
 bool ReadSplitFile(std::vector<std::string>& parts)
 {
     std::string text = ReadInput(g_tokenlist);
-    if (text.compare(0, sizeof ByteOrderMark - 1, ByteOrderMark) == 0)
-        text.erase(0, sizeof ByteOrderMark - 1);
+    text.erase(0, CStringUtil::SkipByteOrderMark(text));
     std::string reason;
     if (SplitParts(text, parts, reason))
         return true;

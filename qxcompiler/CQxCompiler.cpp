@@ -13,7 +13,6 @@
 #include "QXCompiler.h"
 #include "data/JsonView.h"
 #include "emit/QxSdkVersion.h"
-#include "language/StringUtil.h"
 #include "text/CommonMethod.h"
 #include "text/QxConstants.h"
 #include "text/StringUtil.h"
@@ -116,7 +115,7 @@ bool getInputFile(const char* request, Request& files)
 {
     if (!request)
         return false;
-    request += LanugageV4::CStringUtil::SkipByteOrderMark(request);
+    request += CStringUtil::SkipByteOrderMark(request);
     if (HoldsZeroCharacter(request))
         return false;
     const Json json(JsonView::Parse(request), cJSON_Delete);

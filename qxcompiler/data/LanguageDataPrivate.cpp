@@ -4,7 +4,6 @@
 
 #include "GlossaryCover.h"
 #include "data/SystemDefine.h"
-#include "language/StringUtil.h"
 #include "model/AdaptSceneInfo.h"
 #include "model/BasicData.h"
 #include "model/LogicInfo.h"
@@ -202,7 +201,7 @@ void QXLanguageData::QXLanguageDataPrivate::SetLogout(const std::string& name, Q
 bool QXLanguageData::QXLanguageDataPrivate::AcceptText(const std::string& text, const std::string& fileName,
                                                        const char** body)
 {
-    const size_t start = LanugageV4::CStringUtil::SkipByteOrderMark(text);
+    const size_t start = CStringUtil::SkipByteOrderMark(text);
     const size_t zero = text.find('\0', start);
     if (zero != std::string::npos) {
         Logout(Error, QXELanguageData, QXError::DataContentError, -1, -1,

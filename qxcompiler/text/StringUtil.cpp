@@ -207,6 +207,11 @@ std::string CStringUtil::Utf8ToAnsi(const std::string& text)
     return Lower::Utf8ToAnsi(text);
 }
 
+size_t CStringUtil::SkipByteOrderMark(const std::string& text)
+{
+    return Lower::SkipByteOrderMark(text);
+}
+
 std::wstring CStringUtil::AnsiToUnicode(const std::string&)
 {
     return std::wstring();
