@@ -42,12 +42,11 @@ LogSetting g_logSetting;
 // The request members, by the text each one carries.
 const struct {
     QX_INTFILE_TYPE type;
-    const char* key;
     bool required;
 } RequestMembers[] = {
-    {QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER", true},
-    {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT", false},
-    {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM", true},
+    {QX_FILE_TYPE_USER, true},
+    {QX_FILE_TYPE_PROJECT, false},
+    {QX_FILE_TYPE_SYSTEM, true},
 };
 
 // The records of one compile, deleted however the answer ends.
@@ -121,7 +120,7 @@ bool getInputFile(const char* request, Request& files)
     const Json json(JsonView::Parse(request), cJSON_Delete);
     Request texts;
     for (const auto& member : RequestMembers) {
-        const ZK_cJSON* item = JsonView::Item(json.get(), member.key);
+        const ZK_cJSON* item = JsonView::Item(json.get(), QxInFileName(member.type));
         const char* text = JsonView::Text(item);
         if (!text && (item || member.required))
             return false;

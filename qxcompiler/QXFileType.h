@@ -9,6 +9,26 @@ enum QX_INTFILE_TYPE : int { QX_FILE_TYPE_USER = 0, QX_FILE_TYPE_PROJECT = 1, QX
 // Keys of a compile's result: the produced files of each kind, one per output group.
 enum QX_OUTFILE_TYPE : int { QX_FILE_TYPE_YLC = 0, QX_FILE_TYPE_TXT = 1, QX_FILE_TYPE_MONI = 2 };
 
+// Each input file with the member name that carries its text in a request of the C
+// interface.
+struct QxInFileKind {
+    QX_INTFILE_TYPE type;
+    const char* name;
+};
+constexpr QxInFileKind QxInFileKinds[] = {
+    {QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER"},
+    {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT"},
+    {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM"},
+};
+
+constexpr const char* QxInFileName(QX_INTFILE_TYPE type)
+{
+    for (const QxInFileKind& kind : QxInFileKinds)
+        if (kind.type == type)
+            return kind.name;
+    return "";
+}
+
 // Each kind of produced file with the member name that lists it in the JSON answers of
 // the C interface, the Java bridge and the command line's summary, in answer order.
 struct QxOutFileKind {

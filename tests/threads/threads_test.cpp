@@ -52,12 +52,9 @@ const int kRounds = 3;
 // The same request as the C interface takes it.
 std::string HomeRequestJson()
 {
-    static const std::map<QX_INTFILE_TYPE, const char*> keys{{QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER"},
-                                                             {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT"},
-                                                             {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM"}};
     cJSON* json = cJSON_CreateObject();
     for (const auto& [type, text] : HomeRequest())
-        cJSON_AddStringToObject(json, keys.at(type), text.c_str());
+        cJSON_AddStringToObject(json, QxInFileName(type), text.c_str());
     char* printed = cJSON_PrintUnformatted(json);
     std::string request = printed;
     cJSON_free(printed);
