@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzCompile.h"
+#include "fuzz/FuzzCompile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "Compiler.h"
-#include "FuzzConfig.h"
+#include "fuzz/FuzzConfig.h"
+#include "passes/ycompile/Compiler.h"
 
 // Compiles `text` under the configuration read from `input` (see FuzzConfig) and tells
 // whether the result keeps the compiler's contract: true with both output files, or

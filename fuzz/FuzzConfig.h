@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "YConfigType.h"
+#include "seedtables/YConfigType.h"
 
 // The configuration of one fuzzed compile, read from the first two bytes of the
 // input so that the log listings, the table selection, the statement size limit,

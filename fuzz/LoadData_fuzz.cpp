@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "LanguageData.h"
+#include "seedtables/LanguageData.h"
 
 using namespace LanugageV4;
 

@@ -1,7 +1,7 @@
 // Linked into every target that starts the glossary engine: a script that loops or
 // grows must end with the budget error well inside the fuzzer's time limit. The
 // scripts of the examples and fixtures need a tiny share of these limits.
-#include "LuaBudget.h"
+#include "termweave/LuaBudget.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

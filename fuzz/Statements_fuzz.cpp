@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "FuzzCompile.h"
+#include "fuzz/FuzzCompile.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "BasicData.h"
+#include "language/BasicData.h"
 
 #include <charconv>
 #include <utility>
 
-#include "BlockPool.h"
-#include "CommonMethod.h"
-#include "DataTypeTable.h"
-#include "StringUtil.h"
+#include "language/BlockPool.h"
+#include "language/CommonMethod.h"
+#include "language/DataTypeTable.h"
+#include "language/StringUtil.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "BasicObject.h"
+#include "language/BasicObject.h"
 
 namespace LanugageV4 {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "BasicData.h"
-#include "LanguageObject.h"
+#include "language/BasicData.h"
+#include "language/LanguageObject.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "BlockPool.h"
+#include "language/BlockPool.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,5 +1,5 @@
 // Error texts, formatted texts and the system helpers.
-#include "CommonMethod.h"
+#include "language/CommonMethod.h"
 
 #include <unistd.h>
 
@@ -9,8 +9,8 @@
 #include <locale>
 #include <sstream>
 
-#include "BasicData.h"
-#include "StringUtil.h"
+#include "language/BasicData.h"
+#include "language/StringUtil.h"
 
 namespace LanugageV4 {
 

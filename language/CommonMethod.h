@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "DataTypeTable.h"
-#include "ErrorCode.h"
-#include "Operator.h"
+#include "language/BasicData.h"
+#include "language/DataTypeTable.h"
+#include "language/ErrorCode.h"
+#include "language/Operator.h"
 
 namespace LanugageV4 {
 

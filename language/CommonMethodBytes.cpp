@@ -1,5 +1,5 @@
 // Byte order, byte vectors, Base64 and SHA-1.
-#include "CommonMethod.h"
+#include "language/CommonMethod.h"
 
 #include <mbedtls/sha1.h>
 

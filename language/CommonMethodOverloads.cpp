@@ -1,11 +1,11 @@
 // Overload scoring and the typing of call arguments.
-#include "CommonMethod.h"
+#include "language/CommonMethod.h"
 
-#include "BasicData.h"
-#include "DataTypeTable.h"
-#include "Function.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/BasicData.h"
+#include "language/DataTypeTable.h"
+#include "language/Function.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
 
 namespace LanugageV4 {
 

@@ -1,10 +1,10 @@
 // Type rules, literal conversion and the names and codes of types and operators.
-#include "CommonMethod.h"
+#include "language/CommonMethod.h"
 
-#include "BasicData.h"
-#include "DataTypeTable.h"
-#include "Operator.h"
-#include "StringUtil.h"
+#include "language/BasicData.h"
+#include "language/DataTypeTable.h"
+#include "language/Operator.h"
+#include "language/StringUtil.h"
 
 namespace LanugageV4 {
 

@@ -1,9 +1,9 @@
-#include "CompileLogInfo.h"
+#include "language/CompileLogInfo.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "CommonMethod.h"
+#include "language/CommonMethod.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "DataTypeTable.h"
+#include "language/DataTypeTable.h"
 
 namespace LanugageV4 {
 

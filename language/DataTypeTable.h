@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "BasicData.h"
+#include "language/BasicData.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "ErrorCode.h"
+#include "language/ErrorCode.h"
 
 namespace LanugageV4 {
 

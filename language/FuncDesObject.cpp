@@ -1,7 +1,7 @@
-#include "FuncDesObject.h"
+#include "language/FuncDesObject.h"
 
-#include "ErrorCode.h"
-#include "LanguageLogger.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageLogger.h"
 
 namespace LanugageV4 {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "ValueDesObject.h"
+#include "language/BasicData.h"
+#include "language/ValueDesObject.h"
 
 namespace LanugageV4 {
 

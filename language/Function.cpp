@@ -1,4 +1,4 @@
-#include "Function.h"
+#include "language/Function.h"
 
 namespace LanugageV4 {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "FuncDesObject.h"
+#include "language/BasicData.h"
+#include "language/FuncDesObject.h"
 
 namespace LanugageV4 {
 

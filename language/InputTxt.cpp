@@ -1,4 +1,4 @@
-#include "InputTxt.h"
+#include "language/InputTxt.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "LanguageField.h"
+#include "language/LanguageField.h"
 
 namespace LanugageV4 {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "BasicData.h"
-#include "ValueDesObject.h"
+#include "language/BasicData.h"
+#include "language/ValueDesObject.h"
 
 namespace LanugageV4 {
 

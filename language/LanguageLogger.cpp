@@ -1,4 +1,4 @@
-#include "LanguageLogger.h"
+#include "language/LanguageLogger.h"
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "CompileLogInfo.h"
-#include "Version.h"
+#include "language/CompileLogInfo.h"
+#include "language/Version.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "LanguageObject.h"
+#include "language/LanguageObject.h"
 
 namespace LanugageV4 {
 

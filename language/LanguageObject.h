@@ -27,8 +27,8 @@ private:
 } // namespace LanugageV4
 
 // Every table object and value description comes with this header.
-#include "BasicObject.h"
-#include "Function.h"
-#include "LanguageField.h"
+#include "language/BasicObject.h"
+#include "language/Function.h"
+#include "language/LanguageField.h"
 
 #endif

@@ -1,4 +1,4 @@
-#include "Operator.h"
+#include "language/Operator.h"
 
 #include <algorithm>
 #include <vector>

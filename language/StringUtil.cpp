@@ -1,4 +1,4 @@
-#include "StringUtil.h"
+#include "language/StringUtil.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "DataTypeTable.h"
+#include "language/DataTypeTable.h"
 
 namespace LanugageV4 {
 

@@ -1,11 +1,11 @@
-#include "SyntaxTreeNode.h"
+#include "language/SyntaxTreeNode.h"
 
 #include <algorithm>
 #include <queue>
 #include <utility>
 
-#include "BlockPool.h"
-#include "SyntaxTreeVistor.h"
+#include "language/BlockPool.h"
+#include "language/SyntaxTreeVistor.h"
 
 namespace LanugageV4 {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "Token.h"
+#include "language/BasicData.h"
+#include "language/Token.h"
 
 namespace LanugageV4 {
 

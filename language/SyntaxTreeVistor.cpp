@@ -1,4 +1,4 @@
-#include "SyntaxTreeVistor.h"
+#include "language/SyntaxTreeVistor.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "Operator.h"
+#include "language/Operator.h"
 
 namespace LanugageV4 {
 

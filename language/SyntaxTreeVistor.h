@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SyntaxTreeNode.h"
+#include "language/SyntaxTreeNode.h"
 
 namespace LanugageV4 {
 

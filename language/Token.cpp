@@ -1,8 +1,8 @@
-#include "Token.h"
+#include "language/Token.h"
 
 #include <utility>
 
-#include "BlockPool.h"
+#include "language/BlockPool.h"
 
 namespace LanugageV4 {
 

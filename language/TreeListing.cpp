@@ -1,8 +1,8 @@
-#include "TreeListing.h"
+#include "language/TreeListing.h"
 
-#include "LanguageLogger.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/LanguageLogger.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
 
 namespace LanugageV4 {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CompileLogInfo.h"
-#include "SyntaxTreeVistor.h"
+#include "language/CompileLogInfo.h"
+#include "language/SyntaxTreeVistor.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "ValueDesObject.h"
+#include "language/ValueDesObject.h"
 
 #include <map>
 #include <unordered_map>
@@ -6,11 +6,11 @@
 
 #include <boost/regex.hpp>
 
-#include "CommonMethod.h"
-#include "DataTypeTable.h"
-#include "ErrorCode.h"
-#include "LanguageLogger.h"
-#include "StringUtil.h"
+#include "language/CommonMethod.h"
+#include "language/DataTypeTable.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageLogger.h"
+#include "language/StringUtil.h"
 
 namespace LanugageV4 {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "Value.h"
+#include "language/BasicData.h"
+#include "language/Value.h"
 
 namespace LanugageV4 {
 

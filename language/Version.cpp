@@ -1,4 +1,4 @@
-#include "Version.h"
+#include "language/Version.h"
 
 namespace LanugageV4 {
 

@@ -1,6 +1,6 @@
-#include "CRCCheckSum.h"
+#include "makefile/CRCCheckSum.h"
 
-#include "MakefileMethod.h"
+#include "makefile/MakefileMethod.h"
 
 namespace LanugageV4 {
 

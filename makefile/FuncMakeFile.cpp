@@ -1,14 +1,14 @@
-#include "FuncMakeFile.h"
+#include "makefile/FuncMakeFile.h"
 
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "ErrorCode.h"
-#include "LanguageData.h"
-#include "LanguageObject.h"
-#include "MakefileMethod.h"
-#include "StringUtil.h"
-#include "TablePacker.h"
-#include "VmFileFormat.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageObject.h"
+#include "language/StringUtil.h"
+#include "makefile/MakefileMethod.h"
+#include "makefile/TablePacker.h"
+#include "makefile/VmFileFormat.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PackContext.h"
+#include "makefile/PackContext.h"
 
 namespace LanugageV4 {
 

@@ -1,19 +1,19 @@
-#include "LogicData.h"
+#include "makefile/LogicData.h"
 
 #include <cstring>
 #include <string>
 
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "DataTypeTable.h"
-#include "ErrorCode.h"
-#include "LanguageData.h"
-#include "MakefileMethod.h"
-#include "StringUtil.h"
-#include "SyntaxTreeNode.h"
-#include "TablePacker.h"
-#include "Token.h"
-#include "VmFileFormat.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/DataTypeTable.h"
+#include "language/ErrorCode.h"
+#include "language/StringUtil.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "makefile/MakefileMethod.h"
+#include "makefile/TablePacker.h"
+#include "makefile/VmFileFormat.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

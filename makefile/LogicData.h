@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PackContext.h"
+#include "makefile/PackContext.h"
 
 namespace LanugageV4 {
 

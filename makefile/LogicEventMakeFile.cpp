@@ -1,4 +1,4 @@
-#include "LogicEventMakeFile.h"
+#include "makefile/LogicEventMakeFile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,19 +6,19 @@
 #include <functional>
 #include <utility>
 
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "ErrorCode.h"
-#include "LanguageData.h"
-#include "MakefileMethod.h"
-#include "Operator.h"
-#include "StringUtil.h"
-#include "SyntaxTreeNode.h"
-#include "SyntaxTreeVistor.h"
-#include "TablePacker.h"
-#include "Token.h"
-#include "TreeListing.h"
-#include "VmFileFormat.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/ErrorCode.h"
+#include "language/Operator.h"
+#include "language/StringUtil.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/SyntaxTreeVistor.h"
+#include "language/Token.h"
+#include "language/TreeListing.h"
+#include "makefile/MakefileMethod.h"
+#include "makefile/TablePacker.h"
+#include "makefile/VmFileFormat.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

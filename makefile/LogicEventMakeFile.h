@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "LogicData.h"
-#include "PackContext.h"
+#include "makefile/LogicData.h"
+#include "makefile/PackContext.h"
 
 namespace LanugageV4 {
 

@@ -1,8 +1,8 @@
-#include "MakeFile.h"
+#include "makefile/MakeFile.h"
 
 #include <exception>
 
-#include "MakeFilePrivate.h"
+#include "makefile/MakeFilePrivate.h"
 
 namespace LanugageV4 {
 

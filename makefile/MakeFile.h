@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "YFile.h"
+#include "makefile/YFile.h"
 
 namespace LanugageV4 {
 

@@ -1,18 +1,18 @@
-#include "MakeFilePrivate.h"
+#include "makefile/MakeFilePrivate.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "ErrorCode.h"
-#include "FuncMakeFile.h"
-#include "LanguageData.h"
-#include "LogicEventMakeFile.h"
-#include "MakefileMethod.h"
-#include "StringUtil.h"
-#include "VariableMakeFile.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/ErrorCode.h"
+#include "language/StringUtil.h"
+#include "makefile/FuncMakeFile.h"
+#include "makefile/LogicEventMakeFile.h"
+#include "makefile/MakefileMethod.h"
+#include "makefile/VariableMakeFile.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

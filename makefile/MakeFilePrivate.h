@@ -5,10 +5,10 @@
 #include <map>
 #include <vector>
 
-#include "PackContext.h"
-#include "VmFileFormat.h"
-#include "YConfigType.h"
-#include "YFile.h"
+#include "makefile/PackContext.h"
+#include "makefile/VmFileFormat.h"
+#include "makefile/YFile.h"
+#include "seedtables/YConfigType.h"
 
 namespace LanugageV4 {
 

@@ -1,11 +1,11 @@
-#include "MakefileMethod.h"
+#include "makefile/MakefileMethod.h"
 
 #include <map>
 
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "LanguageData.h"
-#include "LanguageLogger.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/LanguageLogger.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "PackContext.h"
+#include "makefile/PackContext.h"
 
 #include <cstddef>
 #include <cstring>

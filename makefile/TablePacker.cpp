@@ -1,4 +1,4 @@
-#include "TablePacker.h"
+#include "makefile/TablePacker.h"
 
 namespace LanugageV4 {
 

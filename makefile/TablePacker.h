@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "BasicData.h"
-#include "ErrorCode.h"
-#include "MakefileMethod.h"
-#include "PackContext.h"
+#include "language/BasicData.h"
+#include "language/ErrorCode.h"
+#include "makefile/MakefileMethod.h"
+#include "makefile/PackContext.h"
 
 namespace LanugageV4 {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "PackContext.h"
+#include "makefile/PackContext.h"
 
 namespace LanugageV4 {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ErrorCode.h"
+#include "language/ErrorCode.h"
 
 namespace LanugageV4 {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "QXCompiler.h"
-#include "emit/QxSdkVersion.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/emit/QxSdkVersion.h"
+#include "qxcompiler/text/StringUtil.h"
 
 using namespace QuixaLanugage;
 

@@ -1,8 +1,8 @@
-#include "AbsOutputBuffer.h"
+#include "qxcompiler-jni-native/AbsOutputBuffer.h"
 
 #include <cstring>
 
-#include "YSysDep.h"
+#include "qxcompiler-jni-native/YSysDep.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ByteConvert.h"
+#include "qxcompiler-jni-native/ByteConvert.h"
 
 #include "language/CommonMethod.h"
 

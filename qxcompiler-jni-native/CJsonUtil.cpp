@@ -1,9 +1,9 @@
-#include "CJsonUtil.h"
+#include "qxcompiler-jni-native/CJsonUtil.h"
 
 #include <cstring>
 
-#include "ByteConvert.h"
-#include "YSysDep.h"
+#include "qxcompiler-jni-native/ByteConvert.h"
+#include "qxcompiler-jni-native/YSysDep.h"
 
 namespace {
 

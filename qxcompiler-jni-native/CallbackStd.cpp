@@ -1,8 +1,8 @@
-#include "CallbackStd.h"
+#include "qxcompiler-jni-native/CallbackStd.h"
 
-#include "JniLog.h"
-#include "LogUtil.h"
-#include "YCompilerLogOB.h"
+#include "qxcompiler-jni-native/JniLog.h"
+#include "qxcompiler-jni-native/LogUtil.h"
+#include "qxcompiler-jni-native/YCompilerLogOB.h"
 
 void CallbackStd::Logout(const std::string&, QuixaLanugage::QXCompileLogInfo* record, void*)
 {

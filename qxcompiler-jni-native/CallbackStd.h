@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/SLogInfo.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 // The log callback that a request installs on its compiler.
 class CallbackStd {

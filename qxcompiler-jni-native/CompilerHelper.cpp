@@ -1,4 +1,4 @@
-#include "CompilerHelper.h"
+#include "qxcompiler-jni-native/CompilerHelper.h"
 
 #include <cstdio>
 #include <map>
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "CJsonUtil.h"
-#include "CallbackStd.h"
-#include "JniLog.h"
-#include "JniUtil.h"
-#include "LogUtil.h"
-#include "QXCompiler.h"
-#include "YCompilerLogOB.h"
-#include "emit/QxSdkVersion.h"
+#include "qxcompiler-jni-native/CJsonUtil.h"
+#include "qxcompiler-jni-native/CallbackStd.h"
+#include "qxcompiler-jni-native/JniLog.h"
+#include "qxcompiler-jni-native/JniUtil.h"
+#include "qxcompiler-jni-native/LogUtil.h"
+#include "qxcompiler-jni-native/YCompilerLogOB.h"
+#include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/emit/QxSdkVersion.h"
 
 using namespace QuixaLanugage;
 

@@ -1,4 +1,4 @@
-#include "JniCompilerLog.h"
+#include "qxcompiler-jni-native/JniCompilerLog.h"
 
 using namespace QuixaLanugage;
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "JsonSerializable.h"
-#include "model/SLogInfo.h"
+#include "qxcompiler-jni-native/JsonSerializable.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 // A plain text record with its priority, for a host that logs through the buffers
 // without a compiler record.

@@ -1,4 +1,4 @@
-#include "JniLog.h"
+#include "qxcompiler-jni-native/JniLog.h"
 
 using namespace QuixaLanugage;
 

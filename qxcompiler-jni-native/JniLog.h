@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "JsonSerializable.h"
-#include "model/SLogInfo.h"
+#include "qxcompiler-jni-native/JsonSerializable.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 // A view of one compiler record while its callback runs, as the listener reads it.
 class JniLog : public JsonSerializable {

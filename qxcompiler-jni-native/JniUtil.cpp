@@ -1,9 +1,9 @@
-#include "JniUtil.h"
+#include "qxcompiler-jni-native/JniUtil.h"
 
 #include <climits>
 #include <initializer_list>
 
-#include "LogUtil.h"
+#include "qxcompiler-jni-native/LogUtil.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "JsonArrayOutputBuffer.h"
+#include "qxcompiler-jni-native/JsonArrayOutputBuffer.h"
 
 #include <cstring>
 
-#include "JsonSerializable.h"
-#include "YSysDep.h"
+#include "qxcompiler-jni-native/JsonSerializable.h"
+#include "qxcompiler-jni-native/YSysDep.h"
 
 namespace {
 

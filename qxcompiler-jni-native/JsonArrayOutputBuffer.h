@@ -1,7 +1,7 @@
 #ifndef QXCOMPILER_JNI_NATIVE_JSONARRAYOUTPUTBUFFER_H
 #define QXCOMPILER_JNI_NATIVE_JSONARRAYOUTPUTBUFFER_H
 
-#include "AbsOutputBuffer.h"
+#include "qxcompiler-jni-native/AbsOutputBuffer.h"
 
 // Caches JsonSerializable items and hands them on as one JSON array text: records
 // A and B, held as ",A,B", go out as "[A,B]".

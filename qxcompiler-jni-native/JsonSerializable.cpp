@@ -1,6 +1,6 @@
-#include "JsonSerializable.h"
+#include "qxcompiler-jni-native/JsonSerializable.h"
 
-#include "CJsonUtil.h"
+#include "qxcompiler-jni-native/CJsonUtil.h"
 
 char* JsonSerializable::Convert2JsonStr()
 {

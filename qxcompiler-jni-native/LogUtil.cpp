@@ -1,9 +1,9 @@
-#include "LogUtil.h"
+#include "qxcompiler-jni-native/LogUtil.h"
 
 #include <atomic>
 
-#include "JniLog.h"
-#include "YCompilerLogOB.h"
+#include "qxcompiler-jni-native/JniLog.h"
+#include "qxcompiler-jni-native/YCompilerLogOB.h"
 
 thread_local JNIEnv* g_pThreadLocalEvn = nullptr;
 thread_local CompilerLogOB* g_pThreadLocalLogOB = nullptr;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/SLogInfo.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 class CompilerLogOB;
 

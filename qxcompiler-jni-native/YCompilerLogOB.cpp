@@ -1,7 +1,7 @@
-#include "YCompilerLogOB.h"
+#include "qxcompiler-jni-native/YCompilerLogOB.h"
 
-#include "JniLog.h"
-#include "LogUtil.h"
+#include "qxcompiler-jni-native/JniLog.h"
+#include "qxcompiler-jni-native/LogUtil.h"
 
 CompilerLogOB::CompilerLogOB(const std::string& sourceId, _CallbackJava* binding, unsigned int size)
     : JsonArrayOutputBuffer(size),

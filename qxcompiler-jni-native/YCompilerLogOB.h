@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "JniUtil.h"
-#include "JsonArrayOutputBuffer.h"
+#include "qxcompiler-jni-native/JniUtil.h"
+#include "qxcompiler-jni-native/JsonArrayOutputBuffer.h"
 
 // The log buffer of one request: its records go to the request's listener as JSON
 // array batches, when the next record would not fit, right after an Error record

@@ -1,4 +1,4 @@
-#include "YSysDep.h"
+#include "qxcompiler-jni-native/YSysDep.h"
 
 #include <cstdlib>
 

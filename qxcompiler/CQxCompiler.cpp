@@ -1,4 +1,4 @@
-#include "CQxCompiler.h"
+#include "qxcompiler/CQxCompiler.h"
 
 #include <climits>
 #include <cstdio>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "QXCompiler.h"
-#include "data/JsonView.h"
-#include "emit/QxSdkVersion.h"
-#include "text/CommonMethod.h"
-#include "text/QxConstants.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/data/JsonView.h"
+#include "qxcompiler/emit/QxSdkVersion.h"
+#include "qxcompiler/text/CommonMethod.h"
+#include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
 
 using namespace QuixaLanugage;
 

@@ -1,11 +1,11 @@
-#include "QXCompiler.h"
+#include "qxcompiler/QXCompiler.h"
 
-#include "QXCompilerPrivate.h"
+#include "qxcompiler/QXCompilerPrivate.h"
 
 #include <exception>
 
-#include "data/LanguageData.h"
-#include "text/ErrorCode.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 namespace QuixaLanugage {
 

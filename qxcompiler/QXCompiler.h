@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "QXFileType.h"
-#include "emit/QXFileInfo.h"
-#include "model/SLogInfo.h"
+#include "qxcompiler/QXFileType.h"
+#include "qxcompiler/emit/QXFileInfo.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 namespace QuixaLanugage {
 

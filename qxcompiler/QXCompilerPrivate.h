@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "QXCompiler.h"
-#include "data/JsonView.h"
+#include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/data/JsonView.h"
 
 namespace LanugageV4 {
 class CStageClock;

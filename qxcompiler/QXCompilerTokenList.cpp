@@ -1,18 +1,18 @@
-#include "QXCompilerPrivate.h"
+#include "qxcompiler/QXCompilerPrivate.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "data/LanguageData.h"
-#include "emit/QxBasicCompile.h"
-#include "emit/TransferTxt.h"
-#include "model/LogicInfo.h"
-#include "model/SyntaxTreeNode.h"
-#include "model/SyntaxTreeVistor.h"
-#include "model/Token.h"
-#include "passes/QxLexer.h"
-#include "passes/QxPreCompiler.h"
-#include "text/QxConstants.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/emit/QxBasicCompile.h"
+#include "qxcompiler/emit/TransferTxt.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/model/SyntaxTreeVistor.h"
+#include "qxcompiler/model/Token.h"
+#include "qxcompiler/passes/QxLexer.h"
+#include "qxcompiler/passes/QxPreCompiler.h"
+#include "qxcompiler/text/QxConstants.h"
 
 namespace QuixaLanugage {
 

@@ -1,6 +1,6 @@
-#include "LanguageData.h"
+#include "seedtables/LanguageData.h"
 
-#include "LanguageDataPrivate.h"
+#include "seedtables/LanguageDataPrivate.h"
 
 namespace LanugageV4 {
 

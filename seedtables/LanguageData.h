@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "LanguageLogger.h"
-#include "YConfigType.h"
+#include "language/BasicData.h"
+#include "language/LanguageLogger.h"
+#include "seedtables/YConfigType.h"
 
 namespace LanugageV4 {
 

@@ -1,21 +1,21 @@
-#include "LanguageDataPrivate.h"
+#include "seedtables/LanguageDataPrivate.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <cjson/cJSON.h>
 
-#include "BasicObject.h"
-#include "CommonMethod.h"
-#include "DataTypeTable.h"
-#include "ErrorCode.h"
-#include "FuncDesObject.h"
-#include "Function.h"
-#include "LanguageField.h"
-#include "Operator.h"
-#include "StringUtil.h"
-#include "ValueDesObject.h"
-#include "Version.h"
+#include "language/BasicObject.h"
+#include "language/CommonMethod.h"
+#include "language/DataTypeTable.h"
+#include "language/ErrorCode.h"
+#include "language/FuncDesObject.h"
+#include "language/Function.h"
+#include "language/LanguageField.h"
+#include "language/Operator.h"
+#include "language/StringUtil.h"
+#include "language/ValueDesObject.h"
+#include "language/Version.h"
 
 namespace LanugageV4 {
 

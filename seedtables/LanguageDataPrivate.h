@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LanguageData.h"
+#include "seedtables/LanguageData.h"
 
 struct cJSON;
 

@@ -1,4 +1,4 @@
-#include "BoundedMatch.h"
+#include "termweave/BoundedMatch.h"
 
 #include <cstddef>
 #include <iterator>

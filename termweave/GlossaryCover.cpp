@@ -1,6 +1,6 @@
-#include "GlossaryCover.h"
+#include "termweave/GlossaryCover.h"
 
-#include "GlossaryData.h"
+#include "termweave/GlossaryData.h"
 
 namespace TERMWEAVE {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "GlossaryErrInfo.h"
-#include "GlossaryTypes.h"
+#include "termweave/GlossaryErrInfo.h"
+#include "termweave/GlossaryTypes.h"
 
 namespace TERMWEAVE {
 

@@ -1,12 +1,12 @@
-#include "GlossaryData.h"
+#include "termweave/GlossaryData.h"
 
 #include <cstdio>
 #include <memory>
 
 #include <cjson/cJSON.h>
 
-#include "GlossaryMatch.h"
-#include "GlossaryText.h"
+#include "termweave/GlossaryMatch.h"
+#include "termweave/GlossaryText.h"
 
 namespace TERMWEAVE {
 

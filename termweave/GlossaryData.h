@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "GlossaryDefine.h"
-#include "GlossaryErrInfo.h"
-#include "GlossaryTypes.h"
+#include "termweave/GlossaryDefine.h"
+#include "termweave/GlossaryErrInfo.h"
+#include "termweave/GlossaryTypes.h"
 
 struct cJSON;
 

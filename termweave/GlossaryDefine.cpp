@@ -1,4 +1,4 @@
-#include "GlossaryDefine.h"
+#include "termweave/GlossaryDefine.h"
 
 namespace TERMWEAVE {
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "GlossaryList.h"
+#include "termweave/GlossaryList.h"
 
 namespace TERMWEAVE {
 

@@ -1,4 +1,4 @@
-#include "GlossaryErrInfo.h"
+#include "termweave/GlossaryErrInfo.h"
 
 namespace TERMWEAVE {
 

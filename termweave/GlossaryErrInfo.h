@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "GlossaryTypes.h"
+#include "termweave/GlossaryTypes.h"
 
 namespace TERMWEAVE {
 

@@ -1,4 +1,4 @@
-#include "GlossaryList.h"
+#include "termweave/GlossaryList.h"
 
 #include <cjson/cJSON.h>
 

@@ -1,12 +1,12 @@
-#include "GlossaryMatch.h"
+#include "termweave/GlossaryMatch.h"
 
 #include <cjson/cJSON.h>
 
 #include <boost/regex.hpp>
 
-#include "BoundedMatch.h"
-#include "GlossaryData.h"
-#include "GlossaryText.h"
+#include "termweave/BoundedMatch.h"
+#include "termweave/GlossaryData.h"
+#include "termweave/GlossaryText.h"
 
 namespace TERMWEAVE {
 

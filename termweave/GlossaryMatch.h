@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "GlossaryList.h"
-#include "GlossaryTypes.h"
-#include "LuaScript.h"
-#include "PatternCache.h"
+#include "termweave/GlossaryList.h"
+#include "termweave/GlossaryTypes.h"
+#include "termweave/LuaScript.h"
+#include "termweave/PatternCache.h"
 
 namespace TERMWEAVE {
 

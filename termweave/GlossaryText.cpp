@@ -1,4 +1,4 @@
-#include "GlossaryText.h"
+#include "termweave/GlossaryText.h"
 
 #include <cjson/cJSON.h>
 

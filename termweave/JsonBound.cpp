@@ -1,4 +1,4 @@
-#include "JsonBound.h"
+#include "termweave/JsonBound.h"
 
 #include <algorithm>
 #include <cmath>

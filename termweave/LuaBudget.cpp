@@ -1,4 +1,4 @@
-#include "LuaBudget.h"
+#include "termweave/LuaBudget.h"
 
 #include <cstdlib>
 

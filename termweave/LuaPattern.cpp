@@ -1,4 +1,4 @@
-#include "LuaPattern.h"
+#include "termweave/LuaPattern.h"
 
 #include <cstdio>
 #include <cstring>

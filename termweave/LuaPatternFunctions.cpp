@@ -1,11 +1,11 @@
-#include "LuaPatternFunctions.h"
+#include "termweave/LuaPatternFunctions.h"
 
 #include <cstring>
 
 #include <lua5.3/lua.hpp>
 
-#include "LuaBudget.h"
-#include "LuaPattern.h"
+#include "termweave/LuaBudget.h"
+#include "termweave/LuaPattern.h"
 
 // Lua raises its errors with a long jump, which would skip destructors: the
 // functions below keep nothing alive that needs one.

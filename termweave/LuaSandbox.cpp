@@ -1,4 +1,4 @@
-#include "LuaSandbox.h"
+#include "termweave/LuaSandbox.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@ extern "C" {
 #include <lua5.3/lua-cjson.h>
 }
 
-#include "JsonBound.h"
-#include "LuaBudget.h"
-#include "LuaPatternFunctions.h"
+#include "termweave/JsonBound.h"
+#include "termweave/LuaBudget.h"
+#include "termweave/LuaPatternFunctions.h"
 
 namespace TERMWEAVE {
 

@@ -1,10 +1,10 @@
-#include "LuaScript.h"
+#include "termweave/LuaScript.h"
 
 #include <sys/stat.h>
 
 #include <lua5.3/lua.hpp>
 
-#include "LuaSandbox.h"
+#include "termweave/LuaSandbox.h"
 
 namespace TERMWEAVE {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LuaBudget.h"
+#include "termweave/LuaBudget.h"
 
 struct lua_State;
 

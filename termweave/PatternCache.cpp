@@ -1,4 +1,4 @@
-#include "PatternCache.h"
+#include "termweave/PatternCache.h"
 
 namespace TERMWEAVE {
 

@@ -1,4 +1,4 @@
-#include "LangFeaturesData.h"
+#include "ylanguagefeatures/LangFeaturesData.h"
 
 namespace LanugageV4 {
 

@@ -1,7 +1,7 @@
 #ifndef YLANGUAGEFEATURES_LANGFEATURESDATA_H
 #define YLANGUAGEFEATURES_LANGFEATURESDATA_H
 
-#include "LanguageData.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "SemanticToken.h"
+#include "ylanguagefeatures/SemanticToken.h"
 
 namespace LanugageV4 {
 

@@ -1,8 +1,8 @@
-#include "SemanticTokenProvider.h"
+#include "ylanguagefeatures/SemanticTokenProvider.h"
 
 #include <exception>
 
-#include "SemanticTokenProviderPrivate.h"
+#include "ylanguagefeatures/SemanticTokenProviderPrivate.h"
 
 namespace LanugageV4 {
 

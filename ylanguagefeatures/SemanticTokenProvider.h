@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "CompileLogInfo.h"
-#include "SemanticTokens.h"
+#include "language/CompileLogInfo.h"
+#include "ylanguagefeatures/SemanticTokens.h"
 
 namespace LanugageV4 {
 

@@ -1,6 +1,6 @@
-#include "SemanticTokenProviderBuilder.h"
+#include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
-#include "SemanticTokenProvider.h"
+#include "ylanguagefeatures/SemanticTokenProvider.h"
 
 namespace LanugageV4 {
 

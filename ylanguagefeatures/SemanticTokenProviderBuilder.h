@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "LanguageLogger.h"
-#include "YConfigType.h"
+#include "language/LanguageLogger.h"
+#include "seedtables/YConfigType.h"
 
 namespace LanugageV4 {
 

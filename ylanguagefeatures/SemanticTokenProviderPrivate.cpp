@@ -1,20 +1,20 @@
-#include "SemanticTokenProviderPrivate.h"
+#include "ylanguagefeatures/SemanticTokenProviderPrivate.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "ErrorCode.h"
-#include "InputTxt.h"
-#include "Lexer.h"
-#include "Operator.h"
-#include "Parser.h"
-#include "PreCompiler.h"
-#include "SemanticTokenProviderBuilder.h"
-#include "SenseCheck.h"
-#include "StringUtil.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
-#include "Version.h"
+#include "language/ErrorCode.h"
+#include "language/InputTxt.h"
+#include "language/Operator.h"
+#include "language/StringUtil.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "language/Version.h"
+#include "passes/lexer/Lexer.h"
+#include "passes/parser/Parser.h"
+#include "passes/precompile/PreCompiler.h"
+#include "passes/sensecheck/SenseCheck.h"
+#include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
 namespace LanugageV4 {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "LangFeaturesData.h"
-#include "LanguageLogger.h"
-#include "SemanticTokenProvider.h"
-#include "SyntaxTreeVistor.h"
-#include "YConfigType.h"
+#include "language/LanguageLogger.h"
+#include "language/SyntaxTreeVistor.h"
+#include "seedtables/YConfigType.h"
+#include "ylanguagefeatures/LangFeaturesData.h"
+#include "ylanguagefeatures/SemanticTokenProvider.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "SemanticTokens.h"
+#include "ylanguagefeatures/SemanticTokens.h"
 
 namespace LanugageV4 {
 

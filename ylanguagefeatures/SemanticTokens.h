@@ -1,7 +1,7 @@
 #ifndef YLANGUAGEFEATURES_SEMANTICTOKENS_H
 #define YLANGUAGEFEATURES_SEMANTICTOKENS_H
 
-#include "SemanticToken.h"
+#include "ylanguagefeatures/SemanticToken.h"
 
 namespace LanugageV4 {
 

@@ -14,12 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Compiler.h"
-#include "CpuClock.h"
-#include "GlossaryCover.h"
-#include "LowerCompile.h"
-#include "QXCompiler.h"
-#include "data/LanguageData.h"
+#include "bench/support/CpuClock.h"
+#include "bench/support/LowerCompile.h"
+#include "passes/ycompile/Compiler.h"
+#include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "termweave/GlossaryCover.h"
 
 using namespace QuixaLanugage;
 

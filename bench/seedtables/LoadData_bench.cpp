@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "LanguageData.h"
+#include "seedtables/LanguageData.h"
 
 using namespace LanugageV4;
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "Compiler.h"
+#include "passes/ycompile/Compiler.h"
 
 // One compile of a rule-language table text on a compiler set up by the caller; the
 // produced files are freed at once.

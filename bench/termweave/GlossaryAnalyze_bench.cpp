@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GlossaryCover.h"
+#include "termweave/GlossaryCover.h"
 
 namespace {
 

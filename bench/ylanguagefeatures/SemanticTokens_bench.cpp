@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "SemanticTokenProvider.h"
+#include "ylanguagefeatures/SemanticTokenProvider.h"
 
 using namespace LanugageV4;
 

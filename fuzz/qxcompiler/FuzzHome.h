@@ -8,11 +8,11 @@
 
 #include <cjson/cJSON.h>
 
-#include "FuzzSource.h"
-#include "GlossaryCover.h"
-#include "QXFileType.h"
-#include "data/LanguageData.h"
-#include "model/SLogInfo.h"
+#include "fuzz/FuzzSource.h"
+#include "qxcompiler/QXFileType.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/model/SLogInfo.h"
+#include "termweave/GlossaryCover.h"
 
 // The homes the upper-layer fuzz targets load (the small one of the compiler's test
 // fixtures and the example project), and what they hold every load to.

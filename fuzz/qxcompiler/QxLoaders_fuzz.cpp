@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "FuzzHome.h"
+#include "fuzz/qxcompiler/FuzzHome.h"
 
 using namespace fuzz_home;
 

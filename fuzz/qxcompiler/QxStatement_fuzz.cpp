@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "FuzzHome.h"
-#include "model/LogicInfo.h"
-#include "model/SyntaxTreeNode.h"
-#include "model/SyntaxTreeVistor.h"
-#include "model/Token.h"
-#include "passes/QxLexer.h"
-#include "passes/QxParser.h"
-#include "passes/QxPreCompiler.h"
-#include "passes/QxSenseCheck.h"
+#include "fuzz/qxcompiler/FuzzHome.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/model/SyntaxTreeVistor.h"
+#include "qxcompiler/model/Token.h"
+#include "qxcompiler/passes/QxLexer.h"
+#include "qxcompiler/passes/QxParser.h"
+#include "qxcompiler/passes/QxPreCompiler.h"
+#include "qxcompiler/passes/QxSenseCheck.h"
 
 using namespace fuzz_home;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "FuzzHome.h"
-#include "QXCompiler.h"
+#include "fuzz/qxcompiler/FuzzHome.h"
+#include "qxcompiler/QXCompiler.h"
 
 using namespace fuzz_home;
 

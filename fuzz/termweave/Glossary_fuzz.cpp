@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzSource.h"
-#include "GlossaryCover.h"
+#include "fuzz/FuzzSource.h"
+#include "termweave/GlossaryCover.h"
 
 using namespace TERMWEAVE;
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "SemanticTokenProvider.h"
-#include "SemanticTokenProviderBuilder.h"
+#include "ylanguagefeatures/SemanticTokenProvider.h"
+#include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "Lexer.h"
+#include "passes/lexer/Lexer.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "LanguageData.h"
-#include "Operator.h"
-#include "StringUtil.h"
-#include "Token.h"
+#include "language/Operator.h"
+#include "language/StringUtil.h"
+#include "language/Token.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "MidForm.h"
+#include "passes/midform/MidForm.h"
 
 namespace LanugageV4 {
 

@@ -1,4 +1,4 @@
-#include "Optimizer.h"
+#include "passes/optimizer/Optimizer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,18 +8,18 @@
 #include <utility>
 #include <vector>
 
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "DataTypeTable.h"
-#include "ErrorCode.h"
-#include "LanguageData.h"
-#include "LanguageObject.h"
-#include "Operator.h"
-#include "StringUtil.h"
-#include "SyntaxTreeNode.h"
-#include "SyntaxTreeVistor.h"
-#include "Token.h"
-#include "TreeListing.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/DataTypeTable.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageObject.h"
+#include "language/Operator.h"
+#include "language/StringUtil.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/SyntaxTreeVistor.h"
+#include "language/Token.h"
+#include "language/TreeListing.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

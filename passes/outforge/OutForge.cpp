@@ -1,14 +1,14 @@
-#include "OutForge.h"
+#include "passes/outforge/OutForge.h"
 
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "LanguageData.h"
-#include "Operator.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
-#include "TreeListing.h"
+#include "language/BasicData.h"
+#include "language/Operator.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "language/TreeListing.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

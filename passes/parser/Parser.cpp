@@ -1,6 +1,6 @@
-#include "Parser.h"
+#include "passes/parser/Parser.h"
 
-#include "ParserPrivate.h"
+#include "passes/parser/ParserPrivate.h"
 
 namespace LanugageV4 {
 

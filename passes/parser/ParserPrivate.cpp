@@ -1,12 +1,12 @@
-#include "ParserPrivate.h"
+#include "passes/parser/ParserPrivate.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "ErrorCode.h"
-#include "LanguageData.h"
-#include "Operator.h"
-#include "StringUtil.h"
+#include "language/ErrorCode.h"
+#include "language/Operator.h"
+#include "language/StringUtil.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

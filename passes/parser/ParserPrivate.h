@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CompileLogInfo.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/CompileLogInfo.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
 
 namespace LanugageV4 {
 

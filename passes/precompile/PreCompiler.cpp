@@ -1,6 +1,6 @@
-#include "PreCompiler.h"
+#include "passes/precompile/PreCompiler.h"
 
-#include "LanguageData.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

@@ -1,11 +1,11 @@
 // Binding of function calls to one overload.
-#include "CommonMethod.h"
-#include "ErrorCode.h"
-#include "LanguageData.h"
-#include "LanguageObject.h"
-#include "SenseCheckPrivate.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/CommonMethod.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageObject.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "passes/sensecheck/SenseCheckPrivate.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

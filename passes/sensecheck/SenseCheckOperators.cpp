@@ -2,16 +2,16 @@
 #include <cstdint>
 #include <map>
 
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "DataTypeTable.h"
-#include "ErrorCode.h"
-#include "LanguageData.h"
-#include "LanguageObject.h"
-#include "Operator.h"
-#include "SenseCheckPrivate.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/DataTypeTable.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageObject.h"
+#include "language/Operator.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "passes/sensecheck/SenseCheckPrivate.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

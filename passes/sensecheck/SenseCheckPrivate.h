@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BasicData.h"
-#include "SenseCheck.h"
+#include "language/BasicData.h"
+#include "passes/sensecheck/SenseCheck.h"
 
 namespace LanugageV4 {
 

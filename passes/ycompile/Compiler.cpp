@@ -1,19 +1,19 @@
-#include "Compiler.h"
+#include "passes/ycompile/Compiler.h"
 
 #include <vector>
 
-#include "LanguageData.h"
-#include "Lexer.h"
-#include "MakeFile.h"
-#include "MidForm.h"
-#include "Optimizer.h"
-#include "OutForge.h"
-#include "Parser.h"
-#include "PreCompiler.h"
-#include "SenseCheck.h"
-#include "StageClock.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "makefile/MakeFile.h"
+#include "passes/lexer/Lexer.h"
+#include "passes/midform/MidForm.h"
+#include "passes/optimizer/Optimizer.h"
+#include "passes/outforge/OutForge.h"
+#include "passes/parser/Parser.h"
+#include "passes/precompile/PreCompiler.h"
+#include "passes/sensecheck/SenseCheck.h"
+#include "passes/ycompile/StageClock.h"
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "LanguageLogger.h"
-#include "YConfigType.h"
-#include "YFile.h"
+#include "language/LanguageLogger.h"
+#include "makefile/YFile.h"
+#include "seedtables/YConfigType.h"
 
 namespace LanugageV4 {
 

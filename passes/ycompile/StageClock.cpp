@@ -1,4 +1,4 @@
-#include "StageClock.h"
+#include "passes/ycompile/StageClock.h"
 
 #include <iostream>
 

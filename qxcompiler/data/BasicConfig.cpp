@@ -1,4 +1,4 @@
-#include "data/BasicConfig.h"
+#include "qxcompiler/data/BasicConfig.h"
 
 namespace QuixaLanugage {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "data/JsonView.h"
+#include "qxcompiler/data/JsonView.h"
 
 namespace QuixaLanugage {
 

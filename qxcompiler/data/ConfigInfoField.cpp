@@ -1,4 +1,4 @@
-#include "data/ConfigInfoField.h"
+#include "qxcompiler/data/ConfigInfoField.h"
 
 namespace QuixaLanugage {
 

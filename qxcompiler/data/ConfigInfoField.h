@@ -1,8 +1,8 @@
 #ifndef QXCOMPILER_DATA_CONFIGINFOFIELD_H
 #define QXCOMPILER_DATA_CONFIGINFOFIELD_H
 
-#include "data/BasicConfig.h"
-#include "data/QxConfig.h"
+#include "qxcompiler/data/BasicConfig.h"
+#include "qxcompiler/data/QxConfig.h"
 
 namespace QuixaLanugage {
 

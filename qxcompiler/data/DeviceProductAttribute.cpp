@@ -1,4 +1,4 @@
-#include "data/DeviceProductAttribute.h"
+#include "qxcompiler/data/DeviceProductAttribute.h"
 
 namespace QuixaLanugage {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "data/ProductAttributeInfo.h"
+#include "qxcompiler/data/ProductAttributeInfo.h"
 
 namespace QuixaLanugage {
 

@@ -1,4 +1,4 @@
-#include "data/DeviceTable.h"
+#include "qxcompiler/data/DeviceTable.h"
 
 namespace QuixaLanugage {
 

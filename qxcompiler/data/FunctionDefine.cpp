@@ -1,4 +1,4 @@
-#include "data/FunctionDefine.h"
+#include "qxcompiler/data/FunctionDefine.h"
 
 namespace QuixaLanugage {
 

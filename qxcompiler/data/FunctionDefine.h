@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/FunctionParameter.h"
+#include "qxcompiler/data/FunctionParameter.h"
 
 namespace QuixaLanugage {
 

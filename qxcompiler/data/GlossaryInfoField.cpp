@@ -1,9 +1,9 @@
-#include "data/GlossaryInfoField.h"
+#include "qxcompiler/data/GlossaryInfoField.h"
 
 #include <memory>
 #include <set>
 
-#include "data/JsonFields.h"
+#include "qxcompiler/data/JsonFields.h"
 
 namespace QuixaLanugage {
 

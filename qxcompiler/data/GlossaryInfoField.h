@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "data/GlossaryDefineData.h"
-#include "data/LuaData.h"
+#include "qxcompiler/data/GlossaryDefineData.h"
+#include "qxcompiler/data/LuaData.h"
 
 namespace QuixaLanugage {
 

@@ -1,4 +1,4 @@
-#include "data/JsonFields.h"
+#include "qxcompiler/data/JsonFields.h"
 
 namespace QuixaLanugage {
 

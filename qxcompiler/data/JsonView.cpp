@@ -1,4 +1,4 @@
-#include "data/JsonView.h"
+#include "qxcompiler/data/JsonView.h"
 
 #include <climits>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "data/LanguageData.h"
+#include "qxcompiler/data/LanguageData.h"
 
-#include "data/LanguageDataPrivate.h"
-#include "data/SystemDefine.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
+#include "qxcompiler/data/SystemDefine.h"
 
 namespace QuixaLanugage {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "QXFileType.h"
-#include "data/JsonView.h"
-#include "model/SLogInfo.h"
+#include "qxcompiler/QXFileType.h"
+#include "qxcompiler/data/JsonView.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 namespace TERMWEAVE {
 class GlossaryCover;

@@ -1,12 +1,12 @@
 #include <memory>
 
-#include "GlossaryCover.h"
-#include "data/LanguageDataPrivate.h"
-#include "data/SystemDefine.h"
-#include "model/AdaptSceneInfo.h"
-#include "model/BasicData.h"
-#include "model/VariableInfo.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/AdaptSceneInfo.h"
+#include "qxcompiler/model/BasicData.h"
+#include "qxcompiler/model/VariableInfo.h"
+#include "qxcompiler/text/StringUtil.h"
+#include "termweave/GlossaryCover.h"
 
 namespace QuixaLanugage {
 

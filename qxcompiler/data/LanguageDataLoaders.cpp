@@ -1,11 +1,11 @@
 #include <memory>
 
-#include "data/JsonFields.h"
-#include "data/LanguageDataPrivate.h"
-#include "data/SystemDefine.h"
 #include "language/StringUtil.h"
-#include "text/CommonMethod.h"
-#include "text/ErrorCode.h"
+#include "qxcompiler/data/JsonFields.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/text/CommonMethod.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 namespace QuixaLanugage {
 

@@ -1,17 +1,17 @@
-#include "data/LanguageDataPrivate.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
 
 #include <utility>
 
-#include "GlossaryCover.h"
-#include "data/SystemDefine.h"
-#include "model/AdaptSceneInfo.h"
-#include "model/BasicData.h"
-#include "model/LogicInfo.h"
-#include "model/VariableInfo.h"
-#include "text/CommonMethod.h"
-#include "text/ErrorCode.h"
-#include "text/QxConstants.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/AdaptSceneInfo.h"
+#include "qxcompiler/model/BasicData.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/VariableInfo.h"
+#include "qxcompiler/text/CommonMethod.h"
+#include "qxcompiler/text/ErrorCode.h"
+#include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
+#include "termweave/GlossaryCover.h"
 
 namespace QuixaLanugage {
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/LanguageData.h"
-#include "data/QxConfig.h"
-#include "model/CompileLog.h"
-#include "text/CommonMethod.h"
-#include "text/ErrorCode.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/QxConfig.h"
+#include "qxcompiler/model/CompileLog.h"
+#include "qxcompiler/text/CommonMethod.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 namespace QuixaLanugage {
 

@@ -1,11 +1,11 @@
 #include <charconv>
 #include <climits>
 
-#include "data/LanguageDataPrivate.h"
-#include "model/AdaptSceneInfo.h"
-#include "model/LogicInfo.h"
-#include "model/VariableInfo.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
+#include "qxcompiler/model/AdaptSceneInfo.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/VariableInfo.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 

@@ -1,7 +1,7 @@
-#include "data/LanguageDataPrivate.h"
-#include "data/SystemDefine.h"
-#include "model/VariableInfo.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/VariableInfo.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 

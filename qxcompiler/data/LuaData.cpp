@@ -1,6 +1,6 @@
-#include "data/LuaData.h"
+#include "qxcompiler/data/LuaData.h"
 
-#include "data/JsonFields.h"
+#include "qxcompiler/data/JsonFields.h"
 
 namespace QuixaLanugage {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "data/JsonView.h"
+#include "qxcompiler/data/JsonView.h"
 
 namespace QuixaLanugage {
 

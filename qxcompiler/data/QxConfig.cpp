@@ -1,4 +1,4 @@
-#include "data/QxConfig.h"
+#include "qxcompiler/data/QxConfig.h"
 
 namespace QuixaLanugage {
 

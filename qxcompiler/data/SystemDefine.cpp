@@ -1,7 +1,7 @@
-#include "data/SystemDefine.h"
+#include "qxcompiler/data/SystemDefine.h"
 
-#include "model/SLogInfo.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/model/SLogInfo.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 

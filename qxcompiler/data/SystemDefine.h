@@ -6,13 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/ConfigInfoField.h"
-#include "data/DeviceProductAttribute.h"
-#include "data/DeviceTable.h"
-#include "data/FunctionDefine.h"
-#include "data/GlossaryInfoField.h"
-#include "data/JsonView.h"
-#include "data/YlcFileInfo.h"
+#include "qxcompiler/data/ConfigInfoField.h"
+#include "qxcompiler/data/DeviceProductAttribute.h"
+#include "qxcompiler/data/DeviceTable.h"
+#include "qxcompiler/data/FunctionDefine.h"
+#include "qxcompiler/data/GlossaryInfoField.h"
+#include "qxcompiler/data/JsonView.h"
+#include "qxcompiler/data/YlcFileInfo.h"
 
 namespace QuixaLanugage {
 

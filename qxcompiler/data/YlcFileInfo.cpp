@@ -1,8 +1,8 @@
-#include "data/YlcFileInfo.h"
+#include "qxcompiler/data/YlcFileInfo.h"
 
 #include <memory>
 
-#include "data/JsonFields.h"
+#include "qxcompiler/data/JsonFields.h"
 
 namespace QuixaLanugage {
 

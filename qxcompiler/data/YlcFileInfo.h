@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/JsonView.h"
-#include "data/YlcFileInfoData.h"
+#include "qxcompiler/data/JsonView.h"
+#include "qxcompiler/data/YlcFileInfoData.h"
 
 namespace QuixaLanugage {
 

@@ -1,4 +1,4 @@
-#include "emit/InputTxt.h"
+#include "qxcompiler/emit/InputTxt.h"
 
 namespace QuixaLanugage {
 

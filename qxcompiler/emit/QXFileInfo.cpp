@@ -1,4 +1,4 @@
-#include "emit/QXFileInfo.h"
+#include "qxcompiler/emit/QXFileInfo.h"
 
 #include <cstring>
 

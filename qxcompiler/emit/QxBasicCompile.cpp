@@ -1,6 +1,6 @@
-#include "emit/QxBasicCompile.h"
+#include "qxcompiler/emit/QxBasicCompile.h"
 
-#include "emit/QxBasicCompilePrivate.h"
+#include "qxcompiler/emit/QxBasicCompilePrivate.h"
 
 namespace QuixaLanugage {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "YConfigType.h"
+#include "passes/ycompile/Compiler.h"
 
 namespace QuixaLanugage {
 

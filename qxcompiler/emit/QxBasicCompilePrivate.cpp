@@ -1,15 +1,15 @@
-#include "emit/QxBasicCompilePrivate.h"
+#include "qxcompiler/emit/QxBasicCompilePrivate.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
-#include "Compiler.h"
-#include "SemanticTokenProvider.h"
-#include "SemanticTokenProviderBuilder.h"
-#include "data/LanguageData.h"
-#include "model/SLogInfo.h"
-#include "text/QxConstants.h"
+#include "passes/ycompile/Compiler.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/model/SLogInfo.h"
+#include "qxcompiler/text/QxConstants.h"
+#include "ylanguagefeatures/SemanticTokenProvider.h"
+#include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
 namespace QuixaLanugage {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "YConfigType.h"
-#include "emit/QxBasicUserData.h"
+#include "passes/ycompile/Compiler.h"
+#include "qxcompiler/emit/QxBasicUserData.h"
 
-#include "data/JsonView.h"
+#include "qxcompiler/data/JsonView.h"
 
 namespace LanugageV4 {
 class CCompileLogInfo;

@@ -1,6 +1,6 @@
-#include "emit/QxBasicUserData.h"
+#include "qxcompiler/emit/QxBasicUserData.h"
 
-#include "emit/QxLogicData.h"
+#include "qxcompiler/emit/QxLogicData.h"
 
 namespace QuixaLanugage {
 

@@ -1,9 +1,9 @@
-#include "emit/QxSdkVersion.h"
+#include "qxcompiler/emit/QxSdkVersion.h"
 
-#include "GlossaryCover.h"
-#include "data/JsonView.h"
 #include "language/Version.h"
-#include "text/QxConstants.h"
+#include "qxcompiler/data/JsonView.h"
+#include "qxcompiler/text/QxConstants.h"
+#include "termweave/GlossaryCover.h"
 
 namespace QuixaLanugage {
 

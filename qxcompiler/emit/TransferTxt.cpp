@@ -1,7 +1,7 @@
-#include "emit/TransferTxt.h"
+#include "qxcompiler/emit/TransferTxt.h"
 
-#include "data/LanguageData.h"
-#include "emit/TransferTxtPrivate.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/emit/TransferTxtPrivate.h"
 
 namespace QuixaLanugage {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "QXFileType.h"
-#include "emit/QXFileInfo.h"
-#include "emit/QxLogicData.h"
-#include "emit/QxSdkVersion.h"
-#include "model/SLogInfo.h"
+#include "qxcompiler/QXFileType.h"
+#include "qxcompiler/emit/QXFileInfo.h"
+#include "qxcompiler/emit/QxLogicData.h"
+#include "qxcompiler/emit/QxSdkVersion.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 namespace QuixaLanugage {
 

@@ -1,16 +1,16 @@
-#include "emit/TransferTxtPrivate.h"
+#include "qxcompiler/emit/TransferTxtPrivate.h"
 
 #include <charconv>
 
-#include "data/LanguageData.h"
-#include "data/SystemDefine.h"
-#include "model/BasicData.h"
-#include "model/LogicInfo.h"
-#include "model/VariableInfo.h"
-#include "text/CommonMethod.h"
-#include "text/ErrorCode.h"
-#include "text/QxConstants.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/BasicData.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/VariableInfo.h"
+#include "qxcompiler/text/CommonMethod.h"
+#include "qxcompiler/text/ErrorCode.h"
+#include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "emit/InputTxt.h"
-#include "emit/TransferTxt.h"
+#include "qxcompiler/emit/InputTxt.h"
+#include "qxcompiler/emit/TransferTxt.h"
 
 namespace QuixaLanugage {
 

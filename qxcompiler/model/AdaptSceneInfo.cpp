@@ -1,4 +1,4 @@
-#include "model/AdaptSceneInfo.h"
+#include "qxcompiler/model/AdaptSceneInfo.h"
 
 namespace QuixaLanugage {
 

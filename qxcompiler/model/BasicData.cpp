@@ -1,4 +1,4 @@
-#include "model/BasicData.h"
+#include "qxcompiler/model/BasicData.h"
 
 #include "language/BasicData.h"
 

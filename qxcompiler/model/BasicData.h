@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "text/CommonMethod.h"
+#include "qxcompiler/text/CommonMethod.h"
 
 namespace QuixaLanugage {
 

@@ -1,4 +1,4 @@
-#include "model/CompileLog.h"
+#include "qxcompiler/model/CompileLog.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "model/SLogInfo.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 namespace QuixaLanugage {
 

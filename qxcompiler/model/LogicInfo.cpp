@@ -1,4 +1,4 @@
-#include "model/LogicInfo.h"
+#include "qxcompiler/model/LogicInfo.h"
 
 namespace QuixaLanugage {
 

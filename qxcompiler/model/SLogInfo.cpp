@@ -1,7 +1,7 @@
-#include "model/SLogInfo.h"
+#include "qxcompiler/model/SLogInfo.h"
 
-#include "text/CommonMethod.h"
-#include "text/ErrorCode.h"
+#include "qxcompiler/text/CommonMethod.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 namespace QuixaLanugage {
 

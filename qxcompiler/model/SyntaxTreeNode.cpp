@@ -1,12 +1,12 @@
-#include "model/SyntaxTreeNode.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
 
 #include <algorithm>
 #include <deque>
 #include <utility>
 
-#include "model/BasicData.h"
-#include "model/SyntaxTreeVistor.h"
-#include "model/Token.h"
+#include "qxcompiler/model/BasicData.h"
+#include "qxcompiler/model/SyntaxTreeVistor.h"
+#include "qxcompiler/model/Token.h"
 
 namespace QuixaLanugage {
 

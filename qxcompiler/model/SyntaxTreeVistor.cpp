@@ -1,9 +1,9 @@
-#include "model/SyntaxTreeVistor.h"
+#include "qxcompiler/model/SyntaxTreeVistor.h"
 
 #include <algorithm>
 
-#include "model/SyntaxTreeNode.h"
-#include "model/Token.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/model/Token.h"
 
 namespace QuixaLanugage {
 

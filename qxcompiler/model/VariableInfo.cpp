@@ -1,4 +1,4 @@
-#include "model/VariableInfo.h"
+#include "qxcompiler/model/VariableInfo.h"
 
 namespace QuixaLanugage {
 

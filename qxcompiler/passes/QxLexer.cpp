@@ -1,6 +1,6 @@
-#include "passes/QxLexer.h"
+#include "qxcompiler/passes/QxLexer.h"
 
-#include "passes/QxLexerPrivate.h"
+#include "qxcompiler/passes/QxLexerPrivate.h"
 
 namespace QuixaLanugage {
 

@@ -1,12 +1,12 @@
-#include "passes/QxLexerPrivate.h"
+#include "qxcompiler/passes/QxLexerPrivate.h"
 
-#include "data/GlossaryInfoField.h"
-#include "data/LanguageData.h"
-#include "data/SystemDefine.h"
-#include "model/LogicInfo.h"
-#include "model/Token.h"
-#include "text/QxConstants.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/data/GlossaryInfoField.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/Token.h"
+#include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 

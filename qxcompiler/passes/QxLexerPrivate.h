@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "passes/QxLexer.h"
-#include "passes/QxOperatorWords.h"
+#include "qxcompiler/passes/QxLexer.h"
+#include "qxcompiler/passes/QxOperatorWords.h"
 
 namespace QuixaLanugage {
 

@@ -1,8 +1,8 @@
-#include "passes/QxOperatorWords.h"
+#include "qxcompiler/passes/QxOperatorWords.h"
 
 #include <chrono>
 
-#include "text/StringUtil.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 

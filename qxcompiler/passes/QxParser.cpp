@@ -1,6 +1,6 @@
-#include "passes/QxParser.h"
+#include "qxcompiler/passes/QxParser.h"
 
-#include "passes/QxParserPrivate.h"
+#include "qxcompiler/passes/QxParserPrivate.h"
 
 namespace QuixaLanugage {
 

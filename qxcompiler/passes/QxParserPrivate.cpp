@@ -1,14 +1,14 @@
-#include "passes/QxParserPrivate.h"
+#include "qxcompiler/passes/QxParserPrivate.h"
 
 #include <algorithm>
 
-#include "data/GlossaryInfoField.h"
-#include "data/LanguageData.h"
-#include "data/SystemDefine.h"
-#include "model/SyntaxTreeNode.h"
-#include "model/Token.h"
-#include "text/ErrorCode.h"
-#include "text/QxConstants.h"
+#include "qxcompiler/data/GlossaryInfoField.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/model/Token.h"
+#include "qxcompiler/text/ErrorCode.h"
+#include "qxcompiler/text/QxConstants.h"
 
 namespace QuixaLanugage {
 

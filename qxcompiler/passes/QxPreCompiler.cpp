@@ -1,4 +1,4 @@
-#include "passes/QxPreCompiler.h"
+#include "qxcompiler/passes/QxPreCompiler.h"
 
 namespace QuixaLanugage {
 

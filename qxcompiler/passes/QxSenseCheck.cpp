@@ -1,6 +1,6 @@
-#include "passes/QxSenseCheck.h"
+#include "qxcompiler/passes/QxSenseCheck.h"
 
-#include "passes/QxSenseCheckPrivate.h"
+#include "qxcompiler/passes/QxSenseCheckPrivate.h"
 
 namespace QuixaLanugage {
 

@@ -1,15 +1,15 @@
-#include "passes/QxSenseCheckPrivate.h"
+#include "qxcompiler/passes/QxSenseCheckPrivate.h"
 
 #include <memory>
 
-#include "GlossaryCover.h"
-#include "data/JsonView.h"
-#include "data/LanguageData.h"
-#include "model/SyntaxTreeVistor.h"
-#include "model/Token.h"
-#include "text/ErrorCode.h"
-#include "text/QxConstants.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/data/JsonView.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/model/SyntaxTreeVistor.h"
+#include "qxcompiler/model/Token.h"
+#include "qxcompiler/text/ErrorCode.h"
+#include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
+#include "termweave/GlossaryCover.h"
 
 namespace QuixaLanugage {
 

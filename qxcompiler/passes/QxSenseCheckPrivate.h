@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/SyntaxTreeNode.h"
-#include "passes/QxSenseCheck.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/passes/QxSenseCheck.h"
 
 namespace TERMWEAVE {
 class GlossaryCover;

@@ -1,4 +1,4 @@
-#include "text/CommonMethod.h"
+#include "qxcompiler/text/CommonMethod.h"
 
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "language/CommonMethod.h"
-#include "text/ErrorCode.h"
-#include "text/StringUtil.h"
+#include "qxcompiler/text/ErrorCode.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 

@@ -1,4 +1,4 @@
-#include "text/ErrorCode.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 namespace QuixaLanugage {
 

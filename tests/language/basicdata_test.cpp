@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "BasicData.h"
+#include "language/BasicData.h"
 
 using namespace LanugageV4;
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "BlockPool.h"
+#include "language/BlockPool.h"
 
 using namespace LanugageV4;
 

@@ -1,5 +1,5 @@
-#include "BasicData.h"
-#include "CommonMethod.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
 
 #include <gtest/gtest.h>
 

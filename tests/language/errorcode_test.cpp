@@ -1,4 +1,4 @@
-#include "CommonMethod.h"
+#include "language/CommonMethod.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "InputTxt.h"
+#include "language/InputTxt.h"
 
 using namespace LanugageV4;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LanguageObject.h"
+#include "language/LanguageObject.h"
 
 using namespace LanugageV4;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ErrorCode.h"
-#include "LanguageLogger.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageLogger.h"
 
 using namespace LanugageV4;
 

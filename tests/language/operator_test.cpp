@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Operator.h"
+#include "language/Operator.h"
 
 using namespace LanugageV4;
 

@@ -1,8 +1,8 @@
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "Function.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/Function.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "StringUtil.h"
+#include "language/StringUtil.h"
 
 #include <gtest/gtest.h>
 

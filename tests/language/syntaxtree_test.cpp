@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SyntaxTreeNode.h"
-#include "tree_fixture.h"
+#include "language/SyntaxTreeNode.h"
+#include "tests/support/tree_fixture.h"
 
 using namespace LanugageV4;
 using namespace treefixture;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Token.h"
+#include "language/Token.h"
 
 using namespace LanugageV4;
 

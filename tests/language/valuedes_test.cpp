@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ErrorCode.h"
-#include "FuncDesObject.h"
-#include "LanguageLogger.h"
-#include "ValueDesObject.h"
+#include "language/ErrorCode.h"
+#include "language/FuncDesObject.h"
+#include "language/LanguageLogger.h"
+#include "language/ValueDesObject.h"
 
 using namespace LanugageV4;
 

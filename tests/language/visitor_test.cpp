@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Operator.h"
-#include "SyntaxTreeVistor.h"
-#include "tree_fixture.h"
+#include "language/Operator.h"
+#include "language/SyntaxTreeVistor.h"
+#include "tests/support/tree_fixture.h"
 
 using namespace LanugageV4;
 using namespace treefixture;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "CRCCheckSum.h"
-#include "MakefileMethod.h"
+#include "makefile/CRCCheckSum.h"
+#include "makefile/MakefileMethod.h"
 
 using namespace LanugageV4;
 

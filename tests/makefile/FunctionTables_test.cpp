@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ErrorCode.h"
-#include "FuncMakeFile.h"
-#include "LanguageObject.h"
-#include "TableFixture.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageObject.h"
+#include "makefile/FuncMakeFile.h"
+#include "tests/support/TableFixture.h"
 
 using namespace packtest;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ErrorCode.h"
-#include "LogicData.h"
-#include "StatementTreeFixture.h"
+#include "language/ErrorCode.h"
+#include "makefile/LogicData.h"
+#include "tests/support/StatementTreeFixture.h"
 
 using namespace packtest;
 

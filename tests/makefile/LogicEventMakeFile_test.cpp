@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ErrorCode.h"
-#include "LogicEventMakeFile.h"
-#include "StatementTreeFixture.h"
-#include "SyntaxTreeVistor.h"
-#include "TableFixture.h"
+#include "language/ErrorCode.h"
+#include "language/SyntaxTreeVistor.h"
+#include "makefile/LogicEventMakeFile.h"
+#include "tests/support/StatementTreeFixture.h"
+#include "tests/support/TableFixture.h"
 
 using namespace packtest;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ErrorCode.h"
-#include "MakefileMethod.h"
-#include "StatementTreeFixture.h"
+#include "language/ErrorCode.h"
+#include "makefile/MakefileMethod.h"
+#include "tests/support/StatementTreeFixture.h"
 
 using namespace packtest;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PackContext.h"
+#include "makefile/PackContext.h"
 
 using namespace LanugageV4;
 

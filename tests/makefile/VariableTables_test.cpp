@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ErrorCode.h"
-#include "TableFixture.h"
-#include "TablePacker.h"
-#include "VariableMakeFile.h"
+#include "language/ErrorCode.h"
+#include "makefile/TablePacker.h"
+#include "makefile/VariableMakeFile.h"
+#include "tests/support/TableFixture.h"
 
 using namespace packtest;
 

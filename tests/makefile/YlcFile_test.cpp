@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ErrorCode.h"
-#include "MakeFile.h"
-#include "MakefileMethod.h"
-#include "TableFixture.h"
-#include "VmFileFormat.h"
+#include "language/ErrorCode.h"
+#include "makefile/MakeFile.h"
+#include "makefile/MakefileMethod.h"
+#include "makefile/VmFileFormat.h"
+#include "tests/support/TableFixture.h"
 
 using namespace packtest;
 

@@ -1,4 +1,4 @@
-#include "CliFolder.h"
+#include "tests/qxCLI/CliFolder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "CliFolder.h"
-#include "YlcReader.h"
+#include "tests/qxCLI/CliFolder.h"
+#include "tests/support/YlcReader.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ByteConvert.h"
-#include "CJsonUtil.h"
-#include "JniCompilerLog.h"
-#include "YSysDep.h"
+#include "qxcompiler-jni-native/ByteConvert.h"
+#include "qxcompiler-jni-native/CJsonUtil.h"
+#include "qxcompiler-jni-native/JniCompilerLog.h"
+#include "qxcompiler-jni-native/YSysDep.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "CallbackStd.h"
-#include "JniLog.h"
-#include "LogUtil.h"
-#include "YCompilerLogOB.h"
+#include "qxcompiler-jni-native/CallbackStd.h"
+#include "qxcompiler-jni-native/JniLog.h"
+#include "qxcompiler-jni-native/LogUtil.h"
+#include "qxcompiler-jni-native/YCompilerLogOB.h"
 
 using namespace QuixaLanugage;
 

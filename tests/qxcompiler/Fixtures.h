@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "QXFileType.h"
+#include "qxcompiler/QXFileType.h"
 
 // A file of the source tree, by its path from the root.
 inline std::string ReadFile(const std::string& path)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/SLogInfo.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 // Collects the line of every record a data object delivers.
 struct LogCapture {

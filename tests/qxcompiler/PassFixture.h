@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "data/JsonView.h"
-#include "data/LanguageData.h"
-#include "data/SystemDefine.h"
-#include "model/Token.h"
+#include "qxcompiler/data/JsonView.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/Token.h"
 
-#include "Fixtures.h"
-#include "LogCapture.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
 
 namespace pass_fixture {
 

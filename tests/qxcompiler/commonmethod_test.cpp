@@ -1,5 +1,5 @@
-#include "text/CommonMethod.h"
-#include "text/ErrorCode.h"
+#include "qxcompiler/text/CommonMethod.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 /* The C interface as a C program sees it: the example home compiled, its files
  * decoded and read back, a broken request, the token list, refused requests, and
  * every returned block released (the sanitizer build finds any that is not). */
-#include "CQxCompiler.h"
+#include "qxcompiler/CQxCompiler.h"
 
 #include <cjson/cJSON.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "YlcReaderC.h"
+#include "tests/support/YlcReaderC.h"
 
 static int passed = 0;
 static int failed = 0;

@@ -1,7 +1,7 @@
-#include "data/LanguageData.h"
-#include "data/SystemDefine.h"
-#include "model/BasicData.h"
-#include "model/LogicInfo.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/BasicData.h"
+#include "qxcompiler/model/LogicInfo.h"
 
 #include <gtest/gtest.h>
 

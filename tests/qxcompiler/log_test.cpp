@@ -1,13 +1,13 @@
-#include "data/LanguageData.h"
-#include "model/CompileLog.h"
-#include "model/SLogInfo.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/model/CompileLog.h"
+#include "qxcompiler/model/SLogInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "LogCapture.h"
+#include "tests/qxcompiler/LogCapture.h"
 
 using namespace QuixaLanugage;
 

@@ -1,12 +1,12 @@
-#include "data/LanguageDataPrivate.h"
-#include "data/SystemDefine.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
+#include "qxcompiler/data/SystemDefine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "tests/qxcompiler/LogCapture.h"
 
 using namespace QuixaLanugage;
 

@@ -1,7 +1,7 @@
-#include "data/LanguageData.h"
-#include "emit/QxBasicCompile.h"
-#include "emit/QxBasicUserData.h"
-#include "emit/QxLogicData.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/emit/QxBasicCompile.h"
+#include "qxcompiler/emit/QxBasicUserData.h"
+#include "qxcompiler/emit/QxLogicData.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Fixtures.h"
-#include "LogCapture.h"
-#include "YlcReader.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
+#include "tests/support/YlcReader.h"
 
 using namespace QuixaLanugage;
 

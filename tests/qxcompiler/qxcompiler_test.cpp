@@ -1,4 +1,4 @@
-#include "QXCompiler.h"
+#include "qxcompiler/QXCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Fixtures.h"
-#include "LogCapture.h"
-#include "YlcReader.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
+#include "tests/support/YlcReader.h"
 
 using namespace QuixaLanugage;
 

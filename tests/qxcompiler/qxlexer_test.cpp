@@ -1,12 +1,12 @@
-#include "model/LogicInfo.h"
-#include "passes/QxLexer.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/passes/QxLexer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "PassFixture.h"
+#include "tests/qxcompiler/PassFixture.h"
 
 using namespace QuixaLanugage;
 using namespace pass_fixture;

@@ -1,6 +1,6 @@
-#include "model/SyntaxTreeNode.h"
-#include "passes/QxParser.h"
-#include "passes/QxPreCompiler.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/passes/QxParser.h"
+#include "qxcompiler/passes/QxPreCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "PassFixture.h"
+#include "tests/qxcompiler/PassFixture.h"
 
 using namespace QuixaLanugage;
 using namespace pass_fixture;

@@ -1,10 +1,10 @@
-#include "GlossaryCover.h"
-#include "model/LogicInfo.h"
-#include "model/SyntaxTreeNode.h"
-#include "model/SyntaxTreeVistor.h"
-#include "passes/QxLexer.h"
-#include "passes/QxParser.h"
-#include "passes/QxSenseCheck.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/model/SyntaxTreeVistor.h"
+#include "qxcompiler/passes/QxLexer.h"
+#include "qxcompiler/passes/QxParser.h"
+#include "qxcompiler/passes/QxSenseCheck.h"
+#include "termweave/GlossaryCover.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "PassFixture.h"
+#include "tests/qxcompiler/PassFixture.h"
 
 using namespace QuixaLanugage;
 using namespace pass_fixture;

@@ -1,6 +1,6 @@
-#include "model/AdaptSceneInfo.h"
-#include "model/LogicInfo.h"
-#include "model/VariableInfo.h"
+#include "qxcompiler/model/AdaptSceneInfo.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/VariableInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "GlossaryCover.h"
-#include "data/LanguageDataPrivate.h"
-#include "data/SystemDefine.h"
-#include "model/BasicData.h"
-#include "model/LogicInfo.h"
-#include "model/VariableInfo.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/BasicData.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/VariableInfo.h"
+#include "termweave/GlossaryCover.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Fixtures.h"
-#include "LogCapture.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
 
 using namespace QuixaLanugage;
 

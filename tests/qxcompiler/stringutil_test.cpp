@@ -1,4 +1,4 @@
-#include "text/StringUtil.h"
+#include "qxcompiler/text/StringUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/BasicData.h"
-#include "model/SyntaxTreeNode.h"
-#include "model/SyntaxTreeVistor.h"
-#include "model/Token.h"
+#include "qxcompiler/model/BasicData.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/model/SyntaxTreeVistor.h"
+#include "qxcompiler/model/Token.h"
 
 #include <gtest/gtest.h>
 

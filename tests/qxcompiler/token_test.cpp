@@ -1,4 +1,4 @@
-#include "model/Token.h"
+#include "qxcompiler/model/Token.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QXCompiler.h"
+#include "qxcompiler/QXCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Fixtures.h"
-#include "LogCapture.h"
-#include "PassFixture.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
+#include "tests/qxcompiler/PassFixture.h"
 
 using namespace QuixaLanugage;
 

@@ -1,12 +1,12 @@
-#include "data/LanguageData.h"
-#include "data/SystemDefine.h"
-#include "emit/QXFileInfo.h"
-#include "emit/QxSdkVersion.h"
-#include "emit/TransferTxt.h"
-#include "model/BasicData.h"
-#include "model/LogicInfo.h"
+#include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/emit/QXFileInfo.h"
+#include "qxcompiler/emit/QxSdkVersion.h"
+#include "qxcompiler/emit/TransferTxt.h"
+#include "qxcompiler/model/BasicData.h"
+#include "qxcompiler/model/LogicInfo.h"
 
-#include "LanguageData.h"
+#include "seedtables/LanguageData.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Fixtures.h"
-#include "LogCapture.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
 
 using namespace QuixaLanugage;
 

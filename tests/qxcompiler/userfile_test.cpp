@@ -1,15 +1,15 @@
-#include "data/LanguageDataPrivate.h"
-#include "data/SystemDefine.h"
-#include "model/AdaptSceneInfo.h"
-#include "model/LogicInfo.h"
-#include "model/VariableInfo.h"
+#include "qxcompiler/data/LanguageDataPrivate.h"
+#include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/model/AdaptSceneInfo.h"
+#include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/model/VariableInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "tests/qxcompiler/LogCapture.h"
 
 using namespace QuixaLanugage;
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ErrorCode.h"
-#include "TestLog.h"
+#include "language/ErrorCode.h"
+#include "tests/seedtables/TestLog.h"
 
 using namespace LanugageV4;
 

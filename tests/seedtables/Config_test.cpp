@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ErrorCode.h"
-#include "TestLog.h"
+#include "language/ErrorCode.h"
+#include "tests/seedtables/TestLog.h"
 
 using namespace LanugageV4;
 

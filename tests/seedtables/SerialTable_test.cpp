@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestLog.h"
+#include "tests/seedtables/TestLog.h"
 
 using namespace LanugageV4;
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "BasicObject.h"
-#include "ErrorCode.h"
-#include "FuncDesObject.h"
-#include "Function.h"
-#include "LanguageField.h"
-#include "Operator.h"
-#include "TestLog.h"
+#include "language/BasicObject.h"
+#include "language/ErrorCode.h"
+#include "language/FuncDesObject.h"
+#include "language/Function.h"
+#include "language/LanguageField.h"
+#include "language/Operator.h"
+#include "tests/seedtables/TestLog.h"
 
 using namespace LanugageV4;
 

@@ -1,4 +1,4 @@
-#include "TestLog.h"
+#include "tests/seedtables/TestLog.h"
 
 #include <fstream>
 #include <sstream>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LanguageData.h"
+#include "seedtables/LanguageData.h"
 
 // A copy of one emitted record, kept after the logger has released it.
 struct LoggedRecord {

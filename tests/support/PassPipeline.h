@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "CommonMethod.h"
-#include "LanguageData.h"
-#include "LanguageLogger.h"
-#include "Lexer.h"
-#include "Optimizer.h"
-#include "Parser.h"
-#include "SenseCheck.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+#include "language/LanguageLogger.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "passes/lexer/Lexer.h"
+#include "passes/optimizer/Optimizer.h"
+#include "passes/parser/Parser.h"
+#include "passes/sensecheck/SenseCheck.h"
+#include "seedtables/LanguageData.h"
 
 namespace passtest {
 

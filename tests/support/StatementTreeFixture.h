@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "BasicData.h"
-#include "CompileLogInfo.h"
-#include "LanguageData.h"
-#include "LanguageLogger.h"
-#include "PackContext.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/BasicData.h"
+#include "language/CompileLogInfo.h"
+#include "language/LanguageLogger.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "makefile/PackContext.h"
+#include "seedtables/LanguageData.h"
 
 namespace packtest {
 

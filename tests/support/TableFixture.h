@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "StatementTreeFixture.h"
+#include "tests/support/StatementTreeFixture.h"
 
 namespace packtest {
 

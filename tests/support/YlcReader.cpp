@@ -1,4 +1,4 @@
-#include "YlcReader.h"
+#include "tests/support/YlcReader.h"
 
 #include <msgpack.h>
 

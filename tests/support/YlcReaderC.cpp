@@ -1,8 +1,8 @@
-#include "YlcReaderC.h"
+#include "tests/support/YlcReaderC.h"
 
 #include <string>
 
-#include "YlcReader.h"
+#include "tests/support/YlcReader.h"
 
 const char* YlcSummarize(const char* data, size_t length, YlcSummary* summary)
 {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "SyntaxTreeNode.h"
+#include "language/SyntaxTreeNode.h"
 
 namespace treefixture {
 

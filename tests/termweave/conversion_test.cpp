@@ -2,8 +2,8 @@
 // conversion script, with the script loaded from its file and as base64 text.
 #include <gtest/gtest.h>
 
-#include "GlossaryCover.h"
-#include "glossary_fixture.h"
+#include "termweave/GlossaryCover.h"
+#include "tests/termweave/glossary_fixture.h"
 
 using namespace glossary_fixture;
 using TERMWEAVE::GlossaryCover;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GlossaryCover.h"
+#include "termweave/GlossaryCover.h"
 
 namespace glossary_fixture {
 

@@ -3,8 +3,8 @@
 
 #include <lua5.3/lua.hpp>
 
-#include "GlossaryCover.h"
-#include "glossary_fixture.h"
+#include "termweave/GlossaryCover.h"
+#include "tests/termweave/glossary_fixture.h"
 
 using namespace glossary_fixture;
 using TERMWEAVE::GlossaryCover;

@@ -10,8 +10,8 @@
 
 #include <lua5.3/lua.hpp>
 
-#include "LuaBudget.h"
-#include "LuaSandbox.h"
+#include "termweave/LuaBudget.h"
+#include "termweave/LuaSandbox.h"
 
 using TERMWEAVE::LuaBudget;
 using TERMWEAVE::LuaSandbox;

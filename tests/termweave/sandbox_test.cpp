@@ -2,9 +2,9 @@
 // or reaches the machine, and the engine goes on working afterwards.
 #include <gtest/gtest.h>
 
-#include "GlossaryCover.h"
-#include "LuaBudget.h"
-#include "glossary_fixture.h"
+#include "termweave/GlossaryCover.h"
+#include "termweave/LuaBudget.h"
+#include "tests/termweave/glossary_fixture.h"
 
 using namespace glossary_fixture;
 using TERMWEAVE::GlossaryCover;

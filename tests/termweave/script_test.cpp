@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "GlossaryCover.h"
-#include "glossary_fixture.h"
+#include "termweave/GlossaryCover.h"
+#include "tests/termweave/glossary_fixture.h"
 
 using namespace glossary_fixture;
 using TERMWEAVE::GlossaryCover;

@@ -3,7 +3,7 @@
 
 #include <cjson/cJSON.h>
 
-#include "GlossaryText.h"
+#include "termweave/GlossaryText.h"
 
 using TERMWEAVE::GlossaryText;
 

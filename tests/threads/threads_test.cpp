@@ -3,8 +3,8 @@
 // host such as the Java bridge runs its requests this way; in the ThreadSanitizer
 // build the same test shows any state that two compilers share without a guard (the
 // block pools, static tables, the glossary engine's interpreter).
-#include "CQxCompiler.h"
-#include "QXCompiler.h"
+#include "qxcompiler/CQxCompiler.h"
+#include "qxcompiler/QXCompiler.h"
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "Fixtures.h"
+#include "tests/qxcompiler/Fixtures.h"
 
 using namespace QuixaLanugage;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "LanguageLogger.h"
-#include "SemanticTokenProvider.h"
-#include "SemanticTokenProviderBuilder.h"
+#include "language/LanguageLogger.h"
+#include "ylanguagefeatures/SemanticTokenProvider.h"
+#include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
 namespace providertest {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "ProviderFixture.h"
-#include "SemanticTokenProviderPrivate.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "tests/ylanguagefeatures/ProviderFixture.h"
+#include "ylanguagefeatures/SemanticTokenProviderPrivate.h"
 
 using namespace providertest;
 

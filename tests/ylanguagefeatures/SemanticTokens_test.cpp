@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ProviderFixture.h"
+#include "tests/ylanguagefeatures/ProviderFixture.h"
 
 using namespace providertest;
 

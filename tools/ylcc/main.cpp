@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "Compiler.h"
+#include "passes/ycompile/Compiler.h"
 
 using namespace LanugageV4;
 

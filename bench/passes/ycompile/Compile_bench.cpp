@@ -14,9 +14,9 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include "Compiler.h"
-#include "CpuClock.h"
-#include "LowerCompile.h"
+#include "bench/support/CpuClock.h"
+#include "bench/support/LowerCompile.h"
+#include "passes/ycompile/Compiler.h"
 
 using namespace LanugageV4;
 

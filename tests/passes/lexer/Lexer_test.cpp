@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "LanguageData.h"
-#include "LanguageLogger.h"
-#include "Lexer.h"
-#include "Token.h"
+#include "language/LanguageLogger.h"
+#include "language/Token.h"
+#include "passes/lexer/Lexer.h"
+#include "seedtables/LanguageData.h"
 
 using namespace LanugageV4;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "LanguageData.h"
-#include "LanguageLogger.h"
-#include "MidForm.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/LanguageLogger.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "passes/midform/MidForm.h"
+#include "seedtables/LanguageData.h"
 
 using namespace LanugageV4;
 

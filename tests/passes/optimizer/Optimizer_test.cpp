@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PassPipeline.h"
-#include "SyntaxTreeVistor.h"
+#include "language/SyntaxTreeVistor.h"
+#include "tests/support/PassPipeline.h"
 
 using namespace passtest;
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ErrorCode.h"
-#include "LanguageData.h"
-#include "LanguageLogger.h"
-#include "Lexer.h"
-#include "Parser.h"
-#include "SyntaxTreeNode.h"
-#include "Token.h"
+#include "language/ErrorCode.h"
+#include "language/LanguageLogger.h"
+#include "language/SyntaxTreeNode.h"
+#include "language/Token.h"
+#include "passes/lexer/Lexer.h"
+#include "passes/parser/Parser.h"
+#include "seedtables/LanguageData.h"
 
 using namespace LanugageV4;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "LanguageData.h"
-#include "LanguageLogger.h"
-#include "PreCompiler.h"
+#include "language/LanguageLogger.h"
+#include "passes/precompile/PreCompiler.h"
+#include "seedtables/LanguageData.h"
 
 using namespace LanugageV4;
 

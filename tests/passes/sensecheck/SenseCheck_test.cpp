@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ErrorCode.h"
-#include "PassPipeline.h"
+#include "language/ErrorCode.h"
+#include "tests/support/PassPipeline.h"
 
 using namespace passtest;
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Compiler.h"
-#include "ErrorCode.h"
-#include "YlcReader.h"
+#include "language/ErrorCode.h"
+#include "passes/ycompile/Compiler.h"
+#include "tests/support/YlcReader.h"
 
 using namespace LanugageV4;
 using ylctest::YlcFile;

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FuzzCompile.h"
-#include "LanguageData.h"
+#include "fuzz/FuzzCompile.h"
+#include "seedtables/LanguageData.h"
 
 using namespace LanugageV4;
 
