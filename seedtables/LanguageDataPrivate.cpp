@@ -31,7 +31,7 @@ struct SectionHeader {
 };
 
 // Tested in this order against the start of every line.
-const SectionHeader kSectionHeaders[] = {
+constexpr SectionHeader kSectionHeaders[] = {
     {&kVariableTable, SECTION_VARIABLES, ErrorCode::VariableTableRepeated},
     {&kConstantTable, SECTION_CONSTANTS, ErrorCode::ConstantTableRepeated},
     {&kFunctionTable, SECTION_FUNCTIONS, ErrorCode::FunctionTableRepeated},
@@ -297,6 +297,7 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, s
 
 bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, SectionRows& rows)
 {
+    const TableTextSection& words = wordsOf(kind);
     int index = 0;
     std::vector<std::string> cells;
     for (auto& entry : rows) {
@@ -310,7 +311,7 @@ bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, Section
             accepted = addLogics(index, text, rowNo, -1);
         } else {
             cells.clear();
-            if (!splitCells(wordsOf(kind), entry.second, cells)) {
+            if (!splitCells(words, entry.second, cells)) {
                 return false;
             }
             if (kind == SECTION_VARIABLES) {
