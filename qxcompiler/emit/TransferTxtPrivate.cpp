@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "passes/ycompile/Compiler.h"
+#include "passes/ycompile/Compiler.h" // the words of the table text the lower compiler reads
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/BasicData.h"
