@@ -1,6 +1,7 @@
 #include "seedtables/LanguageDataPrivate.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <cjson/cJSON.h>
@@ -24,40 +25,34 @@ namespace {
 typedef std::map<std::string, std::string> Keywords;
 
 struct SectionHeader {
-    const char* text;
+    const TableTextSection* words;
     TableSection kind;
     ErrorCode::Code duplicateCode;
 };
 
 // Tested in this order against the start of every line.
-const SectionHeader kSectionHeaders[] = {
-    {"<<变量表>>", SECTION_VARIABLES, ErrorCode::VariableTableRepeated},
-    {"<<常量表>>", SECTION_CONSTANTS, ErrorCode::ConstantTableRepeated},
-    {"<<函数表>>", SECTION_FUNCTIONS, ErrorCode::FunctionTableRepeated},
-    {"<<语句表>>", SECTION_STATEMENTS, ErrorCode::StatementTableRepeated},
+constexpr SectionHeader kSectionHeaders[] = {
+    {&kVariableTable, SECTION_VARIABLES, ErrorCode::VariableTableRepeated},
+    {&kConstantTable, SECTION_CONSTANTS, ErrorCode::ConstantTableRepeated},
+    {&kFunctionTable, SECTION_FUNCTIONS, ErrorCode::FunctionTableRepeated},
+    {&kStatementTable, SECTION_STATEMENTS, ErrorCode::StatementTableRepeated},
 };
 
 const TableSection kReadingOrder[] = {SECTION_VARIABLES, SECTION_CONSTANTS, SECTION_FUNCTIONS, SECTION_STATEMENTS};
 
-struct ColumnTitle {
-    const char* text;
-    ErrorCode::Code code;
-};
+// What a column-header row that gets a title wrong is told, title by title.
+constexpr ErrorCode::Code kVariableColumnErrors[] = {
+    ErrorCode::VariableNameColumnMissing, ErrorCode::VariableTypeColumnMissing, ErrorCode::VariableKeyColumnMissing,
+    ErrorCode::VariableDesColumnMissing};
+constexpr ErrorCode::Code kConstantColumnErrors[] = {
+    ErrorCode::ConstantNameColumnMissing, ErrorCode::ConstantTypeColumnMissing, ErrorCode::ConstantValueColumnMissing};
+constexpr ErrorCode::Code kFunctionColumnErrors[] = {
+    ErrorCode::FunctionNameColumnMissing, ErrorCode::FunctionParamColumnMissing, ErrorCode::FunctionReturnColumnMissing,
+    ErrorCode::FunctionKeyColumnMissing, ErrorCode::FunctionDesColumnMissing};
+static_assert(std::size(kVariableColumnErrors) == kVariableTable.ColumnCount(), "one error per variable column");
+static_assert(std::size(kConstantColumnErrors) == kConstantTable.ColumnCount(), "one error per constant column");
+static_assert(std::size(kFunctionColumnErrors) == kFunctionTable.ColumnCount(), "one error per function column");
 
-// The last title of the variable and function tables names the optional column.
-const ColumnTitle kVariableColumns[] = {{"变量名称", ErrorCode::VariableNameColumnMissing},
-                                        {"数据类型", ErrorCode::VariableTypeColumnMissing},
-                                        {"唯一标识", ErrorCode::VariableKeyColumnMissing},
-                                        {"值描述", ErrorCode::VariableDesColumnMissing}};
-const ColumnTitle kConstantColumns[] = {{"常量名称", ErrorCode::ConstantNameColumnMissing},
-                                        {"数据类型", ErrorCode::ConstantTypeColumnMissing},
-                                        {"常量值", ErrorCode::ConstantValueColumnMissing}};
-const ColumnTitle kFunctionColumns[] = {{"函数名称", ErrorCode::FunctionNameColumnMissing},
-                                        {"参数列表", ErrorCode::FunctionParamColumnMissing},
-                                        {"返回值类型", ErrorCode::FunctionReturnColumnMissing},
-                                        {"唯一标识", ErrorCode::FunctionKeyColumnMissing},
-                                        {"参数值描述", ErrorCode::FunctionDesColumnMissing}};
-const char kStatementColumn[] = "语句内容";
 const std::string kEmptyText;
 
 struct ConfigRule {
@@ -93,20 +88,42 @@ bool startsWith(const std::string& text, const char* prefix)
 const SectionHeader* findSectionHeader(const std::string& line)
 {
     for (const SectionHeader& header : kSectionHeaders) {
-        if (startsWith(line, header.text)) {
+        if (startsWith(line, header.words->title)) {
             return &header;
         }
     }
     return nullptr;
 }
 
-// The code of the first cell that differs from its title, or 0 when all match.
+// Every section kind has its header.
+const TableTextSection& wordsOf(TableSection kind)
+{
+    auto isOfKind = [kind](const SectionHeader& header) { return header.kind == kind; };
+    return *std::find_if(std::begin(kSectionHeaders), std::end(kSectionHeaders), isOfKind)->words;
+}
+
+// A column-header row names every column, or every one but an optional last one.
+bool isHeaderWidth(const TableTextSection& words, size_t cells)
+{
+    const size_t all = words.ColumnCount();
+    return cells == all || (words.lastColumnOptional && cells + 1 == all);
+}
+
+// A data row has as many cells as its column-header row named.
+size_t rowWidth(const TableTextSection& words, bool withOptionalColumn)
+{
+    const size_t all = words.ColumnCount();
+    return words.lastColumnOptional && !withOptionalColumn ? all - 1 : all;
+}
+
+// The error of the first cell that differs from its title, or 0 when all match.
 template <size_t N>
-int firstWrongColumn(const std::vector<std::string>& cells, const ColumnTitle (&titles)[N])
+int firstWrongColumn(const std::vector<std::string>& cells, const TableTextSection& words,
+                     const ErrorCode::Code (&errors)[N])
 {
     for (size_t i = 0; i < cells.size() && i < N; ++i) {
-        if (cells[i] != titles[i].text) {
-            return titles[i].code;
+        if (cells[i] != words.columns[i]) {
+            return errors[i];
         }
     }
     return 0;
@@ -280,6 +297,7 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, s
 
 bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, SectionRows& rows)
 {
+    const TableTextSection& words = wordsOf(kind);
     int index = 0;
     std::vector<std::string> cells;
     for (auto& entry : rows) {
@@ -293,7 +311,7 @@ bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, Section
             accepted = addLogics(index, text, rowNo, -1);
         } else {
             cells.clear();
-            if (!splitCells(kind, entry.second, cells)) {
+            if (!splitCells(words, entry.second, cells)) {
                 return false;
             }
             if (kind == SECTION_VARIABLES) {
@@ -315,18 +333,14 @@ bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, Section
     return true;
 }
 
-bool CLanguageData::CLanguageDataPrivate::splitCells(TableSection kind, const std::string& row,
+bool CLanguageData::CLanguageDataPrivate::splitCells(const TableTextSection& words, const std::string& row,
                                                      std::vector<std::string>& cells)
 {
     CStringUtil::SplitString_ex(row, cells, "|", "\\");
     // Value descriptions may hold blanks: the last cell of a row that has the
     // optional column is passed on as written.
-    size_t descriptionCell = std::string::npos;
-    if (kind == SECTION_VARIABLES && cells.size() == 4) {
-        descriptionCell = 3;
-    } else if (kind == SECTION_FUNCTIONS && cells.size() == 5) {
-        descriptionCell = 4;
-    }
+    const size_t descriptionCell =
+        words.lastColumnOptional && cells.size() == words.ColumnCount() ? cells.size() - 1 : std::string::npos;
     for (size_t i = 0; i < cells.size(); ++i) {
         std::string& cell = cells[i];
         if (CStringUtil::trimEmpty(cell)) {
@@ -345,7 +359,7 @@ bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string& text
 {
     if (index == 0) {
         CStringUtil::trimTab(text, 0);
-        return text == kStatementColumn || fail(ErrorCode::StatementColumnMissing, rowNo, pos);
+        return text == kStatementTable.columns[0] || fail(ErrorCode::StatementColumnMissing, rowNo, pos);
     }
     logics.emplace(rowNo, std::move(text));
     return true;
@@ -360,16 +374,16 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::
         return fail(code, rowNo, pos, {{"变量id", std::to_string(static_cast<unsigned int>(idCounter))}});
     };
     if (index == 0) {
-        if (cells.size() != 3 && cells.size() != 4) {
+        if (!isHeaderWidth(kVariableTable, cells.size())) {
             return failWithId(ErrorCode::VariableRowInvalid);
         }
-        if (int code = firstWrongColumn(cells, kVariableColumns)) {
+        if (int code = firstWrongColumn(cells, kVariableTable, kVariableColumnErrors)) {
             return fail(code, rowNo, pos);
         }
-        valueDesColumn = cells.size() == 4;
+        valueDesColumn = cells.size() == kVariableTable.ColumnCount();
         return true;
     }
-    if (cells.size() != (valueDesColumn ? 4u : 3u)) {
+    if (cells.size() != rowWidth(kVariableTable, valueDesColumn)) {
         return failWithId(ErrorCode::VariableRowInvalid);
     }
     const std::string& name = cells[0];
@@ -413,11 +427,11 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::
 bool CLanguageData::CLanguageDataPrivate::addConstObjects(int index, std::vector<std::string>& cells, int rowNo,
                                                           int pos)
 {
-    if (cells.size() != 3) {
+    if (cells.size() != kConstantTable.ColumnCount()) {
         return fail(ErrorCode::ConstantRowInvalid, rowNo, pos);
     }
     if (index == 0) {
-        const int code = firstWrongColumn(cells, kConstantColumns);
+        const int code = firstWrongColumn(cells, kConstantTable, kConstantColumnErrors);
         return code == 0 || fail(code, rowNo, pos);
     }
     std::string& name = cells[0];
@@ -457,16 +471,16 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index, const std::vec
                                                        int pos)
 {
     if (index == 0) {
-        if (cells.size() != 4 && cells.size() != 5) {
+        if (!isHeaderWidth(kFunctionTable, cells.size())) {
             return fail(ErrorCode::FunctionRowInvalid, rowNo, pos);
         }
-        if (int code = firstWrongColumn(cells, kFunctionColumns)) {
+        if (int code = firstWrongColumn(cells, kFunctionTable, kFunctionColumnErrors)) {
             return fail(code, rowNo, pos);
         }
-        valueDesColumn = cells.size() == 5;
+        valueDesColumn = cells.size() == kFunctionTable.ColumnCount();
         return true;
     }
-    if (cells.size() != (valueDesColumn ? 5u : 4u)) {
+    if (cells.size() != rowWidth(kFunctionTable, valueDesColumn)) {
         return fail(ErrorCode::FunctionRowInvalid, rowNo, pos);
     }
     const std::string& name = cells[0];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "seedtables/LanguageData.h"
+#include "seedtables/TableText.h"
 
 struct cJSON;
 
@@ -29,12 +30,12 @@ public:
 
     // Reading the table text
     bool loadData(const std::string& text);
-    // False when the scan found an error or one was kept from earlier.
-    // The rows of each section of the text from start on.
+    // The rows of each section of the text from start on; false when the scan found
+    // an error or one was kept from earlier.
     bool getTablePos(const std::string& text, size_t start, TableSections& sections);
     // Statement rows are moved out of the given rows.
     bool readSection(TableSection kind, SectionRows& rows);
-    bool splitCells(TableSection kind, const std::string& row, std::vector<std::string>& cells);
+    bool splitCells(const TableTextSection& words, const std::string& row, std::vector<std::string>& cells);
     bool addLogics(int index, std::string& text, int rowNo, int pos);
     bool addValueObjects(int index, const std::vector<std::string>& cells, int rowNo, int pos);
     bool addConstObjects(int index, std::vector<std::string>& cells, int rowNo, int pos);

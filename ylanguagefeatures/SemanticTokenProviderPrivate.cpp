@@ -14,6 +14,7 @@
 #include "passes/parser/Parser.h"
 #include "passes/precompile/PreCompiler.h"
 #include "passes/sensecheck/SenseCheck.h"
+#include "seedtables/TableText.h"
 #include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
 namespace LanugageV4 {
@@ -144,8 +145,8 @@ void CSemanticTokenProvider::CSemanticTokenProviderPrivate::LogOtherError()
 std::string CSemanticTokenProvider::CSemanticTokenProviderPrivate::TextToLoad(const std::string& statement) const
 {
     CInputTxt input("default");
-    input.setTable("<<语句表>>");
-    input.setTable("语句内容");
+    input.setTable(kStatementTable.title);
+    input.setTable(kStatementTable.columns[0]);
     input.setTable(WithoutByteOrderMark(statement));
     std::string text = WithoutByteOrderMark(partialInputTxt);
     if (!text.empty() && text.back() != '\n')

@@ -6,12 +6,14 @@
 
 #include "language/LanguageLogger.h"
 #include "makefile/YFile.h"
+#include "seedtables/TableText.h"
 #include "seedtables/YConfigType.h"
 
 namespace LanugageV4 {
 
-// The one entry point of the rule-language compiler: one table text in, the YLC file
-// and the JSON list of variables and functions out. An object serves one compile.
+// The one entry point of the rule-language compiler: one table text in (its section
+// and column titles are those of TableText.h), the YLC file and the JSON list of
+// variables and functions out. An object serves one compile.
 class CCompiler {
 public:
     CCompiler();

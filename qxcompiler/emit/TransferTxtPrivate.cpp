@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "passes/ycompile/Compiler.h" // the words of the table text the lower compiler reads
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/BasicData.h"
@@ -23,31 +24,23 @@ const char kSeparator[] = "|";
 // How one declaration table is written. A line alternates cells and separators;
 // each item is either padded to its field or written as it stands.
 struct TableLayout {
-    const char* section;
+    const LanugageV4::TableTextSection* words;
     const char* name;
-    std::vector<std::string> columns;
     std::vector<bool> headerPadded;
     std::vector<bool> rowPadded;
 };
 
-const TableLayout kVariableLayout = {"<<变量表>>",
+const TableLayout kVariableLayout = {&LanugageV4::kVariableTable,
                                      "Variable",
-                                     {"变量名称", "数据类型", "唯一标识", "值描述"},
                                      {false, true, true, true, true, true, true},
                                      {false, true, true, true, true, true, true}};
-const TableLayout kConstLayout = {"<<常量表>>",
-                                  "Const",
-                                  {"常量名称", "数据类型", "常量值"},
-                                  {false, true, true, true, true},
-                                  {false, true, true, true, true}};
-const TableLayout kFuncLayout = {"<<函数表>>",
+const TableLayout kConstLayout = {
+    &LanugageV4::kConstantTable, "Const", {false, true, true, true, true}, {false, true, true, true, true}};
+const TableLayout kFuncLayout = {&LanugageV4::kFunctionTable,
                                  "Func",
-                                 {"函数名称", "参数列表", "返回值类型", "唯一标识", "参数值描述"},
                                  {false, true, true, true, true, false, true, true, true},
                                  {false, true, true, true, true, false, true, false, true}};
 
-const char kLogicSection[] = "<<语句表>>";
-const char kLogicColumn[] = "语句内容";
 // The statement table's section and column lines.
 constexpr int kLogicHeaderRows = 2;
 // A statement is cut into lines behind every "=" that stands right before its end mark.
@@ -77,8 +70,10 @@ InputTxt* NewTable(const TableLayout& layout)
 {
     std::vector<int> none;
     auto* table = new InputTxt(layout.name, none);
-    table->setTable(layout.section);
-    table->setTable(FormatLine(layout.columns, layout.headerPadded));
+    const LanugageV4::TableTextSection& words = *layout.words;
+    table->setTable(words.title);
+    const std::vector<std::string> columns(words.columns.begin(), words.columns.begin() + words.ColumnCount());
+    table->setTable(FormatLine(columns, layout.headerPadded));
     return table;
 }
 
@@ -137,8 +132,8 @@ int AddStatementLines(const std::string& statement, std::vector<std::string>& li
 InputTxt* NewLogicTable(const std::string& name, std::vector<int>& numbers, const std::vector<std::string>& lines)
 {
     auto* table = new InputTxt(name, numbers);
-    table->setTable(kLogicSection);
-    table->setTable(kLogicColumn);
+    table->setTable(LanugageV4::kStatementTable.title);
+    table->setTable(LanugageV4::kStatementTable.columns[0]);
     for (const std::string& line : lines)
         table->setTable(line);
     return table;
