@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxFileJson.h"
+#include "qxcompiler/api/QxOutFiles.h"
+#include "qxcompiler/api/QxSplitText.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
 
@@ -25,17 +28,16 @@ using namespace QuixaLanugage;
 namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
-using Outputs = std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>;
 using Arguments = std::vector<std::string>;
 
 enum ExitStatus : int { Done = 0, Failed = 1, WrongCommandLine = 2 };
 
-constexpr char CliVersion[] = "4.01.01.14";
-constexpr char VersionNotice[] = "家居规则编译工具：检查家居规则，并打包为家居控制器运行的YLC规则文件。";
-constexpr int LogRecordsPerOpen = 1000;
-const std::string UsageFrame(69, '*');
-constexpr char OutputsHeader[] = "***************输出文件******************";
-constexpr char OutputsFooter[] = "*****************************************";
+constexpr char kCliVersion[] = "4.01.01.14";
+constexpr char kVersionNotice[] = "家居规则编译工具：检查家居规则，并打包为家居控制器运行的YLC规则文件。";
+constexpr int kLogRecordsPerOpen = 1000;
+const std::string kUsageFrame(69, '*');
+constexpr char kOutputsHeader[] = "***************输出文件******************";
+constexpr char kOutputsFooter[] = "*****************************************";
 
 // Where a run reads and writes. Only the output folder and the log path come from the
 // command line; the file names are fixed.
@@ -63,30 +65,30 @@ struct Option {
     bool Names(const std::string& argument) const { return argument == shortName || argument == longName; }
 };
 
-const Option Help{"-h", "--help", "显示工具的使用说明。"};
-const Option Version{"-v", "--version", "显示工具的版本号，及所使用的家居编译器SDK的版本号。"};
-const Option Input{"-i", "--input", "指定3个输入文件,用户文件/系统文件/工程文件"};
-const Option TokenList{"-t", "--tokenList", "指定4个输入文件,用户文件/系统文件/工程文件/语句拆分数据文件"};
-const Option Output{"-o", "--output",
-                    "指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件"};
-const Option Log{"-l", "--log", "指定编译日志文件名。默认当前路径下的qxlog.txt。"};
+const Option kHelp{"-h", "--help", "显示工具的使用说明。"};
+const Option kVersion{"-v", "--version", "显示工具的版本号，及所使用的家居编译器SDK的版本号。"};
+const Option kInput{"-i", "--input", "指定3个输入文件,用户文件/系统文件/工程文件"};
+const Option kTokenList{"-t", "--tokenList", "指定4个输入文件,用户文件/系统文件/工程文件/语句拆分数据文件"};
+const Option kOutput{"-o", "--output",
+                     "指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件"};
+const Option kLog{"-l", "--log", "指定编译日志文件名。默认当前路径下的qxlog.txt。"};
 
 // The usage between its frames: a heading, or the line of an option.
 const struct UsageLine {
     const char* heading;
     const Option* option;
-} UsageLines[] = {
+} kUsageLines[] = {
     {"用法:vk [选项] ...", nullptr},
     {"选项:", nullptr},
     {"  程序信息:", nullptr},
-    {nullptr, &Help},
-    {nullptr, &Version},
+    {nullptr, &kHelp},
+    {nullptr, &kVersion},
     {"  输入:", nullptr},
-    {nullptr, &Input},
-    {nullptr, &TokenList},
+    {nullptr, &kInput},
+    {nullptr, &kTokenList},
     {"  输出:", nullptr},
-    {nullptr, &Output},
-    {nullptr, &Log},
+    {nullptr, &kOutput},
+    {nullptr, &kLog},
 };
 
 // The options that may stand anywhere behind a compile or token-list request, and
@@ -96,9 +98,9 @@ const struct PathOption {
     std::string& setting;
     const char* echoLabel;
     const std::string& echoed;
-} PathOptions[] = {
-    {Log, g_log, "m_log:", g_log},
-    {Output, g_outDir, "m_json:", g_outFile},
+} kPathOptions[] = {
+    {kLog, g_log, "m_log:", g_log},
+    {kOutput, g_outDir, "m_json:", g_outFile},
 };
 
 // The three input files, in the order they are read and checked.
@@ -106,21 +108,18 @@ const struct InputFile {
     QX_INTFILE_TYPE key;
     const std::string& path;
     const char* emptyMessage;
-} InputFiles[] = {
+} kInputFiles[] = {
     {QX_FILE_TYPE_USER, g_txt, "userdata文件为空或路径错误"},
     {QX_FILE_TYPE_PROJECT, g_project, "project文件为空或路径错误"},
     {QX_FILE_TYPE_SYSTEM, g_system, "system文件为空或路径错误"},
 };
-
-// The statement's four parts, as the split file names them.
-const char* const SplitMembers[] = {"eventCondition", "partCondition", "trueResult", "falseResult"};
 
 // The produced files, in the order they are written and listed in the summary.
 const struct OutputKind {
     QX_OUTFILE_TYPE key;
     const std::string& prefix;
     const char* extension;
-} OutputKinds[] = {
+} kOutputKinds[] = {
     {QX_FILE_TYPE_YLC, g_ylcFile, ".ylc"},
     {QX_FILE_TYPE_TXT, g_txtFile, ".txt"},
     {QX_FILE_TYPE_MONI, g_moniFile, ".json"},
@@ -191,21 +190,21 @@ void echoFormat(const char* shortName, const char* longName, const char* text)
 
 void showHelp()
 {
-    Say(UsageFrame);
-    for (const UsageLine& line : UsageLines) {
+    Say(kUsageFrame);
+    for (const UsageLine& line : kUsageLines) {
         if (line.option)
             echoFormat(line.option->shortName, line.option->longName, line.option->help);
         else
             Say(line.heading);
     }
-    Say(UsageFrame);
+    Say(kUsageFrame);
 }
 
 void showVersion()
 {
-    Say(std::string("QXCLI version:") + CliVersion);
+    Say(std::string("QXCLI version:") + kCliVersion);
     Say(GetQxSdkVersion());
-    Say(VersionNotice);
+    Say(kVersionNotice);
 }
 
 // The log file is closed and opened again for appending every thousand records; it
@@ -227,7 +226,7 @@ void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, 
     Say(line);
     if (g_logOut.is_open() && !(g_logOut << line << '\n' << std::flush))
         ReportLogLost();
-    if (++sizecount < LogRecordsPerOpen)
+    if (++sizecount < kLogRecordsPerOpen)
         return;
     sizecount = 0;
     OpenLog(std::ios::app);
@@ -237,7 +236,7 @@ void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, 
 // empty texts are refused.
 bool ReadRequest(bool refuseEmpty, Request& request)
 {
-    for (const InputFile& input : InputFiles) {
+    for (const InputFile& input : kInputFiles) {
         std::string text = ReadInput(input.path);
         if (refuseEmpty && text.empty()) {
             Say(input.emptyMessage);
@@ -246,22 +245,6 @@ bool ReadRequest(bool refuseEmpty, Request& request)
         request[input.key] = std::move(text);
     }
     return true;
-}
-
-const std::vector<QXFileInfo*>& FilesOf(const Outputs& outputs, QX_OUTFILE_TYPE key)
-{
-    static const std::vector<QXFileInfo*> none;
-    const auto files = outputs.find(key);
-    return files == outputs.end() ? none : files->second;
-}
-
-void DeleteAll(Outputs& outputs)
-{
-    for (auto& [key, files] : outputs)
-        for (QXFileInfo*& file : files) {
-            delete file;
-            file = nullptr;
-        }
 }
 
 // An output group's id is part of a file name: it must name one file inside the output
@@ -277,11 +260,11 @@ bool NamesOneFile(const std::string& id)
 }
 
 // Why the output files cannot be named after their groups; empty when they can.
-std::string RefusedGroupId(const Outputs& outputs)
+std::string RefusedGroupId(const QxOutFiles& outputs)
 {
-    for (const OutputKind& kind : OutputKinds) {
+    for (const OutputKind& kind : kOutputKinds) {
         std::set<std::string> seen;
-        for (const QXFileInfo* file : FilesOf(outputs, kind.key)) {
+        for (const QXFileInfo* file : outputs.Of(kind.key)) {
             if (file == nullptr)
                 continue;
             const std::string& id = file->getName();
@@ -294,45 +277,32 @@ std::string RefusedGroupId(const Outputs& outputs)
     return "";
 }
 
-cJSON* SummaryEntry(QXFileInfo& file, const std::string& path)
-{
-    cJSON* entry = cJSON_CreateObject();
-    cJSON_AddStringToObject(entry, "ylcId", file.getName().c_str());
-    cJSON* numbers = cJSON_AddArrayToObject(entry, "logicNoList");
-    for (const int number : file.getNoVec())
-        cJSON_AddItemToArray(numbers, cJSON_CreateNumber(number));
-    cJSON_AddStringToObject(entry, "content", path.c_str());
-    return entry;
-}
-
-// Writes every produced file and the summary of those written, and deletes the
-// records; false when anything could not be written.
-bool outFileJson(Outputs& outputs)
+// Writes every produced file and the summary of those written; false when anything
+// could not be written.
+bool outFileJson(const QxOutFiles& outputs)
 {
     const std::string refusal = RefusedGroupId(outputs);
     if (!refusal.empty()) {
         Say(refusal);
-        DeleteAll(outputs);
         return false;
     }
     const std::string summaryPath = g_outDir + "/" + g_outFile;
     Say("outFile文件:" + summaryPath);
     cJSON* summary = cJSON_CreateObject();
     bool allWritten = true;
-    for (const OutputKind& kind : OutputKinds) {
+    for (const OutputKind& kind : kOutputKinds) {
         cJSON* written = cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
-        for (QXFileInfo* file : FilesOf(outputs, kind.key)) {
+        for (QXFileInfo* file : outputs.Of(kind.key)) {
             if (file == nullptr)
                 continue;
             const std::string path = g_outDir + "/" + kind.prefix + "_" + file->getName() + kind.extension;
             Say(std::string(QxOutFileName(kind.key)) + "文件:" + path);
             if (WriteFile(path, file->getData(), static_cast<size_t>(std::max(file->getDataSize(), 0))))
-                cJSON_AddItemToArray(written, SummaryEntry(*file, path));
+                cJSON_AddItemToArray(written, QxFileJson::Entry(*file, path));
             else
                 allWritten = false;
         }
     }
-    DeleteAll(outputs);
     const std::string printed = PrintJson(summary);
     cJSON_Delete(summary);
     return WriteFile(summaryPath, printed.data(), printed.size()) && allWritten;
@@ -357,77 +327,58 @@ int showStd()
     OpenLog(std::ios::trunc);
     QXCompiler compiler;
     compiler.SetLogout("1", msgCompilerTest, nullptr);
-    Outputs outputs;
+    QxOutFiles outputs;
     const long start = CpuMilliseconds();
-    const bool compiled = compiler.QXCompile(request, outputs);
+    const bool compiled = compiler.QXCompile(request, outputs.Map());
     Say("总用时:" + std::to_string(CpuMilliseconds() - start) + "毫秒");
     if (!compiled) {
         Say("编译失败！");
-        DeleteAll(outputs);
         return Failed;
     }
     Say("编译成功！");
-    Say(OutputsHeader);
+    Say(kOutputsHeader);
     const bool written = outFileJson(outputs);
     g_logOut.close();
-    Say(OutputsFooter);
+    Say(kOutputsFooter);
     return Outcome(written);
 }
 
-// Reads the split file into the statement's four parts, a missing member being empty;
-// false with the reason (empty when the text is no JSON at all) when it cannot.
-bool SplitParts(const std::string& text, std::vector<std::string>& parts, std::string& reason)
+// The statement's parts from the split file, a missing one being empty; false, after
+// saying why, when the file cannot be read as one.
+bool ReadSplitFile(QxStatementTexts& parts)
 {
-    if (text.find('\0') != std::string::npos) {
-        reason = "含有零字节";
+    const QxTextVerdict verdict = QxSplitText::Read(ReadInput(g_tokenlist), parts);
+    if (!verdict.Accepted()) {
+        const std::string reason = verdict.Reason();
+        Say(g_tokenlist + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
         return false;
     }
-    cJSON* json = cJSON_ParseWithOpts(text.c_str(), nullptr, true);
-    if (json == nullptr)
-        return false;
-    if (!cJSON_IsObject(json))
-        reason = "不是JSON对象";
-    for (const char* member : SplitMembers) {
-        const cJSON* item = cJSON_GetObjectItemCaseSensitive(json, member);
-        if (item != nullptr && !cJSON_IsString(item) && reason.empty())
-            reason = std::string(member) + "不是文本";
-        parts.push_back(cJSON_IsString(item) ? CStringUtil::Utf8ToAnsi(item->valuestring) : "");
-    }
-    cJSON_Delete(json);
-    return reason.empty();
-}
-
-bool ReadSplitFile(std::vector<std::string>& parts)
-{
-    std::string text = ReadInput(g_tokenlist);
-    text.erase(0, CStringUtil::SkipByteOrderMark(text));
-    std::string reason;
-    if (SplitParts(text, parts, reason))
-        return true;
-    Say(g_tokenlist + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
-    return false;
+    for (std::string& part : parts)
+        part = CStringUtil::Utf8ToAnsi(part);
+    return true;
 }
 
 int showTokenList()
 {
     Request request;
     ReadRequest(false, request);
-    std::vector<std::string> parts;
+    QxStatementTexts parts;
     if (!ReadSplitFile(parts))
         return Failed;
     QXCompiler compiler;
     compiler.SetLogout("1", msgCompilerTest, nullptr);
-    const std::string tokens = compiler.GetTokenList(request, parts[0], parts[1], parts[2], parts[3]);
+    const std::string tokens = compiler.GetTokenList(request, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION],
+                                                     parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     if (tokens.empty()) {
         Say("拆分语句失败！");
         return Failed;
     }
     Say("拆分语句成功！");
-    Say(OutputsHeader);
+    Say(kOutputsHeader);
     const std::string path = g_outDir + "/" + g_tokenListFile + ".json";
     Say("GetTokenList文件:" + path);
     const bool written = WriteFile(path, tokens.data(), tokens.size());
-    Say(OutputsFooter);
+    Say(kOutputsFooter);
     return Outcome(written);
 }
 
@@ -436,7 +387,7 @@ int showTokenList()
 bool ScanPathOptions(const Arguments& arguments)
 {
     for (size_t at = 0; at < arguments.size(); ++at)
-        for (const PathOption& path : PathOptions) {
+        for (const PathOption& path : kPathOptions) {
             if (!path.option.Names(arguments[at]))
                 continue;
             if (at + 1 == arguments.size()) {
@@ -486,18 +437,18 @@ const struct Mode {
     const Option& option;
     size_t argumentsNeeded;
     int (*run)(const Arguments&);
-} Modes[] = {
-    {Input, 4, RunCompile},
-    {TokenList, 5, RunTokenList},
-    {Help, 1, RunHelp},
-    {Version, 1, RunVersion},
+} kModes[] = {
+    {kInput, 4, RunCompile},
+    {kTokenList, 5, RunTokenList},
+    {kHelp, 1, RunHelp},
+    {kVersion, 1, RunVersion},
 };
 
 int Run(const Arguments& arguments)
 {
     if (arguments.empty())
         return RunHelp(arguments);
-    for (const Mode& mode : Modes) {
+    for (const Mode& mode : kModes) {
         if (!mode.option.Names(arguments[0]))
             continue;
         if (arguments.size() < mode.argumentsNeeded) {

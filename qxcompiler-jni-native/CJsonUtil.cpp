@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "qxcompiler-jni-native/ByteConvert.h"
 #include "qxcompiler-jni-native/YSysDep.h"
 
 namespace {
@@ -19,11 +18,6 @@ const cJSON* Member(const cJSON* object, const char* name, cJSON_bool (*isKind)(
 }
 
 } // namespace
-
-std::string CJsonUtil::Base64Encode(const unsigned char* bytes, unsigned int length)
-{
-    return ByteConvert::ToBase64String(bytes, length);
-}
 
 std::string CJsonUtil::MakeVersionJsonStr(const char* version, const char* jniVersion)
 {

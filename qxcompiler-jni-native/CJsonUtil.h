@@ -5,14 +5,12 @@
 
 #include <string>
 
-// JSON helpers of the bridge: reading members by kind, printing, and the file
-// contents and version text of its answers.
+// JSON helpers of the bridge: reading members by kind, printing, and the version
+// text of its answers.
 class CJsonUtil {
 public:
     CJsonUtil() = delete;
 
-    // Standard Base64 (RFC 4648 alphabet, "=" padding) of the bytes.
-    static std::string Base64Encode(const unsigned char* bytes, unsigned int length);
     // {"Version":version,"jniNativeVersion":jniVersion}
     static std::string MakeVersionJsonStr(const char* version, const char* jniVersion);
     // The item printed without white space; empty when the memory is exhausted.

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "qxcompiler-jni-native/CJsonUtil.h"
 #include "qxcompiler-jni-native/CallbackStd.h"
@@ -13,17 +12,32 @@
 #include "qxcompiler-jni-native/LogUtil.h"
 #include "qxcompiler-jni-native/YCompilerLogOB.h"
 #include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxFileJson.h"
+#include "qxcompiler/api/QxOutFiles.h"
+#include "qxcompiler/api/QxSplitText.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 
 using namespace QuixaLanugage;
 
 namespace {
 
-constexpr const char HostClass[] = "com/example/ylanguage/qxcompiler/jni/qxCompilerHelper";
-constexpr const char JniNativeVersion[] = "4.1.1.14";
-constexpr const char CompileSuccess[] = "家居编译成功";
-constexpr const char TokenListSuccess[] = "家居语句拆分成功";
-constexpr const char DefaultSourceId[] = "global";
+constexpr const char kHostClass[] = "com/example/ylanguage/qxcompiler/jni/qxCompilerHelper";
+constexpr const char kJniNativeVersion[] = "4.1.1.14";
+constexpr const char kCompileSuccess[] = "家居编译成功";
+constexpr const char kTokenListSuccess[] = "家居语句拆分成功";
+constexpr const char kDefaultSourceId[] = "global";
+
+// The refusals of a split text that have words of their own; any other is told as
+// no JSON text.
+const struct {
+    QxTextRefusal refusal;
+    const char* message;
+} kSplitRefusals[] = {
+    {QxTextRefusal::ZeroByte, JniMessage::kSplitJsonZero},
+    {QxTextRefusal::ZeroCharacter, JniMessage::kSplitJsonZero},
+    {QxTextRefusal::NotObject, JniMessage::kSplitJsonNotObject},
+    {QxTextRefusal::NotText, JniMessage::kSplitJsonNotText},
+};
 
 void Print(const char* text)
 {
@@ -88,22 +102,10 @@ private:
     std::unique_ptr<CompilerLogOB> buffer;
 };
 
-// The records a compile hands out, deleted however the request ends.
-struct ProducedFiles {
-    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> lists;
-
-    ~ProducedFiles()
-    {
-        for (auto& [type, files] : lists)
-            for (QXFileInfo* file : files)
-                delete file;
-    }
-};
-
 std::string SourceIdOf(JNIEnv* env, jstring sourceId)
 {
     const std::string text = JniUtil::jsting2CString(env, sourceId);
-    return text.empty() ? DefaultSourceId : text;
+    return text.empty() ? kDefaultSourceId : text;
 }
 
 // A compile's early failures answer an empty text; null only when Java cannot make one.
@@ -116,33 +118,6 @@ jstring EmptyText(JNIEnv* env)
 jstring NoText(JNIEnv*)
 {
     return nullptr;
-}
-
-cJSON* NumberArray(const std::vector<int>& numbers)
-{
-    cJSON* array = cJSON_CreateArray();
-    for (int number : numbers)
-        cJSON_AddItemToArray(array, cJSON_CreateNumber(number));
-    return array;
-}
-
-// {"ylcId","logicNoList","content"} of every produced file; a group that failed
-// has no record and adds nothing.
-cJSON* FileArray(const std::vector<QXFileInfo*>& files)
-{
-    cJSON* array = cJSON_CreateArray();
-    for (QXFileInfo* file : files) {
-        if (!file)
-            continue;
-        cJSON* object = cJSON_CreateObject();
-        cJSON_AddStringToObject(object, "ylcId", file->getName().c_str());
-        cJSON_AddItemToObject(object, "logicNoList", NumberArray(file->getNoVec()));
-        const auto* bytes = reinterpret_cast<const unsigned char*>(file->getData());
-        const std::string content = CJsonUtil::Base64Encode(bytes, static_cast<unsigned int>(file->getDataSize()));
-        cJSON_AddStringToObject(object, "content", content.c_str());
-        cJSON_AddItemToArray(array, object);
-    }
-    return array;
 }
 
 // The compiler's last Error record, its texts in UTF-8; without one the success
@@ -165,20 +140,17 @@ jstring Answer(JNIEnv* env, cJSON* answer, jstring (*failed)(JNIEnv*))
     jstring text = printed.empty() ? nullptr : JniUtil::CString2jstringUTF8(env, printed);
     if (text)
         return text;
-    y_jni_log_ex(Error, JniMessage::StringConversion);
+    y_jni_log_ex(Error, JniMessage::kStringConversion);
     return failed(env);
 }
 
-// The zero character, raw or as the escape \u0000, would end a part of the
-// statement unseen: such a split text is refused rather than cut short.
-bool HoldsZeroCharacter(const std::string& json)
+// What the listener hears of a split text that is refused.
+const char* SplitRefusalMessage(QxTextRefusal refusal)
 {
-    if (json.find('\0') != std::string::npos)
-        return true;
-    for (size_t at = json.find('\\'); at != std::string::npos; at = json.find('\\', at + 2))
-        if (json.compare(at + 1, 5, "u0000") == 0)
-            return true;
-    return false;
+    for (const auto& split : kSplitRefusals)
+        if (split.refusal == refusal)
+            return split.message;
+    return JniMessage::kSplitJson;
 }
 
 // Runs one request on this thread. Only exhausted memory throws here, and the VM
@@ -214,13 +186,12 @@ jstring Compile(Request& request, JNIEnv* env, jstring user, jstring project, js
         {QX_FILE_TYPE_USER, JniUtil::jsting2CStringUTF8(env, user)},
         {QX_FILE_TYPE_PROJECT, project ? JniUtil::jsting2CStringUTF8(env, project) : ""},
         {QX_FILE_TYPE_SYSTEM, JniUtil::jsting2CStringUTF8(env, system)}};
-    ProducedFiles produced;
-    request.compiler->QXCompile(files, produced.lists);
+    QxOutFiles produced;
+    request.compiler->QXCompile(files, produced.Map());
 
     cJSON* answer = cJSON_CreateObject();
-    for (const QxOutFileKind& kind : QxOutFileKinds)
-        cJSON_AddItemToObject(answer, kind.name, FileArray(produced.lists[kind.type]));
-    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), CompileSuccess));
+    QxFileJson::AddBase64Lists(answer, produced);
+    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), kCompileSuccess));
     return Answer(env, answer, EmptyText);
 }
 
@@ -236,31 +207,21 @@ jstring TokenList(Request& request, JNIEnv* env, jstring user, jstring project, 
         {QX_FILE_TYPE_USER, JniUtil::jsting2CStringUTF8(env, user)},
         {QX_FILE_TYPE_PROJECT, JniUtil::jsting2CStringUTF8(env, project)},
         {QX_FILE_TYPE_SYSTEM, JniUtil::jsting2CStringUTF8(env, system)}};
-    if (HoldsZeroCharacter(split)) {
-        y_jni_log_ex(Error, JniMessage::SplitJsonZero);
-        return nullptr;
-    }
-    // The whole text must be one JSON value: anything behind it would otherwise be
-    // dropped without a word.
-    cJSON* parts = cJSON_ParseWithOpts(split.c_str(), nullptr, true);
-    if (!parts) {
+    QxStatementTexts parts;
+    const QxTextVerdict verdict = QxSplitText::Read(split, parts);
+    if (!verdict.Accepted()) {
+        // A missing split text was told of as the null string it is.
         if (splitJson)
-            y_jni_log_ex(Error, JniMessage::SplitJson);
+            y_jni_log_ex(Error, SplitRefusalMessage(verdict.refusal));
         return nullptr;
     }
-    const auto part = [parts](const char* name) { return CJsonUtil::CJsonWrapperReadString(parts, name, nullptr); };
-    const std::string eventCondition = part("eventCondition");
-    const std::string partCondition = part("partCondition");
-    const std::string trueResult = part("trueResult");
-    const std::string falseResult = part("falseResult");
-    cJSON_Delete(parts);
 
-    const std::string tokens =
-        request.compiler->GetTokenList(files, eventCondition, partCondition, trueResult, falseResult);
+    const std::string tokens = request.compiler->GetTokenList(
+        files, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION], parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     cJSON* answer = cJSON_CreateObject();
     cJSON_AddStringToObject(answer, "QX_GETTOKENLIST",
                             tokens.empty() ? "" : JniUtil::NativeToUtf8(env, tokens).c_str());
-    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), TokenListSuccess));
+    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), kTokenListSuccess));
     return Answer(env, answer, NoText);
 }
 
@@ -283,7 +244,7 @@ jstring JNICALL jni_api_get_qxVersion(JNIEnv* env, jclass)
 {
     try {
         return JniUtil::CString2jstring(env,
-                                        CJsonUtil::MakeVersionJsonStr(GetQxSdkVersion().c_str(), JniNativeVersion));
+                                        CJsonUtil::MakeVersionJsonStr(GetQxSdkVersion().c_str(), kJniNativeVersion));
     } catch (...) {
         return nullptr;
     }
@@ -291,12 +252,12 @@ jstring JNICALL jni_api_get_qxVersion(JNIEnv* env, jclass)
 
 jboolean JNICALL jni_api_qxCompiler_global_set_buf_size(JNIEnv*, jclass, jint size)
 {
-    if (size >= static_cast<jint>(MinBufferSize)) {
+    if (size >= static_cast<jint>(kMinBufferSize)) {
         y_set_default_buf_size(static_cast<unsigned int>(size));
         return JNI_TRUE;
     }
     try {
-        y_jni_log_ex(Error, JniMessage::SmallBuffer);
+        y_jni_log_ex(Error, JniMessage::kSmallBuffer);
     } catch (...) {
     }
     return JNI_FALSE;
@@ -321,7 +282,7 @@ JNINativeMethod nativeMethods[] = {
 
 bool y_jni_register_native_methods(JNIEnv* env)
 {
-    jclass host = env->FindClass(HostClass);
+    jclass host = env->FindClass(kHostClass);
     if (JniUtil::ClearException(env) || !host)
         return false;
     const jint registered =

@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr const char Utf8[] = "utf-8";
+constexpr const char kUtf8[] = "utf-8";
 // The charset of the texts that are not file texts or answers: the Windows hosts
 // hand them over in the system code page.
 #ifdef _WIN32
-constexpr const char NativeCharset[] = "GB2312";
+constexpr const char kNativeCharset[] = "GB2312";
 #else
-constexpr const char NativeCharset[] = "utf-8";
+constexpr const char kNativeCharset[] = "utf-8";
 #endif
 
 // True when a call into Java gave a result and left no exception; a pending one is
@@ -51,29 +51,29 @@ jint JniUtil::GetJniVersion()
 
 jstring JniUtil::CString2jstringUTF8(JNIEnv* env, const std::string& text)
 {
-    return NewString(env, text, Utf8);
+    return NewString(env, text, kUtf8);
 }
 
 jstring JniUtil::CString2jstring(JNIEnv* env, const std::string& text)
 {
-    return NewString(env, text, NativeCharset);
+    return NewString(env, text, kNativeCharset);
 }
 
 std::string JniUtil::jsting2CStringUTF8(JNIEnv* env, jstring text)
 {
-    return GetBytes(env, text, Utf8);
+    return GetBytes(env, text, kUtf8);
 }
 
 std::string JniUtil::jsting2CString(JNIEnv* env, jstring text)
 {
-    return GetBytes(env, text, NativeCharset);
+    return GetBytes(env, text, kNativeCharset);
 }
 
 std::string JniUtil::NativeToUtf8(JNIEnv* env, const std::string& text)
 {
     jstring java = CString2jstring(env, text);
     if (!java) {
-        y_jni_log_ex(QuixaLanugage::Error, JniMessage::StringConversion);
+        y_jni_log_ex(QuixaLanugage::Error, JniMessage::kStringConversion);
         return "";
     }
     std::string utf8 = jsting2CStringUTF8(env, java);
@@ -105,7 +105,7 @@ jstring JniUtil::NewString(JNIEnv* env, const std::string& text, const char* cha
 std::string JniUtil::GetBytes(JNIEnv* env, jstring text, const char* charset)
 {
     if (!text) {
-        y_jni_log_ex(QuixaLanugage::Error, JniMessage::NullString);
+        y_jni_log_ex(QuixaLanugage::Error, JniMessage::kNullString);
         return "";
     }
     jclass stringClass = nullptr;
@@ -123,7 +123,7 @@ std::string JniUtil::GetBytes(JNIEnv* env, jstring text, const char* charset)
          Succeeded(env, bytes));
     DeleteLocalRefs(env, {stringClass, charsetName, bytes});
     if (!converted) {
-        y_jni_log_ex(QuixaLanugage::Error, JniMessage::StringConversion);
+        y_jni_log_ex(QuixaLanugage::Error, JniMessage::kStringConversion);
         return "";
     }
     return result;

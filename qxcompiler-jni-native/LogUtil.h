@@ -16,16 +16,18 @@ extern thread_local CompilerLogOB* g_pThreadLocalLogOB;
 
 // The texts the bridge logs itself.
 namespace JniMessage {
-constexpr const char NullString[] = "jstring is null.";
-constexpr const char SmallBuffer[] = "buffer size must be more than 512 bytes!";
-constexpr const char StringConversion[] = "jstring conversion failed.";
-constexpr const char SplitJson[] = "splitJson is not a json text.";
-constexpr const char SplitJsonZero[] = "splitJson holds a zero character.";
+constexpr const char kNullString[] = "jstring is null.";
+constexpr const char kSmallBuffer[] = "buffer size must be more than 512 bytes!";
+constexpr const char kStringConversion[] = "jstring conversion failed.";
+constexpr const char kSplitJson[] = "splitJson is not a json text.";
+constexpr const char kSplitJsonZero[] = "splitJson holds a zero character.";
+constexpr const char kSplitJsonNotObject[] = "splitJson is not a json object.";
+constexpr const char kSplitJsonNotText[] = "splitJson has a part that is not a text.";
 } // namespace JniMessage
 
 // The smallest log buffer a host may set; a request's records go out in batches
 // of at most the buffer's size.
-constexpr unsigned int MinBufferSize = 512;
+constexpr unsigned int kMinBufferSize = 512;
 
 // The size of the log buffer of every request started from now on.
 unsigned int y_get_default_buf_size();

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxFileJson.h"
+#include "qxcompiler/api/QxOutFiles.h"
+#include "qxcompiler/api/QxTextObject.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
-#include "qxcompiler/text/CommonMethod.h"
-#include "qxcompiler/text/QxConstants.h"
 #include "qxcompiler/text/StringUtil.h"
 
 using namespace QuixaLanugage;
@@ -38,31 +39,6 @@ struct LogSetting {
     void* user = nullptr;
 };
 LogSetting g_logSetting;
-
-// The request members, by the text each one carries.
-const struct {
-    QX_INTFILE_TYPE type;
-    bool required;
-} RequestMembers[] = {
-    {QX_FILE_TYPE_USER, true},
-    {QX_FILE_TYPE_PROJECT, false},
-    {QX_FILE_TYPE_SYSTEM, true},
-};
-
-// The records of one compile, deleted however the answer ends.
-struct Outputs {
-    Outputs() = default;
-    Outputs(const Outputs&) = delete;
-    Outputs& operator=(const Outputs&) = delete;
-    ~Outputs()
-    {
-        for (auto& [type, list] : files)
-            for (QXFileInfo* file : list)
-                delete file;
-    }
-
-    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> files;
-};
 
 // Nothing may be thrown into a C caller; only exhausted memory throws here.
 template <typename Result, typename Call>
@@ -95,38 +71,23 @@ void init()
         g_CqxCompiler->SetLogout(g_logSetting.sourceId, CqxCompilerFunc, g_logSetting.user);
 }
 
-// A JSON string can carry the zero character as an escape, which a C string would
-// end at unseen: such a request is refused rather than compiled cut short.
-bool HoldsZeroCharacter(const char* request)
+// The request members in the order of the input files.
+std::vector<QxTextMember> RequestMembers()
 {
-    for (const char* at = request; *at; ++at) {
-        if (*at != '\\')
-            continue;
-        if (*++at == '\0')
-            return false;
-        if (*at == 'u' && std::strncmp(at + 1, "0000", 4) == 0)
-            return true;
-    }
-    return false;
+    std::vector<QxTextMember> members;
+    for (const QxInFileKind& kind : kInFileKinds)
+        members.push_back({kind.name, kind.required});
+    return members;
 }
 
 bool getInputFile(const char* request, Request& files)
 {
-    if (!request)
+    static const std::vector<QxTextMember> kRequestMembers = RequestMembers();
+    std::vector<std::string> texts;
+    if (!request || !QxTextObject::Read(request, kRequestMembers, texts).Accepted())
         return false;
-    request += CStringUtil::SkipByteOrderMark(request);
-    if (HoldsZeroCharacter(request))
-        return false;
-    const Json json(JsonView::Parse(request), cJSON_Delete);
-    Request texts;
-    for (const auto& member : RequestMembers) {
-        const ZK_cJSON* item = JsonView::Item(json.get(), QxInFileName(member.type));
-        const char* text = JsonView::Text(item);
-        if (!text && (item || member.required))
-            return false;
-        texts.emplace(member.type, CStringUtil::AnsiToUtf8(text ? text : ""));
-    }
-    files.insert(texts.begin(), texts.end());
+    for (size_t i = 0; i < texts.size(); ++i)
+        files.emplace(kInFileKinds[i].type, CStringUtil::AnsiToUtf8(texts[i]));
     return true;
 }
 
@@ -145,36 +106,10 @@ const char* HeapText(const std::string& text, int* length)
     return block;
 }
 
-// Appends {"ylcId", "logicNoList", "content"} of the file at index to the array.
-void func(std::vector<QXFileInfo*>& files, size_t index, ZK_cJSON* array)
-{
-    QXFileInfo* file = files[index];
-    ZK_cJSON* entry = cJSON_CreateObject();
-    cJSON_AddStringToObject(entry, "ylcId", file->getName().c_str());
-    ZK_cJSON* numbers = cJSON_AddArrayToObject(entry, "logicNoList");
-    for (int logicNo : file->getNoVec())
-        cJSON_AddItemToArray(numbers, cJSON_CreateNumber(logicNo));
-    const std::string content = CCommonMethod::Base64Encode(reinterpret_cast<const unsigned char*>(file->getData()),
-                                                            static_cast<unsigned int>(file->getDataSize()));
-    cJSON_AddStringToObject(entry, "content", content.c_str());
-    cJSON_AddItemToArray(array, entry);
-}
-
-std::string AnswerOf(Outputs& out)
+std::string AnswerOf(const QxOutFiles& out)
 {
     const Json answer(cJSON_CreateObject(), cJSON_Delete);
-    std::map<QX_OUTFILE_TYPE, ZK_cJSON*> arrays;
-    for (const QxOutFileKind& kind : QxOutFileKinds)
-        arrays[kind.type] = cJSON_AddArrayToObject(answer.get(), kind.name);
-    for (auto& [type, files] : out.files) {
-        const auto array = arrays.find(type);
-        if (array == arrays.end())
-            continue;
-        // A group that failed has no file: nothing stands for it.
-        for (size_t i = 0; i < files.size(); ++i)
-            if (files[i])
-                func(files, i, array->second);
-    }
+    QxFileJson::AddBase64Lists(answer.get(), out);
     return JsonView::Print(answer.get());
 }
 
@@ -191,8 +126,8 @@ const char* CqxCompile(const char* request, bool* ok, int* length)
         return nullptr;
     return Guarded<const char*>(nullptr, [&]() -> const char* {
         init();
-        Outputs out;
-        const bool compiled = g_CqxCompiler->QXCompile(files, out.files);
+        QxOutFiles out;
+        const bool compiled = g_CqxCompiler->QXCompile(files, out.Map());
         const char* answer = HeapText(AnswerOf(out), length);
         *ok = compiled && answer;
         return answer;

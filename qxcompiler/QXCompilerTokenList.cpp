@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "qxcompiler/api/QxTokenTrees.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/emit/QxBasicCompile.h"
 #include "qxcompiler/emit/TransferTxt.h"
@@ -103,31 +104,28 @@ std::string QXCompiler::QXCompilerPrivate::GlossaryAnswer(CSyntaxTreeNode* tree)
     CSyntaxTreeNode* condition = sides[0];
     CSyntaxTreeNode* result = sides[1];
     const int flag = languageData->GetConditionFlag();
-    ZK_cJSON* answer = cJSON_CreateObject();
+    QxTokenTrees answer;
     if (IsText(condition, OperatorDefine::ConditionSplit)) {
         const std::vector<CSyntaxTreeNode*>& conditions = condition->GetChilds();
         if (conditions.size() == 2) {
-            cJSON_AddItemToObject(answer, "eventCondition", getCJSON_Order(conditions[0]));
-            cJSON_AddItemToObject(answer, "partCondition", getCJSON_Order(conditions[1]));
+            answer.Set(QX_EVENT_CONDITION, getCJSON_Order(conditions[0]));
+            answer.Set(QX_PART_CONDITION, getCJSON_Order(conditions[1]));
         } else if (conditions.empty() && flag == OnlyEventCondition) {
-            cJSON_AddItemToObject(answer, "eventCondition", getCJSON_Order(condition));
+            answer.Set(QX_EVENT_CONDITION, getCJSON_Order(condition));
         } else if (conditions.empty() && flag == OnlyPartCondition) {
-            cJSON_AddItemToObject(answer, "partCondition", getCJSON_Order(condition));
+            answer.Set(QX_PART_CONDITION, getCJSON_Order(condition));
         }
     } else if (flag != BothConditions) {
         // The one condition given stands alone before "@"; the placeholder of
         // none given is no condition at all.
         const bool event = flag == OnlyEventCondition;
         const bool part = flag == OnlyPartCondition;
-        cJSON_AddItemToObject(answer, "eventCondition", event ? getCJSON_Order(condition) : cJSON_CreateObject());
-        cJSON_AddItemToObject(answer, "partCondition", part ? getCJSON_Order(condition) : cJSON_CreateObject());
+        answer.Set(QX_EVENT_CONDITION, event ? getCJSON_Order(condition) : cJSON_CreateObject());
+        answer.Set(QX_PART_CONDITION, part ? getCJSON_Order(condition) : cJSON_CreateObject());
     }
-    cJSON_AddItemToObject(answer, "trueResult",
-                          IsText(result, OperatorDefine::Tailed) ? cJSON_CreateObject() : getCJSONResult(result));
-    cJSON_AddItemToObject(answer, "falseResult", cJSON_CreateObject());
-    const std::string printed = JsonView::Print(answer);
-    cJSON_Delete(answer);
-    return printed;
+    answer.Set(QX_TRUE_RESULT, IsText(result, OperatorDefine::Tailed) ? cJSON_CreateObject() : getCJSONResult(result));
+    answer.Set(QX_FALSE_RESULT, cJSON_CreateObject());
+    return answer.Print();
 }
 
 ZK_cJSON* QXCompiler::QXCompilerPrivate::getCJSON_Order(CSyntaxTreeNode* node)

@@ -10,20 +10,21 @@ enum QX_INTFILE_TYPE : int { QX_FILE_TYPE_USER = 0, QX_FILE_TYPE_PROJECT = 1, QX
 enum QX_OUTFILE_TYPE : int { QX_FILE_TYPE_YLC = 0, QX_FILE_TYPE_TXT = 1, QX_FILE_TYPE_MONI = 2 };
 
 // Each input file with the member name that carries its text in a request of the C
-// interface.
+// interface, and whether a request must have it (a missing project is an empty one).
 struct QxInFileKind {
     QX_INTFILE_TYPE type;
     const char* name;
+    bool required;
 };
-constexpr QxInFileKind QxInFileKinds[] = {
-    {QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER"},
-    {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT"},
-    {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM"},
+constexpr QxInFileKind kInFileKinds[] = {
+    {QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER", true},
+    {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT", false},
+    {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM", true},
 };
 
 constexpr const char* QxInFileName(QX_INTFILE_TYPE type)
 {
-    for (const QxInFileKind& kind : QxInFileKinds)
+    for (const QxInFileKind& kind : kInFileKinds)
         if (kind.type == type)
             return kind.name;
     return "";
@@ -35,7 +36,7 @@ struct QxOutFileKind {
     QX_OUTFILE_TYPE type;
     const char* name;
 };
-constexpr QxOutFileKind QxOutFileKinds[] = {
+constexpr QxOutFileKind kOutFileKinds[] = {
     {QX_FILE_TYPE_YLC, "QX_FILE_TYPE_YLC"},
     {QX_FILE_TYPE_TXT, "QX_FILE_TYPE_TXT"},
     {QX_FILE_TYPE_MONI, "QX_FILE_TYPE_MONI"},
@@ -43,7 +44,7 @@ constexpr QxOutFileKind QxOutFileKinds[] = {
 
 constexpr const char* QxOutFileName(QX_OUTFILE_TYPE type)
 {
-    for (const QxOutFileKind& kind : QxOutFileKinds)
+    for (const QxOutFileKind& kind : kOutFileKinds)
         if (kind.type == type)
             return kind.name;
     return "";

@@ -18,6 +18,7 @@
 #include "bench/support/LowerCompile.h"
 #include "passes/ycompile/Compiler.h"
 #include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "termweave/GlossaryCover.h"
 
@@ -26,7 +27,6 @@ using namespace QuixaLanugage;
 namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
-using Outputs = std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>;
 
 constexpr int kGroups = 5;
 const char kScript[] = "examples/home/convert.lua";
@@ -111,14 +111,12 @@ std::string CompileOnce(const Request& request, std::vector<std::string>* texts 
 {
     QXCompiler compiler;
     compiler.SetLogout("bench", Silent, nullptr);
-    Outputs out;
-    const bool compiled = compiler.QXCompile(request, out);
-    for (auto& [type, files] : out)
-        for (QXFileInfo* file : files) {
-            if (texts && type == QX_FILE_TYPE_TXT && file)
+    QxOutFiles out;
+    const bool compiled = compiler.QXCompile(request, out.Map());
+    if (texts)
+        for (const QXFileInfo* file : out.Of(QX_FILE_TYPE_TXT))
+            if (file)
                 texts->emplace_back(file->getData(), file->getDataSize());
-            delete file;
-        }
     if (compiled)
         return std::string();
     QXCompileLogInfo* err = compiler.GetErr();

@@ -12,13 +12,14 @@
 
 #include "fuzz/qxcompiler/FuzzHome.h"
 #include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxOutFiles.h"
 
 using namespace fuzz_home;
 
 namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
-using Produced = std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>;
+using Produced = QxOutFiles::Lists;
 
 const QX_INTFILE_TYPE CutOrder[] = {QX_FILE_TYPE_USER, QX_FILE_TYPE_PROJECT, QX_FILE_TYPE_SYSTEM};
 
@@ -99,19 +100,17 @@ Outcome Compile(const Request& request)
 {
     QXCompiler compiler;
     compiler.SetLogout("fuzz", FormatRecord, nullptr);
-    Produced produced;
+    QxOutFiles delivered;
+    Produced& produced = delivered.Map();
     Outcome outcome;
     outcome.compiled = compiler.QXCompile(request, produced);
     const bool kept = KeepsContract(compiler, outcome.compiled, request, produced);
     outcome.error = compiler.GetErr() ? compiler.GetErr()->LogToString() : "";
-    for (auto& [type, files] : produced) {
-        for (QXFileInfo* file : files) {
+    for (const auto& [type, files] : produced)
+        for (const QXFileInfo* file : files)
             outcome.files[type].push_back(!file                 ? "null"
                                               : file->getData() ? std::string(file->getData(), file->getDataSize())
                                                                 : "");
-            delete file;
-        }
-    }
     if (!kept)
         std::abort();
     return outcome;

@@ -11,12 +11,11 @@
 
 #include "fuzz/qxcompiler/FuzzHome.h"
 #include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxStatementPart.h"
 
 using namespace fuzz_home;
 
 namespace {
-
-const char* const Members[] = {"eventCondition", "partCondition", "trueResult", "falseResult"};
 
 const std::map<QX_INTFILE_TYPE, std::string>& Request(unsigned logLevel)
 {
@@ -35,11 +34,11 @@ bool WellFormed(const std::string& answer)
 {
     cJSON* root = cJSON_Parse(answer.c_str());
     bool formed = cJSON_IsObject(root);
-    size_t next = 0;
+    int next = 0;
     for (const cJSON* member = root ? root->child : nullptr; formed && member; member = member->next) {
-        while (next < 4 && std::string(Members[next]) != member->string)
+        while (next < kStatementPartCount && std::string(kStatementPartNames[next]) != member->string)
             ++next;
-        formed = next < 4 && cJSON_IsObject(member);
+        formed = next < kStatementPartCount && cJSON_IsObject(member);
     }
     cJSON_Delete(root);
     return formed;

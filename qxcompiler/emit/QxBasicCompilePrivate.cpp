@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "passes/ycompile/Compiler.h"
+#include "qxcompiler/api/QxTokenTrees.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/QxConstants.h"
@@ -122,32 +123,30 @@ std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& pa
     }
 
     const struct {
-        const char* key;
+        QX_STATEMENT_PART part;
         LanugageV4::CSemanticToken* token;
         bool empty;
     } parts[] = {
-        {"eventCondition", tokens->GetEventCondition(), eventEmpty},
-        {"partCondition", tokens->GetActionCondition(), partEmpty},
-        {"trueResult", tokens->GetTrueAction(), trueEmpty},
-        {"falseResult", tokens->GetFalseAction(), falseEmpty},
+        {QX_EVENT_CONDITION, tokens->GetEventCondition(), eventEmpty},
+        {QX_PART_CONDITION, tokens->GetActionCondition(), partEmpty},
+        {QX_TRUE_RESULT, tokens->GetTrueAction(), trueEmpty},
+        {QX_FALSE_RESULT, tokens->GetFalseAction(), falseEmpty},
     };
-    ZK_cJSON* answer = cJSON_CreateObject();
+    QxTokenTrees answer;
     // Positions count in the parts written one after another: each part loses
     // the separators before it and the stand-ins of the empty parts before it.
     int shift = 0;
     for (const auto& part : parts) {
         if (part.empty) {
-            cJSON_AddItemToObject(answer, part.key, cJSON_CreateObject());
+            answer.Set(part.part, cJSON_CreateObject());
             shift += static_cast<int>(sizeof(EmptyPartStandIn) - 1);
         } else {
             setAllPos(part.token, shift);
-            cJSON_AddItemToObject(answer, part.key, ConditionToJsonString(part.token));
+            answer.Set(part.part, ConditionToJsonString(part.token));
         }
         ++shift;
     }
-    const std::string printed = JsonView::Print(answer);
-    cJSON_Delete(answer);
-    return printed;
+    return answer.Print();
 }
 
 std::string QxBasicCompilePrivate::GetLogic(const std::string& eventCondition, const std::string& partCondition,

@@ -491,9 +491,12 @@ TEST(QxCliTest, TokenListThatFailsWritesNothing)
         {"text after the JSON", true, SplitStatement + " x", unparsable + "\n"},
         {"a zero byte", true, R"({"eventCondition":"室温>30)" + std::string(1, '\0') + R"("})",
          unparsable + ":含有零字节\n"},
+        {"an escaped zero character", true, R"({"eventCondition":"a\u0000b"})", unparsable + ":含有零字符\n"},
         {"no object", true, R"(["室温>30"])", unparsable + ":不是JSON对象\n"},
         {"a part that is no text", true, R"({"eventCondition":"室温>30","trueResult":5})",
          unparsable + ":trueResult不是文本\n"},
+        // An escaped backslash before "u0000" is plain text, which no glossary rule matches.
+        {"an escaped backslash", true, R"({"eventCondition":"a\\u0000b","trueResult":"打开卧室灯"})", ""},
         {"a glossary statement with a false result", true,
          R"({"eventCondition":"窗帘是开","trueResult":"关闭窗帘","falseResult":"打开窗帘"})", ""},
     };

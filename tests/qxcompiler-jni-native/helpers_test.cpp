@@ -1,41 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "qxcompiler-jni-native/ByteConvert.h"
 #include "qxcompiler-jni-native/CJsonUtil.h"
 #include "qxcompiler-jni-native/JniCompilerLog.h"
 #include "qxcompiler-jni-native/YSysDep.h"
 
 namespace {
-
-std::vector<unsigned char> Bytes(const std::string& text)
-{
-    return {text.begin(), text.end()};
-}
-
-// The file contents of the answers; the coding itself is the core's.
-TEST(ByteConvertTest, Base64OfTheStandardVectorsAndBack)
-{
-    const struct {
-        const char* bytes;
-        const char* base64;
-    } cases[] = {{"", ""},
-                 {"f", "Zg=="},
-                 {"fo", "Zm8="},
-                 {"foo", "Zm9v"},
-                 {"foob", "Zm9vYg=="},
-                 {"fooba", "Zm9vYmE="},
-                 {"foobar", "Zm9vYmFy"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(ByteConvert::ToBase64String(Bytes(c.bytes)), c.base64);
-        EXPECT_EQ(CJsonUtil::Base64Encode(Bytes(c.bytes).data(), static_cast<unsigned int>(Bytes(c.bytes).size())),
-                  c.base64);
-        EXPECT_EQ(ByteConvert::FromBase64String(c.base64), Bytes(c.bytes));
-    }
-}
 
 TEST(CJsonUtilTest, MembersAreReadOnlyWhenOfTheKindAsked)
 {

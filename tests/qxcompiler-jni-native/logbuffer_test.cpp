@@ -87,10 +87,10 @@ TEST(CompilerLogOBTest, TheBridgeLogsItsOwnRecordsOnlyInsideARequest)
 {
     // No request on this thread: both kinds of record are dropped.
     Log(Error, "lost");
-    y_jni_log_ex(Error, JniMessage::NullString);
+    y_jni_log_ex(Error, JniMessage::kNullString);
 
     RecordingLog log(5120);
-    y_jni_log_ex(Error, JniMessage::NullString);
+    y_jni_log_ex(Error, JniMessage::kNullString);
     ASSERT_EQ(log.batches.size(), 1u);
     EXPECT_EQ(log.batches[0],
               R"([{"LogicNo":-1,"Code":0,"Module":0,"Level":3,"RowNo":0,"Pos":0,)"

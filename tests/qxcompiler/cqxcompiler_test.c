@@ -323,6 +323,7 @@ static void RefusesWhatItCannotRead(void)
         "{\"QX_FILE_TYPE_USER\":1,\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
         "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_PROJECT\":null,\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
         "{\"QX_FILE_TYPE_USER\":\"<<\\u0000\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
+        "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_PROJECT\":\"a\\u0000b\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
         "[\"QX_FILE_TYPE_USER\",\"QX_FILE_TYPE_SYSTEM\"]",
     };
     for (size_t i = 0; i < sizeof requests / sizeof requests[0]; ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
 #include "tests/support/YlcReader.h"
@@ -16,7 +17,7 @@ using namespace QuixaLanugage;
 namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
-using Outputs = std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>;
+using Outputs = QxOutFiles::Lists;
 
 // The first occurrence of `from` becomes `to`.
 void Replace(std::string& text, const std::string& from, const std::string& to)
@@ -42,15 +43,6 @@ public:
         compiler.SetLogout("home", LogCapture::Collect, &log);
         result = compiler.QXCompile(request, out);
     }
-    Compile(const Compile&) = delete;
-    Compile& operator=(const Compile&) = delete;
-    ~Compile()
-    {
-        for (auto& [type, files] : out)
-            for (QXFileInfo* file : files)
-                delete file;
-    }
-
     std::string FirstError() const
     {
         for (const std::string& line : log.lines)
@@ -70,7 +62,8 @@ public:
 
     QXCompiler compiler;
     LogCapture log;
-    Outputs out;
+    QxOutFiles delivered;
+    Outputs& out = delivered.Map();
     bool result = false;
 };
 

@@ -5,6 +5,7 @@
 // block pools, static tables, the glossary engine's interpreter).
 #include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxOutFiles.h"
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -101,9 +102,9 @@ std::string CompileAndList(const std::vector<Request>& requests)
     for (const Request& request : requests) {
         QXCompiler compiler;
         compiler.SetLogout("thread", Collect, &log);
-        std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> out;
-        answer += compiler.QXCompile(request, out) ? "compiled\n" : "failed\n";
-        for (auto& [type, files] : out)
+        QxOutFiles out;
+        answer += compiler.QXCompile(request, out.Map()) ? "compiled\n" : "failed\n";
+        for (const auto& [type, files] : out.Map())
             for (QXFileInfo* file : files) {
                 answer += std::to_string(type) + (file ? " " + file->getName() + ":" : " null:");
                 if (file) {
@@ -112,7 +113,6 @@ std::string CompileAndList(const std::vector<Request>& requests)
                     answer += std::string(file->getData(), file->getDataSize());
                 }
                 answer += "\n";
-                delete file;
             }
     }
     for (const auto& parts : kStatements) {

@@ -303,15 +303,18 @@ public final class BridgeTest {
                         "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"窗帘飞走\"}", "editor", null),
                 "a phrase no token rule matches");
 
-        // No split text, or one that is no JSON object: null, and the listener is told why.
+        // No split text, or one that is no JSON object of texts: null, and the listener is told why.
         String notJson = "[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
                 + "\"Message\":\"splitJson is not a json text.\",\"Keywords\":{}}]";
         String nullText = "[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
                 + "\"Message\":\"jstring is null.\",\"Keywords\":{}}]";
         String zero = notJson.replace("is not a json text.", "holds a zero character.");
+        String notObject = notJson.replace("is not a json text.", "is not a json object.");
+        String notText = notJson.replace("is not a json text.", "has a part that is not a text.");
         String[][] refused = {{"卧室人感是有人", notJson}, {"{\"eventCondition\":\"窗帘是开\"} {}", notJson},
             {"{\"eventCondition\":\"窗帘是开\"}\0", zero}, {"{\"eventCondition\":\"窗帘是开\\u0000x\"}", zero},
-            {null, nullText}};
+            {"{\"eventCondition\":\"a\\u0000b\"}", zero}, {"[\"窗帘是开\"]", notObject},
+            {"{\"eventCondition\":\"窗帘是开\",\"trueResult\":5}", notText}, {null, nullText}};
         for (String[] c : refused) {
             RecordingListener listener = new RecordingListener();
             equal(null, qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, c[0], "", listener),

@@ -1,0 +1,24 @@
+#include "qxcompiler/api/QxOutFiles.h"
+
+namespace QuixaLanugage {
+
+QxOutFiles::~QxOutFiles()
+{
+    for (auto& [kind, files] : lists)
+        for (QXFileInfo* file : files)
+            delete file;
+}
+
+QxOutFiles::Lists& QxOutFiles::Map()
+{
+    return lists;
+}
+
+const std::vector<QXFileInfo*>& QxOutFiles::Of(QX_OUTFILE_TYPE kind) const
+{
+    static const std::vector<QXFileInfo*> kNone;
+    const auto files = lists.find(kind);
+    return files == lists.end() ? kNone : files->second;
+}
+
+} // namespace QuixaLanugage

@@ -1,0 +1,44 @@
+#ifndef QXCOMPILER_API_QXTEXTOBJECT_H
+#define QXCOMPILER_API_QXTEXTOBJECT_H
+
+#include <string>
+#include <vector>
+
+namespace QuixaLanugage {
+
+// Why a front end refuses a JSON object of texts.
+enum class QxTextRefusal : int { None, NotJson, ZeroByte, ZeroCharacter, NotObject, NotText, Missing };
+
+// A member that carries a text; a missing optional one reads as the empty text.
+struct QxTextMember {
+    const char* name;
+    bool required;
+};
+
+// What became of a text: read, or refused for a reason that may lie in one member.
+struct QxTextVerdict {
+    QxTextRefusal refusal = QxTextRefusal::None;
+    const char* member = "";
+
+    bool Accepted() const;
+    // The reason as the front ends word it; empty for a text that is no JSON at all.
+    std::string Reason() const;
+};
+
+// The one reader of the JSON objects of texts that the front ends take in: a
+// statement split into its parts, a request of the C interface. A zero character,
+// raw or escaped, would end a text unseen further on, so such a text is refused
+// rather than read cut short.
+class QxTextObject {
+public:
+    QxTextObject() = delete;
+
+    // After one leading byte-order mark the whole text must be one JSON object whose
+    // members are texts; on success `texts` holds them in the order of `members`.
+    static QxTextVerdict Read(const std::string& text, const std::vector<QxTextMember>& members,
+                              std::vector<std::string>& texts);
+};
+
+} // namespace QuixaLanugage
+
+#endif

@@ -1,0 +1,37 @@
+#include "qxcompiler/api/QxTokenTrees.h"
+
+namespace QuixaLanugage {
+
+QxTokenTrees::QxTokenTrees()
+{
+    trees.fill(nullptr);
+}
+
+QxTokenTrees::~QxTokenTrees()
+{
+    for (ZK_cJSON* tree : trees)
+        cJSON_Delete(tree);
+}
+
+void QxTokenTrees::Set(QX_STATEMENT_PART part, ZK_cJSON* tree)
+{
+    cJSON_Delete(trees[part]);
+    trees[part] = tree;
+}
+
+std::string QxTokenTrees::Print()
+{
+    ZK_cJSON* answer = cJSON_CreateObject();
+    if (!answer)
+        return "";
+    for (int part = 0; part < kStatementPartCount; ++part) {
+        if (trees[part] && !cJSON_AddItemToObject(answer, kStatementPartNames[part], trees[part]))
+            cJSON_Delete(trees[part]);
+        trees[part] = nullptr;
+    }
+    const std::string printed = JsonView::Print(answer);
+    cJSON_Delete(answer);
+    return printed;
+}
+
+} // namespace QuixaLanugage
