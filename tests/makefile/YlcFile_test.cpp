@@ -122,7 +122,7 @@ TEST(YlcFile, CompleteFileFieldByField)
     Packing packing({});
     const YlcFile file = packing.Run();
     ASSERT_TRUE(packing.ok);
-    EXPECT_TRUE(packing.data.ErrorCodes().empty());
+    EXPECT_TRUE(packing.data.log.ErrorCodes().empty());
     const Bytes& bytes = file.bytes;
 
     // Big file header.
@@ -222,11 +222,11 @@ TEST(YlcFile, OtherFileTypeProducesNoFileAndNoRecord)
         Trees trees;
         OneStatement(trees);
         Output out;
-        data.records.clear();
+        data.log.records.clear();
         CLanguageMakeFile maker(data.get());
         EXPECT_FALSE(maker.MakeFile(trees.list, out.files)) << type;
         EXPECT_TRUE(out.files.empty()) << type;
-        EXPECT_TRUE(data.records.empty()) << type;
+        EXPECT_TRUE(data.log.records.empty()) << type;
     }
 }
 
@@ -239,7 +239,7 @@ TEST(YlcFile, BuilderErrorLeavesTheOutputEmpty)
     packing.Run();
     EXPECT_FALSE(packing.ok);
     EXPECT_TRUE(packing.out.files.empty());
-    EXPECT_EQ(packing.data.ErrorCodes(), (std::vector<int>{ErrorCode::EventWithoutVariable}));
+    EXPECT_EQ(packing.data.log.ErrorCodes(), (std::vector<int>{ErrorCode::EventWithoutVariable}));
 }
 
 TEST(YlcFile, PresentOutputEntriesStay)
@@ -272,11 +272,11 @@ TEST(YlcFile, CrcCoversEveryByteFromOffsetTwo)
 TEST(YlcFile, HeaderDumpsFollowTheBuilders)
 {
     Packing packing({{Y_CONFIG_VM_FILE_VAR, "0"}, {Y_CONFIG_VM_FILE_FUN, "0"}});
-    packing.data.records.clear();
+    packing.data.log.records.clear();
     const Bytes bytes = packing.Run().bytes;
     ASSERT_TRUE(packing.ok);
     ASSERT_EQ(bytes.size(), 22u + 33 + 35);
-    const std::vector<Record>& records = packing.data.records;
+    const std::vector<LoggedRecord>& records = packing.data.log.records;
     size_t vmBanner = records.size();
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i].message == "******虚拟机文件头******")
@@ -326,12 +326,12 @@ TEST(YlcFile, LogLevelDoesNotChangeTheBytes)
     Packing debug({});
     Packing quiet({{Y_CONFIG_LOGOUT_LEVEL, "3"}});
     const Bytes debugBytes = debug.Run().bytes;
-    quiet.data.records.clear();
+    quiet.data.log.records.clear();
     const Bytes quietBytes = quiet.Run().bytes;
     ASSERT_TRUE(debug.ok);
     ASSERT_TRUE(quiet.ok);
     EXPECT_EQ(debugBytes, quietBytes);
-    EXPECT_TRUE(quiet.data.records.empty());
+    EXPECT_TRUE(quiet.data.log.records.empty());
 }
 
 // A second packing on the same packer starts from nothing: same file, no table twice.

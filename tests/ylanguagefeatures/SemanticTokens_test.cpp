@@ -76,7 +76,7 @@ const Case Cases[] = {
 
 TEST(SemanticTokens, FourPartsOfAStatementAsTokenTrees)
 {
-    Collector collector;
+    LogRecorder collector;
     std::unique_ptr<CSemanticTokenProvider> provider(BuildProvider(collector));
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.statement);

@@ -8,23 +8,13 @@
 #include "language/Token.h"
 #include "passes/lexer/Lexer.h"
 #include "seedtables/LanguageData.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace LanugageV4;
+using logtest::LoggedRecord;
+using logtest::LogRecorder;
 
 namespace {
-
-struct Emitted {
-    CompileLogLevel level;
-    CompileModule module;
-    int code;
-    std::string message;
-};
-
-void Collect(const std::string&, const CCompileLogInfo* record, void* user)
-{
-    static_cast<std::vector<Emitted>*>(user)->push_back(
-        {record->GetLevel(), record->GetModule(), record->GetCode(), record->GetMessageInfo()});
-}
 
 // A token as the tests name it: text, character position and type.
 struct Cut {
@@ -83,8 +73,8 @@ protected:
         }
     }
 
-    std::vector<Emitted> emitted;
-    CLanguageLogger logger{"test", LEVEL_DEBUG, &Collect, &emitted};
+    LogRecorder log;
+    CLanguageLogger logger{"test", LEVEL_DEBUG, &LogRecorder::Record, &log};
     CLanguageData data{&logger};
     std::map<int, std::string> statements;
     std::vector<std::vector<CToken*>> rows;
@@ -229,7 +219,7 @@ TEST_F(LexerTest, CutsEveryStatementInRowOrderAndEchoesItsTokens)
     EXPECT_EQ(rows[2][0]->GetPos(), 0);
 
     std::vector<std::string> echoes;
-    for (const Emitted& e : emitted) {
+    for (const LoggedRecord& e : log.records) {
         EXPECT_EQ(e.level, LEVEL_INFO);
         EXPECT_EQ(e.module, MODULE_LEXER);
         echoes.push_back(e.message);
@@ -250,7 +240,7 @@ TEST_F(LexerTest, EmptyStatementMapGivesNoRows)
     EXPECT_TRUE(Analyze({}));
     EXPECT_TRUE(rows.empty());
     EXPECT_TRUE(skipped.empty());
-    EXPECT_TRUE(emitted.empty());
+    EXPECT_TRUE(log.records.empty());
 }
 
 TEST_F(LexerTest, TwoArgumentFormDropsTheBlanks)
