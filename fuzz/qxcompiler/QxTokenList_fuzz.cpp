@@ -16,7 +16,7 @@ using namespace fuzz_home;
 
 namespace {
 
-const char* const Members[] = {"eventCondition", "partCondition", "trueResult", "falseResult"};
+const char* const kMembers[] = {"eventCondition", "partCondition", "trueResult", "falseResult"};
 
 const std::map<QX_INTFILE_TYPE, std::string>& Request(unsigned logLevel)
 {
@@ -37,7 +37,7 @@ bool WellFormed(const std::string& answer)
     bool formed = cJSON_IsObject(root);
     size_t next = 0;
     for (const cJSON* member = root ? root->child : nullptr; formed && member; member = member->next) {
-        while (next < 4 && std::string(Members[next]) != member->string)
+        while (next < 4 && std::string(kMembers[next]) != member->string)
             ++next;
         formed = next < 4 && cJSON_IsObject(member);
     }

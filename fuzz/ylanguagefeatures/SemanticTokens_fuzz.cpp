@@ -14,22 +14,22 @@ namespace {
 
 using namespace LanugageV4;
 
-const char* const Tables = "<<变量表>>\n"
-                           "变量名称|数据类型|唯一标识|值描述\n"
-                           "a|int8|k_a|{关=0,开=1}\n"
-                           "b|int16|k_b|[-40,80]\n"
-                           "c|int32|k_c|\n"
-                           "s|string|k_s|\n"
-                           "<<常量表>>\n"
-                           "常量名称|数据类型|常量值\n"
-                           "K|int16|26\n"
-                           "<<函数表>>\n"
-                           "函数名称|参数列表|返回值类型|唯一标识|参数值描述\n"
-                           "f|int32|bool|k_f|\n"
-                           "g||int32|k_g|\n"
-                           "h|int8,int16|bool|k_h|{关=0,开=1};[0,100]\n"
-                           "t|int32,int32,int32|int32|k_t|\n";
-const char* const Statement = "a==开?b>-5@c=t(g(),2,3);s=\"x\":c=K!";
+const char* const kTables = "<<变量表>>\n"
+                            "变量名称|数据类型|唯一标识|值描述\n"
+                            "a|int8|k_a|{关=0,开=1}\n"
+                            "b|int16|k_b|[-40,80]\n"
+                            "c|int32|k_c|\n"
+                            "s|string|k_s|\n"
+                            "<<常量表>>\n"
+                            "常量名称|数据类型|常量值\n"
+                            "K|int16|26\n"
+                            "<<函数表>>\n"
+                            "函数名称|参数列表|返回值类型|唯一标识|参数值描述\n"
+                            "f|int32|bool|k_f|\n"
+                            "g||int32|k_g|\n"
+                            "h|int8,int16|bool|k_h|{关=0,开=1};[0,100]\n"
+                            "t|int32,int32,int32|int32|k_t|\n";
+const char* const kStatement = "a==开?b>-5@c=t(g(),2,3);s=\"x\":c=K!";
 
 void Ignore(const std::string&, const CCompileLogInfo* record, void*)
 {
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     builder.SetConfig(config);
     builder.SetLogout("fuzz", &Ignore, nullptr);
     CSemanticTokenProvider* provider = builder.Build();
-    provider->SetPartiallnputTxt(fuzzTables ? input : std::string(Tables));
-    const std::string statement = fuzzTables ? std::string(Statement) : input;
+    provider->SetPartiallnputTxt(fuzzTables ? input : std::string(kTables));
+    const std::string statement = fuzzTables ? std::string(kStatement) : input;
 
     CSemanticTokens* first = provider->GetSemanticTokens(statement);
     CSemanticTokens* second = provider->GetSemanticTokens(statement);

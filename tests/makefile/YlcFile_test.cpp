@@ -87,8 +87,8 @@ struct Output {
     }
 };
 
-const std::vector<VariableRow> VARIABLES{{"a", "int8", "key-a", ""}, {"b", "int8", "key-b", "{off=0,on=1}"}};
-const std::vector<FunctionRow> FUNCTIONS{{"f", "int8", "void", "fn-f", "[0,9]"}, {"g", "", "bool", "fn-g", ""}};
+const std::vector<VariableRow> kVariables{{"a", "int8", "key-a", ""}, {"b", "int8", "key-b", "{off=0,on=1}"}};
+const std::vector<FunctionRow> kFunctions{{"f", "int8", "void", "fn-f", "[0,9]"}, {"g", "", "bool", "fn-g", ""}};
 
 // One statement: a > 1, participating condition true, true action b = 1.
 void OneStatement(Trees& trees)
@@ -102,10 +102,10 @@ struct Packing {
     Output out;
     bool ok = false;
 
-    explicit Packing(std::map<YConfigType, std::string> config, const std::vector<FunctionRow>& functions = FUNCTIONS)
+    explicit Packing(std::map<YConfigType, std::string> config, const std::vector<FunctionRow>& functions = kFunctions)
         : data(std::move(config))
     {
-        EXPECT_TRUE(Load(data, TableText(VARIABLES, functions)));
+        EXPECT_TRUE(Load(data, TableText(kVariables, functions)));
         OneStatement(trees);
     }
 
@@ -138,7 +138,7 @@ TEST(YlcFile, CompleteFileFieldByField)
     EXPECT_EQ(file.vmHeaderLength, 6u + 9 * 10);
 
     // VM header and its directory: every table, in file order, back to back.
-    EXPECT_EQ(U16(bytes, 22), VM_HEADER_CHECK_VALUE);
+    EXPECT_EQ(U16(bytes, 22), kVmHeaderCheckValue);
     EXPECT_EQ(U16(bytes, 24), 1025u);
     EXPECT_EQ(bytes[26], 0);
     EXPECT_EQ(bytes[27], 1);
@@ -203,7 +203,7 @@ TEST(YlcFile, KeysThreeAndFourSelectTheTables)
     };
     for (const auto& c : cases) {
         Packing packing({{Y_CONFIG_VM_FILE_VAR, c.variables}, {Y_CONFIG_VM_FILE_FUN, c.functions}},
-                        c.withFunctions ? FUNCTIONS : std::vector<FunctionRow>{});
+                        c.withFunctions ? kFunctions : std::vector<FunctionRow>{});
         const YlcFile file = packing.Run();
         ASSERT_TRUE(packing.ok) << c.variables << "/" << c.functions;
         EXPECT_EQ(file.Types(), c.types) << c.variables << "/" << c.functions;

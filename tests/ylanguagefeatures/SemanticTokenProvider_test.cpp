@@ -11,7 +11,7 @@ using namespace providertest;
 
 namespace {
 
-const std::string ByteOrderMark = "\xEF\xBB\xBF";
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 // The tables without their last line feed.
 std::string TablesUnended()
@@ -119,8 +119,8 @@ TEST(SemanticTokenProvider, FailuresReturnNullWithTheirRecord)
 TEST(SemanticTokenProvider, TextInputsAreReadAsWritten)
 {
     const std::pair<std::string, std::string> inputs[] = {
-        {ByteOrderMark + Tables(), "a==1@b=2!"},
-        {Tables(), ByteOrderMark + "a==1@b=2!"},
+        {kByteOrderMark + Tables(), "a==1@b=2!"},
+        {Tables(), kByteOrderMark + "a==1@b=2!"},
         {TablesUnended(), "a==1@b=2!"},
     };
     for (const auto& input : inputs) {

@@ -18,7 +18,7 @@ struct Case {
     const char* falseAction;
 };
 
-const Case Cases[] = {
+const Case kCases[] = {
     // event condition and true action only
     {"a==1@b=2!", "255.1@0'a==1'(1.2@0'a' 3.3@1'==' 2.2@3'1')", "-", "255.1@5'b=2'(1.2@5'b' 3.3@6'=' 2.2@7'2')", "-"},
     // all four parts; a composite's source keeps its blanks
@@ -78,7 +78,7 @@ TEST(SemanticTokens, FourPartsOfAStatementAsTokenTrees)
 {
     LogRecorder collector;
     std::unique_ptr<CSemanticTokenProvider> provider(BuildProvider(collector));
-    for (const Case& c : Cases) {
+    for (const Case& c : kCases) {
         SCOPED_TRACE(c.statement);
         CSemanticTokens* tokens = provider->GetSemanticTokens(c.statement);
         ASSERT_NE(tokens, nullptr) << (collector.records.empty() ? "" : collector.records.back().message);
