@@ -1,4 +1,4 @@
-// Error texts, formatted texts and the system helpers.
+// CCommonMethod, its text part: error texts, formatted texts and the system helpers.
 #include "language/CommonMethod.h"
 
 #include <unistd.h>

@@ -1,4 +1,4 @@
-// Byte order, byte vectors, Base64 and SHA-1.
+// CCommonMethod, its byte part: byte order, byte vectors, Base64 and SHA-1.
 #include "language/CommonMethod.h"
 
 #include <mbedtls/sha1.h>

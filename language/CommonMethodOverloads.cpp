@@ -1,4 +1,4 @@
-// Overload scoring and the typing of call arguments.
+// CCommonMethod, its overload part: overload scoring and the typing of call arguments.
 #include "language/CommonMethod.h"
 
 #include "language/BasicData.h"

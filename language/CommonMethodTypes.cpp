@@ -1,4 +1,4 @@
-// Type rules, literal conversion and the names and codes of types and operators.
+// CCommonMethod, its type part: type rules, literal conversion, names and codes of types and operators.
 #include "language/CommonMethod.h"
 
 #include "language/BasicData.h"

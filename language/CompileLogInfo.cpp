@@ -20,9 +20,9 @@ public:
 
 namespace {
 
-const char* const LEVEL_TEXTS[] = {"Debug", "Info", "Warning", "Error"};
+const char* const kLevelTexts[] = {"Debug", "Info", "Warning", "Error"};
 
-const char* const MODULE_TEXTS[] = {"Global",     "LanguageData", "PreCompile", "Lexer",    "Parser",
+const char* const kModuleTexts[] = {"Global",     "LanguageData", "PreCompile", "Lexer",    "Parser",
                                     "SenseCheck", "MidForm",      "Optimizer",  "OutForge", "Makefile"};
 
 // The text of an enum value, or "" for a value outside its table.
@@ -90,8 +90,8 @@ const std::string& CCompileLogInfo::GetMessageInfo() const
 
 std::string CCompileLogInfo::ToString() const
 {
-    const char* module = textOf(MODULE_TEXTS, d->module);
-    const char* level = textOf(LEVEL_TEXTS, d->level);
+    const char* module = textOf(kModuleTexts, d->module);
+    const char* level = textOf(kLevelTexts, d->level);
     size_t length = std::strlen(module) + std::strlen(level) + d->message.size() + 3 * 11 + 8;
     for (const auto& keyword : d->keywords)
         length += keyword.first.size() + keyword.second.size() + 2;

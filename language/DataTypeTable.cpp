@@ -7,7 +7,7 @@ namespace {
 constexpr bool RowsInTypeOrder()
 {
     for (int i = 0; i < CDataTypeTable::TypeCount; ++i) {
-        if (DataTypeRows[i].type != i)
+        if (kDataTypeRows[i].type != i)
             return false;
     }
     return true;
@@ -19,7 +19,7 @@ static_assert(RowsInTypeOrder(), "a type's row stands at its number");
 
 const DataTypeRow* CDataTypeTable::FindDeclared(const std::string& name)
 {
-    for (const DataTypeRow& row : DataTypeRows) {
+    for (const DataTypeRow& row : kDataTypeRows) {
         if (row.outputCode != YLC_DATATYPE_OTHER && name == row.name)
             return &row;
     }

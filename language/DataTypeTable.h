@@ -39,7 +39,7 @@ struct DataTypeRow {
 
 // Every type, one row each, in the order of DataType. Only the types that have a
 // code of their own in the YLC file may be named in a table.
-inline constexpr DataTypeRow DataTypeRows[] = {
+inline constexpr DataTypeRow kDataTypeRows[] = {
     {TYPE_UNKNOW, "unknow", YLC_DATATYPE_OTHER, KIND_NONE, 0, 0, 0},
     {TYPE_VOID, "void", YLC_DATATYPE_VOID, KIND_NONE, 0, 0, 0},
     {TYPE_BOOL, "bool", YLC_DATATYPE_BOOL, KIND_BOOL, 0, 0, 0},
@@ -59,12 +59,12 @@ class CDataTypeTable {
 public:
     CDataTypeTable() = delete;
 
-    static constexpr int TypeCount = sizeof(DataTypeRows) / sizeof(DataTypeRows[0]);
+    static constexpr int TypeCount = sizeof(kDataTypeRows) / sizeof(kDataTypeRows[0]);
 
     // The row of the type, or null for a number that is no type.
     static const DataTypeRow* Find(DataType type)
     {
-        return type >= 0 && type < TypeCount ? &DataTypeRows[type] : nullptr;
+        return type >= 0 && type < TypeCount ? &kDataTypeRows[type] : nullptr;
     }
     // The row of a type a table may name, by its exact name; null for any other text.
     static const DataTypeRow* FindDeclared(const std::string& name);
@@ -91,7 +91,7 @@ public:
     // The narrowest integer type that holds the value; the rows stand narrowest first.
     static DataType NarrowestInteger(long long value)
     {
-        for (const DataTypeRow& row : DataTypeRows) {
+        for (const DataTypeRow& row : kDataTypeRows) {
             if (row.kind == KIND_INTEGER && value >= row.lowest && value <= row.highest)
                 return row.type;
         }

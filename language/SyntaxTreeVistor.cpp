@@ -292,18 +292,18 @@ private:
 
 // A statement tree holds a few dozen nodes: room for that many up front spares
 // the walks most of the regrowth of their output.
-constexpr size_t TypicalNodes = 32;
+constexpr size_t kTypicalNodes = 32;
 
 void MakeRoom(std::vector<CSyntaxTreeNode*>& out)
 {
-    out.reserve(out.size() + TypicalNodes);
+    out.reserve(out.size() + kTypicalNodes);
 }
 
 // A listing writes each node as a short word between blanks.
 void MakeRoom(std::vector<CSyntaxTreeNode*>& out, std::string& text)
 {
     MakeRoom(out);
-    text.reserve(text.size() + 8 * TypicalNodes);
+    text.reserve(text.size() + 8 * kTypicalNodes);
 }
 
 void Widen(int pos, int* low, int* high)

@@ -1,3 +1,4 @@
+// MakefileMethod, its checksum part: the CRC-16 table and GetCRC.
 #include "makefile/CRCCheckSum.h"
 
 #include "makefile/MakefileMethod.h"
@@ -6,13 +7,13 @@ namespace LanugageV4 {
 
 namespace {
 
-constexpr uint16_t CRC_POLYNOMIAL = 0x1021;
+constexpr uint16_t kCrcPolynomial = 0x1021;
 
 constexpr uint16_t CrcOfByte(unsigned int byte)
 {
     uint16_t crc = static_cast<uint16_t>(byte << 8);
     for (int bit = 0; bit < 8; ++bit)
-        crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ CRC_POLYNOMIAL : crc << 1);
+        crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ kCrcPolynomial : crc << 1);
     return crc;
 }
 

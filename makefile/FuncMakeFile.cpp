@@ -14,11 +14,10 @@ namespace LanugageV4 {
 
 namespace {
 
-const VmTableRow& FUNCTION_TABLE = VmTableOf(VM_TABLE_FUNCTION);
-const VmTableRow& FUNCTION_INDEX_TABLE = VmTableOf(VM_TABLE_FUNCTION_INDEX);
-const VmTableRow& FUNCTION_CONFIG_TABLE = VmTableOf(VM_TABLE_FUNCTION_CONFIG);
-const VmTableRow& FUNCTION_DES_TABLE = VmTableOf(VM_TABLE_FUNCTION_DES);
-const char* const ARRAY_LABEL = "数组元素";
+const VmTableRow& kFunctionTable = VmTableOf(VM_TABLE_FUNCTION);
+const VmTableRow& kFunctionIndexTable = VmTableOf(VM_TABLE_FUNCTION_INDEX);
+const VmTableRow& kFunctionConfigTable = VmTableOf(VM_TABLE_FUNCTION_CONFIG);
+const VmTableRow& kFunctionDesTable = VmTableOf(VM_TABLE_FUNCTION_DES);
 
 int TypeCode(DataType type)
 {
@@ -74,12 +73,12 @@ msgpack_blob* CFuncMakeFile::MsgpackPack(CFunction* fn)
 
 bool CFuncMakeFile::GetTable(std::vector<unsigned char>& bytes, std::vector<FuncIndex>& index)
 {
-    MakefileMethod::LogTableBanner(data_, FUNCTION_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kFunctionTable.name);
     int32_t offset = 0;
     for (CFunction* fn : data_->getFuncVec()) {
         msgpack_blob* entry = MsgpackPack(fn);
         if (entry == nullptr) {
-            MakefileMethod::LogTableError(data_, FUNCTION_TABLE.packingError, FUNCTION_TABLE.name);
+            MakefileMethod::LogTableError(data_, kFunctionTable.packingError, kFunctionTable.name);
             return false;
         }
         CCommonMethod::PushBackBuffer2Vector(entry->data, entry->length, bytes);
@@ -94,17 +93,17 @@ bool CFuncMakeFile::GetTable(std::vector<unsigned char>& bytes, std::vector<Func
 
 msgpack_blob* CFuncMakeFile::GetIndexTable(std::vector<FuncIndex>& index)
 {
-    MakefileMethod::LogTableBanner(data_, FUNCTION_INDEX_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kFunctionIndexTable.name);
     TablePacker packer(data_, static_cast<uint64_t>(GetMsgpackBufferMaxSize()) * index.size());
-    packer.PackArraySize(static_cast<uint32_t>(index.size()), ARRAY_LABEL);
+    packer.PackArraySize(static_cast<uint32_t>(index.size()), kTableArrayLabel);
     for (const FuncIndex& entry : index)
         packer.PackSigned(entry.offset, "偏移量", static_cast<int>(entry.offset));
-    return packer.Finish(FUNCTION_INDEX_TABLE.packingError, FUNCTION_INDEX_TABLE.name);
+    return packer.Finish(kFunctionIndexTable.packingError, kFunctionIndexTable.name);
 }
 
 msgpack_blob* CFuncMakeFile::GetConfigTable()
 {
-    MakefileMethod::LogTableBanner(data_, FUNCTION_CONFIG_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kFunctionConfigTable.name);
     std::vector<std::string> keys;
     uint64_t capacity = GetMsgpackBufferMaxSize();
     for (CFunction* fn : data_->getFuncVec()) {
@@ -112,15 +111,15 @@ msgpack_blob* CFuncMakeFile::GetConfigTable()
         capacity += TablePacker::StrBudget(keys.back().size());
     }
     TablePacker packer(data_, capacity);
-    packer.PackArraySize(static_cast<uint32_t>(keys.size()), ARRAY_LABEL);
+    packer.PackArraySize(static_cast<uint32_t>(keys.size()), kTableArrayLabel);
     for (const std::string& key : keys)
         packer.PackStr(key, "唯一标识");
-    return packer.Finish(FUNCTION_CONFIG_TABLE.packingError, FUNCTION_CONFIG_TABLE.name);
+    return packer.Finish(kFunctionConfigTable.packingError, kFunctionConfigTable.name);
 }
 
 msgpack_blob* CFuncMakeFile::GetFuncDesTable()
 {
-    MakefileMethod::LogTableBanner(data_, FUNCTION_DES_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kFunctionDesTable.name);
     struct Record {
         int id;
         std::vector<std::string> params;
@@ -140,7 +139,7 @@ msgpack_blob* CFuncMakeFile::GetFuncDesTable()
         records.push_back(std::move(record));
     }
     TablePacker packer(data_, capacity);
-    packer.PackArraySize(static_cast<uint32_t>(records.size()), ARRAY_LABEL);
+    packer.PackArraySize(static_cast<uint32_t>(records.size()), kTableArrayLabel);
     for (const Record& record : records) {
         packer.PackSigned(record.id, "函数ID", static_cast<long long>(record.id));
         packer.PackArraySize(static_cast<uint32_t>(record.params.size()), "参数数组元素");
@@ -151,7 +150,7 @@ msgpack_blob* CFuncMakeFile::GetFuncDesTable()
                 packer.PackStr(text, "参数");
         }
     }
-    return packer.Finish(FUNCTION_DES_TABLE.packingError, FUNCTION_DES_TABLE.name);
+    return packer.Finish(kFunctionDesTable.packingError, kFunctionDesTable.name);
 }
 
 } // namespace LanugageV4

@@ -19,7 +19,7 @@ namespace LanugageV4 {
 
 namespace {
 
-const VmTableRow& LOGIC_TABLE = VmTableOf(VM_TABLE_LOGIC_DATA);
+const VmTableRow& kLogicTable = VmTableOf(VM_TABLE_LOGIC_DATA);
 
 bool IsFunctionNode(CSyntaxTreeNode* node)
 {
@@ -161,9 +161,9 @@ bool AppendItem(PackContext& part, bool dump, CLanguageData* data, const ItemSou
     PackItem(packer, item);
     int code = limit.ErrorFor(packer.Length());
     if (code == 0 && !packer.Join())
-        code = LOGIC_TABLE.packingError; // the part's buffer is sized to hold every item; never a cut part
+        code = kLogicTable.packingError; // the part's buffer is sized to hold every item; never a cut part
     if (code != 0) {
-        MakefileMethod::LogTableError(data, code, LOGIC_TABLE.name);
+        MakefileMethod::LogTableError(data, code, kLogicTable.name);
         return false;
     }
     return true;
@@ -259,7 +259,7 @@ bool LogicData::HashPack(CLanguageData* data)
 
 bool LogicData::DropPack(CLanguageData* data)
 {
-    MakefileMethod::LogTableError(data, LOGIC_TABLE.packingError, LOGIC_TABLE.name);
+    MakefileMethod::LogTableError(data, kLogicTable.packingError, kLogicTable.name);
     FreeMsgpackBlob(packData);
     packData = nullptr;
     return false;

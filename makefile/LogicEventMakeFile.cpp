@@ -24,9 +24,9 @@ namespace LanugageV4 {
 
 namespace {
 
-const VmTableRow& LOGIC_TABLE = VmTableOf(VM_TABLE_LOGIC_DATA);
-const VmTableRow& EVENT_TABLE = VmTableOf(VM_TABLE_EVENT);
-const VmTableRow& EVENT_INDEX_TABLE = VmTableOf(VM_TABLE_EVENT_INDEX);
+const VmTableRow& kLogicTable = VmTableOf(VM_TABLE_LOGIC_DATA);
+const VmTableRow& kEventTable = VmTableOf(VM_TABLE_EVENT);
+const VmTableRow& kEventIndexTable = VmTableOf(VM_TABLE_EVENT_INDEX);
 
 // One event record: the flags and at most nine uint32 values of five bytes each.
 const int kEventRecordMaxSize = 1 + 9 * 5;
@@ -112,7 +112,7 @@ bool SplitNeedsCopy(CSyntaxTreeNode* node)
 
 void LogEventTableError(CLanguageData* data, int code)
 {
-    MakefileMethod::LogTableError(data, code, EVENT_TABLE.name);
+    MakefileMethod::LogTableError(data, code, kEventTable.name);
 }
 
 } // namespace
@@ -164,7 +164,7 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
     }
 
     if (eventLists_.empty()) {
-        LogEventTableError(data_, EVENT_TABLE.packingError);
+        LogEventTableError(data_, kEventTable.packingError);
         return;
     }
     data_->Logout(LEVEL_INFO, MODULE_OPTIMIZER, "逻辑语句拆分：");
@@ -239,7 +239,7 @@ void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, bool onCop
     CToken* token = condition->GetToken();
     data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventTriggersOverLimit, token->GetSrcRowNo(),
                   token->GetPos(),
-                  {{EVENT_TABLE.name, CCommonMethod::errorString(ErrorCode::EventTriggersOverLimit)},
+                  {{kEventTable.name, CCommonMethod::errorString(ErrorCode::EventTriggersOverLimit)},
                    {"事件数上限", std::to_string(kMaxEventsPerStatement)}});
 }
 
@@ -470,7 +470,7 @@ msgpack_blob* CLogicEventMakeFile::GetLogicsTable()
 {
     if (data_->GetErr() != nullptr)
         return nullptr;
-    MakefileMethod::LogTableBanner(data_, LOGIC_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kLogicTable.name);
 
     // Every entry was packed when it was numbered; only its dump needs a second packing.
     const bool dump = MakefileMethod::DumpWanted(data_);
@@ -484,7 +484,7 @@ msgpack_blob* CLogicEventMakeFile::GetLogicsTable()
             FreeMsgpackBlob(packed);
         MakefileMethod::LogEmptyDebug(data_);
     }
-    return table.TakeTable(LOGIC_TABLE.packingError, LOGIC_TABLE.name);
+    return table.TakeTable(kLogicTable.packingError, kLogicTable.name);
 }
 
 uint32_t CLogicEventMakeFile::EntryOffset(int32_t entryIndex)
@@ -554,21 +554,21 @@ msgpack_blob* CLogicEventMakeFile::getEventItem(EventItem item)
 {
     TablePacker packer(data_, kEventRecordMaxSize);
     WriteEventItem(packer, item, StatementNoWanted());
-    return packer.TakeTable(EVENT_TABLE.packingError, EVENT_TABLE.name);
+    return packer.TakeTable(kEventTable.packingError, kEventTable.name);
 }
 
 msgpack_blob* CLogicEventMakeFile::getEventTableSub(std::vector<EventItem>& items)
 {
     TablePacker packer(data_, kArrayHeaderMaxSize + kEventRecordMaxSize * static_cast<uint64_t>(items.size()));
     WriteEventList(packer, items, StatementNoWanted());
-    return packer.TakeTable(EVENT_TABLE.packingError, EVENT_TABLE.name);
+    return packer.TakeTable(kEventTable.packingError, kEventTable.name);
 }
 
 msgpack_blob* CLogicEventMakeFile::GetEventTable()
 {
     if (data_->GetErr() != nullptr)
         return nullptr;
-    MakefileMethod::LogTableBanner(data_, EVENT_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kEventTable.name);
 
     TablePacker table(data_, GetMsgpackBufferEventMaxSize());
     const bool withStatementNo = StatementNoWanted();
@@ -586,22 +586,22 @@ msgpack_blob* CLogicEventMakeFile::GetEventTable()
         eventIndex_.push_back(index);
         runningOffset_ += index.length;
     }
-    return table.TakeTable(EVENT_TABLE.packingError, EVENT_TABLE.name);
+    return table.TakeTable(kEventTable.packingError, kEventTable.name);
 }
 
 msgpack_blob* CLogicEventMakeFile::GetEventIndexTable()
 {
     if (data_->GetErr() != nullptr)
         return nullptr;
-    MakefileMethod::LogTableBanner(data_, EVENT_INDEX_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kEventIndexTable.name);
 
     TablePacker table(data_, kArrayHeaderMaxSize + kIndexRecordMaxSize * static_cast<uint64_t>(eventIndex_.size()));
-    table.PackArraySize(static_cast<uint32_t>(eventIndex_.size()), "数组元素");
+    table.PackArraySize(static_cast<uint32_t>(eventIndex_.size()), kTableArrayLabel);
     for (const EventIndex& index : eventIndex_) {
         table.PackSigned(index.variableId, "变量id", static_cast<int>(index.variableId));
         table.PackSigned(index.offset, "偏移量", static_cast<int>(index.offset));
     }
-    return table.Finish(EVENT_INDEX_TABLE.packingError, EVENT_INDEX_TABLE.name);
+    return table.Finish(kEventIndexTable.packingError, kEventIndexTable.name);
 }
 
 } // namespace LanugageV4

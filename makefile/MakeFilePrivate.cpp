@@ -18,7 +18,7 @@ namespace LanugageV4 {
 
 namespace {
 
-const std::string OUTPUT_NAME = "YLC文件";
+const std::string kOutputName = "YLC文件";
 
 // Writes the low width bytes (1, 2 or 4) of value, most significant first.
 void EncodeBigEndian(uint32_t value, unsigned int width, unsigned char* out)
@@ -59,26 +59,26 @@ struct LogicStep {
     LogicBuilder build;
 };
 
-const VariableStep VARIABLE_STEPS[] = {
+const VariableStep kVariableSteps[] = {
     {1, VM_TABLE_VARIABLE, &CVariableMakeFile::GetTable},
     {2, VM_TABLE_VARIABLE_CONFIG, &CVariableMakeFile::GetConfigTable},
     {4, VM_TABLE_VARIABLE_DES, &CVariableMakeFile::GetVariableDesTable},
 };
 
 // The function table itself (bit 1) comes with its index and is packed apart.
-constexpr long long FUNCTION_TABLE_BIT = 1;
-const FunctionStep FUNCTION_STEPS[] = {
+constexpr long long kFunctionTableBit = 1;
+const FunctionStep kFunctionSteps[] = {
     {2, VM_TABLE_FUNCTION_CONFIG, &CFuncMakeFile::GetConfigTable},
     {4, VM_TABLE_FUNCTION_DES, &CFuncMakeFile::GetFuncDesTable},
 };
 
 // Built in this order; listed in the VM header as event, event index, logic data.
-const LogicStep LOGIC_STEPS[] = {
+const LogicStep kLogicSteps[] = {
     {VM_TABLE_LOGIC_DATA, &CLogicEventMakeFile::GetLogicsTable},
     {VM_TABLE_EVENT, &CLogicEventMakeFile::GetEventTable},
     {VM_TABLE_EVENT_INDEX, &CLogicEventMakeFile::GetEventIndexTable},
 };
-const VMTABLETYPE LOGIC_ENTRY_ORDER[] = {VM_TABLE_EVENT, VM_TABLE_EVENT_INDEX, VM_TABLE_LOGIC_DATA};
+const VMTABLETYPE kLogicEntryOrder[] = {VM_TABLE_EVENT, VM_TABLE_EVENT_INDEX, VM_TABLE_LOGIC_DATA};
 
 // An entry already in the map stays; the new buffer is then released.
 void InsertOutput(std::map<Y_FILE_TYPE, _YFile>& out, Y_FILE_TYPE type, char* buffer, uint32_t length)
@@ -123,7 +123,7 @@ bool CLanguageMakeFilePrivate::MakeFile(std::vector<CSyntaxTreeNode*>& trees, st
         std::free(json);
         std::free(ylc);
         std::free(moni);
-        MakefileMethod::LogTableError(data, ErrorCode::OtherError, OUTPUT_NAME);
+        MakefileMethod::LogTableError(data, ErrorCode::OtherError, kOutputName);
         return false;
     }
     std::memcpy(ylc, bytes.data(), bytes.size());
@@ -159,13 +159,13 @@ void CLanguageMakeFilePrivate::WriteBigFileHeader(std::vector<unsigned char>& by
 {
     bytes.assign(2, 0); // the CRC, written once the file is complete
     VMFILEINFO area;
-    area.type = AREA_TYPE_VM;
+    area.type = kAreaTypeVm;
     area.offset = 0;
     area.length = static_cast<uint32_t>(tableData.size());
     area.headerLength = static_cast<uint16_t>(vmHeader.size());
     areas.push_back(area);
 
-    headerLength = static_cast<uint16_t>(BIG_HEADER_FIELDS_LENGTH * (areas.size() + 1));
+    headerLength = static_cast<uint16_t>(kBigHeaderFieldsLength * (areas.size() + 1));
     totalLength = static_cast<uint32_t>(headerLength + vmHeader.size() + tableData.size());
     AppendBigEndian(bytes, totalLength, 4);
     AppendBigEndian(bytes, encryptionMode, 1);
@@ -178,7 +178,7 @@ void CLanguageMakeFilePrivate::WriteBigFileHeader(std::vector<unsigned char>& by
         AppendBigEndian(bytes, each.headerLength, 2);
     }
     for (const VMFILEINFO& each : areas) {
-        if (each.type != AREA_TYPE_VM)
+        if (each.type != kAreaTypeVm)
             continue;
         bytes.insert(bytes.end(), vmHeader.begin(), vmHeader.end());
         bytes.insert(bytes.end(), tableData.begin(), tableData.end());
@@ -192,7 +192,7 @@ bool CLanguageMakeFilePrivate::VmMakeFile(std::vector<CSyntaxTreeNode*>& trees, 
     if (data->HasErr())
         return false;
     MakeVMFileHeader(vmHeader);
-    for (const VmTableRow& row : VmTableRows) {
+    for (const VmTableRow& row : kVmTableRows) {
         auto table = packedTables.find(row.type);
         if (table != packedTables.end())
             CCommonMethod::PushBackBuffer2Vector(table->second->data, table->second->length, tableData);
@@ -227,7 +227,7 @@ bool CLanguageMakeFilePrivate::ReadTableMask(YConfigType key, long long& mask)
 bool CLanguageMakeFilePrivate::PackVariableTables(long long mask, uint32_t& offset)
 {
     CVariableMakeFile builder(data);
-    for (const VariableStep& step : VARIABLE_STEPS) {
+    for (const VariableStep& step : kVariableSteps) {
         if ((mask & step.bit) != 0 && !Accept(step.type, (builder.*step.build)(), offset))
             return false;
     }
@@ -237,7 +237,7 @@ bool CLanguageMakeFilePrivate::PackVariableTables(long long mask, uint32_t& offs
 bool CLanguageMakeFilePrivate::PackFunctionTables(long long mask, uint32_t& offset)
 {
     CFuncMakeFile builder(data);
-    if ((mask & FUNCTION_TABLE_BIT) != 0) {
+    if ((mask & kFunctionTableBit) != 0) {
         std::vector<unsigned char> bytes;
         std::vector<FuncIndex> index;
         if (!builder.GetTable(bytes, index))
@@ -247,7 +247,7 @@ bool CLanguageMakeFilePrivate::PackFunctionTables(long long mask, uint32_t& offs
             !Accept(VM_TABLE_FUNCTION_INDEX, builder.GetIndexTable(index), offset))
             return false;
     }
-    for (const FunctionStep& step : FUNCTION_STEPS) {
+    for (const FunctionStep& step : kFunctionSteps) {
         if ((mask & step.bit) != 0 && !Accept(step.type, (builder.*step.build)(), offset))
             return false;
     }
@@ -260,7 +260,7 @@ bool CLanguageMakeFilePrivate::PackLogicTables(std::vector<CSyntaxTreeNode*>& tr
     builder.LogicEventMethod(trees);
     if (data->HasErr())
         return false;
-    for (const LogicStep& step : LOGIC_STEPS) {
+    for (const LogicStep& step : kLogicSteps) {
         msgpack_blob* blob = (builder.*step.build)();
         if (data->HasErr()) {
             FreeMsgpackBlob(blob);
@@ -269,7 +269,7 @@ bool CLanguageMakeFilePrivate::PackLogicTables(std::vector<CSyntaxTreeNode*>& tr
         if (!StoreTable(step.type, blob))
             return false;
     }
-    for (VMTABLETYPE type : LOGIC_ENTRY_ORDER)
+    for (VMTABLETYPE type : kLogicEntryOrder)
         AddTableEntry(type, offset);
     return true;
 }
@@ -319,13 +319,13 @@ void CLanguageMakeFilePrivate::MakeVMFileHeader(std::vector<unsigned char>& vmHe
         CCommonMethod::PushBackBuffer2Vector(bytes, width, vmHeader);
         MakefileMethod::MsgpackDebugMsg_ex(data, bytes, width, label, shown);
     };
-    checkValue = VM_HEADER_CHECK_VALUE;
+    checkValue = kVmHeaderCheckValue;
     field(checkValue, 2, "解密验证数据", CBasicData(static_cast<short>(checkValue)));
-    vmVersion = VM_FILE_VERSION;
+    vmVersion = kVmFileVersion;
     field(vmVersion, 2, "虚拟机文件版本号", CBasicData(static_cast<short>(vmVersion)));
-    vmFileType = VM_FILE_TYPE;
+    vmFileType = kVmFileType;
     field(vmFileType, 1, "虚拟机文件类型", CBasicData(static_cast<signed char>(vmFileType)));
-    statementStorageFormat = VM_STATEMENT_STORAGE_FORMAT;
+    statementStorageFormat = kVmStatementStorageFormat;
     field(statementStorageFormat, 1, "虚拟机语句存储格式",
           CBasicData(static_cast<signed char>(statementStorageFormat)));
     for (const VMFILE_YLC_HEADER_TableInfo& entry : tables) {
@@ -347,7 +347,7 @@ void CLanguageMakeFilePrivate::InfoTableLog(unsigned short crc, std::vector<unsi
     field(7, 2, "文件头版本号", CBasicData(static_cast<short>(headerVersion)));
     field(9, 2, "文件头长度", CBasicData(static_cast<short>(headerLength)));
     for (size_t i = 0; i < areas.size(); ++i) {
-        const unsigned int u = static_cast<unsigned int>(BIG_HEADER_FIELDS_LENGTH * (i + 1));
+        const unsigned int u = static_cast<unsigned int>(kBigHeaderFieldsLength * (i + 1));
         field(u, 1, "文件区类型标志", CBasicData(static_cast<signed char>(areas[i].type)));
         field(u + 1, 4, "文件区相对大文件头尾部偏移量", CBasicData(static_cast<int>(areas[i].offset)));
         field(u + 5, 4, "文件区长度", CBasicData(static_cast<int>(areas[i].length)));
@@ -357,7 +357,7 @@ void CLanguageMakeFilePrivate::InfoTableLog(unsigned short crc, std::vector<unsi
 
 void CLanguageMakeFilePrivate::LogOtherError()
 {
-    MakefileMethod::LogTableError(data, ErrorCode::OtherError, OUTPUT_NAME);
+    MakefileMethod::LogTableError(data, ErrorCode::OtherError, kOutputName);
 }
 
 } // namespace LanugageV4

@@ -57,14 +57,14 @@ private:
 
     CLanguageData* data;
     uint32_t totalLength = 0;
-    uint8_t encryptionMode = BIG_HEADER_ENCRYPTION_NONE;
-    uint16_t headerVersion = BIG_HEADER_VERSION;
+    uint8_t encryptionMode = kBigHeaderEncryptionNone;
+    uint16_t headerVersion = kBigHeaderVersion;
     uint16_t headerLength = 0;
     std::vector<VMFILEINFO> areas;
-    uint16_t checkValue = VM_HEADER_CHECK_VALUE;
-    uint16_t vmVersion = VM_FILE_VERSION;
-    uint8_t vmFileType = VM_FILE_TYPE;
-    uint8_t statementStorageFormat = VM_STATEMENT_STORAGE_FORMAT;
+    uint16_t checkValue = kVmHeaderCheckValue;
+    uint16_t vmVersion = kVmFileVersion;
+    uint8_t vmFileType = kVmFileType;
+    uint8_t statementStorageFormat = kVmStatementStorageFormat;
     std::vector<VMFILE_YLC_HEADER_TableInfo> tables;
     std::map<VMTABLETYPE, msgpack_blob*> packedTables;
 };

@@ -1,3 +1,4 @@
+// MakefileMethod, its log part: the dumps, banners and error records of the packer.
 #include "makefile/MakefileMethod.h"
 
 #include <map>

@@ -12,7 +12,7 @@ size_t UsableCapacity(uint64_t capacity)
 }
 
 // The byte MessagePack writes for nil, shown in place of a missing value.
-constexpr int NIL_BYTE = 0xc0;
+constexpr int kNilByte = 0xc0;
 
 } // namespace
 
@@ -52,7 +52,7 @@ void TablePacker::PackArraySize(uint32_t count, const char* label)
 
 void TablePacker::PackNil(const char* label)
 {
-    Write([](PackContext& c) { c.PackNil(); }, label, NIL_BYTE);
+    Write([](PackContext& c) { c.PackNil(); }, label, kNilByte);
 }
 
 void TablePacker::PackBoolean(bool value, const char* label)

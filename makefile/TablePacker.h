@@ -14,6 +14,9 @@ namespace LanugageV4 {
 
 class CLanguageData;
 
+// The dump label of the array header that opens a table of records.
+inline constexpr char kTableArrayLabel[] = "数组元素";
+
 // The one buffer the packer writes through: a table, a statement part or one item,
 // packed into room whose size is fixed before packing. Every value written can be
 // dumped right after it: a Debug record with its label, its shown value (made only

@@ -17,10 +17,9 @@ namespace LanugageV4 {
 
 namespace {
 
-const VmTableRow& VARIABLE_TABLE = VmTableOf(VM_TABLE_VARIABLE);
-const VmTableRow& VARIABLE_CONFIG_TABLE = VmTableOf(VM_TABLE_VARIABLE_CONFIG);
-const VmTableRow& VARIABLE_DES_TABLE = VmTableOf(VM_TABLE_VARIABLE_DES);
-const char* const ARRAY_LABEL = "数组元素";
+const VmTableRow& kVariableTable = VmTableOf(VM_TABLE_VARIABLE);
+const VmTableRow& kVariableConfigTable = VmTableOf(VM_TABLE_VARIABLE_CONFIG);
+const VmTableRow& kVariableDesTable = VmTableOf(VM_TABLE_VARIABLE_DES);
 
 CValueDesObject* ValueDesOf(CBasicObject* variable)
 {
@@ -71,20 +70,20 @@ std::string CVariableMakeFile::DescriptionText(CValueDesObject* des)
 
 msgpack_blob* CVariableMakeFile::GetTable()
 {
-    MakefileMethod::LogTableBanner(data_, VARIABLE_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kVariableTable.name);
     const std::vector<CBasicObject*> variables = data_->getValueVec();
     TablePacker packer(data_, static_cast<uint64_t>(variables.size()) + GetMsgpackBufferMaxSize());
-    packer.PackArraySize(static_cast<uint32_t>(variables.size()), ARRAY_LABEL);
+    packer.PackArraySize(static_cast<uint32_t>(variables.size()), kTableArrayLabel);
     for (CBasicObject* variable : variables) {
         const int code = CCommonMethod::DataTypeToYLCDataType(DataTypeOf(variable));
         packer.PackSigned(code, "数据类型", code);
     }
-    return packer.Finish(VARIABLE_TABLE.packingError, VARIABLE_TABLE.name);
+    return packer.Finish(kVariableTable.packingError, kVariableTable.name);
 }
 
 msgpack_blob* CVariableMakeFile::GetConfigTable()
 {
-    MakefileMethod::LogTableBanner(data_, VARIABLE_CONFIG_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kVariableConfigTable.name);
     const std::vector<CBasicObject*> variables = data_->getValueVec();
     std::vector<std::string> keys;
     uint64_t capacity = GetMsgpackBufferMaxSize();
@@ -93,15 +92,15 @@ msgpack_blob* CVariableMakeFile::GetConfigTable()
         capacity += TablePacker::StrBudget(keys.back().size());
     }
     TablePacker packer(data_, capacity);
-    packer.PackArraySize(static_cast<uint32_t>(keys.size()), ARRAY_LABEL);
+    packer.PackArraySize(static_cast<uint32_t>(keys.size()), kTableArrayLabel);
     for (const std::string& key : keys)
         packer.PackStr(key, "变量唯一标识");
-    return packer.Finish(VARIABLE_CONFIG_TABLE.packingError, VARIABLE_CONFIG_TABLE.name);
+    return packer.Finish(kVariableConfigTable.packingError, kVariableConfigTable.name);
 }
 
 msgpack_blob* CVariableMakeFile::GetVariableDesTable()
 {
-    MakefileMethod::LogTableBanner(data_, VARIABLE_DES_TABLE.name);
+    MakefileMethod::LogTableBanner(data_, kVariableDesTable.name);
     struct Record {
         int id;
         std::string text;
@@ -116,12 +115,12 @@ msgpack_blob* CVariableMakeFile::GetVariableDesTable()
         records.push_back({variable->GetId(), std::move(text)});
     }
     TablePacker packer(data_, capacity);
-    packer.PackArraySize(static_cast<uint32_t>(records.size()), ARRAY_LABEL);
+    packer.PackArraySize(static_cast<uint32_t>(records.size()), kTableArrayLabel);
     for (const Record& record : records) {
         packer.PackSigned(record.id, "变量ID", static_cast<long long>(record.id));
         packer.PackStr(record.text, "变量值描述");
     }
-    return packer.Finish(VARIABLE_DES_TABLE.packingError, VARIABLE_DES_TABLE.name);
+    return packer.Finish(kVariableDesTable.packingError, kVariableDesTable.name);
 }
 
 } // namespace LanugageV4

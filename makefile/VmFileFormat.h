@@ -29,7 +29,7 @@ struct VmTableRow {
     ErrorCode::Code packingError;
 };
 
-inline constexpr VmTableRow VmTableRows[] = {
+inline constexpr VmTableRow kVmTableRows[] = {
     {VM_TABLE_VARIABLE, "变量表", ErrorCode::VariableTablePackFailed},
     {VM_TABLE_VARIABLE_CONFIG, "变量配置表", ErrorCode::VariableConfigTablePackFailed},
     {VM_TABLE_VARIABLE_DES, "变量值描述表", ErrorCode::VariableDesTablePackFailed},
@@ -44,11 +44,11 @@ inline constexpr VmTableRow VmTableRows[] = {
 
 constexpr const VmTableRow& VmTableOf(VMTABLETYPE type)
 {
-    for (const VmTableRow& row : VmTableRows) {
+    for (const VmTableRow& row : kVmTableRows) {
         if (row.type == type)
             return row;
     }
-    return VmTableRows[0]; // every type has its row
+    return kVmTableRows[0]; // every type has its row
 }
 
 // One file area of the big file header.
@@ -67,17 +67,15 @@ struct VMFILE_YLC_HEADER_TableInfo {
 };
 
 // Fixed values of the two headers.
-constexpr uint8_t BIG_HEADER_ENCRYPTION_NONE = 0;
-constexpr uint16_t BIG_HEADER_VERSION = 1024;
-constexpr unsigned int BIG_HEADER_FIELDS_LENGTH = 11; // the fixed part, and each area again
-constexpr uint8_t AREA_TYPE_VM = 0;
+constexpr uint8_t kBigHeaderEncryptionNone = 0;
+constexpr uint16_t kBigHeaderVersion = 1024;
+constexpr unsigned int kBigHeaderFieldsLength = 11; // the fixed part, and each area again
+constexpr uint8_t kAreaTypeVm = 0;
 // Marks a VM area as written by this packer ("YL"); the same in every file.
-constexpr uint16_t VM_HEADER_CHECK_VALUE = 0x594C;
-constexpr uint16_t VM_FILE_VERSION = 1025;
-constexpr uint8_t VM_FILE_TYPE = 0;
-constexpr uint8_t VM_STATEMENT_STORAGE_FORMAT = 1;
-constexpr unsigned int VM_HEADER_FIXED_LENGTH = 6;
-constexpr unsigned int VM_HEADER_ENTRY_LENGTH = 9;
+constexpr uint16_t kVmHeaderCheckValue = 0x594C;
+constexpr uint16_t kVmFileVersion = 1025;
+constexpr uint8_t kVmFileType = 0;
+constexpr uint8_t kVmStatementStorageFormat = 1;
 
 } // namespace LanugageV4
 

@@ -71,26 +71,26 @@ void convertAll(benchmark::State& state, const std::vector<std::string>& phrases
 }
 
 // Phrases met early, in the middle and at the end of the table.
-const std::vector<std::string> MIXED = {"且",          "打开客厅灯", "窗帘是关闭", "动作0号客厅灯", "动作20号走廊灯",
-                                        "动作39号窗帘"};
-const std::vector<std::string> DELAYED = {"延时5秒后打开客厅灯、关闭走廊灯、把窗帘设为打开"};
-const std::vector<std::string> UNMATCHED = {"这句话没有规则"};
+const std::vector<std::string> kMixed = {"且",          "打开客厅灯", "窗帘是关闭", "动作0号客厅灯", "动作20号走廊灯",
+                                         "动作39号窗帘"};
+const std::vector<std::string> kDelayed = {"延时5秒后打开客厅灯、关闭走廊灯、把窗帘设为打开"};
+const std::vector<std::string> kUnmatched = {"这句话没有规则"};
 
 void BM_LogicMixed(benchmark::State& state)
 {
-    convertAll(state, MIXED, false);
+    convertAll(state, kMixed, false);
 }
 void BM_LogicDelay(benchmark::State& state)
 {
-    convertAll(state, DELAYED, false);
+    convertAll(state, kDelayed, false);
 }
 void BM_TokenDelay(benchmark::State& state)
 {
-    convertAll(state, DELAYED, true);
+    convertAll(state, kDelayed, true);
 }
 void BM_LogicUnmatched(benchmark::State& state)
 {
-    convertAll(state, UNMATCHED, false, true);
+    convertAll(state, kUnmatched, false, true);
 }
 
 BENCHMARK(BM_LogicMixed);

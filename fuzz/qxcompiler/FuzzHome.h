@@ -20,8 +20,8 @@ namespace fuzz_home {
 
 using namespace QuixaLanugage;
 
-const char* const FixtureHome = "tests/qxcompiler/fixtures";
-const char* const ExampleHome = "examples/home";
+const char* const kFixtureHome = "tests/qxcompiler/fixtures";
+const char* const kExampleHome = "examples/home";
 
 // The system text of the home in `folder` with its "GlossaryInfo" taken from
 // `glossaryFile` when one is given, and the script path made absolute, so that a
@@ -53,13 +53,13 @@ inline std::map<QX_INTFILE_TYPE, std::string> HomeFiles(const std::string& folde
 
 inline const std::map<QX_INTFILE_TYPE, std::string>& HomeRequest()
 {
-    static const std::map<QX_INTFILE_TYPE, std::string> request = HomeFiles(FixtureHome);
+    static const std::map<QX_INTFILE_TYPE, std::string> request = HomeFiles(kFixtureHome);
     return request;
 }
 
 inline const std::map<QX_INTFILE_TYPE, std::string>& ExampleRequest()
 {
-    static const std::map<QX_INTFILE_TYPE, std::string> request = HomeFiles(ExampleHome);
+    static const std::map<QX_INTFILE_TYPE, std::string> request = HomeFiles(kExampleHome);
     return request;
 }
 

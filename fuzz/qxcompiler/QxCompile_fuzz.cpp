@@ -21,7 +21,7 @@ namespace {
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
 using Produced = QxOutFiles::Lists;
 
-const QX_INTFILE_TYPE CutOrder[] = {QX_FILE_TYPE_USER, QX_FILE_TYPE_PROJECT, QX_FILE_TYPE_SYSTEM};
+const QX_INTFILE_TYPE kCutOrder[] = {QX_FILE_TYPE_USER, QX_FILE_TYPE_PROJECT, QX_FILE_TYPE_SYSTEM};
 
 Request Cut(const std::string& input)
 {
@@ -29,7 +29,7 @@ Request Cut(const std::string& input)
     size_t start = 0;
     for (size_t i = 0; i < 3 && start <= input.size(); ++i) {
         const size_t end = i < 2 ? input.find('\f', start) : std::string::npos;
-        request[CutOrder[i]] = input.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        request[kCutOrder[i]] = input.substr(start, end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? input.size() + 1 : end + 1;
     }
     return request;

@@ -30,8 +30,8 @@ namespace {
 
 using Lists = std::vector<std::vector<CToken*>>;
 
-const int LogicNo = 1;
-const int SourceRow = 30;
+const int kLogicNo = 1;
+const int kSourceRow = 30;
 
 // The system text with the rules spliced in as they stand, broken ones included.
 std::string WithRules(const std::string& system, const std::string& rules)
@@ -51,7 +51,8 @@ std::string WithRules(const std::string& system, const std::string& rules)
 
 std::map<QX_INTFILE_TYPE, std::string> Request(bool richGlossary, const std::string* rules, unsigned logLevel)
 {
-    static const std::string richSystem = SystemText(FixtureHome, "tests/qxcompiler/fixtures/sensecheck_glossary.json");
+    static const std::string richSystem =
+        SystemText(kFixtureHome, "tests/qxcompiler/fixtures/sensecheck_glossary.json");
     std::map<QX_INTFILE_TYPE, std::string> request = HomeRequest();
     std::string& system = request[QX_FILE_TYPE_SYSTEM];
     if (richGlossary)
@@ -83,7 +84,7 @@ bool PassesKeepContract(QXLanguageData& data, CLogicInfo& logic, bool tokenRoad)
     Lists blanks;
     std::vector<CSyntaxTreeNode*> trees;
     bool kept = true;
-    if (QxLexer(&data).Analyze(LogicNo, &logic, tokens, blanks)) {
+    if (QxLexer(&data).Analyze(kLogicNo, &logic, tokens, blanks)) {
         CSyntaxTreeNode* tree = QxParser(&data).Analyze(tokens.back());
         if (tree != nullptr)
             trees.push_back(tree);
@@ -141,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             std::abort();
         return 0;
     }
-    CLogicInfo logic(SourceRow, input, "", "", LOGIC_GLOSSARY);
+    CLogicInfo logic(kSourceRow, input, "", "", LOGIC_GLOSSARY);
     if (!PassesKeepContract(data, logic, false))
         std::abort();
     return 0;

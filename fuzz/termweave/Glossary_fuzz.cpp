@@ -17,7 +17,7 @@ using namespace TERMWEAVE;
 
 namespace {
 
-const int MaxPhrases = 16;
+const int kMaxPhrases = 16;
 
 void Drop(const std::string&, const std::string&) {}
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // Conversions go on after a refused start, as a host that ignores it would.
     std::istringstream lines(phrases);
     std::string phrase;
-    for (int place = 0; place < MaxPhrases && std::getline(lines, phrase); ++place) {
+    for (int place = 0; place < kMaxPhrases && std::getline(lines, phrase); ++place) {
         engine.contextData("contextDataFunc",
                            "{\"CutType\":" + std::to_string(place % 3 - 1) + ",\"Pos\":" + std::to_string(place) + "}");
         std::string out;

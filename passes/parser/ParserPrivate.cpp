@@ -15,7 +15,7 @@ namespace {
 // Every pass after the parser walks the trees recursively, so a statement nested
 // or chained deeper than any rule needs would exhaust the stack; it is refused as
 // a syntax error instead.
-constexpr int MaxDepth = 1000;
+constexpr int kMaxDepth = 1000;
 
 bool IsSign(const std::string& text)
 {
@@ -227,7 +227,7 @@ CParserPrivate::Node CParserPrivate::Actions()
 // expression := primary { binary-operator primary }      (grouped by priority)
 CParserPrivate::Node CParserPrivate::Expression()
 {
-    if (level == MaxDepth) {
+    if (level == kMaxDepth) {
         NestingTooDeep(CurrentOrLast());
         return nullptr;
     }
@@ -407,13 +407,13 @@ bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
 {
     // Each node of a path down the tree is made from a token of its own, so a row
     // of no more tokens than the deepest allowed tree cannot build one deeper.
-    if (count <= MaxDepth)
+    if (count <= kMaxDepth)
         return false;
     int deepest = 0;
     for (const CSyntaxTreeNode* child : node->GetChilds())
         deepest = std::max(deepest, Depth(child));
     const int depth = depths[node] = deepest + 1;
-    if (depth <= MaxDepth)
+    if (depth <= kMaxDepth)
         return false;
     NestingTooDeep(node->GetToken());
     return true;
@@ -424,7 +424,7 @@ bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
 void CParserPrivate::NestingTooDeep(const CToken* token)
 {
     data->Logout(LEVEL_ERROR, MODULE_PARSER, ErrorCode::SyntaxError, token->GetSrcRowNo(), token->GetPos(),
-                 {{"tokenValue", token->GetTokenValue()}, {"nestingLimit", std::to_string(MaxDepth)}});
+                 {{"tokenValue", token->GetTokenValue()}, {"nestingLimit", std::to_string(kMaxDepth)}});
     nestingReached = true;
 }
 

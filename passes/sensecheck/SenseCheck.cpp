@@ -1,3 +1,4 @@
+// CSenseCheck, and CSenseCheckPrivate's frame part: the walk over the trees, names and constants.
 #include "passes/sensecheck/SenseCheck.h"
 
 #include <memory>

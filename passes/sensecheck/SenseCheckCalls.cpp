@@ -1,4 +1,4 @@
-// Binding of function calls to one overload.
+// CSenseCheckPrivate, its call part: binding of function calls to one overload.
 #include "language/CommonMethod.h"
 #include "language/ErrorCode.h"
 #include "language/LanguageObject.h"

@@ -1,4 +1,4 @@
-// Operator checks and constant folding of the semantic check.
+// CSenseCheckPrivate, its operator part: operator checks and constant folding.
 #include <cstdint>
 #include <map>
 

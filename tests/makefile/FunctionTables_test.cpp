@@ -117,7 +117,7 @@ TEST(FunctionTables, LongKeysAndDescriptionsAreAllPacked)
     EXPECT_EQ(des[0], "A8");
     EXPECT_EQ(des[29], "7");
     EXPECT_EQ(des[32], "s:" + list);
-    EXPECT_TRUE(fns.data.ErrorCodes().empty());
+    EXPECT_TRUE(fns.data.log.ErrorCodes().empty());
 }
 
 TEST(FunctionTables, EmptyIndexListIsAPackingError)
@@ -125,8 +125,8 @@ TEST(FunctionTables, EmptyIndexListIsAPackingError)
     Functions fns({{"f", "int8", "void", "k0", ""}});
     std::vector<FuncIndex> none;
     EXPECT_EQ(fns.maker.GetIndexTable(none), nullptr);
-    ASSERT_EQ(fns.data.ErrorCodes(), (std::vector<int>{ErrorCode::FunctionIndexTablePackFailed}));
-    EXPECT_EQ(fns.data.records.back().keywords,
+    ASSERT_EQ(fns.data.log.ErrorCodes(), (std::vector<int>{ErrorCode::FunctionIndexTablePackFailed}));
+    EXPECT_EQ(fns.data.log.records.back().keywords,
               (std::map<std::string, std::string>{{"函数索引表", "函数索引表打包失败"}}));
 }
 

@@ -37,7 +37,7 @@ struct Part {
 std::vector<std::string> DebugTexts(const PackerData& data)
 {
     std::vector<std::string> texts;
-    for (const Record& record : data.records)
+    for (const LoggedRecord& record : data.log.records)
         if (record.level == LEVEL_DEBUG && record.module == MODULE_MAKEFILE)
             texts.push_back(record.message);
     return texts;
@@ -84,7 +84,7 @@ TEST(LogicData, OneNodePartsPackTheValueFormOfTheirToken)
         PackerData data;
         Part part(test.node);
         EXPECT_EQ(part.Pack(data), test.bytes) << test.name;
-        EXPECT_TRUE(data.ErrorCodes().empty()) << test.name;
+        EXPECT_TRUE(data.log.ErrorCodes().empty()) << test.name;
     }
 }
 
@@ -177,7 +177,7 @@ TEST(LogicData, ItemSizeLimitAppliesToEachItemAlone)
         PackerData data({{Y_CONFIG_MAX_LOGIC_SEG_BYTES, test.limit}});
         Part part(test.tree);
         const std::string key = part.logic.Sha1(data.get());
-        EXPECT_EQ(data.ErrorCodes(), test.codes) << test.name;
+        EXPECT_EQ(data.log.ErrorCodes(), test.codes) << test.name;
         if (test.codes.empty()) {
             EXPECT_EQ(key.size(), 28u) << test.name;
             FreeMsgpackBlob(part.logic.packData);
@@ -187,7 +187,7 @@ TEST(LogicData, ItemSizeLimitAppliesToEachItemAlone)
         EXPECT_TRUE(key.empty()) << test.name;
         ASSERT_NE(data.get()->GetErr(), nullptr);
         EXPECT_EQ(data.get()->GetErr()->GetCode(), ErrorCode::LogicTablePackFailed) << test.name;
-        EXPECT_EQ(data.records.back().keywords,
+        EXPECT_EQ(data.log.records.back().keywords,
                   (std::map<std::string, std::string>{{"逻辑数据表", "逻辑数据表打包失败"}}));
     }
 }
@@ -229,7 +229,7 @@ TEST(LogicData, AddDataTakesAnItemIntoAnyContextWithRoomForItsBytes)
         PackContext ctx(buffer, test.capacity);
         EXPECT_EQ(logic.addData(&ctx, false, data.get(), node), test.added) << test.capacity;
         EXPECT_EQ(Bytes(ctx.Start(), ctx.Current()), test.added ? item : Bytes{}) << test.capacity;
-        EXPECT_EQ(data.ErrorCodes(),
+        EXPECT_EQ(data.log.ErrorCodes(),
                   test.added ? std::vector<int>{} : std::vector<int>{ErrorCode::LogicTablePackFailed})
             << test.capacity;
         CSyntaxTreeNode::ReleaseSyntaxNode(node);

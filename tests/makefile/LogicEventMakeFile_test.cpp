@@ -66,7 +66,7 @@ std::vector<int64_t> Values(const Bytes& bytes)
 std::vector<std::string> TextsOfModule(const PackerData& data, CompileModule module)
 {
     std::vector<std::string> texts;
-    for (const Record& record : data.records)
+    for (const LoggedRecord& record : data.log.records)
         if (record.module == module && record.code == 0)
             texts.push_back(record.message);
     return texts;
@@ -92,7 +92,7 @@ TEST(LogicEventMakeFile, OneStatementGivesTheThreeTablesByteForByte)
     Trees trees;
     trees.list.push_back(Statement(1, Greater("0", "1"), Const("true", TYPE_BOOL), Assign("1", "1")));
     const Tables tables = PackAll(data, trees);
-    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_TRUE(data.log.ErrorCodes().empty());
     EXPECT_EQ(tables.logics, Concat({kGreaterA, kTrue, kAssignB}));
     EXPECT_EQ(tables.events, (Bytes{0x91, 0x07, 0x00, 0x0a, 0x0a, 0x04, 0x0e, 0x0a}));
     EXPECT_EQ(tables.index, (Bytes{0x91, 0x00, 0x00}));
@@ -167,7 +167,7 @@ TEST(LogicEventMakeFile, MixedStatementsPackByteForByte)
                                        Op("<", TYPE_BOOL, {Var("0"), Const("1.5", TYPE_FLOAT)})}),
                                    Const("FALSE", TYPE_BOOL), Call("6", TYPE_VOID, {})));
     const Tables tables = PackAll(data, trees);
-    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_TRUE(data.log.ErrorCodes().empty());
 
     const Bytes firstEvent = {0x97, 0x01, 0x23, 0x00, 0x02, 0x21, 0x01, 0x03, 0x27, 0x4c, 0x01,
                               0x23, 0x01, 0x02, 0x21, 0x02, 0x03, 0x27, 0x4b, 0x03, 0x27, 0x43};
@@ -206,7 +206,7 @@ TEST(LogicEventMakeFile, RecordAndListBuildersGiveTheBytesOfTheEventTable)
     msgpack_blob* tableBlob = maker.GetEventTable();
     const Bytes table = BlobBytes(tableBlob);
     FreeMsgpackBlob(tableBlob);
-    ASSERT_TRUE(data.ErrorCodes().empty());
+    ASSERT_TRUE(data.log.ErrorCodes().empty());
 
     const auto& indexes = maker.GetEventIndexList();
     ASSERT_EQ(indexes.size(), 2u);
@@ -233,7 +233,7 @@ TEST(LogicEventMakeFile, AlternativesOfTwoVariablesBecomeEventsUnderTheirTrigger
         Statement(1, Op("||", TYPE_BOOL, {Greater("0", "1"), Op("<", TYPE_BOOL, {Var("1"), Const("2", TYPE_INT8)})}),
                   Const("true", TYPE_BOOL), Assign("1", "1")));
     const Tables tables = PackAll(data, trees);
-    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_TRUE(data.log.ErrorCodes().empty());
     const Bytes lessB = {0x93, 0x01, 0x23, 0x01, 0x02, 0x21, 0x02, 0x03, 0x27, 0x4b};
     EXPECT_EQ(tables.logics, Concat({kGreaterA, kTrue, kAssignB, lessB}));
     // The second event shares the participating condition and the action.
@@ -260,7 +260,7 @@ TEST(LogicEventMakeFile, RecordsGoToEveryTriggerVariableTheyNameEvenAsAnArgument
                   Const("true", TYPE_BOOL), Assign("3", "1")));
     CLogicEventMakeFile maker(data.get());
     maker.LogicEventMethod(trees.list);
-    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_TRUE(data.log.ErrorCodes().empty());
 
     // The alternatives come breadth-first; f(b) == 1 triggers nothing, since b is no trigger variable.
     EXPECT_EQ(TextsOfModule(data, MODULE_OPTIMIZER),
@@ -298,7 +298,7 @@ TEST(LogicEventMakeFile, AndOverOrIsDistributedOnACopyOnly)
     trees.list.push_back(Statement(1, event, Const("true", TYPE_BOOL), Assign("3", "1")));
     CLogicEventMakeFile maker(data.get());
     maker.LogicEventMethod(trees.list);
-    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_TRUE(data.log.ErrorCodes().empty());
 
     const std::vector<std::string> split = TextsOfModule(data, MODULE_OPTIMIZER);
     EXPECT_EQ(split,
@@ -326,7 +326,7 @@ TEST(LogicEventMakeFile, EqualPartsAreSharedWithinALogicTypeOnly)
     trees.list.push_back(Statement(2, Greater("2", "1"), Greater("0", "1"), Assign("1", "1")));
     CLogicEventMakeFile maker(data.get());
     maker.LogicEventMethod(trees.list);
-    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_TRUE(data.log.ErrorCodes().empty());
 
     const auto& entries = maker.GetLogicEntries();
     ASSERT_EQ(entries.size(), 5u); // a>1, true, b=1, c>1, a>1 as participating condition
@@ -372,7 +372,7 @@ TEST(LogicEventMakeFile, ATriggerVariableKeepsItsRecordsInFilingOrder)
         trees.list.push_back(
             Statement(number, Greater("0", std::to_string(number)), Const("true", TYPE_BOOL), Assign("1", "1")));
     const Tables tables = PackAll(data, trees);
-    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_TRUE(data.log.ErrorCodes().empty());
     // The participating condition and the action are stored once; each event alternative after them.
     EXPECT_EQ(Values(tables.events),
               (std::vector<int64_t>{3, 7, 0, 10, 10, 4, 14, 10, 7, 24, 10, 10, 4, 14, 10, 7, 34, 10, 10, 4, 14, 10}));
@@ -390,7 +390,7 @@ TEST(LogicEventMakeFile, RecordsWithLargeOffsetsAndStatementNumbersAreWrittenWho
         Statement(70000, Op("==", TYPE_BOOL, {Var("0"), longText('x')}), Op("==", TYPE_BOOL, {Var("0"), longText('y')}),
                   Op("=", TYPE_STRING, {Var("1"), longText('z')}), Op("=", TYPE_STRING, {Var("1"), longText('w')})));
     const Tables tables = PackAll(data, trees);
-    EXPECT_TRUE(data.ErrorCodes().empty());
+    EXPECT_TRUE(data.log.ErrorCodes().empty());
     const int64_t length = 1 + 3 + (2 + 5 + 70000) + 3; // header, variable, string and operator items
     EXPECT_EQ(static_cast<int64_t>(tables.logics.size()), 4 * length);
     EXPECT_EQ(Values(tables.events),
@@ -447,7 +447,7 @@ TEST(LogicEventMakeFile, ChecksAndLimitsStopWithTheirCodes)
         Trees trees;
         trees.list = test.statements;
         const Tables tables = PackAll(data, trees);
-        EXPECT_EQ(data.ErrorCodes(), test.codes) << test.name;
+        EXPECT_EQ(data.log.ErrorCodes(), test.codes) << test.name;
         if (!test.codes.empty()) {
             EXPECT_TRUE(tables.logics.empty() && tables.events.empty() && tables.index.empty()) << test.name;
         }
@@ -462,10 +462,10 @@ TEST(LogicEventMakeFile, ErrorRecordsNameTheConditionOrTheTable)
     participating->GetToken()->SetPos(9);
     trees.list.push_back(Statement(1, Greater("0", "1"), participating, Assign("1", "1")));
     PackAll(data, trees);
-    ASSERT_EQ(data.ErrorCodes(), std::vector<int>{ErrorCode::SyntaxError});
-    const Record& record = data.records.back();
+    ASSERT_EQ(data.log.ErrorCodes(), std::vector<int>{ErrorCode::SyntaxError});
+    const LoggedRecord& record = data.log.records.back();
     EXPECT_EQ(record.module, MODULE_MAKEFILE);
-    EXPECT_EQ(record.row, 1);
+    EXPECT_EQ(record.rowNo, 1);
     EXPECT_EQ(record.pos, 9);
     EXPECT_EQ(record.keywords, (std::map<std::string, std::string>{{"tokenValue", "+"}}));
 
@@ -475,27 +475,27 @@ TEST(LogicEventMakeFile, ErrorRecordsNameTheConditionOrTheTable)
     event->GetToken()->SetPos(4);
     onlyArgument.list.push_back(Statement(1, event, Const("true", TYPE_BOOL), Assign("1", "1")));
     PackAll(argumentOnly, onlyArgument);
-    ASSERT_EQ(argumentOnly.ErrorCodes(), std::vector<int>{ErrorCode::EventWithoutVariable});
-    EXPECT_EQ(argumentOnly.records.back().row, 1);
-    EXPECT_EQ(argumentOnly.records.back().pos, 4);
-    EXPECT_TRUE(argumentOnly.records.back().keywords.empty());
+    ASSERT_EQ(argumentOnly.log.ErrorCodes(), std::vector<int>{ErrorCode::EventWithoutVariable});
+    EXPECT_EQ(argumentOnly.log.records.back().rowNo, 1);
+    EXPECT_EQ(argumentOnly.log.records.back().pos, 4);
+    EXPECT_TRUE(argumentOnly.log.records.back().keywords.empty());
 
     PackerData empty;
     Trees none;
     PackAll(empty, none);
-    ASSERT_FALSE(empty.records.empty());
-    EXPECT_EQ(empty.records.back().keywords, (std::map<std::string, std::string>{{"事件表", "事件表打包失败"}}));
-    EXPECT_EQ(empty.records.back().row, -1);
+    ASSERT_FALSE(empty.log.records.empty());
+    EXPECT_EQ(empty.log.records.back().keywords, (std::map<std::string, std::string>{{"事件表", "事件表打包失败"}}));
+    EXPECT_EQ(empty.log.records.back().rowNo, -1);
 }
 
 TEST(LogicEventMakeFile, BuildersReturnNothingOnceAnErrorIsKept)
 {
     PackerData data;
     data.get()->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::SyntaxError, -1, -1);
-    data.records.clear();
+    data.log.records.clear();
     CLogicEventMakeFile maker(data.get());
     EXPECT_EQ(maker.GetLogicsTable(), nullptr);
     EXPECT_EQ(maker.GetEventTable(), nullptr);
     EXPECT_EQ(maker.GetEventIndexTable(), nullptr);
-    EXPECT_TRUE(data.records.empty());
+    EXPECT_TRUE(data.log.records.empty());
 }

@@ -27,7 +27,7 @@ TEST(MakefileMethod, DumpsShowLabelValueAndTheBytesOfTheItem)
     MakefileMethod::MsgpackDebugMsgHeader(data.get(), file, 2, 2, "E", CBasicData(0));
 
     std::vector<std::string> texts;
-    for (const Record& record : data.records) {
+    for (const LoggedRecord& record : data.log.records) {
         EXPECT_EQ(record.level, LEVEL_DEBUG);
         EXPECT_EQ(record.module, MODULE_MAKEFILE);
         EXPECT_EQ(record.code, 0);
@@ -45,16 +45,16 @@ TEST(MakefileMethod, BannerEmptyRecordAndTableErrorHaveTheirFixedShape)
     MakefileMethod::LogTableBanner(data.get(), "事件表");
     MakefileMethod::LogEmptyDebug(data.get());
     MakefileMethod::LogTableError(data.get(), ErrorCode::EventTablePackFailed, "事件表");
-    ASSERT_EQ(data.records.size(), 3u);
-    EXPECT_EQ(data.records[0].level, LEVEL_INFO);
-    EXPECT_EQ(data.records[0].message, "******事件表******");
-    EXPECT_EQ(data.records[1].level, LEVEL_DEBUG);
-    EXPECT_EQ(data.records[1].message, "");
-    const Record& error = data.records[2];
+    ASSERT_EQ(data.log.records.size(), 3u);
+    EXPECT_EQ(data.log.records[0].level, LEVEL_INFO);
+    EXPECT_EQ(data.log.records[0].message, "******事件表******");
+    EXPECT_EQ(data.log.records[1].level, LEVEL_DEBUG);
+    EXPECT_EQ(data.log.records[1].message, "");
+    const LoggedRecord& error = data.log.records[2];
     EXPECT_EQ(error.level, LEVEL_ERROR);
     EXPECT_EQ(error.module, MODULE_MAKEFILE);
     EXPECT_EQ(error.code, ErrorCode::EventTablePackFailed);
-    EXPECT_EQ(error.row, -1);
+    EXPECT_EQ(error.rowNo, -1);
     EXPECT_EQ(error.pos, -1);
     EXPECT_EQ(error.keywords, (std::map<std::string, std::string>{{"事件表", "事件表打包失败"}}));
 }
@@ -66,5 +66,5 @@ TEST(MakefileMethod, NothingBelowTheLoggerLevelIsEmitted)
     MakefileMethod::MsgpackDebugMsg_ex(data.get(), bytes, 1, "A", CBasicData(1));
     MakefileMethod::LogTableBanner(data.get(), "事件表");
     MakefileMethod::LogEmptyDebug(data.get());
-    EXPECT_TRUE(data.records.empty());
+    EXPECT_TRUE(data.log.records.empty());
 }

@@ -76,7 +76,7 @@ TEST(VariableTables, LongKeysAreAllPacked)
     ASSERT_EQ(values.size(), 41u);
     EXPECT_EQ(values[0], "A40");
     EXPECT_EQ(values[40], "s:k39" + std::string(400, 'x'));
-    EXPECT_TRUE(vars.data.ErrorCodes().empty());
+    EXPECT_TRUE(vars.data.log.ErrorCodes().empty());
 }
 
 TEST(VariableTables, KeysArePackedAsUtf8)
@@ -137,18 +137,18 @@ TEST(VariableTables, LongDescriptionsAreAllPacked)
 TEST(VariableTables, DumpNamesEveryItemBetweenBannerAndEmptyRecord)
 {
     Variables vars({{"a", "int8", "ka", ""}, {"b", "bool", "kb", ""}});
-    vars.data.records.clear();
+    vars.data.log.records.clear();
     Take(vars.maker.GetTable());
     std::vector<std::string> texts;
-    for (const Record& record : vars.data.records) {
+    for (const LoggedRecord& record : vars.data.log.records) {
         EXPECT_EQ(record.module, MODULE_MAKEFILE);
         texts.push_back(record.message);
     }
     EXPECT_EQ(texts,
               (std::vector<std::string>{"******变量表******", "数组元素 2，字节流-编码0x92",
                                         "数据类型 33，字节流-编码0x21", "数据类型 39，字节流-编码0x27", ""}));
-    EXPECT_EQ(vars.data.records.front().level, LEVEL_INFO);
-    EXPECT_EQ(vars.data.records.back().level, LEVEL_DEBUG);
+    EXPECT_EQ(vars.data.log.records.front().level, LEVEL_INFO);
+    EXPECT_EQ(vars.data.log.records.back().level, LEVEL_DEBUG);
 }
 
 // A table whose items do not fit its buffer is refused whole, with the table's code.
@@ -160,10 +160,10 @@ TEST(VariableTables, TableThatDoesNotFitIsAPackingError)
     packer.PackStr("ab", "变量唯一标识");
     packer.PackStr("cd", "变量唯一标识");
     EXPECT_EQ(packer.Finish(ErrorCode::VariableConfigTablePackFailed, "变量配置表"), nullptr);
-    ASSERT_EQ(data.ErrorCodes(), (std::vector<int>{ErrorCode::VariableConfigTablePackFailed}));
-    const Record& error = data.records.back();
+    ASSERT_EQ(data.log.ErrorCodes(), (std::vector<int>{ErrorCode::VariableConfigTablePackFailed}));
+    const LoggedRecord& error = data.log.records.back();
     EXPECT_EQ(error.module, MODULE_MAKEFILE);
-    EXPECT_EQ(error.row, -1);
+    EXPECT_EQ(error.rowNo, -1);
     EXPECT_EQ(error.keywords, (std::map<std::string, std::string>{{"变量配置表", "变量配置表打包失败"}}));
 }
 

@@ -87,8 +87,8 @@ struct Output {
     }
 };
 
-const std::vector<VariableRow> VARIABLES{{"a", "int8", "key-a", ""}, {"b", "int8", "key-b", "{off=0,on=1}"}};
-const std::vector<FunctionRow> FUNCTIONS{{"f", "int8", "void", "fn-f", "[0,9]"}, {"g", "", "bool", "fn-g", ""}};
+const std::vector<VariableRow> kVariables{{"a", "int8", "key-a", ""}, {"b", "int8", "key-b", "{off=0,on=1}"}};
+const std::vector<FunctionRow> kFunctions{{"f", "int8", "void", "fn-f", "[0,9]"}, {"g", "", "bool", "fn-g", ""}};
 
 // One statement: a > 1, participating condition true, true action b = 1.
 void OneStatement(Trees& trees)
@@ -102,10 +102,10 @@ struct Packing {
     Output out;
     bool ok = false;
 
-    explicit Packing(std::map<YConfigType, std::string> config, const std::vector<FunctionRow>& functions = FUNCTIONS)
+    explicit Packing(std::map<YConfigType, std::string> config, const std::vector<FunctionRow>& functions = kFunctions)
         : data(std::move(config))
     {
-        EXPECT_TRUE(Load(data, TableText(VARIABLES, functions)));
+        EXPECT_TRUE(Load(data, TableText(kVariables, functions)));
         OneStatement(trees);
     }
 
@@ -122,7 +122,7 @@ TEST(YlcFile, CompleteFileFieldByField)
     Packing packing({});
     const YlcFile file = packing.Run();
     ASSERT_TRUE(packing.ok);
-    EXPECT_TRUE(packing.data.ErrorCodes().empty());
+    EXPECT_TRUE(packing.data.log.ErrorCodes().empty());
     const Bytes& bytes = file.bytes;
 
     // Big file header.
@@ -138,7 +138,7 @@ TEST(YlcFile, CompleteFileFieldByField)
     EXPECT_EQ(file.vmHeaderLength, 6u + 9 * 10);
 
     // VM header and its directory: every table, in file order, back to back.
-    EXPECT_EQ(U16(bytes, 22), VM_HEADER_CHECK_VALUE);
+    EXPECT_EQ(U16(bytes, 22), kVmHeaderCheckValue);
     EXPECT_EQ(U16(bytes, 24), 1025u);
     EXPECT_EQ(bytes[26], 0);
     EXPECT_EQ(bytes[27], 1);
@@ -203,7 +203,7 @@ TEST(YlcFile, KeysThreeAndFourSelectTheTables)
     };
     for (const auto& c : cases) {
         Packing packing({{Y_CONFIG_VM_FILE_VAR, c.variables}, {Y_CONFIG_VM_FILE_FUN, c.functions}},
-                        c.withFunctions ? FUNCTIONS : std::vector<FunctionRow>{});
+                        c.withFunctions ? kFunctions : std::vector<FunctionRow>{});
         const YlcFile file = packing.Run();
         ASSERT_TRUE(packing.ok) << c.variables << "/" << c.functions;
         EXPECT_EQ(file.Types(), c.types) << c.variables << "/" << c.functions;
@@ -222,11 +222,11 @@ TEST(YlcFile, OtherFileTypeProducesNoFileAndNoRecord)
         Trees trees;
         OneStatement(trees);
         Output out;
-        data.records.clear();
+        data.log.records.clear();
         CLanguageMakeFile maker(data.get());
         EXPECT_FALSE(maker.MakeFile(trees.list, out.files)) << type;
         EXPECT_TRUE(out.files.empty()) << type;
-        EXPECT_TRUE(data.records.empty()) << type;
+        EXPECT_TRUE(data.log.records.empty()) << type;
     }
 }
 
@@ -239,7 +239,7 @@ TEST(YlcFile, BuilderErrorLeavesTheOutputEmpty)
     packing.Run();
     EXPECT_FALSE(packing.ok);
     EXPECT_TRUE(packing.out.files.empty());
-    EXPECT_EQ(packing.data.ErrorCodes(), (std::vector<int>{ErrorCode::EventWithoutVariable}));
+    EXPECT_EQ(packing.data.log.ErrorCodes(), (std::vector<int>{ErrorCode::EventWithoutVariable}));
 }
 
 TEST(YlcFile, PresentOutputEntriesStay)
@@ -272,11 +272,11 @@ TEST(YlcFile, CrcCoversEveryByteFromOffsetTwo)
 TEST(YlcFile, HeaderDumpsFollowTheBuilders)
 {
     Packing packing({{Y_CONFIG_VM_FILE_VAR, "0"}, {Y_CONFIG_VM_FILE_FUN, "0"}});
-    packing.data.records.clear();
+    packing.data.log.records.clear();
     const Bytes bytes = packing.Run().bytes;
     ASSERT_TRUE(packing.ok);
     ASSERT_EQ(bytes.size(), 22u + 33 + 35);
-    const std::vector<Record>& records = packing.data.records;
+    const std::vector<LoggedRecord>& records = packing.data.log.records;
     size_t vmBanner = records.size();
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i].message == "******虚拟机文件头******")
@@ -326,12 +326,12 @@ TEST(YlcFile, LogLevelDoesNotChangeTheBytes)
     Packing debug({});
     Packing quiet({{Y_CONFIG_LOGOUT_LEVEL, "3"}});
     const Bytes debugBytes = debug.Run().bytes;
-    quiet.data.records.clear();
+    quiet.data.log.records.clear();
     const Bytes quietBytes = quiet.Run().bytes;
     ASSERT_TRUE(debug.ok);
     ASSERT_TRUE(quiet.ok);
     EXPECT_EQ(debugBytes, quietBytes);
-    EXPECT_TRUE(quiet.data.records.empty());
+    EXPECT_TRUE(quiet.data.log.records.empty());
 }
 
 // A second packing on the same packer starts from nothing: same file, no table twice.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "language/ErrorCode.h"
-#include "tests/seedtables/TestLog.h"
+#include "tests/seedtables/LanguageDataFixture.h"
 
 using namespace LanugageV4;
 
@@ -396,10 +396,10 @@ class SeedBrokenRows : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(SeedBrokenRows, FailsWithItsCodeRowAndKeywords)
 {
     const BrokenCase& c = GetParam();
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     EXPECT_FALSE(data.LoadData(c.text));
-    std::vector<LoggedRecord> errors = log.Errors();
+    std::vector<LoggedRecord> errors = fixture.log.Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].code, c.code);
     EXPECT_EQ(errors[0].rowNo, c.rowNo);
@@ -439,10 +439,10 @@ TEST(SeedNearMisses, AreAccepted)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TestLog log;
-        CLanguageData& data = log.ConfiguredData();
+        LanguageDataFixture fixture;
+        CLanguageData& data = fixture.ConfiguredData();
         EXPECT_TRUE(data.LoadData(c.text));
-        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_TRUE(fixture.log.Errors().empty());
     }
 }
 

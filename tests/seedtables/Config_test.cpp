@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "language/ErrorCode.h"
-#include "tests/seedtables/TestLog.h"
+#include "tests/seedtables/LanguageDataFixture.h"
 
 using namespace LanugageV4;
 
@@ -57,32 +57,32 @@ TEST(SeedConfig, DefaultsAndAcceptedValues)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TestLog log(LEVEL_DEBUG);
+        LanguageDataFixture fixture(LEVEL_DEBUG);
         Config given = c.given;
-        EXPECT_TRUE(log.Data().setLanguageConfig(given));
+        EXPECT_TRUE(fixture.Data().setLanguageConfig(given));
         EXPECT_EQ(given, c.given);
-        EXPECT_EQ(StoredConfig(log.Data()), c.stored);
-        EXPECT_EQ(log.Logger().GetLogLevel(), c.level);
-        EXPECT_TRUE(log.Errors().empty());
-        EXPECT_TRUE(log.Data().LoadData(kGoodText));
+        EXPECT_EQ(StoredConfig(fixture.Data()), c.stored);
+        EXPECT_EQ(fixture.Logger().GetLogLevel(), c.level);
+        EXPECT_TRUE(fixture.log.Errors().empty());
+        EXPECT_TRUE(fixture.Data().LoadData(kGoodText));
     }
 }
 
 TEST(SeedConfig, BlankValueIsWarnedAboutUnderThePreviousLevel)
 {
-    TestLog log(LEVEL_WARNING);
+    LanguageDataFixture fixture(LEVEL_WARNING);
     Config given{{Y_CONFIG_LOGOUT_LEVEL, " "}, {Y_CONFIG_VM_FILE_FUN, ""}};
-    ASSERT_TRUE(log.Data().setLanguageConfig(given));
-    ASSERT_EQ(log.records.size(), 2u);
-    EXPECT_EQ(log.records[0].level, LEVEL_WARNING);
-    EXPECT_EQ(log.records[0].module, MODULE_LANGUAGEDATA);
-    EXPECT_EQ(log.records[0].code, 0);
-    EXPECT_EQ(log.records[0].message, "Y_CONFIG_LOGOUT_LEVEL为空白内容,取默认值");
-    EXPECT_EQ(log.records[1].message, "Y_CONFIG_VM_FILE_FUN为空白内容,取默认值");
+    ASSERT_TRUE(fixture.Data().setLanguageConfig(given));
+    ASSERT_EQ(fixture.log.records.size(), 2u);
+    EXPECT_EQ(fixture.log.records[0].level, LEVEL_WARNING);
+    EXPECT_EQ(fixture.log.records[0].module, MODULE_LANGUAGEDATA);
+    EXPECT_EQ(fixture.log.records[0].code, 0);
+    EXPECT_EQ(fixture.log.records[0].message, "Y_CONFIG_LOGOUT_LEVEL为空白内容,取默认值");
+    EXPECT_EQ(fixture.log.records[1].message, "Y_CONFIG_VM_FILE_FUN为空白内容,取默认值");
 
     // Now at Error level, the same warning is no longer emitted.
-    ASSERT_TRUE(log.Data().setLanguageConfig(given));
-    EXPECT_EQ(log.records.size(), 2u);
+    ASSERT_TRUE(fixture.Data().setLanguageConfig(given));
+    EXPECT_EQ(fixture.log.records.size(), 2u);
 }
 
 TEST(SeedConfig, RejectedValues)
@@ -110,63 +110,63 @@ TEST(SeedConfig, RejectedValues)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);
-        TestLog log(LEVEL_INFO);
+        LanguageDataFixture fixture(LEVEL_INFO);
         Config given{{c.key, c.value}};
-        EXPECT_FALSE(log.Data().setLanguageConfig(given));
-        std::vector<LoggedRecord> errors = log.Errors();
+        EXPECT_FALSE(fixture.Data().setLanguageConfig(given));
+        std::vector<LoggedRecord> errors = fixture.log.Errors();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].code, ErrorCode::DataOutOfRange);
         EXPECT_EQ(errors[0].rowNo, -1);
         EXPECT_EQ(errors[0].pos, -1);
         EXPECT_EQ(errors[0].keywords, (std::map<std::string, std::string>{{c.name, c.value}}));
-        EXPECT_EQ(log.Logger().GetLogLevel(), LEVEL_INFO);
-        EXPECT_EQ(log.Data().GetLanguageConfig(c.key), c.value);
+        EXPECT_EQ(fixture.Logger().GetLogLevel(), LEVEL_INFO);
+        EXPECT_EQ(fixture.Data().GetLanguageConfig(c.key), c.value);
 
         // The error stays, so a good text no longer loads.
-        EXPECT_FALSE(log.Data().LoadData(kGoodText));
-        EXPECT_TRUE(log.Data().GetBasicObjects().empty());
-        EXPECT_TRUE(log.Data().GetLogics().empty());
-        EXPECT_EQ(log.Errors().size(), 1u);
+        EXPECT_FALSE(fixture.Data().LoadData(kGoodText));
+        EXPECT_TRUE(fixture.Data().GetBasicObjects().empty());
+        EXPECT_TRUE(fixture.Data().GetLogics().empty());
+        EXPECT_EQ(fixture.log.Errors().size(), 1u);
     }
 }
 
 TEST(SeedConfig, FirstRejectedKeyEndsTheCheck)
 {
-    TestLog log;
+    LanguageDataFixture fixture;
     Config given{{Y_CONFIG_VM_FILE_VAR, "9"}, {Y_CONFIG_MAX_LOGIC_SEG_BYTES, "x"}, {Y_CONFIG_LOGIC_NO, " "}};
-    EXPECT_FALSE(log.Data().setLanguageConfig(given));
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].keywords, (std::map<std::string, std::string>{{"Y_CONFIG_VM_FILE_VAR", "9"}}));
+    EXPECT_FALSE(fixture.Data().setLanguageConfig(given));
+    ASSERT_EQ(fixture.log.Errors().size(), 1u);
+    EXPECT_EQ(fixture.log.Errors()[0].keywords, (std::map<std::string, std::string>{{"Y_CONFIG_VM_FILE_VAR", "9"}}));
     // Keys after the rejected one are stored unchecked, blanks included.
-    EXPECT_EQ(StoredConfig(log.Data()), (std::vector<std::string>{"0", "4.1", "3", "9", "7", "x", "0", " "}));
-    EXPECT_EQ(log.Logger().GetLogLevel(), LEVEL_DEBUG);
+    EXPECT_EQ(StoredConfig(fixture.Data()), (std::vector<std::string>{"0", "4.1", "3", "9", "7", "x", "0", " "}));
+    EXPECT_EQ(fixture.Logger().GetLogLevel(), LEVEL_DEBUG);
 
     // A blank stored by the failed call is not the caller's now: it is not replaced.
     Config second{{Y_CONFIG_VM_FILE_VAR, "3"}, {Y_CONFIG_MAX_LOGIC_SEG_BYTES, "5"}};
-    EXPECT_FALSE(log.Data().setLanguageConfig(second));
-    ASSERT_EQ(log.Errors().size(), 2u);
-    EXPECT_EQ(log.Errors()[1].keywords, (std::map<std::string, std::string>{{"Y_CONFIG_LOGIC_NO", " "}}));
+    EXPECT_FALSE(fixture.Data().setLanguageConfig(second));
+    ASSERT_EQ(fixture.log.Errors().size(), 2u);
+    EXPECT_EQ(fixture.log.Errors()[1].keywords, (std::map<std::string, std::string>{{"Y_CONFIG_LOGIC_NO", " "}}));
 }
 
 TEST(SeedConfig, LaterCallKeepsKeysItDoesNotName)
 {
-    TestLog log;
+    LanguageDataFixture fixture;
     Config first{{Y_CONFIG_VM_FILE_VAR, "3"}};
-    ASSERT_TRUE(log.Data().setLanguageConfig(first));
+    ASSERT_TRUE(fixture.Data().setLanguageConfig(first));
     Config second{{Y_CONFIG_LOGIC_NO, "1"}};
-    ASSERT_TRUE(log.Data().setLanguageConfig(second));
-    EXPECT_EQ(log.Data().GetLanguageConfig(Y_CONFIG_VM_FILE_VAR), "3");
-    EXPECT_EQ(log.Data().GetLanguageConfig(Y_CONFIG_LOGIC_NO), "1");
+    ASSERT_TRUE(fixture.Data().setLanguageConfig(second));
+    EXPECT_EQ(fixture.Data().GetLanguageConfig(Y_CONFIG_VM_FILE_VAR), "3");
+    EXPECT_EQ(fixture.Data().GetLanguageConfig(Y_CONFIG_LOGIC_NO), "1");
 }
 
 TEST(SeedConfig, FlagAndLookup)
 {
-    TestLog log;
-    EXPECT_EQ(log.Data().GetLanguageConfig(Y_CONFIG_VM_FILE_TYPE), "");
-    EXPECT_FALSE(log.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_TYPE, ""));
-    log.ConfiguredData();
-    EXPECT_TRUE(log.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_TYPE, "0"));
-    EXPECT_FALSE(log.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_TYPE, "00"));
-    EXPECT_TRUE(log.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_VERSION, "4.1"));
-    EXPECT_FALSE(log.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_VAR, "7 "));
+    LanguageDataFixture fixture;
+    EXPECT_EQ(fixture.Data().GetLanguageConfig(Y_CONFIG_VM_FILE_TYPE), "");
+    EXPECT_FALSE(fixture.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_TYPE, ""));
+    fixture.ConfiguredData();
+    EXPECT_TRUE(fixture.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_TYPE, "0"));
+    EXPECT_FALSE(fixture.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_TYPE, "00"));
+    EXPECT_TRUE(fixture.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_VERSION, "4.1"));
+    EXPECT_FALSE(fixture.Data().GetLanguageConfigFlag(Y_CONFIG_VM_FILE_VAR, "7 "));
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/seedtables/TestLog.h"
+#include "tests/seedtables/LanguageDataFixture.h"
 
 using namespace LanugageV4;
 
@@ -21,16 +21,16 @@ std::string Serial(CLanguageData& data)
 
 TEST(SeedSerialTable, EmptyDataObject)
 {
-    TestLog log;
-    EXPECT_EQ(Serial(log.Data()), "{\"variableList\":[],\"functionList\":[]}");
+    LanguageDataFixture fixture;
+    EXPECT_EQ(Serial(fixture.Data()), "{\"variableList\":[],\"functionList\":[]}");
 }
 
 // Listed by id (not by the name order of the tables), constants left out,
 // overloads one by one, the escaped "|" of a key kept with its backslash.
 TEST(SeedSerialTable, FullTable)
 {
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     ASSERT_TRUE(data.LoadData(ReadFixture("full_table.txt")));
     EXPECT_EQ(Serial(data),
               "{\"variableList\":["
@@ -48,8 +48,8 @@ TEST(SeedSerialTable, FullTable)
 
 TEST(SeedSerialTable, EscapesAndEveryTypeName)
 {
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     ASSERT_TRUE(data.LoadData("<<变量表>>\n变量名称|数据类型|唯一标识\n"
                               "b|double|k\"q\\z\nv|void|1\nf|float|2\ns|string|3\nl|int64|4\n"
                               "<<常量表>>\n常量名称|数据类型|常量值\nc|int8|1\n"

@@ -6,7 +6,7 @@
 #include "language/Function.h"
 #include "language/LanguageField.h"
 #include "language/Operator.h"
-#include "tests/seedtables/TestLog.h"
+#include "tests/seedtables/LanguageDataFixture.h"
 
 using namespace LanugageV4;
 
@@ -43,10 +43,10 @@ std::vector<std::string> NamesOf(const std::vector<CFunction*>& functions)
 // "|" in a key, value descriptions with blanks, a commented constant row.
 TEST(SeedTableLoad, ReadsEverySectionOfAScrambledText)
 {
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     ASSERT_TRUE(data.LoadData(ReadFixture("full_table.txt")));
-    EXPECT_TRUE(log.records.empty());
+    EXPECT_TRUE(fixture.log.records.empty());
     EXPECT_FALSE(data.HasErr());
 
     // Variables first, in row order, whatever their place in the text.
@@ -137,8 +137,8 @@ TEST(SeedTableLoad, LineLayoutDoesNotChangeTheTables)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TestLog log;
-        CLanguageData& data = log.ConfiguredData();
+        LanguageDataFixture fixture;
+        CLanguageData& data = fixture.ConfiguredData();
         ASSERT_TRUE(data.LoadData(c.text));
         EXPECT_EQ(data.GetLogics(), c.logics);
         ASSERT_EQ(data.getValueVec().size(), 1u);
@@ -149,8 +149,8 @@ TEST(SeedTableLoad, LineLayoutDoesNotChangeTheTables)
 
 TEST(SeedTableLoad, CellsAreCleanedExceptDescriptionsWithInnerBlanks)
 {
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     ASSERT_TRUE(data.LoadData("<<变量表>>\n 变量名称 |\t数据类型| 唯一标识 |值描述\n"
                               "\t灯 | int8 | k1 | {1, 2} \n"
                               " 门 | int8 | k2 |  [0,1]  \n"
@@ -165,8 +165,8 @@ TEST(SeedTableLoad, CellsAreCleanedExceptDescriptionsWithInnerBlanks)
 
 TEST(SeedTableLoad, EmptyDataObject)
 {
-    TestLog log;
-    CLanguageData& data = log.Data();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.Data();
     EXPECT_TRUE(data.getFuncVec().empty());
     EXPECT_TRUE(data.getValueVec().empty());
     EXPECT_TRUE(data.getConstVec().empty());
@@ -176,13 +176,13 @@ TEST(SeedTableLoad, EmptyDataObject)
     EXPECT_EQ(data.GetFunction("f", {}), nullptr);
     ASSERT_NE(data.GetOperatorData(), nullptr);
     EXPECT_NE(data.GetOperatorData()->GetOperator("=="), nullptr);
-    EXPECT_EQ(data.GetLogHandle(), &log.Logger());
+    EXPECT_EQ(data.GetLogHandle(), &fixture.Logger());
 }
 
 TEST(SeedTableLoad, IdsAndOverloadLookup)
 {
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     ASSERT_TRUE(data.LoadData("<<变量表>>\n变量名称|数据类型|唯一标识\nb|int8|kb\na|int8|ka\n"
                               "<<常量表>>\n常量名称|数据类型|常量值\nc|int8|1\n"
                               "<<函数表>>\n函数名称|参数列表|返回值类型|唯一标识\n"
@@ -223,35 +223,35 @@ TEST(SeedTableLoad, IdsAndOverloadLookup)
 
 TEST(SeedTableLoad, RejectedRowKeepsEarlierRowsAndLeavesNothingBehind)
 {
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     EXPECT_FALSE(data.LoadData("<<变量表>>\n变量名称|数据类型|唯一标识|值描述\n"
                                "灯|int8|k1|\n名|string|k2|{1}\n门|int8|k3|\n"
                                "<<语句表>>\n语句内容\n灯=1@灯=0!\n"));
     EXPECT_EQ(NamesOf(data.getValueVec()), std::vector<std::string>{"灯#0"});
     EXPECT_TRUE(data.GetLogics().empty());
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].code, ErrorCode::DesTypeUnsupported);
-    EXPECT_EQ(log.Errors()[0].rowNo, 4);
+    ASSERT_EQ(fixture.log.Errors().size(), 1u);
+    EXPECT_EQ(fixture.log.Errors()[0].code, ErrorCode::DesTypeUnsupported);
+    EXPECT_EQ(fixture.log.Errors()[0].rowNo, 4);
 }
 
 TEST(SeedTableLoad, SecondLoadMeetsItsOwnKeysAsDuplicates)
 {
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     ASSERT_TRUE(data.LoadData(kMinimalText));
     EXPECT_FALSE(data.LoadData(kMinimalText));
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].code, ErrorCode::VariableKeyRedefined);
+    ASSERT_EQ(fixture.log.Errors().size(), 1u);
+    EXPECT_EQ(fixture.log.Errors()[0].code, ErrorCode::VariableKeyRedefined);
     EXPECT_EQ(data.getValueVec().size(), 1u);
 }
 
 TEST(SeedTableLoad, BlankTextMissesBothSections)
 {
-    TestLog log;
-    CLanguageData& data = log.ConfiguredData();
+    LanguageDataFixture fixture;
+    CLanguageData& data = fixture.ConfiguredData();
     EXPECT_FALSE(data.LoadData("  \n\t\n"));
-    std::vector<LoggedRecord> errors = log.Errors();
+    std::vector<LoggedRecord> errors = fixture.log.Errors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].code, ErrorCode::VariableTableMissing);
     EXPECT_EQ(errors[1].code, ErrorCode::StatementTableMissing);
@@ -263,9 +263,9 @@ TEST(SeedTableLoad, BlankTextMissesBothSections)
 
 TEST(SeedTableLoad, LoggingFront)
 {
-    TestLog log;
+    LanguageDataFixture fixture;
     {
-        CLanguageData data(&log.Logger());
+        CLanguageData data(&fixture.Logger());
         data.Logout(LEVEL_INFO, MODULE_LANGUAGEDATA, "进度");
         data.Logout(LEVEL_WARNING, MODULE_PARSER, ErrorCode::SyntaxError, 7, 2);
         EXPECT_FALSE(data.HasErr());
@@ -276,15 +276,15 @@ TEST(SeedTableLoad, LoggingFront)
         EXPECT_EQ(data.GetErr()->GetCode(), ErrorCode::InnerBlank);
         data.Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::VariableTablePackFailed, 1, 2, {{"表", "变量表"}});
     }
-    ASSERT_EQ(log.records.size(), 4u);
-    EXPECT_EQ(log.records[0].code, 0);
-    EXPECT_EQ(log.records[0].message, "进度");
-    EXPECT_EQ(log.records[1].code, ErrorCode::SyntaxError);
-    EXPECT_TRUE(log.records[1].keywords.empty());
-    EXPECT_EQ(log.records[2].keywords, (std::map<std::string, std::string>{{"名称", "a b"}}));
-    EXPECT_EQ(log.records[2].module, MODULE_LANGUAGEDATA);
-    EXPECT_EQ(log.records[3].module, MODULE_MAKEFILE);
+    ASSERT_EQ(fixture.log.records.size(), 4u);
+    EXPECT_EQ(fixture.log.records[0].code, 0);
+    EXPECT_EQ(fixture.log.records[0].message, "进度");
+    EXPECT_EQ(fixture.log.records[1].code, ErrorCode::SyntaxError);
+    EXPECT_TRUE(fixture.log.records[1].keywords.empty());
+    EXPECT_EQ(fixture.log.records[2].keywords, (std::map<std::string, std::string>{{"名称", "a b"}}));
+    EXPECT_EQ(fixture.log.records[2].module, MODULE_LANGUAGEDATA);
+    EXPECT_EQ(fixture.log.records[3].module, MODULE_MAKEFILE);
     // The data object is gone; the logger keeps its last error.
-    ASSERT_NE(log.Logger().GetErr(), nullptr);
-    EXPECT_EQ(log.Logger().GetErr()->GetCode(), ErrorCode::VariableTablePackFailed);
+    ASSERT_NE(fixture.Logger().GetErr(), nullptr);
+    EXPECT_EQ(fixture.Logger().GetErr()->GetCode(), ErrorCode::VariableTablePackFailed);
 }

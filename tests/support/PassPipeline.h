@@ -16,10 +16,13 @@
 #include "passes/parser/Parser.h"
 #include "passes/sensecheck/SenseCheck.h"
 #include "seedtables/LanguageData.h"
+#include "tests/support/LogRecorder.h"
 
 namespace passtest {
 
 using namespace LanugageV4;
+using logtest::LoggedRecord;
+using logtest::LogRecorder;
 
 // Variables 0 to 10, constants 11 to 14, functions 0 to 14 in row order.
 inline const std::string& TableHead()
@@ -65,18 +68,10 @@ inline const std::string& TableHead()
     return head;
 }
 
-struct Record {
-    CompileLogLevel level;
-    CompileModule module;
-    int code;
-    std::string message;
-    std::string line;
-};
-
 class PassPipeline {
 public:
     explicit PassPipeline(CompileLogLevel level = LEVEL_ERROR)
-        : logger("test", level, &PassPipeline::Collect, this),
+        : logger("test", level, &LogRecorder::Record, &log),
           data(&logger)
     {
     }
@@ -124,27 +119,11 @@ public:
         CCompileLogInfo* err = data.GetErr();
         return err ? err->ToString() : std::string();
     }
-    std::vector<Record> RecordsOf(CompileModule module, CompileLogLevel level) const
-    {
-        std::vector<Record> found;
-        for (const Record& record : records) {
-            if (record.module == module && record.level == level)
-                found.push_back(record);
-        }
-        return found;
-    }
 
+    LogRecorder log;
     CLanguageLogger logger;
     CLanguageData data;
     std::vector<CSyntaxTreeNode*> trees;
-    std::vector<Record> records;
-
-private:
-    static void Collect(const std::string&, const CCompileLogInfo* record, void* user)
-    {
-        static_cast<PassPipeline*>(user)->records.push_back(
-            {record->GetLevel(), record->GetModule(), record->GetCode(), record->GetMessageInfo(), record->ToString()});
-    }
 };
 
 // text{kind#id:result type=value/value type}(children...); kinds V variable,

@@ -1,67 +1,43 @@
 #pragma once
 
 // Statement trees built by hand, the way the passes leave them for the packer, and a
-// data object whose logger keeps every record.
+// data object whose logger's records are kept.
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "language/BasicData.h"
-#include "language/CompileLogInfo.h"
 #include "language/LanguageLogger.h"
 #include "language/SyntaxTreeNode.h"
 #include "language/Token.h"
 #include "makefile/PackContext.h"
 #include "seedtables/LanguageData.h"
+#include "tests/support/LogRecorder.h"
 
 namespace packtest {
 
 using namespace LanugageV4;
+using logtest::LoggedRecord;
+using logtest::LogRecorder;
 using Bytes = std::vector<unsigned char>;
-
-struct Record {
-    CompileLogLevel level;
-    CompileModule module;
-    int code;
-    int row;
-    int pos;
-    std::string message;
-    std::map<std::string, std::string> keywords;
-};
-
-inline void CollectRecord(const std::string&, const CCompileLogInfo* info, void* user)
-{
-    static_cast<std::vector<Record>*>(user)->push_back({info->GetLevel(), info->GetModule(), info->GetCode(),
-                                                        info->GetRowNo(), info->GetPos(), info->GetMessageInfo(),
-                                                        info->GetKeywords()});
-}
 
 // A configured data object at Debug level; config entries override the defaults.
 class PackerData {
 public:
     explicit PackerData(std::map<YConfigType, std::string> config = {})
-        : logger_("test", LEVEL_DEBUG, CollectRecord, &records),
+        : logger_("test", LEVEL_DEBUG, &LogRecorder::Record, &log),
           data_(&logger_)
     {
         if (config.find(Y_CONFIG_LOGOUT_LEVEL) == config.end())
             config[Y_CONFIG_LOGOUT_LEVEL] = "0";
         data_.setLanguageConfig(config);
-        records.clear();
+        log.records.clear();
     }
 
     CLanguageData* get() { return &data_; }
 
-    std::vector<int> ErrorCodes() const
-    {
-        std::vector<int> codes;
-        for (const Record& record : records)
-            if (record.level == LEVEL_ERROR)
-                codes.push_back(record.code);
-        return codes;
-    }
-
-    std::vector<Record> records;
+    LogRecorder log;
 
 private:
     CLanguageLogger logger_;

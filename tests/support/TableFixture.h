@@ -56,7 +56,7 @@ inline ::testing::AssertionResult Load(PackerData& data, const std::string& text
     if (data.get()->LoadData(text))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "table text rejected, errors: "
-                                         << ::testing::PrintToString(data.ErrorCodes());
+                                         << ::testing::PrintToString(data.log.ErrorCodes());
 }
 
 // Every value of the bytes in file order, an array header standing as "A<count>" before

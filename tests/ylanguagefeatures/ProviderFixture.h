@@ -1,4 +1,4 @@
-// Tables, a log collector and a compact dump of token trees, shared by the
+// Tables, a provider whose records are kept and a compact dump of token trees, shared by the
 // provider's tests.
 #ifndef TESTS_YLANGUAGEFEATURES_PROVIDERFIXTURE_H
 #define TESTS_YLANGUAGEFEATURES_PROVIDERFIXTURE_H
@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "language/LanguageLogger.h"
+#include "tests/support/LogRecorder.h"
 #include "ylanguagefeatures/SemanticTokenProvider.h"
 #include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
 namespace providertest {
 
 using namespace LanugageV4;
+using logtest::LoggedRecord;
+using logtest::LogRecorder;
 
 inline const std::string& Tables()
 {
@@ -46,45 +49,14 @@ inline int StatementRow(const std::string& tables)
     return lines + 3;
 }
 
-struct Record {
-    std::string sourceId;
-    void* userData;
-    CompileLogLevel level;
-    CompileModule module;
-    int code;
-    int rowNo;
-    std::string message;
-    std::map<std::string, std::string> keywords;
-};
-
-// Receives the records of a provider whose user data is the collector.
-struct Collector {
-    static void Collect(const std::string& sourceId, const CCompileLogInfo* record, void* userData)
-    {
-        static_cast<Collector*>(userData)->records.push_back(
-            {sourceId, userData, record->GetLevel(), record->GetModule(), record->GetCode(), record->GetRowNo(),
-             record->GetMessageInfo(), record->GetKeywords()});
-    }
-    std::vector<std::string> MessagesOf(CompileModule module) const
-    {
-        std::vector<std::string> messages;
-        for (const Record& record : records)
-            if (record.module == module)
-                messages.push_back(record.message);
-        return messages;
-    }
-
-    std::vector<Record> records;
-};
-
-// A provider over the tables whose records go to the collector, at the given log level.
-inline CSemanticTokenProvider* BuildProvider(Collector& collector, const std::string& level = "3",
+// A provider over the tables whose records go to the recorder, at the given log level.
+inline CSemanticTokenProvider* BuildProvider(LogRecorder& collector, const std::string& level = "3",
                                              const std::string& tables = Tables())
 {
     CSemanticTokenProviderBuilder builder;
     std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, level}};
     builder.SetConfig(config);
-    builder.SetLogout("editor", &Collector::Collect, &collector);
+    builder.SetLogout("editor", &LogRecorder::Record, &collector);
     CSemanticTokenProvider* provider = builder.Build();
     provider->SetPartiallnputTxt(tables);
     return provider;

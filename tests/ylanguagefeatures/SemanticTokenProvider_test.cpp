@@ -25,7 +25,7 @@ std::string TablesUnended()
 // module Global; a higher configured level keeps them all back.
 TEST(SemanticTokenProvider, ProgressTextsFollowTheConfiguredLevel)
 {
-    Collector info;
+    LogRecorder info;
     std::unique_ptr<CSemanticTokenProvider> provider(BuildProvider(info, "1"));
     ASSERT_NE(provider->GetSemanticTokens("a==1@b=2!"), nullptr);
     const std::vector<std::string> expected = {"compiler core version: 4.00.04.30",
@@ -35,12 +35,12 @@ TEST(SemanticTokenProvider, ProgressTextsFollowTheConfiguredLevel)
                                                "开始语义分析!",
                                                "语言特性转换成功!"};
     EXPECT_EQ(info.MessagesOf(MODULE_GLOBAL), expected);
-    for (const Record& record : info.records) {
+    for (const LoggedRecord& record : info.records) {
         EXPECT_EQ(record.sourceId, "editor");
         EXPECT_EQ(record.userData, &info);
     }
 
-    Collector warning;
+    LogRecorder warning;
     provider.reset(BuildProvider(warning, "2"));
     ASSERT_NE(provider->GetSemanticTokens("a==1@b=2!"), nullptr);
     EXPECT_TRUE(warning.records.empty());
@@ -49,16 +49,16 @@ TEST(SemanticTokenProvider, ProgressTextsFollowTheConfiguredLevel)
 // A provider copies the builder's settings when it is built.
 TEST(SemanticTokenProvider, LaterBuilderChangesDoNotReachABuiltProvider)
 {
-    Collector first;
-    Collector second;
+    LogRecorder first;
+    LogRecorder second;
     CSemanticTokenProviderBuilder builder;
     std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, "1"}};
     builder.SetConfig(config);
-    builder.SetLogout("first", &Collector::Collect, &first);
+    builder.SetLogout("first", &LogRecorder::Record, &first);
     std::unique_ptr<CSemanticTokenProvider> provider(builder.Build());
     config[Y_CONFIG_LOGOUT_LEVEL] = "3";
     builder.SetConfig(config);
-    builder.SetLogout("second", &Collector::Collect, &second);
+    builder.SetLogout("second", &LogRecorder::Record, &second);
 
     provider->SetPartiallnputTxt(Tables());
     ASSERT_NE(provider->GetSemanticTokens("a==1@b=2!"), nullptr);
@@ -100,7 +100,7 @@ TEST(SemanticTokenProvider, FailuresReturnNullWithTheirRecord)
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.name);
-        Collector collector;
+        LogRecorder collector;
         std::unique_ptr<CSemanticTokenProvider> provider(BuildProvider(collector, failure.level, failure.tables));
         EXPECT_EQ(provider->GetSemanticTokens(failure.statement), nullptr);
         CCompileLogInfo* err = provider->SemanticTokenProviderGetErr();
@@ -124,7 +124,7 @@ TEST(SemanticTokenProvider, TextInputsAreReadAsWritten)
         {TablesUnended(), "a==1@b=2!"},
     };
     for (const auto& input : inputs) {
-        Collector collector;
+        LogRecorder collector;
         std::unique_ptr<CSemanticTokenProvider> provider(BuildProvider(collector, "3", input.first));
         CSemanticTokens* tokens = provider->GetSemanticTokens(input.second);
         ASSERT_NE(tokens, nullptr);
@@ -137,7 +137,7 @@ TEST(SemanticTokenProvider, TextInputsAreReadAsWritten)
 // earlier ones and forgets the earlier call's error.
 TEST(SemanticTokenProvider, ReusedProviderStartsEachCallAfresh)
 {
-    Collector collector;
+    LogRecorder collector;
     std::unique_ptr<CSemanticTokenProvider> provider(BuildProvider(collector));
     EXPECT_EQ(provider->SemanticTokenProviderGetErr(), nullptr);
     EXPECT_EQ(provider->GetSemanticTokens("x==1@c=1!"), nullptr);
@@ -177,11 +177,11 @@ TEST(SemanticTokenProvider, WithoutBuilderRecordsGoToStandardOutput)
 // without an Error record; only an empty first row is announced as a failure.
 TEST(SemanticTokenProvider, NothingToConvertIsNullWithoutRecord)
 {
-    Collector collector;
+    LogRecorder collector;
     CSemanticTokenProviderBuilder builder;
     std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, "1"}};
     builder.SetConfig(config);
-    builder.SetLogout("editor", &Collector::Collect, &collector);
+    builder.SetLogout("editor", &LogRecorder::Record, &collector);
     CSemanticTokenProvider::CSemanticTokenProviderPrivate work(&builder, Tables());
     ASSERT_NE(work.GetSemanticTokens("a==1@b=2!"), nullptr);
     const size_t announced = collector.MessagesOf(MODULE_GLOBAL).size();

@@ -76,7 +76,7 @@ const Case kCases[] = {
 
 TEST(SemanticTokens, FourPartsOfAStatementAsTokenTrees)
 {
-    Collector collector;
+    LogRecorder collector;
     std::unique_ptr<CSemanticTokenProvider> provider(BuildProvider(collector));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.statement);

@@ -8,23 +8,13 @@
 #include "language/Token.h"
 #include "passes/lexer/Lexer.h"
 #include "seedtables/LanguageData.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace LanugageV4;
+using logtest::LoggedRecord;
+using logtest::LogRecorder;
 
 namespace {
-
-struct Emitted {
-    CompileLogLevel level;
-    CompileModule module;
-    int code;
-    std::string message;
-};
-
-void Collect(const std::string&, const CCompileLogInfo* record, void* user)
-{
-    static_cast<std::vector<Emitted>*>(user)->push_back(
-        {record->GetLevel(), record->GetModule(), record->GetCode(), record->GetMessageInfo()});
-}
 
 // A token as the tests name it: text, character position and type.
 struct Cut {
@@ -47,8 +37,8 @@ std::vector<Cut> Describe(const std::vector<CToken*>& tokens)
     return cuts;
 }
 
-constexpr int Op = TOKEN_OPERATOR;
-constexpr int Raw = TOKEN_UNKNOWN;
+constexpr int kOp = TOKEN_OPERATOR;
+constexpr int kRaw = TOKEN_UNKNOWN;
 
 struct CutCase {
     const char* text;
@@ -83,8 +73,8 @@ protected:
         }
     }
 
-    std::vector<Emitted> emitted;
-    CLanguageLogger logger{"test", LEVEL_DEBUG, &Collect, &emitted};
+    LogRecorder log;
+    CLanguageLogger logger{"test", LEVEL_DEBUG, &LogRecorder::Record, &log};
     CLanguageData data{&logger};
     std::map<int, std::string> statements;
     std::vector<std::vector<CToken*>> rows;
@@ -94,55 +84,55 @@ protected:
 TEST_F(LexerTest, CutsStatementsIntoTokens)
 {
     const std::vector<CutCase> cases = {
-        {"a  ==b!", {{"a", 0, Raw}, {"==", 3, Op}, {"b", 5, Raw}, {"!", 6, Op}}, {{" ", 1, Raw}, {" ", 2, Raw}}},
-        {"a>=10", {{"a", 0, Raw}, {">=", 1, Op}, {"10", 3, Raw}}, {}},
-        {"a>b", {{"a", 0, Raw}, {">", 1, Op}, {"b", 2, Raw}}, {}},
-        {"x!=1!", {{"x", 0, Raw}, {"!=", 1, Op}, {"1", 3, Raw}, {"!", 4, Op}}, {}},
-        {"a<=b<c", {{"a", 0, Raw}, {"<=", 1, Op}, {"b", 3, Raw}, {"<", 4, Op}, {"c", 5, Raw}}, {}},
-        {"a||b&&c", {{"a", 0, Raw}, {"||", 1, Op}, {"b", 3, Raw}, {"&&", 4, Op}, {"c", 6, Raw}}, {}},
+        {"a  ==b!", {{"a", 0, kRaw}, {"==", 3, kOp}, {"b", 5, kRaw}, {"!", 6, kOp}}, {{" ", 1, kRaw}, {" ", 2, kRaw}}},
+        {"a>=10", {{"a", 0, kRaw}, {">=", 1, kOp}, {"10", 3, kRaw}}, {}},
+        {"a>b", {{"a", 0, kRaw}, {">", 1, kOp}, {"b", 2, kRaw}}, {}},
+        {"x!=1!", {{"x", 0, kRaw}, {"!=", 1, kOp}, {"1", 3, kRaw}, {"!", 4, kOp}}, {}},
+        {"a<=b<c", {{"a", 0, kRaw}, {"<=", 1, kOp}, {"b", 3, kRaw}, {"<", 4, kOp}, {"c", 5, kRaw}}, {}},
+        {"a||b&&c", {{"a", 0, kRaw}, {"||", 1, kOp}, {"b", 3, kRaw}, {"&&", 4, kOp}, {"c", 6, kRaw}}, {}},
         // a single "|" or "&" is no operator and stays inside the text around it
-        {"a|b&c", {{"a|b&c", 0, Raw}}, {}},
-        {"-3.5", {{"-", 0, Op}, {"3.5", 1, Raw}}, {}},
+        {"a|b&c", {{"a|b&c", 0, kRaw}}, {}},
+        {"-3.5", {{"-", 0, kOp}, {"3.5", 1, kRaw}}, {}},
         {"f(a,1);g()",
-         {{"f", 0, Raw},
-          {"(", 1, Op},
-          {"a", 2, Raw},
-          {",", 3, Op},
-          {"1", 4, Raw},
-          {")", 5, Op},
-          {";", 6, Op},
-          {"g", 7, Raw},
-          {"(", 8, Op},
-          {")", 9, Op}},
+         {{"f", 0, kRaw},
+          {"(", 1, kOp},
+          {"a", 2, kRaw},
+          {",", 3, kOp},
+          {"1", 4, kRaw},
+          {")", 5, kOp},
+          {";", 6, kOp},
+          {"g", 7, kRaw},
+          {"(", 8, kOp},
+          {")", 9, kOp}},
          {}},
         {"a?b@c:d",
-         {{"a", 0, Raw}, {"?", 1, Op}, {"b", 2, Raw}, {"@", 3, Op}, {"c", 4, Raw}, {":", 5, Op}, {"d", 6, Raw}},
+         {{"a", 0, kRaw}, {"?", 1, kOp}, {"b", 2, kRaw}, {"@", 3, kOp}, {"c", 4, kRaw}, {":", 5, kOp}, {"d", 6, kRaw}},
          {}},
         {"x=a*b/c+d",
-         {{"x", 0, Raw},
-          {"=", 1, Op},
-          {"a", 2, Raw},
-          {"*", 3, Op},
-          {"b", 4, Raw},
-          {"/", 5, Op},
-          {"c", 6, Raw},
-          {"+", 7, Op},
-          {"d", 8, Raw}},
+         {{"x", 0, kRaw},
+          {"=", 1, kOp},
+          {"a", 2, kRaw},
+          {"*", 3, kOp},
+          {"b", 4, kRaw},
+          {"/", 5, kOp},
+          {"c", 6, kRaw},
+          {"+", 7, kOp},
+          {"d", 8, kRaw}},
          {}},
         // every Chinese character is one position
         {"温度>=26\t@ 空调开关=1",
-         {{"温度", 0, Raw},
-          {">=", 2, Op},
-          {"26", 4, Raw},
-          {"@", 7, Op},
-          {"空调开关", 9, Raw},
-          {"=", 13, Op},
-          {"1", 14, Raw}},
-         {{"\t", 6, Raw}, {" ", 8, Raw}}},
+         {{"温度", 0, kRaw},
+          {">=", 2, kOp},
+          {"26", 4, kRaw},
+          {"@", 7, kOp},
+          {"空调开关", 9, kRaw},
+          {"=", 13, kOp},
+          {"1", 14, kRaw}},
+         {{"\t", 6, kRaw}, {" ", 8, kRaw}}},
         // line breaks and backslashes are ordinary characters
-        {"a\\b\nc", {{"a\\b\nc", 0, Raw}}, {}},
+        {"a\\b\nc", {{"a\\b\nc", 0, kRaw}}, {}},
         {"", {}, {}},
-        {"  ", {}, {{" ", 0, Raw}, {" ", 1, Raw}}},
+        {"  ", {}, {{" ", 0, kRaw}, {" ", 1, kRaw}}},
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -170,14 +160,16 @@ TEST_F(LexerTest, IllFormedBytesAreOneReplacementCharacterEach)
 {
     const std::string bad = "\xEF\xBF\xBD";
     const std::vector<CutCase> cases = {
-        {"a\xFF\xE4\xB8=b", {{"a" + bad + bad, 0, Raw}, {"=", 3, Op}, {"b", 4, Raw}}, {}},
+        {"a\xFF\xE4\xB8=b", {{"a" + bad + bad, 0, kRaw}, {"=", 3, kOp}, {"b", 4, kRaw}}, {}},
         {"\xC0\xAF<=\x80 \xE4\xB8",
-         {{bad + bad, 0, Raw}, {"<=", 2, Op}, {bad, 4, Raw}, {bad, 6, Raw}},
-         {{" ", 5, Raw}}},
-        {"\xF0\x9F\x98\x80!\xED\xA0\x80", {{"\xF0\x9F\x98\x80", 0, Raw}, {"!", 1, Op}, {bad + bad + bad, 2, Raw}}, {}},
+         {{bad + bad, 0, kRaw}, {"<=", 2, kOp}, {bad, 4, kRaw}, {bad, 6, kRaw}},
+         {{" ", 5, kRaw}}},
+        {"\xF0\x9F\x98\x80!\xED\xA0\x80",
+         {{"\xF0\x9F\x98\x80", 0, kRaw}, {"!", 1, kOp}, {bad + bad + bad, 2, kRaw}},
+         {}},
         // a symbol cut short by the end of the text falls back to its first character
-        {"温<", {{"温", 0, Raw}, {"<", 1, Op}}, {}},
-        {"x!\xE4\xB8\x80", {{"x", 0, Raw}, {"!", 1, Op}, {"\xE4\xB8\x80", 2, Raw}}, {}},
+        {"温<", {{"温", 0, kRaw}, {"<", 1, kOp}}, {}},
+        {"x!\xE4\xB8\x80", {{"x", 0, kRaw}, {"!", 1, kOp}, {"\xE4\xB8\x80", 2, kRaw}}, {}},
     };
     ExpectCuts(cases);
 }
@@ -185,15 +177,15 @@ TEST_F(LexerTest, IllFormedBytesAreOneReplacementCharacterEach)
 TEST_F(LexerTest, MergesStringLiteralsWithTheirBlanks)
 {
     const std::vector<CutCase> cases = {
-        {"x == \"a b\"", {{"x", 0, Raw}, {"==", 2, Op}, {"\"a b\"", 5, Raw}}, {{" ", 1, Raw}, {" ", 4, Raw}}},
+        {"x == \"a b\"", {{"x", 0, kRaw}, {"==", 2, kOp}, {"\"a b\"", 5, kRaw}}, {{" ", 1, kRaw}, {" ", 4, kRaw}}},
         {"消息 = \"你好, 世界 (1)!\" !",
-         {{"消息", 0, Raw}, {"=", 3, Op}, {"\"你好, 世界 (1)!\"", 5, Raw}, {"!", 19, Op}},
-         {{" ", 2, Raw}, {" ", 4, Raw}, {" ", 18, Raw}}},
+         {{"消息", 0, kRaw}, {"=", 3, kOp}, {"\"你好, 世界 (1)!\"", 5, kRaw}, {"!", 19, kOp}},
+         {{" ", 2, kRaw}, {" ", 4, kRaw}, {" ", 18, kRaw}}},
         // a quote right after a backslash stays inside the literal
-        {"s = \"a\\\"b\"", {{"s", 0, Raw}, {"=", 2, Op}, {"\"a\\\"b\"", 4, Raw}}, {{" ", 1, Raw}, {" ", 3, Raw}}},
-        {"\"a\"==\"\"", {{"\"a\"", 0, Raw}, {"==", 3, Op}, {"\"\"", 5, Raw}}, {}},
+        {"s = \"a\\\"b\"", {{"s", 0, kRaw}, {"=", 2, kOp}, {"\"a\\\"b\"", 4, kRaw}}, {{" ", 1, kRaw}, {" ", 3, kRaw}}},
+        {"\"a\"==\"\"", {{"\"a\"", 0, kRaw}, {"==", 3, kOp}, {"\"\"", 5, kRaw}}, {}},
         // a lone quote at the very end is no error and stays an operator
-        {"a == \"", {{"a", 0, Raw}, {"==", 2, Op}, {"\"", 5, Op}}, {{" ", 1, Raw}, {" ", 4, Raw}}},
+        {"a == \"", {{"a", 0, kRaw}, {"==", 2, kOp}, {"\"", 5, kOp}}, {{" ", 1, kRaw}, {" ", 4, kRaw}}},
     };
     ExpectCuts(cases);
     EXPECT_FALSE(data.HasErr());
@@ -204,7 +196,7 @@ TEST_F(LexerTest, UnmatchedQuoteIsAnErrorAndLeavesTheTokensAsCut)
     EXPECT_FALSE(Analyze({{3, "x == \"ab c"}, {9, "a @ b = 1 !"}}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Describe(rows[0]),
-              (std::vector<Cut>{{"x", 0, Raw}, {"==", 2, Op}, {"\"", 5, Op}, {"ab", 6, Raw}, {"c", 9, Raw}}));
+              (std::vector<Cut>{{"x", 0, kRaw}, {"==", 2, kOp}, {"\"", 5, kOp}, {"ab", 6, kRaw}, {"c", 9, kRaw}}));
     ASSERT_EQ(skipped.size(), 1u);
     EXPECT_EQ(skipped[0].size(), 3u);
 
@@ -229,7 +221,7 @@ TEST_F(LexerTest, CutsEveryStatementInRowOrderAndEchoesItsTokens)
     EXPECT_EQ(rows[2][0]->GetPos(), 0);
 
     std::vector<std::string> echoes;
-    for (const Emitted& e : emitted) {
+    for (const LoggedRecord& e : log.records) {
         EXPECT_EQ(e.level, LEVEL_INFO);
         EXPECT_EQ(e.module, MODULE_LEXER);
         echoes.push_back(e.message);
@@ -250,7 +242,7 @@ TEST_F(LexerTest, EmptyStatementMapGivesNoRows)
     EXPECT_TRUE(Analyze({}));
     EXPECT_TRUE(rows.empty());
     EXPECT_TRUE(skipped.empty());
-    EXPECT_TRUE(emitted.empty());
+    EXPECT_TRUE(log.records.empty());
 }
 
 TEST_F(LexerTest, TwoArgumentFormDropsTheBlanks)
@@ -258,7 +250,8 @@ TEST_F(LexerTest, TwoArgumentFormDropsTheBlanks)
     statements = {{2, "a == \"b c\" !"}};
     EXPECT_TRUE(CLexer(&data).Analyze(statements, rows));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(Describe(rows[0]), (std::vector<Cut>{{"a", 0, Raw}, {"==", 2, Op}, {"\"b c\"", 5, Raw}, {"!", 11, Op}}));
+    EXPECT_EQ(Describe(rows[0]),
+              (std::vector<Cut>{{"a", 0, kRaw}, {"==", 2, kOp}, {"\"b c\"", 5, kRaw}, {"!", 11, kOp}}));
 }
 
 TEST_F(LexerTest, TokenFormRecutsOneTokenWithItsRows)
@@ -267,7 +260,7 @@ TEST_F(LexerTest, TokenFormRecutsOneTokenWithItsRows)
     token.SetTokenValue("温度 >= \"2 6\"");
     std::vector<CToken*> tokens;
     EXPECT_TRUE(CLexer(&data).Analyze(&token, tokens));
-    EXPECT_EQ(Describe(tokens), (std::vector<Cut>{{"温度", 0, Raw}, {">=", 3, Op}, {"\"2 6\"", 6, Raw}}));
+    EXPECT_EQ(Describe(tokens), (std::vector<Cut>{{"温度", 0, kRaw}, {">=", 3, kOp}, {"\"2 6\"", 6, kRaw}}));
     for (const CToken* t : tokens) {
         EXPECT_EQ(t->GetSrcRowNo(), 8);
         EXPECT_EQ(t->GetRowNo(), 3);

@@ -8,20 +8,17 @@
 #include "language/Token.h"
 #include "passes/midform/MidForm.h"
 #include "seedtables/LanguageData.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace LanugageV4;
+using logtest::LogRecorder;
 
 namespace {
 
-void Collect(const std::string&, const CCompileLogInfo*, void* user)
-{
-    ++*static_cast<int*>(user);
-}
-
 TEST(MidFormTest, LeavesTreesAsTheyAreAndLogsNothing)
 {
-    int records = 0;
-    CLanguageLogger logger("test", LEVEL_DEBUG, &Collect, &records);
+    LogRecorder log;
+    CLanguageLogger logger("test", LEVEL_DEBUG, &LogRecorder::Record, &log);
     CLanguageData data(&logger);
 
     std::vector<CSyntaxTreeNode*> none;
@@ -39,7 +36,7 @@ TEST(MidFormTest, LeavesTreesAsTheyAreAndLogsNothing)
     EXPECT_EQ(trees[0], root);
     EXPECT_EQ(trees[1], nullptr);
     EXPECT_EQ(root->ToInfoString(), dump);
-    EXPECT_EQ(records, 0);
+    EXPECT_EQ(log.records.size(), 0u);
     CSyntaxTreeNode::ReleaseSyntaxNode(trees);
 }
 

@@ -81,7 +81,7 @@ TEST(Optimizer, NumbersEveryNodeWithItsStatementAndKeepsTheSourceRow)
             EXPECT_EQ(node->GetToken()->GetSrcRowNo(), PassPipeline::StatementRow(k));
         }
     }
-    std::vector<Record> lines = run.RecordsOf(MODULE_OPTIMIZER, LEVEL_DEBUG);
+    std::vector<LoggedRecord> lines = run.log.Of(MODULE_OPTIMIZER, LEVEL_DEBUG);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].message, "代码优化分析：");
     EXPECT_EQ(lines[1].message, "逻辑编号=1 -->  n  ==  1  @  n  =  3 ");
@@ -128,7 +128,7 @@ TEST(Optimizer, ChecksConstantsAgainstValueDescriptions)
         EXPECT_EQ(run.Optimize(), expected.empty()) << c.condition;
         EXPECT_EQ(run.ErrorLine(), expected) << c.condition;
         // One record per statement, however many arguments fail.
-        EXPECT_LE(run.RecordsOf(MODULE_OPTIMIZER, LEVEL_ERROR).size(), 1u) << c.condition;
+        EXPECT_LE(run.log.Of(MODULE_OPTIMIZER, LEVEL_ERROR).size(), 1u) << c.condition;
     }
 }
 
@@ -138,7 +138,7 @@ TEST(Optimizer, StopsAtTheFirstStatementOutOfRange)
     ASSERT_TRUE(run.Parse({Statement("mode = 9"), Statement("pct = 0")}));
     ASSERT_TRUE(run.Check());
     EXPECT_FALSE(run.Optimize());
-    ASSERT_EQ(run.RecordsOf(MODULE_OPTIMIZER, LEVEL_ERROR).size(), 1u);
+    ASSERT_EQ(run.log.Of(MODULE_OPTIMIZER, LEVEL_ERROR).size(), 1u);
     EXPECT_EQ(run.data.GetErr()->GetKeywords().at("mode"), "9");
 }
 

@@ -11,12 +11,15 @@
 #include "passes/lexer/Lexer.h"
 #include "passes/parser/Parser.h"
 #include "seedtables/LanguageData.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace LanugageV4;
+using logtest::LoggedRecord;
+using logtest::LogRecorder;
 
 namespace {
 
-// An emitted record as the tests compare it.
+// An Error record as the tests compare it.
 struct Emitted {
     int level;
     int module;
@@ -37,15 +40,18 @@ std::ostream& operator<<(std::ostream& out, const Emitted& e)
                << ", pos " << e.pos << ", " << e.detail << "}";
 }
 
-void Collect(const std::string&, const CCompileLogInfo* record, void* user)
+// The Error records of the log as the tests compare them.
+std::vector<Emitted> ErrorsOf(const LogRecorder& log)
 {
-    if (record->GetLevel() < LEVEL_ERROR)
-        return;
-    const auto& keywords = record->GetKeywords();
-    const auto value = keywords.find("tokenValue");
-    std::string detail = record->GetCode() ? (value == keywords.end() ? "?" : value->second) : record->GetMessageInfo();
-    static_cast<std::vector<Emitted>*>(user)->push_back(
-        {record->GetLevel(), record->GetModule(), record->GetCode(), record->GetRowNo(), record->GetPos(), detail});
+    std::vector<Emitted> errors;
+    for (const LoggedRecord& record : log.records) {
+        if (record.level < LEVEL_ERROR)
+            continue;
+        const auto value = record.keywords.find("tokenValue");
+        std::string detail = record.code ? (value == record.keywords.end() ? "?" : value->second) : record.message;
+        errors.push_back({record.level, record.module, record.code, record.rowNo, record.pos, detail});
+    }
+    return errors;
 }
 
 Emitted SyntaxError(int module, int pos, const std::string& token)
@@ -92,7 +98,7 @@ protected:
     {
         CToken::ReleaseTokens(rows);
         CSyntaxTreeNode::ReleaseSyntaxNode(trees);
-        emitted.clear();
+        log.records.clear();
         std::map<int, std::string> statements = texts;
         CLexer(&data).Analyze(statements, rows);
         CParser parser(&data);
@@ -105,8 +111,8 @@ protected:
         return trees.empty() ? nullptr : trees[0];
     }
 
-    std::vector<Emitted> emitted;
-    CLanguageLogger logger{"test", LEVEL_DEBUG, &Collect, &emitted};
+    LogRecorder log;
+    CLanguageLogger logger{"test", LEVEL_DEBUG, &LogRecorder::Record, &log};
     CLanguageData data{&logger};
     std::vector<std::vector<CToken*>> rows;
     std::vector<CSyntaxTreeNode*> trees;
@@ -272,7 +278,7 @@ TEST_F(ParserTest, ReportsEverySyntaxError)
         ASSERT_TRUE(Parse({{7, c.text}}));
         ASSERT_EQ(trees.size(), 1u);
         EXPECT_EQ(trees[0], nullptr);
-        EXPECT_EQ(emitted, c.records);
+        EXPECT_EQ(ErrorsOf(log), c.records);
     }
 }
 
@@ -315,7 +321,7 @@ TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
 
     for (const std::string& text : {nested(999), chain(999), actions(998)}) {
         ASSERT_NE(ParseOne(text), nullptr);
-        EXPECT_TRUE(emitted.empty());
+        EXPECT_TRUE(ErrorsOf(log).empty());
     }
     const int P = MODULE_PARSER;
     const std::vector<std::pair<std::string, std::vector<Emitted>>> refused = {
@@ -330,7 +336,7 @@ TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
         SCOPED_TRACE(c.first.substr(0, 20));
         ASSERT_TRUE(Parse({{7, c.first}}));
         EXPECT_EQ(trees[0], nullptr);
-        EXPECT_EQ(emitted, c.second);
+        EXPECT_EQ(ErrorsOf(log), c.second);
         EXPECT_EQ(data.GetErr()->GetKeywords().at("nestingLimit"), "1000");
     }
 }
@@ -343,8 +349,8 @@ TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
     EXPECT_EQ(trees[1], nullptr);
     ASSERT_NE(trees[2], nullptr);
     EXPECT_EQ(trees[2]->ToInfoString(), Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}}));
-    ASSERT_EQ(emitted.size(), 1u);
-    EXPECT_EQ(emitted[0].row, 3);
+    ASSERT_EQ(ErrorsOf(log).size(), 1u);
+    EXPECT_EQ(ErrorsOf(log)[0].row, 3);
     EXPECT_EQ(data.GetErr()->GetCode(), ErrorCode::SyntaxError);
 }
 
@@ -357,9 +363,9 @@ TEST_F(ParserTest, TakingTokensBuildsTheSameTreesFromTheRowsOwnTokens)
                                               {4, "a == -1 @ b = (2 + c) * 3 !"},
                                               {5, "a @ f((1), -2) !"}};
     std::vector<std::string> copied;
-    std::vector<Emitted> copiedRecords;
+    LogRecorder copiedLog;
     {
-        CLanguageLogger copyLogger{"test", LEVEL_DEBUG, &Collect, &copiedRecords};
+        CLanguageLogger copyLogger{"test", LEVEL_DEBUG, &LogRecorder::Record, &copiedLog};
         CLanguageData copyData{&copyLogger};
         std::map<int, std::string> statements = texts;
         std::vector<std::vector<CToken*>> copyRows;
@@ -376,8 +382,8 @@ TEST_F(ParserTest, TakingTokensBuildsTheSameTreesFromTheRowsOwnTokens)
     ASSERT_EQ(trees.size(), 3u);
     for (size_t i = 0; i < trees.size(); ++i)
         EXPECT_EQ(trees[i] ? trees[i]->ToInfoString() : "null", copied[i]) << i;
-    EXPECT_EQ(emitted, copiedRecords);
-    EXPECT_FALSE(emitted.empty());
+    EXPECT_EQ(ErrorsOf(log), ErrorsOf(copiedLog));
+    EXPECT_FALSE(ErrorsOf(log).empty());
 
     for (CToken* token : rows[0])
         EXPECT_NE(token, nullptr);
@@ -398,20 +404,15 @@ TEST_F(ParserTest, NoRowsIsFalseWithoutRecord)
 {
     EXPECT_FALSE(CParser(&data).Analyze(rows, trees));
     EXPECT_TRUE(trees.empty());
-    EXPECT_TRUE(emitted.empty());
+    EXPECT_TRUE(ErrorsOf(log).empty());
     EXPECT_FALSE(data.HasErr());
 }
 
 TEST_F(ParserTest, EchoesEachTreeAtDebugLevel)
 {
-    std::vector<std::string> debug;
-    logger.SetCallBack([](const std::string&, const CCompileLogInfo* record, void* user) {
-        if (record->GetModule() == MODULE_PARSER)
-            static_cast<std::vector<std::string>*>(user)->push_back(record->GetMessageInfo());
-    });
-    logger.SetUserdata(&debug);
     ASSERT_NE(ParseOne("a @ b = 1 !"), nullptr);
-    EXPECT_EQ(debug, (std::vector<std::string>{"\r" + Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}})}));
+    EXPECT_EQ(log.MessagesOf(MODULE_PARSER),
+              (std::vector<std::string>{"\r" + Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}})}));
 }
 
 } // namespace

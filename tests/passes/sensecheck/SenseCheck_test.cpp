@@ -128,7 +128,7 @@ TEST(SenseCheck, StopsAtTheFirstFailingTree)
     PassPipeline run;
     ASSERT_TRUE(run.Parse({Statement("foo == 1"), Statement("bar == 1")}));
     EXPECT_FALSE(run.Check());
-    EXPECT_EQ(run.RecordsOf(MODULE_SENSECHECK, LEVEL_ERROR).size(), 1u);
+    EXPECT_EQ(run.log.Of(MODULE_SENSECHECK, LEVEL_ERROR).size(), 1u);
     EXPECT_EQ(run.data.GetErr()->GetKeywords().at("tokenValue"), "foo");
 }
 
@@ -190,7 +190,7 @@ TEST(SenseCheck, ListsTheTreesAfterTheLastOneAtDebugLevel)
     PassPipeline run(LEVEL_DEBUG);
     ASSERT_TRUE(run.Parse({"n == 1 @ n = 1 !", "b @ s = \"x\" !"}));
     ASSERT_TRUE(run.Check());
-    std::vector<Record> lines = run.RecordsOf(MODULE_SENSECHECK, LEVEL_DEBUG);
+    std::vector<LoggedRecord> lines = run.log.Of(MODULE_SENSECHECK, LEVEL_DEBUG);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].message, "代码优化分析：");
     EXPECT_EQ(lines[1].message,
@@ -206,11 +206,11 @@ TEST(SenseCheck, AnEmptyTreeListIsAnError)
     std::vector<CSyntaxTreeNode*> none;
     CSenseCheck check(&run.data);
     EXPECT_FALSE(check.Analyze(none));
-    std::vector<Record> errors = run.RecordsOf(MODULE_SENSECHECK, LEVEL_ERROR);
+    std::vector<LoggedRecord> errors = run.log.Of(MODULE_SENSECHECK, LEVEL_ERROR);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].code, 0);
     EXPECT_EQ(errors[0].message, "Analyze node is null \n");
-    EXPECT_TRUE(run.RecordsOf(MODULE_SENSECHECK, LEVEL_DEBUG).empty());
+    EXPECT_TRUE(run.log.Of(MODULE_SENSECHECK, LEVEL_DEBUG).empty());
 }
 
 namespace {

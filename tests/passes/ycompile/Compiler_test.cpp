@@ -11,19 +11,15 @@
 
 #include "language/ErrorCode.h"
 #include "passes/ycompile/Compiler.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/YlcReader.h"
 
 using namespace LanugageV4;
+using logtest::LoggedRecord;
+using logtest::LogRecorder;
 using ylctest::YlcFile;
 
 namespace {
-
-struct Record {
-    CompileLogLevel level;
-    CompileModule module;
-    int code;
-    std::string message;
-};
 
 // One compile with its records and outputs; frees the output buffers at the end.
 class Compile {
@@ -31,7 +27,7 @@ public:
     explicit Compile(std::map<YConfigType, std::string> config = {})
     {
         compiler.SetConfig(config);
-        compiler.SetLogout("test", &Compile::Collect, this);
+        compiler.SetLogout("test", &LogRecorder::Record, &log);
     }
     ~Compile()
     {
@@ -57,22 +53,14 @@ public:
     std::vector<std::string> GlobalInfo() const
     {
         std::vector<std::string> texts;
-        for (const Record& r : records)
-            if (r.module == MODULE_GLOBAL && r.level == LEVEL_INFO)
-                texts.push_back(r.message);
+        for (const LoggedRecord& r : log.Of(MODULE_GLOBAL, LEVEL_INFO))
+            texts.push_back(r.message);
         return texts;
     }
 
+    LogRecorder log;
     CCompiler compiler;
     std::map<Y_FILE_TYPE, _YFile> out;
-    std::vector<Record> records;
-
-private:
-    static void Collect(const std::string&, const CCompileLogInfo* r, void* self)
-    {
-        static_cast<Compile*>(self)->records.push_back(
-            {r->GetLevel(), r->GetModule(), r->GetCode(), r->GetMessageInfo()});
-    }
 };
 
 std::string ReadText(const std::string& path)
@@ -308,11 +296,7 @@ TEST(CompilerTest, ACallOfManyArgumentsIsRefusedOnce)
         arguments += ",1";
     Compile run;
     EXPECT_FALSE(run.Run(Group("灯==开@延时(" + arguments + ")!\n")));
-    std::vector<int> codes;
-    for (const Record& record : run.records)
-        if (record.level == LEVEL_ERROR)
-            codes.push_back(record.code);
-    EXPECT_EQ(codes, std::vector<int>{ErrorCode::NoCompatibleFunction});
+    EXPECT_EQ(run.log.ErrorCodes(), std::vector<int>{ErrorCode::NoCompatibleFunction});
     ASSERT_NE(run.compiler.GetErr(), nullptr);
     EXPECT_EQ(run.compiler.GetErr()->GetKeywords(), (std::map<std::string, std::string>{{"tokenValue", "延时"}}));
 }

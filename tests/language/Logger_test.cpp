@@ -2,8 +2,11 @@
 
 #include "language/ErrorCode.h"
 #include "language/LanguageLogger.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace LanugageV4;
+using logtest::LoggedRecord;
+using logtest::LogRecorder;
 
 namespace {
 
@@ -15,19 +18,31 @@ std::string line(CompileLogLevel level, const std::string& message, CompileModul
     return CCompileLogInfo(level, message, module, code, rowNo, pos, keywords).ToString();
 }
 
-// Collects what the logger hands to its callback.
+// Keeps what the logger hands to its callback, and the logger's last error at each call.
 struct Sink {
     const CLanguageLogger* logger = nullptr;
-    std::vector<std::string> sources;
-    std::vector<std::string> lines;
+    LogRecorder log;
     std::vector<const CCompileLogInfo*> lastErrDuringCall;
 
     static void callback(const std::string& sourceId, const CCompileLogInfo* record, void* data)
     {
         Sink* sink = static_cast<Sink*>(data);
-        sink->sources.push_back(sourceId);
-        sink->lines.push_back(record->ToString());
+        LogRecorder::Record(sourceId, record, &sink->log);
         sink->lastErrDuringCall.push_back(sink->logger ? sink->logger->GetErr() : nullptr);
+    }
+    std::vector<std::string> Sources() const
+    {
+        std::vector<std::string> sources;
+        for (const LoggedRecord& record : log.records)
+            sources.push_back(record.sourceId);
+        return sources;
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (const LoggedRecord& record : log.records)
+            lines.push_back(record.line);
+        return lines;
     }
 };
 
@@ -99,7 +114,7 @@ TEST(LanguageLogger, RecordsBelowTheLevelAreDropped)
     logger.Logout(LEVEL_DEBUG, MODULE_LEXER, "d");
     logger.Logout(LEVEL_INFO, MODULE_LEXER, "i");
     logger.Logout(LEVEL_WARNING, MODULE_LEXER, ErrorCode::SyntaxError, 1, 1, {});
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.Lines().empty());
     EXPECT_EQ(logger.GetErr(), nullptr);
 
     logger.SetLogLevel(LEVEL_INFO);
@@ -109,10 +124,10 @@ TEST(LanguageLogger, RecordsBelowTheLevelAreDropped)
     logger.Logout(LEVEL_DEBUG, MODULE_LEXER, "d");
     logger.Logout(LEVEL_INFO, MODULE_LEXER, "i");
     logger.Logout(LEVEL_WARNING, MODULE_LEXER, ErrorCode::SyntaxError, 1, 1, {{"tokenValue", "a"}});
-    EXPECT_EQ(sink.lines,
+    EXPECT_EQ(sink.Lines(),
               (std::vector<std::string>{"Lexer:-1:-1: Info(0)  i",
                                         "Lexer:1:1: Warning(3801) tokenValue:a; 附近出现语法错误"}));
-    EXPECT_EQ(sink.sources, (std::vector<std::string>{"job", "job"}));
+    EXPECT_EQ(sink.Sources(), (std::vector<std::string>{"job", "job"}));
     EXPECT_EQ(logger.GetErr(), nullptr);
 }
 
@@ -151,7 +166,7 @@ TEST(LanguageLogger, ErrorRecordIsKeptEvenWhenTheLevelHidesIt)
     Sink sink;
     CLanguageLogger logger("job", static_cast<CompileLogLevel>(4), &Sink::callback, &sink);
     logger.Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::TextFileInvalid, 1, 0, {});
-    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_TRUE(sink.Lines().empty());
     EXPECT_FALSE(logger.IsEmitted(LEVEL_ERROR));
     ASSERT_NE(logger.GetErr(), nullptr);
     EXPECT_EQ(logger.GetErr()->GetCode(), ErrorCode::TextFileInvalid);
@@ -162,7 +177,7 @@ TEST(LanguageLogger, LevelsAboveErrorAreEmittedButNotKept)
     Sink sink;
     CLanguageLogger logger("job", LEVEL_DEBUG, &Sink::callback, &sink);
     logger.Logout(static_cast<CompileLogLevel>(5), MODULE_GLOBAL, "x");
-    EXPECT_EQ(sink.lines, (std::vector<std::string>{"Global:-1:-1: (0)  x"}));
+    EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"Global:-1:-1: (0)  x"}));
     EXPECT_EQ(logger.GetErr(), nullptr);
 }
 
@@ -174,8 +189,8 @@ TEST(LanguageLogger, SettersActFromTheNextRecord)
     logger.SetSourceId("b");
     logger.SetUserdata(&second);
     logger.Logout(LEVEL_INFO, MODULE_GLOBAL, "2");
-    EXPECT_EQ(first.sources, (std::vector<std::string>{"a"}));
-    EXPECT_EQ(second.sources, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(first.Sources(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(second.Sources(), (std::vector<std::string>{"b"}));
     EXPECT_EQ(logger.GetSourceId(), "b");
     EXPECT_EQ(logger.GetCallBack(), &Sink::callback);
 }
@@ -199,6 +214,6 @@ TEST(LanguageLogger, WithoutCallbackEachRecordIsOneLineOnStandardOutput)
     testing::internal::CaptureStdout();
     logger.Logout(LEVEL_INFO, MODULE_GLOBAL, "to callback");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(sink.lines.size(), 1u);
+    EXPECT_EQ(sink.Lines().size(), 1u);
     logger.SetCallBack(nullptr);
 }

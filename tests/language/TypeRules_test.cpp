@@ -11,9 +11,9 @@ using namespace LanugageV4;
 
 namespace {
 
-constexpr DataType U = TYPE_UNKNOW, V = TYPE_VOID, B = TYPE_BOOL, I8 = TYPE_INT8, I16 = TYPE_INT16, I32 = TYPE_INT32,
-                   I64 = TYPE_INT64, F = TYPE_FLOAT, D = TYPE_DOUBLE, S = TYPE_STRING, A = TYPE_ARRAY,
-                   E = TYPE_EOVERRANGE;
+constexpr DataType kU = TYPE_UNKNOW, kV = TYPE_VOID, kB = TYPE_BOOL, kI8 = TYPE_INT8, kI16 = TYPE_INT16,
+                   kI32 = TYPE_INT32, kI64 = TYPE_INT64, kF = TYPE_FLOAT, kD = TYPE_DOUBLE, kS = TYPE_STRING,
+                   kA = TYPE_ARRAY, kE = TYPE_EOVERRANGE;
 
 TEST(TypeRules, CompatibilityMatrix)
 {
@@ -22,9 +22,9 @@ TEST(TypeRules, CompatibilityMatrix)
         DataType target;
         const char* accepts; // one character per source type 0..11
     } rows[] = {
-        {U, "000000000000"},   {V, "000000000000"},   {B, "101000000000"},   {I8, "100100000000"},
-        {I16, "100110000000"}, {I32, "100111000000"}, {I64, "100111100000"}, {F, "100111010000"},
-        {D, "100111111000"},   {S, "100000000100"},   {A, "000000000000"},   {E, "000000000000"},
+        {kU, "000000000000"},   {kV, "000000000000"},   {kB, "101000000000"},   {kI8, "100100000000"},
+        {kI16, "100110000000"}, {kI32, "100111000000"}, {kI64, "100111100000"}, {kF, "100111010000"},
+        {kD, "100111111000"},   {kS, "100000000100"},   {kA, "000000000000"},   {kE, "000000000000"},
     };
     for (const auto& row : rows) {
         for (int s = 0; s <= 11; ++s) {
@@ -33,36 +33,36 @@ TEST(TypeRules, CompatibilityMatrix)
                 << "target " << row.target << " source " << s;
         }
     }
-    EXPECT_TRUE(CCommonMethod::CheckBool8Compatibility(B));
-    EXPECT_TRUE(CCommonMethod::CheckInt8Compatibility(U));
-    EXPECT_FALSE(CCommonMethod::CheckInt16Compatibility(I32));
-    EXPECT_TRUE(CCommonMethod::CheckInt32Compatibility(I16));
-    EXPECT_TRUE(CCommonMethod::CheckInt64Compatibility(I64));
-    EXPECT_FALSE(CCommonMethod::CheckFloat32Compatibility(I64));
-    EXPECT_TRUE(CCommonMethod::CheckDouble64Compatibility(F));
-    EXPECT_FALSE(CCommonMethod::CheckStringCompatibility(B));
-    EXPECT_FALSE(CCommonMethod::CheckDataTypeCompatibility(static_cast<DataType>(42), U));
+    EXPECT_TRUE(CCommonMethod::CheckBool8Compatibility(kB));
+    EXPECT_TRUE(CCommonMethod::CheckInt8Compatibility(kU));
+    EXPECT_FALSE(CCommonMethod::CheckInt16Compatibility(kI32));
+    EXPECT_TRUE(CCommonMethod::CheckInt32Compatibility(kI16));
+    EXPECT_TRUE(CCommonMethod::CheckInt64Compatibility(kI64));
+    EXPECT_FALSE(CCommonMethod::CheckFloat32Compatibility(kI64));
+    EXPECT_TRUE(CCommonMethod::CheckDouble64Compatibility(kF));
+    EXPECT_FALSE(CCommonMethod::CheckStringCompatibility(kB));
+    EXPECT_FALSE(CCommonMethod::CheckDataTypeCompatibility(static_cast<DataType>(42), kU));
 }
 
 TEST(TypeRules, ParameterRuleWidensFloat)
 {
-    EXPECT_FALSE(CCommonMethod::CheckDataTypeCompatibility(F, I64));
-    EXPECT_TRUE(CCommonMethod::CheckDataTypeFunc(F, I64));
-    EXPECT_TRUE(CCommonMethod::CheckDataTypeFunc(F, D));
-    EXPECT_FALSE(CCommonMethod::CheckDataTypeFunc(I32, I64));
-    EXPECT_FALSE(CCommonMethod::CheckDataTypeFunc(F, B));
+    EXPECT_FALSE(CCommonMethod::CheckDataTypeCompatibility(kF, kI64));
+    EXPECT_TRUE(CCommonMethod::CheckDataTypeFunc(kF, kI64));
+    EXPECT_TRUE(CCommonMethod::CheckDataTypeFunc(kF, kD));
+    EXPECT_FALSE(CCommonMethod::CheckDataTypeFunc(kI32, kI64));
+    EXPECT_FALSE(CCommonMethod::CheckDataTypeFunc(kF, kB));
 }
 
 TEST(TypeRules, RelationAndAssignRules)
 {
-    EXPECT_TRUE(CCommonMethod::CheckRelationOperatorDataType(S, S));
-    EXPECT_TRUE(CCommonMethod::CheckRelationOperatorDataType(U, U));
-    EXPECT_FALSE(CCommonMethod::CheckRelationOperatorDataType(B, I8));
-    EXPECT_TRUE(CCommonMethod::CheckRelationOperatorDataType(I8, D));
-    EXPECT_FALSE(CCommonMethod::CheckRelationOperatorDataType2(S, S));
-    EXPECT_TRUE(CCommonMethod::CheckRelationOperatorDataType2(I64, F));
-    EXPECT_TRUE(CCommonMethod::CheckassignOperatorDataType(B, B));
-    EXPECT_FALSE(CCommonMethod::CheckassignOperatorDataType(S, I8));
+    EXPECT_TRUE(CCommonMethod::CheckRelationOperatorDataType(kS, kS));
+    EXPECT_TRUE(CCommonMethod::CheckRelationOperatorDataType(kU, kU));
+    EXPECT_FALSE(CCommonMethod::CheckRelationOperatorDataType(kB, kI8));
+    EXPECT_TRUE(CCommonMethod::CheckRelationOperatorDataType(kI8, kD));
+    EXPECT_FALSE(CCommonMethod::CheckRelationOperatorDataType2(kS, kS));
+    EXPECT_TRUE(CCommonMethod::CheckRelationOperatorDataType2(kI64, kF));
+    EXPECT_TRUE(CCommonMethod::CheckassignOperatorDataType(kB, kB));
+    EXPECT_FALSE(CCommonMethod::CheckassignOperatorDataType(kS, kI8));
 }
 
 TEST(TypeRules, ConvertToConstValueGivesNaturalType)
@@ -73,29 +73,29 @@ TEST(TypeRules, ConvertToConstValueGivesNaturalType)
         std::string text; // ToString of the value
     };
     const Case cases[] = {
-        {"127", I8, "127"},
-        {"128", I16, "128"},
-        {"-129", I16, "-129"},
-        {"2147483648", I64, "2147483648"},
-        {"-2147483649", U, ""},
-        {"18446744073709551615", I64, "-1"},
-        {"18446744073709551616", U, ""},
-        {"0x1F", I8, "31"},
-        {"0XFFFF", I32, "65535"},
-        {"0xFFFFFFFFFFFFFFFF", I8, "-1"},
-        {"0x8000000000000000", U, ""},
-        {"0x1FFFFFFFFFFFFFFFF", E, ""},
-        {"0x00000000000000000001", I8, "1"}, // width counts the value, not the digits
-        {"True", B, "true"},
-        {"false", B, "false"},
-        {"1.5", F, "1.5"},
-        {"0.1", F, "0.100000001"},
-        {"1" + std::string(40, '0') + ".5", D, "1e+40"},
-        {"0." + std::string(40, '0') + "1", D, "1e-41"},
-        {"1e5", U, ""},
-        {"\"温度\"", S, "\"温度\""},
-        {"null", U, ""},
-        {"name", U, ""},
+        {"127", kI8, "127"},
+        {"128", kI16, "128"},
+        {"-129", kI16, "-129"},
+        {"2147483648", kI64, "2147483648"},
+        {"-2147483649", kU, ""},
+        {"18446744073709551615", kI64, "-1"},
+        {"18446744073709551616", kU, ""},
+        {"0x1F", kI8, "31"},
+        {"0XFFFF", kI32, "65535"},
+        {"0xFFFFFFFFFFFFFFFF", kI8, "-1"},
+        {"0x8000000000000000", kU, ""},
+        {"0x1FFFFFFFFFFFFFFFF", kE, ""},
+        {"0x00000000000000000001", kI8, "1"}, // width counts the value, not the digits
+        {"True", kB, "true"},
+        {"false", kB, "false"},
+        {"1.5", kF, "1.5"},
+        {"0.1", kF, "0.100000001"},
+        {"1" + std::string(40, '0') + ".5", kD, "1e+40"},
+        {"0." + std::string(40, '0') + "1", kD, "1e-41"},
+        {"1e5", kU, ""},
+        {"\"温度\"", kS, "\"温度\""},
+        {"null", kU, ""},
+        {"name", kU, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.literal);
@@ -104,30 +104,30 @@ TEST(TypeRules, ConvertToConstValueGivesNaturalType)
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(value->ToString(), c.text);
-        EXPECT_EQ(value->GetDataType(), c.type == E ? U : c.type);
+        EXPECT_EQ(value->GetDataType(), c.type == kE ? kU : c.type);
     }
     std::unique_ptr<CBasicData> untyped(CCommonMethod::ConvertToConstValue("5", nullptr));
-    EXPECT_EQ(untyped->GetDataType(), I8);
+    EXPECT_EQ(untyped->GetDataType(), kI8);
 }
 
 TEST(TypeRules, ConvertToCBasicDataAcceptsNarrowerNaturalTypes)
 {
-    std::unique_ptr<CBasicData> five(CCommonMethod::ConvertToCBasicData(I32, "5"));
+    std::unique_ptr<CBasicData> five(CCommonMethod::ConvertToCBasicData(kI32, "5"));
     ASSERT_NE(five, nullptr);
-    EXPECT_EQ(five->GetDataType(), I8);
-    EXPECT_EQ(CCommonMethod::ConvertToCBasicData(I64, "1.5"), nullptr);
-    for (DataType wanted : {I8, I16, I32, I64, F, D}) {
+    EXPECT_EQ(five->GetDataType(), kI8);
+    EXPECT_EQ(CCommonMethod::ConvertToCBasicData(kI64, "1.5"), nullptr);
+    for (DataType wanted : {kI8, kI16, kI32, kI64, kF, kD}) {
         std::unique_ptr<CBasicData> truth(CCommonMethod::ConvertToCBasicData(wanted, "true"));
         EXPECT_NE(truth, nullptr) << wanted;
     }
-    EXPECT_EQ(CCommonMethod::ConvertToCBasicData(S, "abc"), nullptr);
-    EXPECT_EQ(CCommonMethod::ConvertToCBasicData(I8, "300"), nullptr);
+    EXPECT_EQ(CCommonMethod::ConvertToCBasicData(kS, "abc"), nullptr);
+    EXPECT_EQ(CCommonMethod::ConvertToCBasicData(kI8, "300"), nullptr);
 }
 
 TEST(TypeRules, NumbersToSmallestValue)
 {
     const std::pair<long long, DataType> ints[] = {
-        {127, I8}, {-128, I8}, {128, I16}, {-32769, I32}, {2147483647, I32}, {2147483648LL, I64},
+        {127, kI8}, {-128, kI8}, {128, kI16}, {-32769, kI32}, {2147483647, kI32}, {2147483648LL, kI64},
     };
     for (const auto& c : ints) {
         std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToIntValue(c.first));
@@ -135,18 +135,18 @@ TEST(TypeRules, NumbersToSmallestValue)
         EXPECT_EQ(CCommonMethod::coverBasicDataIntData(value.get()), c.first);
     }
     std::unique_ptr<CBasicData> big(CCommonMethod::ConvertToFloatValue(1e39));
-    EXPECT_EQ(big->GetDataType(), D);
+    EXPECT_EQ(big->GetDataType(), kD);
     std::unique_ptr<CBasicData> small(CCommonMethod::ConvertToFloatValue(0.1));
-    EXPECT_EQ(small->GetDataType(), F);
+    EXPECT_EQ(small->GetDataType(), kF);
     std::unique_ptr<CBasicData> inf(CCommonMethod::ConvertToFloatValue(std::numeric_limits<double>::infinity()));
-    EXPECT_EQ(inf->GetDataType(), F);
+    EXPECT_EQ(inf->GetDataType(), kF);
 }
 
 TEST(TypeRules, DataRangeToType)
 {
     const std::pair<std::string, DataType> cases[] = {
-        {"300", I16}, {"-5", I8}, {"99999999999999999999", E},  {"0x10000", I8}, {"2.5", D}, {"TRUE", B},
-        {"\"x\"", S}, {"abc", U}, {"9223372036854775807", I64}, {"", U},
+        {"300", kI16}, {"-5", kI8}, {"99999999999999999999", kE},  {"0x10000", kI8}, {"2.5", kD}, {"TRUE", kB},
+        {"\"x\"", kS}, {"abc", kU}, {"9223372036854775807", kI64}, {"", kU},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CCommonMethod::dataRangeToType(c.first), c.second) << c.first;
@@ -160,30 +160,30 @@ TEST(TypeRules, IsDataRange)
         bool accepted;
     };
     const Case cases[] = {
-        {I8, "128", false},
-        {I8, "127", true},
-        {I8, "0x1", false},
-        {I8, "1.5", false},
-        {I16, "99999999999999999999", false},
-        {I32, "-2147483648", true},
-        {I64, "9223372036854775807", true},
-        {I64, "-9223372036854775808", true},
-        {F, "3", true},
-        {F, "2.5", true},
-        {F, "1" + std::string(40, '0'), false},
-        {D, "1" + std::string(40, '0'), true},
-        {S, "abc", false},
-        {S, "\"abc\"", true},
-        {S, "\"", true},
-        {B, "TRUE", true},
-        {B, "1", false},
-        {V, "null", true},
-        {V, "1", false},
-        {A, "null", true},
-        {U, "null", true},
-        {I8, "null", true},
-        {I8, "NULL", false},
-        {D, "1e5", false},
+        {kI8, "128", false},
+        {kI8, "127", true},
+        {kI8, "0x1", false},
+        {kI8, "1.5", false},
+        {kI16, "99999999999999999999", false},
+        {kI32, "-2147483648", true},
+        {kI64, "9223372036854775807", true},
+        {kI64, "-9223372036854775808", true},
+        {kF, "3", true},
+        {kF, "2.5", true},
+        {kF, "1" + std::string(40, '0'), false},
+        {kD, "1" + std::string(40, '0'), true},
+        {kS, "abc", false},
+        {kS, "\"abc\"", true},
+        {kS, "\"", true},
+        {kB, "TRUE", true},
+        {kB, "1", false},
+        {kV, "null", true},
+        {kV, "1", false},
+        {kA, "null", true},
+        {kU, "null", true},
+        {kI8, "null", true},
+        {kI8, "NULL", false},
+        {kD, "1e5", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CCommonMethod::isDataRange(c.type, c.literal), c.accepted)
@@ -205,13 +205,13 @@ TEST(TypeRules, NumericReadings)
     EXPECT_EQ(CCommonMethod::coverBasicDataDoubleData(&small), -7.0);
     EXPECT_EQ(CCommonMethod::coverBasicDataDoubleData(&text), 0.0);
 
-    EXPECT_EQ(CCommonMethod::coverIntData(I32, "42"), 42);
-    EXPECT_EQ(CCommonMethod::coverIntData(S, "42"), 42);
-    EXPECT_EQ(CCommonMethod::coverIntData(A, "42"), 0);
-    EXPECT_EQ(CCommonMethod::coverIntData(I32, "x"), 0);
-    EXPECT_EQ(CCommonMethod::coverDoubleData(D, "2.5"), 2.5);
-    EXPECT_EQ(CCommonMethod::coverDoubleData(I16, "2.5"), 2.0);
-    EXPECT_EQ(CCommonMethod::coverDoubleData(S, "2.5"), 0.0);
+    EXPECT_EQ(CCommonMethod::coverIntData(kI32, "42"), 42);
+    EXPECT_EQ(CCommonMethod::coverIntData(kS, "42"), 42);
+    EXPECT_EQ(CCommonMethod::coverIntData(kA, "42"), 0);
+    EXPECT_EQ(CCommonMethod::coverIntData(kI32, "x"), 0);
+    EXPECT_EQ(CCommonMethod::coverDoubleData(kD, "2.5"), 2.5);
+    EXPECT_EQ(CCommonMethod::coverDoubleData(kI16, "2.5"), 2.0);
+    EXPECT_EQ(CCommonMethod::coverDoubleData(kS, "2.5"), 0.0);
 }
 
 TEST(TypeRules, NamingRule)

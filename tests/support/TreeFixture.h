@@ -1,6 +1,6 @@
 // Small hand-built statement trees for the tree and visitor tests.
-#ifndef TESTS_SUPPORT_TREE_FIXTURE_H
-#define TESTS_SUPPORT_TREE_FIXTURE_H
+#ifndef TESTS_SUPPORT_TREEFIXTURE_H
+#define TESTS_SUPPORT_TREEFIXTURE_H
 
 #include <initializer_list>
 #include <string>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "language/SyntaxTreeNode.h"
-#include "tests/support/tree_fixture.h"
+#include "tests/support/TreeFixture.h"
 
 using namespace LanugageV4;
 using namespace treefixture;

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string VALID = "<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\n<<语句表>>\n语句内容\na==1@a=0!\n";
+const std::string kValid = "<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\n<<语句表>>\n语句内容\na==1@a=0!\n";
 
 std::string readAll(const fs::path& path)
 {
@@ -62,12 +62,12 @@ protected:
 // Many editors begin a text with a UTF-8 byte-order mark: it compiles like the text behind it.
 TEST_F(Ylcc, ValidTextIsWritten)
 {
-    ASSERT_EQ(run(write("rules.txt", VALID)), 0) << errors;
+    ASSERT_EQ(run(write("rules.txt", kValid)), 0) << errors;
     const std::string ylc = readAll(folder / "out" / "rules.ylc");
     EXPECT_FALSE(ylc.empty());
     EXPECT_TRUE(fs::exists(folder / "out" / "rules.json"));
 
-    ASSERT_EQ(run(write("marked.txt", "\xEF\xBB\xBF" + VALID)), 0) << errors;
+    ASSERT_EQ(run(write("marked.txt", "\xEF\xBB\xBF" + kValid)), 0) << errors;
     EXPECT_EQ(readAll(folder / "out" / "marked.ylc"), ylc);
 }
 
@@ -76,8 +76,8 @@ TEST_F(Ylcc, ValidTextIsWritten)
 TEST_F(Ylcc, ZeroByteIsRefusedWithItsOffset)
 {
     const std::pair<std::string, size_t> cases[] = {
-        {VALID + std::string(1, '\0') + "a==2@a=1!\n", VALID.size()},
-        {std::string(1, '\0') + VALID, 0},
+        {kValid + std::string(1, '\0') + "a==2@a=1!\n", kValid.size()},
+        {std::string(1, '\0') + kValid, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);

@@ -7,7 +7,7 @@
 
 #include "language/Operator.h"
 #include "language/SyntaxTreeVistor.h"
-#include "tests/support/tree_fixture.h"
+#include "tests/support/TreeFixture.h"
 
 using namespace LanugageV4;
 using namespace treefixture;
