@@ -139,15 +139,19 @@ void LuaBudget::checkCpu(lua_State* L)
 
 std::string LuaBudget::limitOfFailure(lua_State* L, int code)
 {
-    if (endedBy.empty() && instructionsUsed > limits.instructions)
-        endedBy = kInstructionsSpent; // its refusals of memory are the budget's
-    if (endedBy.empty() && (code == LUA_ERRMEM || (memoryRefused && lua_type(L, -1) == LUA_TSTRING))) {
-        // Lua's core and its string buffers word a refused block differently,
-        // and the script may have caught a refusal and failed of its own error
-        // afterwards: only the refusal's own message ends the request.
-        if (code == LUA_ERRMEM || std::strstr(lua_tostring(L, -1), kNoMemory) != nullptr)
-            endedBy = kMemorySpent;
-    }
+    if (!endedBy.empty())
+        return endedBy;
+    // Lua's core and its string buffers word a refused block differently, and
+    // the script may have caught a refusal and failed of its own error since:
+    // only the refusal's own error ends the request on memory.
+    bool refusal = code == LUA_ERRMEM ||
+        (lua_type(L, -1) == LUA_TSTRING && std::strstr(lua_tostring(L, -1), kNoMemory) != nullptr);
+    if (refusal && memoryRefused)
+        endedBy = kMemorySpent;
+    else if (instructionsUsed > limits.instructions) // its refusals of memory are the budget's
+        endedBy = kInstructionsSpent;
+    else if (code == LUA_ERRMEM)
+        endedBy = kMemorySpent;
     return endedBy;
 }
 

@@ -178,7 +178,7 @@ TEST_F(TermweaveSandbox, WorkInCIsCharged)
         {"sorting", "while true do table.sort(numbers) end", kSpent},
         {"sorting texts of zero bytes",
          "local t = {} for i = 1, 4 do t[i] = string.rep('\\0', 1 << 18) end while true do table.sort(t) end", kSpent},
-        {"upper of a large text", "while true do big:upper() end", kSpent},
+        {"upper of a large text", "local s = big:sub(1, 1 << 18) while true do s:upper() end", kSpent},
         {"bytes of a text", "local s = big:sub(1, 30000) while true do s:byte(1, -1) end", kSpent},
         {"a long pack format", "while true do string.packsize(big:gsub('x', 'b')) end", kSpent},
         {"utf8.len", "while true do utf8.len(big) end", kSpent},
