@@ -126,18 +126,19 @@ bool GlossaryMatch::runScript()
 
 std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 {
-    if (!interpreter.ended().empty()) {
+    if (requestEnded()) {
         owner->logout(GLOSSARY_ERROR, kCallFailed + interpreter.ended());
         return std::string();
     }
     abandoned = false;
     actionTries = actionTriesFor(owner->rules().rules().size(), phrase);
     for (const auto& entry : owner->rules().rules()) {
+        // A limit met on the way has been logged where it was met.
         std::string result = convert(road, phrase, *entry.second, 0);
-        if (!interpreter.ended().empty())
+        if (requestEnded())
             return std::string();
         std::string error = getGlobalString("g_errorStr");
-        if (!interpreter.ended().empty())
+        if (requestEnded())
             return std::string();
         if (!error.empty()) {
             owner->logout(GLOSSARY_ERROR, error);
@@ -194,9 +195,14 @@ std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& a
     return std::string();
 }
 
+bool GlossaryMatch::requestEnded() const
+{
+    return !interpreter.ended().empty();
+}
+
 bool GlossaryMatch::stopped() const
 {
-    return abandoned || !interpreter.ended().empty();
+    return abandoned || requestEnded();
 }
 
 bool GlossaryMatch::enterDelay(int depth)
@@ -248,6 +254,8 @@ bool GlossaryMatch::describeDelayActions(const std::vector<std::string>& capture
     contextData("contextStartPos", "-1");
     std::vector<std::string> descriptions;
     for (const std::string& action : actions) {
+        if (stopped())
+            return false;
         contextData("contextDelayPosFunc", std::to_string(position));
         std::string converted = convertAction(GlossaryRoad::Token, action, depth);
         if (converted.empty())

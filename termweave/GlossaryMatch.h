@@ -39,8 +39,10 @@ private:
     bool runScript();
     std::string convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth);
     std::string convertAction(GlossaryRoad road, const std::string& action, int depth);
+    // True once a limit of the script ended the request.
+    bool requestEnded() const;
     // True once the phrase's conversion must end: its delay phrases went too far,
-    // or a limit ended the request.
+    // or the request ended.
     bool stopped() const;
     bool enterDelay(int depth);
     // Spends one try of a rule on a delay action; false, after logging, once the

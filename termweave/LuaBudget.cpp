@@ -17,6 +17,8 @@ const char* const kMemorySpent = "script exceeded its memory limit";
 const char* const kCpuSpent = "script exceeded its CPU time limit";
 // How Lua's core and its string buffers word a refused block.
 const char* const kNoMemory = "not enough memory";
+// Where the interpreter keeps the texts above.
+const char* const kLimitTexts = "termweave.limitTexts";
 
 // Instructions between two counts; small enough to end a call soon after its
 // budget, large enough to cost nothing measurable.
@@ -153,6 +155,17 @@ std::string LuaBudget::limitOfFailure(lua_State* L, int code)
     else if (code == LUA_ERRMEM)
         endedBy = kMemorySpent;
     return endedBy;
+}
+
+void LuaBudget::keepLimitTexts(lua_State* L)
+{
+    const char* const texts[] = {kInstructionsSpent, kMemorySpent, kCpuSpent, kNoMemory};
+    lua_createtable(L, sizeof texts / sizeof texts[0], 0);
+    for (const char* text : texts) {
+        lua_pushstring(L, text);
+        lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
+    }
+    lua_setfield(L, LUA_REGISTRYINDEX, kLimitTexts);
 }
 
 LuaBudget& LuaBudget::of(lua_State* L)

@@ -64,6 +64,9 @@ public:
     // if any: code that caught an error must not go on after one.
     static void raiseIfSpent(lua_State* L);
     static bool isSpent(lua_State* L);
+    // A limit's error is raised when nothing more may be made: its text is
+    // made once, at the start, and kept, so that raising it makes nothing.
+    static void keepLimitTexts(lua_State* L);
     // Raises the memory error unless a block of this size still fits.
     static void reserve(lua_State* L, size_t bytes);
     static size_t bytesLeft(lua_State* L);

@@ -222,6 +222,7 @@ void keepFields(lua_State* L, int table, const char* const (&names)[N])
 
 int LuaSandbox::open(lua_State* L)
 {
+    LuaBudget::keepLimitTexts(L);
     for (const Library& library : kLibraries) {
         luaL_requiref(L, library.name, library.open, 1);
         lua_pop(L, 1);

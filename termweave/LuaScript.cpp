@@ -135,8 +135,10 @@ bool fitsCeiling(lua_State* L, int index)
 bool describeFailure(lua_State* L, std::string& text)
 {
     if (lua_type(L, -1) == LUA_TSTRING) {
-        text = fitsCeiling(L, -1) ? textAt(L, -1) : std::string();
-        return fitsCeiling(L, -1);
+        if (!fitsCeiling(L, -1))
+            return false;
+        text = textAt(L, -1);
+        return true;
     }
     lua_pushcfunction(L, describeError);
     lua_pushvalue(L, -2);
