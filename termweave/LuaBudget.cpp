@@ -71,16 +71,18 @@ LuaBudget::LuaBudget()
       bytesUsed(0),
       instructionsUsed(0),
       memoryRefused(false),
+      cpuCeiling(0),
       cpuUsed(0),
-      callStartCoarse(0),
+      callStartCoarse(kUnknown),
       callStartCpu(kUnknown),
-      lastCpuCheckCoarse(0)
+      lastCpuCheckCoarse(kUnknown)
 {
 }
 
 lua_State* LuaBudget::newState()
 {
     limits = configuredLimits();
+    cpuCeiling = static_cast<long long>(limits.cpuSeconds * kNanosecondsPerSecond);
     bytesUsed = 0;
     instructionsUsed = 0;
     cpuUsed = 0;
@@ -96,46 +98,44 @@ void LuaBudget::startCall(lua_State* L)
 {
     instructionsUsed = 0;
     memoryRefused = false;
-    callStartCoarse = coarseNow();
-    lastCpuCheckCoarse = callStartCoarse;
+    callStartCoarse = kUnknown;
     callStartCpu = kUnknown;
     lua_sethook(L, countHook, LUA_MASKCOUNT, kHookStep);
 }
 
 void LuaBudget::endCall()
 {
-    cpuUsed = cpuSpent(coarseNow());
+    if (callStartCpu != kUnknown)
+        cpuUsed += threadCpuNow() - callStartCpu;
+    else if (callStartCoarse != kUnknown)
+        cpuUsed += coarseNow() - callStartCoarse;
     if (!endedBy.empty())
         return;
     if (instructionsUsed > limits.instructions)
         endedBy = kInstructionsSpent;
-    else if (cpuUsed > cpuCeiling())
+    else if (cpuUsed > cpuCeiling)
         endedBy = kCpuSpent;
 }
 
-// The request's CPU time so far. A call too short to have read the thread's
-// clock is measured on the coarse clock, which is right on average.
-long long LuaBudget::cpuSpent(long long coarse)
-{
-    if (callStartCpu == kUnknown)
-        return cpuUsed + coarse - callStartCoarse;
-    return cpuUsed + threadCpuNow() - callStartCpu;
-}
-
-long long LuaBudget::cpuCeiling() const
-{
-    return static_cast<long long>(limits.cpuSeconds * kNanosecondsPerSecond);
-}
-
+// Clocks cost even when cheap, and most calls run in a moment: a call is timed
+// from its first count on, on the coarse clock, and its thread's CPU clock is
+// read once the coarse clock has moved on far enough. A call too short for a
+// count is not timed; what it does is bounded by its budget.
 void LuaBudget::checkCpu(lua_State* L)
 {
     long long coarse = coarseNow();
+    if (callStartCoarse == kUnknown) {
+        callStartCoarse = coarse;
+        lastCpuCheckCoarse = coarse;
+        return;
+    }
     if (coarse - lastCpuCheckCoarse < kCpuCheckInterval)
         return;
     lastCpuCheckCoarse = coarse;
+    long long cpuNow = threadCpuNow();
     if (callStartCpu == kUnknown) // the call so far, as the coarse clock saw it
-        callStartCpu = threadCpuNow() - (coarse - callStartCoarse);
-    if (cpuSpent(coarse) > cpuCeiling())
+        callStartCpu = cpuNow - (coarse - callStartCoarse);
+    if (cpuUsed + cpuNow - callStartCpu > cpuCeiling)
         raiseEnd(L, kCpuSpent);
 }
 

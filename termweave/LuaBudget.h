@@ -84,8 +84,6 @@ private:
     static void countHook(lua_State* L, lua_Debug* ar);
     void addWork(long long instructions);
     bool overspent() const { return !endedBy.empty() || instructionsUsed > limits.instructions; }
-    long long cpuSpent(long long coarseNow);
-    long long cpuCeiling() const;
     void checkCpu(lua_State* L);
     static void raiseEnd(lua_State* L, const char* limit);
 
@@ -94,9 +92,9 @@ private:
     long long instructionsUsed;
     bool memoryRefused;
     std::string endedBy;
-    // Nanoseconds of thread CPU time spent in the calls before the current one,
-    // and the clocks of the current call: the thread's CPU clock is a system
-    // call, so a cheap coarse clock decides when it is worth reading.
+    // Nanoseconds: the ceiling, the thread's CPU time spent in the calls before
+    // the current one, and the clocks of the current call.
+    long long cpuCeiling;
     long long cpuUsed;
     long long callStartCoarse;
     long long callStartCpu;
