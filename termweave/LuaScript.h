@@ -17,8 +17,8 @@ const size_t kScriptResultCeiling = 1024u * 1024u;
 
 // One Lua interpreter and every way the engine touches it. Each touch runs in
 // protected mode, so no script error, however odd, reaches Lua's panic, and
-// within a budget of its own, so no script hangs or exhausts the host; every
-// value read back is type-checked.
+// within a budget of its own and the limits of the request, so no script hangs
+// or exhausts the host; every value read back is type-checked and bounded.
 class LuaScript {
 public:
     enum Status {
