@@ -211,27 +211,30 @@ TEST_F(TermweaveSandbox, WhatAScriptMayUse)
     Capture capture(engine);
     ASSERT_TRUE(engine.Init(
         {{DataSource(0), "[]"}},
-        scriptText("sorted = {'c', 'b', 'd'} table.sort(sorted) piece = 'return \\'read\\''\n"
-                   "parts = table.concat({string.upper('a'), math.floor(2.5), utf8.char(25105),\n"
-                   "  type(os.time()), type(os.clock()), type(os.date('%Y')),\n"
-                   "  os.difftime(2, 1), coroutine.wrap(function() return 'co' end)(),\n"
-                   "  load('return 7')(), require('string').lower('B'),\n"
-                   "  cjson.encode({1}), cjson.new().decode('[2]')[1], collectgarbage('count') > 0 and 'gc' or '',\n"
-                   "  #cjson.encode({string.rep('/', 1 << 20)}),\n"
-                   "  string.rep('', 3) .. string.rep('r', 2, ''), table.move({'m', 'v'}, 1, 2, 1, {})[2],\n"
-                   "  tostring(cjson.encode_keep_buffer()), tostring(cjson.new().encode_keep_buffer()),\n"
-                   "  table.concat(sorted), table.insert(sorted, 1, 'a') or table.remove(sorted, 2),\n"
-                   "  table.concat({string.byte('ab', 1, 2)}, '+'), tonumber(' 12 '), utf8.len('a我'),\n"
-                   "  load(function() local p = piece piece = nil return p end)(),\n"
-                   "  select(2, pcall(error, 'caught', 0)), select(2, xpcall(error, string.upper, 'h')),\n"
-                   "  select(2, coroutine.resume(coroutine.create(function() return 'resumed' end)))\n"
-                   "}, ',')\n"
-                   "for p, c in utf8.codes('a我b') do parts = parts .. ' ' .. p .. ':' .. c end\n")))
+        scriptText(
+            "sorted = {'c', 'b', 'd'} table.sort(sorted) piece = 'return \\'read\\''\n"
+            "parts = table.concat({string.upper('a'), math.floor(2.5), utf8.char(25105),\n"
+            "  type(os.time()), type(os.clock()), type(os.date('%Y')),\n"
+            "  os.difftime(2, 1), coroutine.wrap(function() return 'co' end)(),\n"
+            "  load('return 7')(), require('string').lower('B'),\n"
+            "  cjson.encode({1}), cjson.new().decode('[2]')[1], collectgarbage('count') > 0 and 'gc' or '',\n"
+            "  #cjson.encode({string.rep('/', 1 << 20)}),\n"
+            "  string.rep('', 3) .. string.rep('r', 2, ''), table.move({'m', 'v'}, 1, 2, 1, {})[2],\n"
+            "  tostring(cjson.encode_keep_buffer()), tostring(cjson.new().encode_keep_buffer()),\n"
+            "  table.concat(sorted), table.insert(sorted, 1, 'a') or table.remove(sorted, 2),\n"
+            "  table.concat({string.byte('ab', 1, 2)}, '+'), tonumber(' 12 '), utf8.len('a我'),\n"
+            "  load(function() local p = piece piece = nil return p end)(),\n"
+            "  select(2, pcall(error, 'caught', 0)), select(2, xpcall(error, string.upper, 'h')),\n"
+            "  select(2, coroutine.resume(coroutine.create(function() return 'resumed' end))),\n"
+            "  (function() local co = coroutine.wrap(function() local _, v = pcall(coroutine.yield)\n"
+            "    local _, w = xpcall(coroutine.yield, print) return v .. w end) co() co('y1') return co('y2') end)()\n"
+            "}, ',')\n"
+            "for p, c in utf8.codes('a我b') do parts = parts .. ' ' .. p .. ':' .. c end\n")))
         << lastError(engine);
     // A text of 2 MB encoded within an 8 MB ceiling: the bound is no refusal of ordinary text.
     EXPECT_EQ(engine.getGlobalString("parts"),
               "A,2,我,number,number,string,1.0,co,7,b,[1],2.0,gc,2097156,rr,v,false,"
-              "false,bcd,b,97+98,12,2,read,caught,H,resumed 1:97 2:25105 5:98");
+              "false,bcd,b,97+98,12,2,read,caught,H,resumed,y1y2 1:97 2:25105 5:98");
 }
 
 // Every way into the script after a limit ended it is refused at once, with
