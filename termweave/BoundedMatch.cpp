@@ -9,8 +9,8 @@ namespace {
 
 // Every match may take the base steps, and each byte of text and pattern adds its
 // share. The rules of a home take three to eight steps per byte of their phrase.
-const long long BASE_STEPS = 10000;
-const long long STEPS_PER_BYTE = 64;
+const long long kBaseSteps = 10000;
+const long long kStepsPerByte = 64;
 
 struct Steps {
     long long left;
@@ -103,7 +103,7 @@ private:
 
 bool BoundedMatch::whole(const std::string& text, const boost::regex& pattern, std::vector<std::string>* captures)
 {
-    Steps steps{BASE_STEPS + STEPS_PER_BYTE * static_cast<long long>(text.size() + pattern.size())};
+    Steps steps{kBaseSteps + kStepsPerByte * static_cast<long long>(text.size() + pattern.size())};
     const char* begin = text.data();
     boost::match_results<Position> match;
     if (!boost::regex_match(Position(begin, &steps), Position(begin + text.size(), &steps), match, pattern))

@@ -56,6 +56,11 @@ GlossaryErrInfo* GlossaryCover::GetErrorInfo()
     return d->data->lastError();
 }
 
+std::vector<std::string> GlossaryCover::takeScriptOutput()
+{
+    return d->data->takeScriptOutput();
+}
+
 std::string GetGlossarySdkVersion()
 {
     return "1.0.1.2";

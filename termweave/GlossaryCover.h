@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "termweave/GlossaryErrInfo.h"
 #include "termweave/GlossaryTypes.h"
@@ -34,6 +35,10 @@ public:
     // The last error or null; owned by the engine, valid until the next error,
     // the next conversion or the engine's end.
     GlossaryErrInfo* GetErrorInfo();
+    // The lines the script printed since the last take, at most a capped amount
+    // per initialisation; the engine writes them nowhere itself, so the host
+    // decides whether they reach its log.
+    std::vector<std::string> takeScriptOutput();
 
 private:
     class GlossaryCoverPrivate;

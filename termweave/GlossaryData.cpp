@@ -100,6 +100,11 @@ std::string GlossaryData::getGlobalString(const std::string& name)
     return matcher->getGlobalString(name);
 }
 
+std::vector<std::string> GlossaryData::takeScriptOutput()
+{
+    return matcher->takeScriptOutput();
+}
+
 void GlossaryData::setLogout(const std::string& name, GlossaryLogCallBack cb)
 {
     logName = name;

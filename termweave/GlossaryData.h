@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "termweave/GlossaryDefine.h"
 #include "termweave/GlossaryErrInfo.h"
@@ -30,6 +31,7 @@ public:
     std::string getGlobalString(const std::string& name);
     void setLogout(const std::string& name, GlossaryLogCallBack cb);
     GlossaryErrInfo* lastError() const { return lastErr; }
+    std::vector<std::string> takeScriptOutput();
 
     // Every message of the engine goes through here; an error is also kept.
     void logout(GlossaryErrorLevel level, const std::string& message);

@@ -13,7 +13,7 @@ struct RuleKey {
     std::string GlossaryList::*text;
 };
 
-const RuleKey RULE_KEYS[] = {
+const RuleKey kRuleKeys[] = {
     {"level", &GlossaryList::level, nullptr},
     {"category", &GlossaryList::category, nullptr},
     {"type", nullptr, &GlossaryList::type},
@@ -32,7 +32,7 @@ GlossaryList::~GlossaryList() = default;
 
 const char* GlossaryList::load(const cJSON* item)
 {
-    for (const RuleKey& k : RULE_KEYS) {
+    for (const RuleKey& k : kRuleKeys) {
         const cJSON* value = cJSON_GetObjectItemCaseSensitive(item, k.key);
         if (value == nullptr)
             return k.key;

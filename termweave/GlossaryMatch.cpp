@@ -12,15 +12,16 @@ namespace TERMWEAVE {
 
 namespace {
 
-const char* const ACTION_SEPARATOR = "、";
-const char* const MATCH_ERROR = "术语转换匹配异常: ";
+const char* const kActionSeparator = "、";
+const char* const kMatchError = "术语转换匹配异常: ";
+const char* const kCallFailed = "调用lua脚本的lua_pcall failed:";
 
 // After some seconds, some actions; the whole phrase must match.
-const boost::regex DELAY_PATTERN("延时\\S+秒后\\S+");
+const boost::regex kDelayPattern("延时\\S+秒后\\S+");
 
 // A delay phrase inside a delay phrase is converted through its own actions;
 // rules that capture a whole delay phrase as one action would recurse forever.
-const int MAX_DELAY_NESTING = 16;
+const int kMaxDelayNesting = 16;
 // Every rule of the delay-piece category may be tried on an action, and an action
 // may itself be a delay phrase: each level of nesting that fails multiplies the
 // tries by the number of rules. A phrase is therefore granted tries in proportion
@@ -32,7 +33,7 @@ size_t actionTriesFor(size_t rules, const std::string& phrase)
 
 bool isDelay(const std::string& phrase)
 {
-    return BoundedMatch::whole(phrase, DELAY_PATTERN, nullptr);
+    return BoundedMatch::whole(phrase, kDelayPattern, nullptr);
 }
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
@@ -86,7 +87,7 @@ bool GlossaryMatch::initLua()
     patterns.clear();
     std::string message;
     if (interpreter.start(message) != LuaScript::OK) {
-        owner->logout(GLOSSARY_ERROR, "调用lua脚本的lua_pcall failed:" + message);
+        owner->logout(GLOSSARY_ERROR, kCallFailed + message);
         return false;
     }
     if (!scriptMap.empty()) {
@@ -119,17 +120,26 @@ bool GlossaryMatch::runScript()
     }
     if (status == LuaScript::OK)
         return true;
-    owner->logout(GLOSSARY_ERROR, "调用lua脚本的lua_pcall failed:" + message);
+    owner->logout(GLOSSARY_ERROR, kCallFailed + message);
     return false;
 }
 
 std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 {
+    if (requestEnded()) {
+        owner->logout(GLOSSARY_ERROR, kCallFailed + interpreter.ended());
+        return std::string();
+    }
     abandoned = false;
     actionTries = actionTriesFor(owner->rules().rules().size(), phrase);
     for (const auto& entry : owner->rules().rules()) {
+        // A limit met on the way has been logged where it was met.
         std::string result = convert(road, phrase, *entry.second, 0);
+        if (requestEnded())
+            return std::string();
         std::string error = getGlobalString("g_errorStr");
+        if (requestEnded())
+            return std::string();
         if (!error.empty()) {
             owner->logout(GLOSSARY_ERROR, error);
             return std::string();
@@ -157,12 +167,12 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
         }
         return callLuaGlossary(rule.conversion(road), captures);
     } catch (const boost::regex_error& e) {
-        std::string message = MATCH_ERROR + std::string(e.what()) + "\n";
+        std::string message = kMatchError + std::string(e.what()) + "\n";
         if (e.code() == boost::regex_constants::error_brack)
             message += "The code was error_brack\n";
         owner->logout(GLOSSARY_ERROR, message);
     } catch (const std::exception& e) {
-        owner->logout(GLOSSARY_ERROR, MATCH_ERROR + std::string(e.what()) + "\n");
+        owner->logout(GLOSSARY_ERROR, kMatchError + std::string(e.what()) + "\n");
     }
     return std::string();
 }
@@ -171,7 +181,7 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
 std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& action, int depth)
 {
     for (const auto& entry : owner->rules().rules()) {
-        if (abandoned)
+        if (stopped())
             break;
         const GlossaryList& rule = *entry.second;
         if (rule.category != GlossaryList::DELAY_PIECE_CATEGORY)
@@ -185,15 +195,25 @@ std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& a
     return std::string();
 }
 
+bool GlossaryMatch::requestEnded() const
+{
+    return !interpreter.ended().empty();
+}
+
+bool GlossaryMatch::stopped() const
+{
+    return abandoned || requestEnded();
+}
+
 bool GlossaryMatch::enterDelay(int depth)
 {
-    if (abandoned)
+    if (stopped())
         return false;
-    if (depth < MAX_DELAY_NESTING)
+    if (depth < kMaxDelayNesting)
         return true;
     abandoned = true;
     owner->logout(GLOSSARY_ERROR,
-                  std::string(MATCH_ERROR) + "延时短语嵌套超过" + std::to_string(MAX_DELAY_NESTING) + "层\n");
+                  std::string(kMatchError) + "延时短语嵌套超过" + std::to_string(kMaxDelayNesting) + "层\n");
     return false;
 }
 
@@ -204,7 +224,7 @@ bool GlossaryMatch::tryAction()
         return true;
     }
     abandoned = true;
-    owner->logout(GLOSSARY_ERROR, std::string(MATCH_ERROR) + "延时短语的动作转换尝试次数超过上限\n");
+    owner->logout(GLOSSARY_ERROR, std::string(kMatchError) + "延时短语的动作转换尝试次数超过上限\n");
     return false;
 }
 
@@ -212,7 +232,7 @@ bool GlossaryMatch::replaceDelayActions(std::vector<std::string>& captures, int 
 {
     if (!enterDelay(depth))
         return false;
-    std::vector<std::string> actions = GlossaryText::split(captures.back(), ACTION_SEPARATOR);
+    std::vector<std::string> actions = GlossaryText::split(captures.back(), kActionSeparator);
     std::vector<std::string> texts;
     for (const std::string& action : actions) {
         std::string converted = convertAction(GlossaryRoad::Logic, action, depth);
@@ -221,7 +241,7 @@ bool GlossaryMatch::replaceDelayActions(std::vector<std::string>& captures, int 
     }
     if (texts.size() != actions.size())
         return false;
-    captures.back() = GlossaryText::join(texts, ACTION_SEPARATOR);
+    captures.back() = GlossaryText::join(texts, kActionSeparator);
     return true;
 }
 
@@ -229,17 +249,19 @@ bool GlossaryMatch::describeDelayActions(const std::vector<std::string>& capture
 {
     if (!enterDelay(depth))
         return false;
-    std::vector<std::string> actions = GlossaryText::split(captures.back(), ACTION_SEPARATOR);
+    std::vector<std::string> actions = GlossaryText::split(captures.back(), kActionSeparator);
     size_t position = GlossaryText::countChars(captures.front());
     contextData("contextStartPos", "-1");
     std::vector<std::string> descriptions;
     for (const std::string& action : actions) {
+        if (stopped())
+            return false;
         contextData("contextDelayPosFunc", std::to_string(position));
         std::string converted = convertAction(GlossaryRoad::Token, action, depth);
         if (converted.empty())
             continue;
         descriptions.push_back(converted);
-        position = GlossaryText::countChars(action + ACTION_SEPARATOR);
+        position = GlossaryText::countChars(action + kActionSeparator);
     }
     if (descriptions.size() != actions.size())
         return false;
@@ -258,7 +280,8 @@ std::string GlossaryMatch::callLuaGlossary(const std::string& rule, const std::v
         owner->logout(GLOSSARY_ERROR, "调用lua脚本的lua_getglobal failed: luaFunc not exit");
         return "error";
     case LuaScript::FAILED:
-        owner->logout(GLOSSARY_ERROR, "调用lua脚本的lua_pcall failed:" + message);
+    case LuaScript::LIMIT:
+        owner->logout(GLOSSARY_ERROR, kCallFailed + message);
         return "error";
     case LuaScript::NOT_TEXT:
         break;
@@ -278,6 +301,7 @@ bool GlossaryMatch::contextData(const std::string& luaFunction, const std::strin
         return false;
     case LuaScript::FAILED:
     case LuaScript::NOT_TEXT:
+    case LuaScript::LIMIT:
         break;
     }
     owner->logout(GLOSSARY_ERROR, "调用lua脚本的(" + luaFunction + ")failed:" + message);
@@ -287,8 +311,18 @@ bool GlossaryMatch::contextData(const std::string& luaFunction, const std::strin
 std::string GlossaryMatch::getGlobalString(const std::string& name)
 {
     std::string value;
-    if (interpreter.readGlobal(name, value) == LuaScript::OK)
+    std::string message;
+    switch (interpreter.readGlobal(name, value, message)) {
+    case LuaScript::OK:
         return value;
+    case LuaScript::LIMIT:
+        owner->logout(GLOSSARY_ERROR, "调用lua脚本的(" + name + ")failed:" + message);
+        return std::string();
+    case LuaScript::MISSING:
+    case LuaScript::FAILED:
+    case LuaScript::NOT_TEXT:
+        break;
+    }
     owner->logout(GLOSSARY_WARNING, "调用lua脚本的(" + name + ")failed: not exit\n");
     return std::string();
 }

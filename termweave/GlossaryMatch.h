@@ -33,11 +33,17 @@ public:
     std::string analyze(GlossaryRoad road, const std::string& phrase);
     bool contextData(const std::string& luaFunction, const std::string& value);
     std::string getGlobalString(const std::string& name);
+    std::vector<std::string> takeScriptOutput() { return interpreter.takeOutput(); }
 
 private:
     bool runScript();
     std::string convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth);
     std::string convertAction(GlossaryRoad road, const std::string& action, int depth);
+    // True once a limit of the script ended the request.
+    bool requestEnded() const;
+    // True once the phrase's conversion must end: its delay phrases went too far,
+    // or the request ended.
+    bool stopped() const;
     bool enterDelay(int depth);
     // Spends one try of a rule on a delay action; false, after logging, once the
     // phrase has spent them all, which ends its conversion.

@@ -50,7 +50,7 @@ void JsonBound::value(int depth)
 void JsonBound::table(int depth)
 {
     add(2);
-    if (depth >= JSON_MAX_DEPTH || full()) // cjson refuses deeper nesting itself
+    if (depth >= kJsonMaxDepth || full()) // cjson refuses deeper nesting itself
         return;
     luaL_checkstack(L, 3, nullptr);
     bool array = true;

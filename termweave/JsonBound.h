@@ -8,7 +8,7 @@ struct lua_State;
 namespace TERMWEAVE {
 
 // cjson's own nesting limit, which scripts may lower but not raise.
-const long long JSON_MAX_DEPTH = 1000;
+const long long kJsonMaxDepth = 1000;
 
 // An upper bound of the bytes cjson writes for a Lua value. The walk stops
 // once it passes the cap, so a table reached many times costs no more than

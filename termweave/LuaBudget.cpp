@@ -1,6 +1,10 @@
 #include "termweave/LuaBudget.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <lua5.3/lua.hpp>
 
@@ -8,20 +12,56 @@ namespace TERMWEAVE {
 
 namespace {
 
-const char* const INSTRUCTIONS_SPENT = "script exceeded its instruction budget";
-const char* const MEMORY_SPENT = "script exceeded its memory limit";
+const char* const kInstructionsSpent = "script exceeded its instruction budget";
+const char* const kMemorySpent = "script exceeded its memory limit";
+const char* const kCpuSpent = "script exceeded its CPU time limit";
+// How Lua's core and its string buffers word a refused block.
+const char* const kNoMemory = "not enough memory";
+// Where the interpreter keeps the texts above.
+const char* const kLimitTexts = "termweave.limitTexts";
 
 // Instructions between two counts; small enough to end a call soon after its
 // budget, large enough to cost nothing measurable.
-const int HOOK_STEP = 1000;
+const int kHookStep = 1000;
 // A full collection walks the heap: one instruction is charged per this many
 // bytes in use, about what a collection costs next to running Lua code.
-const size_t COLLECTED_BYTES_PER_INSTRUCTION = 4;
+const size_t kCollectedBytesPerInstruction = 4;
+// Copying, scanning or allocating this many bytes in C costs about what one
+// instruction of Lua code costs.
+const size_t kBytesPerInstruction = 8;
+// Reading the thread's CPU clock is a system call: it is read when this much
+// time has passed on the coarse clock since the last reading, so a runaway call
+// ends within moments of its ceiling at no measurable cost.
+const long long kCpuCheckInterval = 10 * 1000 * 1000;
+const long long kNanosecondsPerSecond = 1000 * 1000 * 1000;
+const long long kUnknown = -1;
 
 LuaBudget::Limits& configuredLimits()
 {
-    static LuaBudget::Limits limits{SCRIPT_INSTRUCTION_BUDGET, SCRIPT_MEMORY_CEILING};
+    static LuaBudget::Limits limits{kScriptInstructionBudget, kScriptMemoryCeiling};
     return limits;
+}
+
+long long nanoseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+long long coarseNow()
+{
+    return nanoseconds(CLOCK_MONOTONIC_COARSE);
+}
+
+long long threadCpuNow()
+{
+    return nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+long long instructionsFor(size_t bytes)
+{
+    return static_cast<long long>(bytes / kBytesPerInstruction);
 }
 
 } // namespace
@@ -30,15 +70,24 @@ LuaBudget::LuaBudget()
     : limits(configuredLimits()),
       bytesUsed(0),
       instructionsUsed(0),
-      instructionsSpent(false),
-      memoryRefused(false)
+      memoryRefused(false),
+      cpuCeiling(0),
+      cpuUsed(0),
+      callStartCoarse(kUnknown),
+      callStartCpu(kUnknown),
+      lastCpuCheckCoarse(kUnknown)
 {
 }
 
 lua_State* LuaBudget::newState()
 {
     limits = configuredLimits();
+    cpuCeiling = static_cast<long long>(limits.cpuSeconds * kNanosecondsPerSecond);
     bytesUsed = 0;
+    instructionsUsed = 0;
+    cpuUsed = 0;
+    endedBy.clear();
+    printed.clear();
     lua_State* L = lua_newstate(allocate, this);
     if (L != nullptr)
         startCall(L);
@@ -48,20 +97,75 @@ lua_State* LuaBudget::newState()
 void LuaBudget::startCall(lua_State* L)
 {
     instructionsUsed = 0;
-    instructionsSpent = false;
     memoryRefused = false;
-    lua_sethook(L, countHook, LUA_MASKCOUNT, HOOK_STEP);
+    callStartCoarse = kUnknown;
+    callStartCpu = kUnknown;
+    lua_sethook(L, countHook, LUA_MASKCOUNT, kHookStep);
 }
 
-std::string LuaBudget::overspent() const
+void LuaBudget::endCall()
 {
-    // Lua's core and its string buffers word a refused block differently;
-    // the refusal itself tells which limit ended the call.
-    if (instructionsSpent)
-        return INSTRUCTIONS_SPENT;
-    if (memoryRefused)
-        return MEMORY_SPENT;
-    return std::string();
+    if (callStartCpu != kUnknown)
+        cpuUsed += threadCpuNow() - callStartCpu;
+    else if (callStartCoarse != kUnknown)
+        cpuUsed += coarseNow() - callStartCoarse;
+    if (!endedBy.empty())
+        return;
+    if (instructionsUsed > limits.instructions)
+        endedBy = kInstructionsSpent;
+    else if (cpuUsed > cpuCeiling)
+        endedBy = kCpuSpent;
+}
+
+// Clocks cost even when cheap, and most calls run in a moment: a call is timed
+// from its first count on, on the coarse clock, and its thread's CPU clock is
+// read once the coarse clock has moved on far enough. A call too short for a
+// count is not timed; what it does is bounded by its budget.
+void LuaBudget::checkCpu(lua_State* L)
+{
+    long long coarse = coarseNow();
+    if (callStartCoarse == kUnknown) {
+        callStartCoarse = coarse;
+        lastCpuCheckCoarse = coarse;
+        return;
+    }
+    if (coarse - lastCpuCheckCoarse < kCpuCheckInterval)
+        return;
+    lastCpuCheckCoarse = coarse;
+    long long cpuNow = threadCpuNow();
+    if (callStartCpu == kUnknown) // the call so far, as the coarse clock saw it
+        callStartCpu = cpuNow - (coarse - callStartCoarse);
+    if (cpuUsed + cpuNow - callStartCpu > cpuCeiling)
+        raiseEnd(L, kCpuSpent);
+}
+
+std::string LuaBudget::limitOfFailure(lua_State* L, int code)
+{
+    if (!endedBy.empty())
+        return endedBy;
+    // Lua's core and its string buffers word a refused block differently, and
+    // the script may have caught a refusal and failed of its own error since:
+    // only the refusal's own error ends the request on memory.
+    bool refusal = code == LUA_ERRMEM ||
+        (lua_type(L, -1) == LUA_TSTRING && std::strstr(lua_tostring(L, -1), kNoMemory) != nullptr);
+    if (refusal && memoryRefused)
+        endedBy = kMemorySpent;
+    else if (instructionsUsed > limits.instructions) // its refusals of memory are the budget's
+        endedBy = kInstructionsSpent;
+    else if (code == LUA_ERRMEM)
+        endedBy = kMemorySpent;
+    return endedBy;
+}
+
+void LuaBudget::keepLimitTexts(lua_State* L)
+{
+    const char* const texts[] = {kInstructionsSpent, kMemorySpent, kCpuSpent, kNoMemory};
+    lua_createtable(L, sizeof texts / sizeof texts[0], 0);
+    for (const char* text : texts) {
+        lua_pushstring(L, text);
+        lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
+    }
+    lua_setfield(L, LUA_REGISTRYINDEX, kLimitTexts);
 }
 
 LuaBudget& LuaBudget::of(lua_State* L)
@@ -71,6 +175,9 @@ LuaBudget& LuaBudget::of(lua_State* L)
     return *static_cast<LuaBudget*>(budget);
 }
 
+// Every block a script makes is charged, refused ones included: a script that
+// builds large texts, or catches refusals in a loop, spends its budget by it.
+// Nothing may be raised here; the charge raises at the next count.
 void* LuaBudget::allocate(void* budget, void* block, size_t oldSize, size_t newSize)
 {
     LuaBudget& self = *static_cast<LuaBudget*>(budget);
@@ -81,9 +188,17 @@ void* LuaBudget::allocate(void* budget, void* block, size_t oldSize, size_t newS
         self.bytesUsed -= held;
         return nullptr;
     }
-    if (newSize > held && newSize - held > self.limits.bytes - self.bytesUsed) {
-        self.memoryRefused = true;
-        return nullptr;
+    if (newSize > held) {
+        // Once the budget is spent nothing more is made, so the call ends at the
+        // next block instead of at the next count.
+        if (self.overspent())
+            return nullptr;
+        // A refusal costs what led up to it, which the ceiling bounds.
+        self.addWork(instructionsFor(std::min(newSize - held, self.limits.bytes)));
+        if (newSize - held > self.limits.bytes - self.bytesUsed) {
+            self.memoryRefused = true;
+            return nullptr;
+        }
     }
     void* moved = std::realloc(block, newSize);
     if (moved == nullptr && newSize > held)
@@ -92,25 +207,48 @@ void* LuaBudget::allocate(void* budget, void* block, size_t oldSize, size_t newS
     return moved != nullptr ? moved : block; // Lua relies on shrinking never failing
 }
 
+void LuaBudget::addWork(long long instructions)
+{
+    // Saturates past the budget: a charge may stand for more work than the
+    // count can hold.
+    if (instructions > limits.instructions - instructionsUsed)
+        instructionsUsed = limits.instructions + 1;
+    else
+        instructionsUsed += instructions;
+}
+
 void LuaBudget::countHook(lua_State* L, lua_Debug*)
 {
     LuaBudget& self = of(L);
     int step = lua_gethookcount(L);
     self.instructionsUsed += step;
-    if (self.instructionsSpent || self.instructionsUsed > self.limits.instructions)
-        raiseSpent(L);
-    if (step != HOOK_STEP) // a thread left spent by an earlier call
-        lua_sethook(L, countHook, LUA_MASKCOUNT, HOOK_STEP);
+    raiseIfSpent(L);
+    self.checkCpu(L);
+    if (step != kHookStep) // a thread left spent by an earlier call
+        lua_sethook(L, countHook, LUA_MASKCOUNT, kHookStep);
 }
 
-void LuaBudget::raiseSpent(lua_State* L)
+void LuaBudget::raiseEnd(lua_State* L, const char* limit)
 {
-    of(L).instructionsSpent = true;
+    LuaBudget& self = of(L);
+    if (self.endedBy.empty())
+        self.endedBy = limit;
     // From now on every instruction of this thread raises again, so a script
     // that catches the error cannot go on.
     lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
-    lua_pushstring(L, INSTRUCTIONS_SPENT);
+    lua_pushstring(L, self.endedBy.c_str());
     lua_error(L);
+}
+
+void LuaBudget::raiseIfSpent(lua_State* L)
+{
+    if (isSpent(L))
+        raiseEnd(L, kInstructionsSpent);
+}
+
+bool LuaBudget::isSpent(lua_State* L)
+{
+    return of(L).overspent();
 }
 
 void LuaBudget::charge(lua_State* L, long long instructions)
@@ -118,26 +256,35 @@ void LuaBudget::charge(lua_State* L, long long instructions)
     LuaBudget& self = of(L);
     // Compared before it is added: a charge may stand for more work than the
     // count can hold.
-    if (self.instructionsSpent || instructions > self.limits.instructions - self.instructionsUsed)
-        raiseSpent(L);
+    if (self.overspent() || instructions > self.limits.instructions - self.instructionsUsed)
+        raiseEnd(L, kInstructionsSpent);
     self.instructionsUsed += instructions;
+}
+
+void LuaBudget::chargeBytes(lua_State* L, size_t bytes)
+{
+    charge(L, instructionsFor(bytes));
 }
 
 void LuaBudget::chargeNewThread(lua_State* L)
 {
-    charge(L, HOOK_STEP);
+    charge(L, kHookStep);
 }
 
 void LuaBudget::chargeCollection(lua_State* L)
 {
-    charge(L, static_cast<long long>(of(L).bytesUsed / COLLECTED_BYTES_PER_INSTRUCTION));
+    charge(L, static_cast<long long>(of(L).bytesUsed / kCollectedBytesPerInstruction));
 }
 
+// Refused as a block of that size would be.
 void LuaBudget::reserve(lua_State* L, size_t bytes)
 {
     if (bytes <= bytesLeft(L))
         return;
-    lua_pushstring(L, MEMORY_SPENT);
+    LuaBudget& self = of(L);
+    self.addWork(instructionsFor(std::min(bytes, self.limits.bytes)));
+    self.memoryRefused = true;
+    lua_pushstring(L, kNoMemory);
     lua_error(L);
 }
 
@@ -150,7 +297,7 @@ size_t LuaBudget::bytesLeft(lua_State* L)
 long long LuaBudget::instructionsLeft(lua_State* L)
 {
     const LuaBudget& self = of(L);
-    if (self.instructionsSpent || self.instructionsUsed > self.limits.instructions)
+    if (self.overspent())
         return 0;
     return self.limits.instructions - self.instructionsUsed;
 }

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "termweave/LuaOutput.h"
+
 struct lua_State;
 struct lua_Debug;
 
@@ -11,17 +13,24 @@ namespace TERMWEAVE {
 
 // The script may come with the request, so no call into it may run or grow
 // without bound: the host can be a Java VM that must outlive any script.
-const long long SCRIPT_INSTRUCTION_BUDGET = 100000000;
-const size_t SCRIPT_MEMORY_CEILING = 256u * 1024u * 1024u;
+const long long kScriptInstructionBudget = 100000000;
+const size_t kScriptMemoryCeiling = 256u * 1024u * 1024u;
+// A backstop for work the instruction count misjudges: the thread's CPU time
+// spent inside the script over the whole request.
+const double kScriptCpuCeilingSeconds = 10.0;
 
 // What one interpreter may spend: its instructions are counted per call into
-// the script, its memory over its whole life. Kept beside the interpreter and
-// reached from any of its threads through the allocator's user data.
+// the script, its memory and CPU time over its whole life, which is one request.
+// Library functions that work in C, where no instruction is counted, charge
+// their work as instructions. The first limit broken ends the request: every
+// later call is refused. Kept beside the interpreter and reached from any of its
+// threads through the allocator's user data.
 class LuaBudget {
 public:
     struct Limits {
         long long instructions;
         size_t bytes;
+        double cpuSeconds = kScriptCpuCeilingSeconds;
     };
 
     LuaBudget();
@@ -29,25 +38,41 @@ public:
     LuaBudget& operator=(const LuaBudget&) = delete;
 
     // A new interpreter that allocates through this budget and counts its
-    // instructions; null when not even its first blocks fit.
+    // instructions, for a new request; null when not even its first blocks fit.
     lua_State* newState();
-    // Starts the count of one call into the script.
+    // Starts and ends the count of one call into the script.
     void startCall(lua_State* L);
-    // The engine's text for a failed call that overspent, else the empty text.
-    std::string overspent() const;
+    void endCall();
+    // The limit that ended the request, or the empty text while none has.
+    const std::string& ended() const { return endedBy; }
+    // Decides whether a call that failed with the error object on top failed of
+    // a limit, which then ends the request; the limit's text, or the empty text
+    // when the script's own error ended the call.
+    std::string limitOfFailure(lua_State* L, int code);
+    LuaOutput& output() { return printed; }
 
     // Charges work done where the count hook does not see it; raises the
     // budget error once the call has spent everything.
     static void charge(lua_State* L, long long instructions);
+    // Work over bytes in C, charged at a rate near what Lua code costs.
+    static void chargeBytes(lua_State* L, size_t bytes);
     // A new thread runs up to one hook step before its first count.
     static void chargeNewThread(lua_State* L);
     // A full collection costs in proportion to the memory in use.
     static void chargeCollection(lua_State* L);
+    // Raises the error of the limit that ended the request or spent the call,
+    // if any: code that caught an error must not go on after one.
+    static void raiseIfSpent(lua_State* L);
+    static bool isSpent(lua_State* L);
+    // A limit's error is raised when nothing more may be made: its text is
+    // made once, at the start, and kept, so that raising it makes nothing.
+    static void keepLimitTexts(lua_State* L);
     // Raises the memory error unless a block of this size still fits.
     static void reserve(lua_State* L, size_t bytes);
     static size_t bytesLeft(lua_State* L);
     // What the current call may still spend before charge raises.
     static long long instructionsLeft(lua_State* L);
+    static LuaOutput& output(lua_State* L) { return of(L).printed; }
 
     // Lets the tests end hostile scripts quickly; interpreters started
     // afterwards use these limits.
@@ -57,13 +82,24 @@ private:
     static LuaBudget& of(lua_State* L);
     static void* allocate(void* budget, void* block, size_t oldSize, size_t newSize);
     static void countHook(lua_State* L, lua_Debug* ar);
-    static void raiseSpent(lua_State* L);
+    void addWork(long long instructions);
+    bool overspent() const { return !endedBy.empty() || instructionsUsed > limits.instructions; }
+    void checkCpu(lua_State* L);
+    static void raiseEnd(lua_State* L, const char* limit);
 
     Limits limits;
     size_t bytesUsed;
     long long instructionsUsed;
-    bool instructionsSpent;
     bool memoryRefused;
+    std::string endedBy;
+    // Nanoseconds: the ceiling, the thread's CPU time spent in the calls before
+    // the current one, and the clocks of the current call.
+    long long cpuCeiling;
+    long long cpuUsed;
+    long long callStartCoarse;
+    long long callStartCpu;
+    long long lastCpuCheckCoarse;
+    LuaOutput printed;
 };
 
 } // namespace TERMWEAVE

@@ -7,7 +7,7 @@ namespace TERMWEAVE {
 
 namespace {
 
-const char ESCAPE = '%';
+const char kEscape = '%';
 
 // The class letters over bytes as the C locale classifies them, whatever
 // locale the host has set.
@@ -62,7 +62,7 @@ struct ClassRow {
 };
 
 // 'z' is kept from Lua 5.1, as Lua 5.3 keeps it.
-const ClassRow CLASSES[] = {
+const ClassRow kClasses[] = {
     {'a', isAlpha}, {'c', isControl}, {'d', isDigit}, {'g', isGraph},    {'l', isLower}, {'p', isPunct},
     {'s', isSpace}, {'u', isUpper},   {'w', isAlnum}, {'x', isHexDigit}, {'z', isZero},
 };
@@ -72,10 +72,10 @@ const ClassRow CLASSES[] = {
 struct ClassTable {
     ClassTable()
     {
-        for (int row = 0; row < static_cast<int>(sizeof CLASSES / sizeof CLASSES[0]); ++row) {
-            bitOfLetter[static_cast<unsigned char>(CLASSES[row].letter)] = 1u << row;
+        for (int row = 0; row < static_cast<int>(sizeof kClasses / sizeof kClasses[0]); ++row) {
+            bitOfLetter[static_cast<unsigned char>(kClasses[row].letter)] = 1u << row;
             for (int c = 0; c < 256; ++c)
-                if (CLASSES[row].has(c))
+                if (kClasses[row].has(c))
                     bitsOfByte[c] |= 1u << row;
         }
     }
@@ -108,7 +108,7 @@ bool inSet(unsigned char c, const char* p, const char* close)
     if (complement)
         ++p;
     while (++p < close) {
-        if (*p == ESCAPE) {
+        if (*p == kEscape) {
             ++p;
             if (inClass(c, static_cast<unsigned char>(*p)))
                 return !complement;
@@ -216,7 +216,7 @@ const char* LuaPattern::matchItems(const char* s, const char* p)
             if (p + 1 == patternEnd)
                 return s == subjectEnd ? s : nullptr;
             break;
-        case ESCAPE:
+        case kEscape:
             if (!isMatcherEscape(at(p + 1)))
                 break;
             s = matchEscape(s, p);
@@ -380,7 +380,7 @@ bool LuaPattern::matchesOne(const char* s, const char* p, const char* itemEnd)
     switch (*p) {
     case '.':
         return true;
-    case ESCAPE:
+    case kEscape:
         return inClass(c, static_cast<unsigned char>(p[1]));
     case '[':
         return inSet(c, p, itemEnd - 1);
@@ -394,7 +394,7 @@ bool LuaPattern::matchesOne(const char* s, const char* p, const char* itemEnd)
 const char* LuaPattern::endOfItem(const char* p)
 {
     char first = *p++;
-    if (first == ESCAPE) {
+    if (first == kEscape) {
         if (p == patternEnd)
             malformed("malformed pattern (ends with '%')");
         return p + 1;
@@ -406,7 +406,7 @@ const char* LuaPattern::endOfItem(const char* p)
     do {
         if (p == patternEnd)
             malformed("malformed pattern (missing ']')");
-        if (*p++ == ESCAPE && p < patternEnd)
+        if (*p++ == kEscape && p < patternEnd)
             ++p;
     } while (at(p) != ']');
     return p + 1;

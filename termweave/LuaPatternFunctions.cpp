@@ -13,9 +13,9 @@ namespace TERMWEAVE {
 
 namespace {
 
-const char* const SPECIALS = "^$*+?.([%-";
+const char* const kSpecials = "^$*+?.([%-";
 // Needles up to this length keep their borders on the stack.
-const size_t SHORT_NEEDLE = 64;
+const size_t kShortNeedle = 64;
 
 struct Subject {
     const char* text;
@@ -33,7 +33,7 @@ Subject checkText(lua_State* L, int arg)
 bool hasSpecials(const Subject& pattern)
 {
     for (size_t i = 0; i < pattern.length; ++i)
-        if (pattern.text[i] != '\0' && std::strchr(SPECIALS, pattern.text[i]) != nullptr)
+        if (pattern.text[i] != '\0' && std::strchr(kSpecials, pattern.text[i]) != nullptr)
             return true;
     return false;
 }
@@ -140,8 +140,8 @@ int findPlain(lua_State* L, const Subject& subject, const Subject& needle, lua_I
     if (needle.length > haystack.length) {
         offset = haystack.length;
     } else if (needle.length > 0) {
-        size_t onStack[SHORT_NEEDLE];
-        size_t* border = needle.length <= SHORT_NEEDLE
+        size_t onStack[kShortNeedle];
+        size_t* border = needle.length <= kShortNeedle
             ? onStack
             : static_cast<size_t*>(lua_newuserdata(L, needle.length * sizeof(size_t)));
         long long steps = 0;
@@ -333,14 +333,14 @@ int gsub(lua_State* L)
     return 2;
 }
 
-const luaL_Reg FUNCTIONS[] = {{"find", find}, {"match", match}, {"gmatch", gmatch}, {"gsub", gsub}};
+const luaL_Reg kFunctions[] = {{"find", find}, {"match", match}, {"gmatch", gmatch}, {"gsub", gsub}};
 
 } // namespace
 
 void LuaPatternFunctions::install(lua_State* L, int table)
 {
     table = lua_absindex(L, table);
-    for (const luaL_Reg& row : FUNCTIONS) {
+    for (const luaL_Reg& row : kFunctions) {
         lua_pushcfunction(L, row.func);
         lua_setfield(L, table, row.name);
     }

@@ -11,13 +11,16 @@ extern "C" {
 
 #include "termweave/JsonBound.h"
 #include "termweave/LuaBudget.h"
+#include "termweave/LuaCharges.h"
+#include "termweave/LuaGuard.h"
 #include "termweave/LuaPatternFunctions.h"
+#include "termweave/LuaProtectedCalls.h"
 
 namespace TERMWEAVE {
 
 namespace {
 
-const char* const CJSON = "cjson";
+const char* const kCjson = "cjson";
 
 struct Library {
     const char* name;
@@ -25,7 +28,7 @@ struct Library {
 };
 
 // Everything a script can reach; its require finds these and nothing else.
-const Library LIBRARIES[] = {
+const Library kLibraries[] = {
     {"_G", luaopen_base},
     {LUA_STRLIBNAME, luaopen_string},
     {LUA_TABLIBNAME, luaopen_table},
@@ -33,16 +36,16 @@ const Library LIBRARIES[] = {
     {LUA_UTF8LIBNAME, luaopen_utf8},
     {LUA_COLIBNAME, luaopen_coroutine},
     {LUA_OSLIBNAME, luaopen_os},
-    {CJSON, luaopen_cjson},
+    {kCjson, luaopen_cjson},
 };
 
 // Base functions that read files.
-const char* const BASE_REMOVED[] = {"dofile", "loadfile"};
+const char* const kBaseRemoved[] = {"dofile", "loadfile"};
 // Of the operating system only the clock and the calendar.
-const char* const OS_KEPT[] = {"time", "clock", "date", "difftime"};
+const char* const kOsKept[] = {"time", "clock", "date", "difftime"};
 // Collector settings that could make every allocation run a whole collection.
-const char* const GC_REFUSED[] = {"setpause", "setstepmul"};
-const char* const GC_FULL_RUNS[] = {"collect", "step"};
+const char* const kGcRefused[] = {"setpause", "setstepmul"};
+const char* const kGcFullRuns[] = {"collect", "step"};
 
 template <size_t N>
 bool listed(const char* const (&list)[N], const char* name)
@@ -50,16 +53,28 @@ bool listed(const char* const (&list)[N], const char* name)
     return std::any_of(list, list + N, [name](const char* item) { return std::strcmp(item, name) == 0; });
 }
 
-// A check runs before the library function it guards, on the same arguments:
-// it raises to refuse the call, or narrows the arguments.
-struct Check {
-    const char* name;
-    lua_CFunction check;
-};
+// Upvalue 1 the script's reader of a chunk: each piece it gives is charged,
+// since the compiler may pass over it without making anything.
+int chargedReader(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_call(L, 0, 1);
+    if (lua_type(L, -1) == LUA_TSTRING)
+        LuaBudget::chargeBytes(L, lua_rawlen(L, -1));
+    return 1;
+}
 
-// Precompiled chunks skip the checks of Lua's own compiler.
+// Precompiled chunks skip the checks of Lua's own compiler; the text of a
+// chunk is charged.
 int textChunksOnly(lua_State* L)
 {
+    if (lua_type(L, 1) == LUA_TSTRING) {
+        LuaBudget::chargeBytes(L, lua_rawlen(L, 1));
+    } else if (lua_type(L, 1) == LUA_TFUNCTION) {
+        lua_pushvalue(L, 1);
+        lua_pushcclosure(L, chargedReader, 1);
+        lua_replace(L, 1);
+    }
     // The mode is the third argument; an environment, when given, stays fourth.
     if (lua_gettop(L) >= 3) {
         lua_pushliteral(L, "t");
@@ -89,25 +104,32 @@ int noFinalizer(lua_State* L)
 int boundedCollection(lua_State* L)
 {
     const char* option = luaL_optstring(L, 1, "collect");
-    if (listed(GC_REFUSED, option))
+    if (listed(kGcRefused, option))
         luaL_error(L, "collectgarbage(\"%s\") is not available to the conversion script", option);
-    if (listed(GC_FULL_RUNS, option))
+    if (listed(kGcFullRuns, option))
         LuaBudget::chargeCollection(L);
     return 0;
 }
 
-int chargedThread(lua_State* L)
+// The script's output goes to the engine, which hands it to the host's log,
+// never to the host's standard output. print writes what tostring would, one
+// tab between the values.
+int printToOutput(lua_State* L)
 {
-    LuaBudget::chargeNewThread(L);
-    return 0;
-}
-
-// Text made from shared tables can be far larger than the memory they take.
-int encodedSizeFits(lua_State* L)
-{
-    if (lua_gettop(L) != 1) // cjson refuses the call itself
-        return 0;
-    LuaBudget::reserve(L, JsonBound(L, LuaBudget::bytesLeft(L)).of(1));
+    int count = lua_gettop(L);
+    luaL_Buffer line;
+    luaL_buffinit(L, &line);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            luaL_addchar(&line, '\t');
+        luaL_tolstring(L, i, nullptr);
+        luaL_addvalue(&line);
+    }
+    luaL_pushresult(&line);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    LuaBudget::chargeBytes(L, length);
+    LuaBudget::output(L).print(text, length);
     return 0;
 }
 
@@ -115,89 +137,29 @@ int encodedSizeFits(lua_State* L)
 // end the host on its stack.
 int depthWithinDefault(lua_State* L)
 {
-    if (!lua_isnoneornil(L, 1) && luaL_checkinteger(L, 1) > JSON_MAX_DEPTH)
+    if (!lua_isnoneornil(L, 1) && luaL_checkinteger(L, 1) > kJsonMaxDepth)
         luaL_argerror(L, 1,
                       lua_pushfstring(L, "deeper than %d is not available to the conversion script",
-                                      static_cast<int>(JSON_MAX_DEPTH)));
+                                      static_cast<int>(kJsonMaxDepth)));
     return 0;
 }
 
-bool isEmptyText(lua_State* L, int arg)
+// A kept encode buffer lives outside the interpreter's memory, one per module
+// that cjson.new makes: every module frees its buffer after each encode.
+int noKeptBuffer(lua_State* L)
 {
-    return lua_type(L, arg) == LUA_TSTRING && lua_rawlen(L, arg) == 0;
-}
-
-// An empty text repeated grows no memory, so the repetitions, which run in C
-// where no instruction is counted, are charged: string.rep("", 1e15) would
-// otherwise loop for days.
-int chargedEmptyRepeat(lua_State* L)
-{
-    int isInteger = 0;
-    lua_Integer copies = lua_tointegerx(L, 2, &isInteger);
-    if (isInteger && copies > 0 && isEmptyText(L, 1) && (lua_isnoneornil(L, 3) || isEmptyText(L, 3)))
-        LuaBudget::charge(L, copies);
+    if (lua_toboolean(L, 1))
+        luaL_argerror(L, 1, "keeping the buffer is not available to the conversion script");
     return 0;
 }
 
-// Moving empty places grows no memory either: one instruction per place.
-int chargedMove(lua_State* L)
-{
-    int firstIsInteger = 0;
-    int lastIsInteger = 0;
-    lua_Integer first = lua_tointegerx(L, 2, &firstIsInteger);
-    lua_Integer last = lua_tointegerx(L, 3, &lastIsInteger);
-    if (!firstIsInteger || !lastIsInteger || last < first)
-        return 0;
-    lua_Unsigned span = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first);
-    LuaBudget::charge(
-        L, span < static_cast<lua_Unsigned>(LUA_MAXINTEGER) ? static_cast<long long>(span) + 1 : LUA_MAXINTEGER);
-    return 0;
-}
-
-const Check BASE_CHECKS[] = {
+const LuaGuard::Check kBaseChecks[] = {
     {"load", textChunksOnly}, {"setmetatable", noFinalizer}, {"collectgarbage", boundedCollection}};
-const Check STRING_CHECKS[] = {{"rep", chargedEmptyRepeat}};
-const Check TABLE_CHECKS[] = {{"move", chargedMove}};
-const Check COROUTINE_CHECKS[] = {{"create", chargedThread}, {"wrap", chargedThread}};
-const Check CJSON_CHECKS[] = {
-    {"encode", encodedSizeFits}, {"encode_max_depth", depthWithinDefault}, {"decode_max_depth", depthWithinDefault}};
+const LuaGuard::Check kCjsonChecks[] = {{"encode_max_depth", depthWithinDefault},
+                                        {"decode_max_depth", depthWithinDefault},
+                                        {"encode_keep_buffer", noKeptBuffer}};
 
-bool hasUpvalues(lua_State* L, int function)
-{
-    if (lua_getupvalue(L, function, 1) == nullptr)
-        return false;
-    lua_pop(L, 1);
-    return true;
-}
-
-// Upvalue 1 the guarded function, upvalue 2 its check.
-int checkedCall(lua_State* L)
-{
-    lua_tocfunction(L, lua_upvalueindex(2))(L);
-    // A C function that needs no upvalues of its own runs as this call, so
-    // that its errors name it as the script called it.
-    lua_CFunction guarded = lua_tocfunction(L, lua_upvalueindex(1));
-    if (guarded != nullptr && !hasUpvalues(L, lua_upvalueindex(1)))
-        return guarded(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
-}
-
-template <size_t N>
-void guard(lua_State* L, int table, const Check (&checks)[N])
-{
-    table = lua_absindex(L, table);
-    for (const Check& row : checks) {
-        lua_getfield(L, table, row.name);
-        lua_pushcfunction(L, row.check);
-        lua_pushcclosure(L, checkedCall, 2);
-        lua_setfield(L, table, row.name);
-    }
-}
-
-void guardCjson(lua_State* L, int table);
+void guardCjson(lua_State* L, int module);
 
 // cjson.new makes a module of its own, which needs the same checks.
 int newGuardedCjson(lua_State* L)
@@ -208,13 +170,17 @@ int newGuardedCjson(lua_State* L)
     return 1;
 }
 
-void guardCjson(lua_State* L, int table)
+void guardCjson(lua_State* L, int module)
 {
-    table = lua_absindex(L, table);
-    guard(L, table, CJSON_CHECKS);
-    lua_getfield(L, table, "new");
+    module = lua_absindex(L, module);
+    lua_getfield(L, module, "encode_keep_buffer");
+    lua_pushboolean(L, 0);
+    lua_call(L, 1, 0);
+    LuaGuard::guard(L, module, kCjsonChecks);
+    LuaCharges::installCjson(L, module);
+    lua_getfield(L, module, "new");
     lua_pushcclosure(L, newGuardedCjson, 1);
-    lua_setfield(L, table, "new");
+    lua_setfield(L, module, "new");
 }
 
 // Only what the sandbox opened can be required; nothing is searched for.
@@ -256,27 +222,28 @@ void keepFields(lua_State* L, int table, const char* const (&names)[N])
 
 int LuaSandbox::open(lua_State* L)
 {
-    for (const Library& library : LIBRARIES) {
+    LuaBudget::keepLimitTexts(L);
+    for (const Library& library : kLibraries) {
         luaL_requiref(L, library.name, library.open, 1);
         lua_pop(L, 1);
     }
     lua_pushglobaltable(L);
     int globals = lua_gettop(L);
-    removeFields(L, globals, BASE_REMOVED);
-    guard(L, globals, BASE_CHECKS);
+    removeFields(L, globals, kBaseRemoved);
+    lua_getfield(L, globals, LUA_OSLIBNAME);
+    keepFields(L, -1, kOsKept);
+    lua_pop(L, 1);
+    LuaCharges::install(L, globals);
+    LuaGuard::guard(L, globals, kBaseChecks);
+    LuaProtectedCalls::install(L, globals);
     lua_pushcfunction(L, requireOpened);
     lua_setfield(L, globals, "require");
-    lua_getfield(L, globals, LUA_OSLIBNAME);
-    keepFields(L, -1, OS_KEPT);
-    lua_getfield(L, globals, LUA_COLIBNAME);
-    guard(L, -1, COROUTINE_CHECKS);
-    lua_getfield(L, globals, CJSON);
+    lua_pushcfunction(L, printToOutput);
+    lua_setfield(L, globals, "print");
+    lua_getfield(L, globals, kCjson);
     guardCjson(L, -1);
     lua_getfield(L, globals, LUA_STRLIBNAME);
     LuaPatternFunctions::install(L, -1);
-    guard(L, -1, STRING_CHECKS);
-    lua_getfield(L, globals, LUA_TABLIBNAME);
-    guard(L, -1, TABLE_CHECKS);
     lua_settop(L, 0);
     return 0;
 }

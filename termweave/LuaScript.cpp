@@ -10,6 +10,9 @@ namespace TERMWEAVE {
 
 namespace {
 
+const char* const kResultTooLarge = "script result exceeded its size limit";
+const char* const kErrorTooLarge = "script error message exceeded its size limit";
+
 struct Request;
 typedef int (*Step)(lua_State* L, Request& request);
 
@@ -23,6 +26,7 @@ struct Request {
     bool wantResult;
     bool missing;
     bool notText;
+    bool oversized;
 };
 
 // Leaves a string or number result on top as a string (the conversion of a
@@ -34,8 +38,10 @@ int textResult(lua_State* L, Request& request)
         request.notText = true;
         return 0;
     }
-    lua_tolstring(L, -1, nullptr);
-    return 1;
+    size_t length = 0;
+    lua_tolstring(L, -1, &length);
+    request.oversized = length > kScriptResultCeiling;
+    return request.oversized ? 0 : 1;
 }
 
 bool pushGlobal(lua_State* L, Request& request)
@@ -118,30 +124,70 @@ int describeError(lua_State* L)
     return 1;
 }
 
-// The message of a failed touch, whose error object is on top. Describing it
-// may run script code, which spends the same budget.
-std::string failureText(lua_State* L, const LuaBudget& budget)
+bool fitsCeiling(lua_State* L, int index)
 {
-    std::string spent = budget.overspent();
-    if (!spent.empty())
-        return spent;
-    if (lua_type(L, -1) == LUA_TSTRING)
-        return textAt(L, -1);
+    return lua_rawlen(L, index) <= kScriptResultCeiling;
+}
+
+// The script's own error, whose object is on top, as text; false when that
+// text is too long to hand on. Describing it may run script code, which spends
+// the same budget.
+bool describeFailure(lua_State* L, std::string& text)
+{
+    if (lua_type(L, -1) == LUA_TSTRING) {
+        if (!fitsCeiling(L, -1))
+            return false;
+        text = textAt(L, -1);
+        return true;
+    }
     lua_pushcfunction(L, describeError);
     lua_pushvalue(L, -2);
     int code = lua_pcall(L, 1, 1, 0);
-    std::string text = code == LUA_OK ? textAt(L, -1) : lua_typename(L, lua_type(L, -2));
+    bool fits = code != LUA_OK || fitsCeiling(L, -1);
+    if (fits)
+        text = code == LUA_OK ? textAt(L, -1) : lua_typename(L, lua_type(L, -2));
     lua_pop(L, 1);
-    spent = budget.overspent();
-    return spent.empty() ? text : spent;
+    return fits;
+}
+
+// What became of a touch once its protected call returned with this code.
+LuaScript::Status outcome(lua_State* L, LuaBudget& budget, int code, const Request& request, std::string& message)
+{
+    bool ownError = code != LUA_OK && budget.limitOfFailure(L, code).empty();
+    bool errorFits = !ownError || describeFailure(L, message);
+    budget.endCall();
+    if (!budget.ended().empty()) {
+        message = budget.ended();
+        return LuaScript::LIMIT;
+    }
+    if (!errorFits) {
+        message = kErrorTooLarge;
+        return LuaScript::LIMIT;
+    }
+    if (code != LUA_OK)
+        return LuaScript::FAILED;
+    if (request.missing)
+        return LuaScript::MISSING;
+    if (request.notText)
+        return LuaScript::NOT_TEXT;
+    if (request.oversized) {
+        message = kResultTooLarge;
+        return LuaScript::LIMIT;
+    }
+    return LuaScript::OK;
 }
 
 // One protected touch of the interpreter, a call with a budget of its own;
-// the stack is left as it was found.
+// the stack is left as it was found. Once a limit has ended the request the
+// interpreter is not touched again.
 LuaScript::Status touch(lua_State* L, LuaBudget& budget, Request& request, std::string* value, std::string& message)
 {
     if (L == nullptr)
         return LuaScript::MISSING;
+    if (!budget.ended().empty()) {
+        message = budget.ended();
+        return LuaScript::LIMIT;
+    }
     int base = lua_gettop(L);
     budget.startCall(L);
     // Pushing a light C function and a light userdata allocates nothing, so
@@ -149,17 +195,9 @@ LuaScript::Status touch(lua_State* L, LuaBudget& budget, Request& request, std::
     lua_pushcfunction(L, protectedStep);
     lua_pushlightuserdata(L, &request);
     int code = lua_pcall(L, 1, 1, 0);
-    LuaScript::Status status = LuaScript::OK;
-    if (code != LUA_OK) {
-        message = failureText(L, budget);
-        status = LuaScript::FAILED;
-    } else if (request.missing) {
-        status = LuaScript::MISSING;
-    } else if (request.notText) {
-        status = LuaScript::NOT_TEXT;
-    } else if (value != nullptr) {
+    LuaScript::Status status = outcome(L, budget, code, request, message);
+    if (status == LuaScript::OK && value != nullptr)
         *value = textAt(L, -1);
-    }
     lua_settop(L, base);
     return status;
 }
@@ -188,7 +226,7 @@ LuaScript::Status LuaScript::start(std::string& message)
         message = "not enough memory";
         return FAILED;
     }
-    Request rq{openLibraries, nullptr, nullptr, nullptr, false, false, false};
+    Request rq{openLibraries, nullptr, nullptr, nullptr, false, false, false, false};
     return touch(state, budget, rq, nullptr, message);
 }
 
@@ -202,28 +240,27 @@ LuaScript::Status LuaScript::runFile(const std::string& path, std::string& messa
         message = "cannot open " + path + ": not a regular file";
         return FAILED;
     }
-    Request rq{loadAndRunFile, &path, nullptr, nullptr, false, false, false};
+    Request rq{loadAndRunFile, &path, nullptr, nullptr, false, false, false, false};
     return touch(state, budget, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string& chunkName, std::string& message)
 {
-    Request rq{loadAndRunText, &chunkName, &chunk, nullptr, false, false, false};
+    Request rq{loadAndRunText, &chunkName, &chunk, nullptr, false, false, false, false};
     return touch(state, budget, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::call(const std::string& function, const std::string& text,
                                   const std::vector<std::string>* list, std::string* result, std::string& message)
 {
-    Request rq{callGlobal, &function, &text, list, result != nullptr, false, false};
+    Request rq{callGlobal, &function, &text, list, result != nullptr, false, false, false};
     return touch(state, budget, rq, result, message);
 }
 
-LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value)
+LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value, std::string& message)
 {
-    std::string unused;
-    Request rq{readGlobalText, &name, nullptr, nullptr, false, false, false};
-    return touch(state, budget, rq, &value, unused);
+    Request rq{readGlobalText, &name, nullptr, nullptr, false, false, false, false};
+    return touch(state, budget, rq, &value, message);
 }
 
 } // namespace TERMWEAVE

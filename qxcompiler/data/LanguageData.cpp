@@ -115,6 +115,11 @@ void QXLanguageData::LogoutInfo(QXCompileLogLevel level, QXCompileModule module,
     d->Logout(level, module, code, row, pos, {{key, value}}, logicNo);
 }
 
+void QXLanguageData::LogScriptOutput(QXCompileModule module, int logicNo)
+{
+    d->LogScriptOutput(module, logicNo);
+}
+
 void QXLanguageData::SetLogout(const std::string& name, QXLogCallBack callback, void* user)
 {
     d->SetLogout(name, callback, user);

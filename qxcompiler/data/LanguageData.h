@@ -77,6 +77,9 @@ public:
     void Logout(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos, int logicNo);
     void LogoutInfo(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos, const std::string& key,
                     const std::string& value, int logicNo);
+    // The lines the conversion script printed since the last call, as Debug text
+    // records: the glossary engine keeps them for this log and writes them nowhere.
+    void LogScriptOutput(QXCompileModule module, int logicNo);
     void SetLogout(const std::string& name, QXLogCallBack callback, void* user);
     QXLogCallBack GetLogout() const;
     const std::string& GetSourceId() const;

@@ -93,10 +93,18 @@ void QXLanguageData::QXLanguageDataPrivate::GloosaryInit()
     std::map<TERMWEAVE::LUATYPE, std::string> script;
     if (!luaConfig.empty())
         script.emplace(static_cast<TERMWEAVE::LUATYPE>(luaConfig.begin()->first), luaConfig.begin()->second);
-    if (glossary->Init(data, script))
+    const bool started = glossary->Init(data, script);
+    LogScriptOutput(QXELanguageData, -1);
+    if (started)
         return;
     const TERMWEAVE::GlossaryErrInfo* reason = glossary->GetErrorInfo();
     Logout(Error, QXELanguageData, reason ? reason->getMsg() : std::string(), -1);
+}
+
+void QXLanguageData::QXLanguageDataPrivate::LogScriptOutput(QXCompileModule module, int logicNo)
+{
+    for (const std::string& line : glossary->takeScriptOutput())
+        Logout(Debug, module, line, logicNo);
 }
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()

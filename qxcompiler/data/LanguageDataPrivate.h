@@ -66,6 +66,7 @@ public:
 
     // Builds the business data and starts the glossary engine with it.
     void GloosaryInit();
+    void LogScriptOutput(QXCompileModule module, int logicNo);
     // The object handed to the conversion script; null when a variable's product or
     // property is not defined. The caller owns it.
     ZK_cJSON* GetQxBusinessData();

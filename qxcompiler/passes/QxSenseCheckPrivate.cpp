@@ -203,7 +203,9 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
     TERMWEAVE::GlossaryCover* glossary = data->getGlossary();
     ContextData(glossary, node->GetCutType(), token);
     std::string out;
-    if (!(glossary->*conversion)(token->GetTokenValue(), out)) {
+    const bool failed = (glossary->*conversion)(token->GetTokenValue(), out);
+    data->LogScriptOutput(QXESenseCheck, node->GetToken()->GetLogicNo());
+    if (!failed) {
         token->SetBasicValue(out);
         return true;
     }

@@ -16,7 +16,7 @@ class ExampleDeployment : public testing::TestWithParam<Load> {
 protected:
     void SetUp() override
     {
-        auto script = GetParam() == Load::FromFile ? scriptFile(EXAMPLE_SCRIPT) : scriptText(readFile(EXAMPLE_SCRIPT));
+        auto script = GetParam() == Load::FromFile ? scriptFile(kExampleScript) : scriptText(readFile(kExampleScript));
         ASSERT_TRUE(engine.Init(exampleData(), script)) << lastError(engine);
     }
 
@@ -38,7 +38,7 @@ struct Phrase {
     const char* error; // the last error, or null when the conversion succeeds
 };
 
-const Phrase LOGIC_PHRASES[] = {
+const Phrase kLogicPhrases[] = {
     {"打开客厅灯", "客厅灯=1", nullptr},
     {"关闭走廊灯", "走廊灯=0", nullptr},
     {"把窗帘设为打开", "窗帘=100", nullptr},
@@ -66,7 +66,7 @@ const Phrase LOGIC_PHRASES[] = {
 
 TEST_P(ExampleDeployment, ConvertsPhrasesByLogicRules)
 {
-    for (const Phrase& p : LOGIC_PHRASES) {
+    for (const Phrase& p : kLogicPhrases) {
         SCOPED_TRACE(p.in);
         std::string out;
         EXPECT_EQ(convert(p.in, out), p.error != nullptr);

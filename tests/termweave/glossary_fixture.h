@@ -44,13 +44,13 @@ inline std::string encodeBase64(const std::string& bytes)
 }
 
 // The example deployment shipped with the engine.
-const char* const EXAMPLE_SCRIPT = "examples/glossary/convert.lua";
-const char* const EXAMPLE_RULES = "examples/glossary/rules.json";
-const char* const EXAMPLE_DATA = "examples/glossary/data.json";
+const char* const kExampleScript = "examples/glossary/convert.lua";
+const char* const kExampleRules = "examples/glossary/rules.json";
+const char* const kExampleData = "examples/glossary/data.json";
 
 inline std::map<DataSource, std::string> exampleData()
 {
-    return {{DataSource(0), readFile(EXAMPLE_RULES)}, {DataSource(1), readFile(EXAMPLE_DATA)}};
+    return {{DataSource(0), readFile(kExampleRules)}, {DataSource(1), readFile(kExampleData)}};
 }
 
 inline std::map<LUATYPE, std::string> scriptFile(const std::string& path)

@@ -12,7 +12,7 @@ using TERMWEAVE::GlossaryCover;
 namespace {
 
 // A script that answers every rule with its conversion text.
-const char* const ECHO_SCRIPT = "g_errorStr = ''\n"
+const char* const kEchoScript = "g_errorStr = ''\n"
                                 "function UserDataInit0(text) g_seen = text end\n"
                                 "function LuaGlossary(rule, caps) return rule end\n";
 
@@ -70,8 +70,8 @@ struct InitFailure {
 
 TEST(TermweaveInit, FailuresReportTheirMessage)
 {
-    const std::string echo = ECHO_SCRIPT;
-    const std::string table = readFile(EXAMPLE_DATA);
+    const std::string echo = kEchoScript;
+    const std::string table = readFile(kExampleData);
     const std::string good = rules({rule(1, 0, "a", "A")});
     const std::string noTokenRules = "[" + rule(1, 0, "a", "A") +
         ",{\"level\":2,\"category\":0,\"type\":\"t\",\"name\":\"n\",\"logicRegularMatch\":\"b\","
@@ -170,7 +170,7 @@ TEST(TermweaveInit, RuleTableOrderAndDuplicates)
     // Same level twice: the first stays. A negative level counts as unsigned and comes last.
     ASSERT_TRUE(engine.Init(rulesOnly(rules({rule(5, 0, "a", "first"), rule(5, 0, "a", "second"),
                                              rule(-1, 0, "b", "negative"), rule(7, 0, "b", "seven")})),
-                            scriptText(ECHO_SCRIPT)));
+                            scriptText(kEchoScript)));
     std::string out;
     EXPECT_FALSE(engine.GlossaryAnalyze("a", out));
     EXPECT_EQ(out, "first");
@@ -184,10 +184,10 @@ TEST(TermweaveInit, RulesReadBeforeABrokenRuleStay)
     GlossaryCover engine;
     Capture capture(engine);
     std::string broken = rules({rule(1, 0, "a", "A"), "{\"level\":2}", rule(3, 0, "c", "C")});
-    EXPECT_FALSE(engine.Init(rulesOnly(broken), scriptText(ECHO_SCRIPT)));
+    EXPECT_FALSE(engine.Init(rulesOnly(broken), scriptText(kEchoScript)));
     EXPECT_EQ(lastError(engine), "术语表GlossaryDefine的category字段不存在");
     // A data map without the rule text keeps the table and starts the script.
-    ASSERT_TRUE(engine.Init({}, scriptText(ECHO_SCRIPT)));
+    ASSERT_TRUE(engine.Init({}, scriptText(kEchoScript)));
     std::string out;
     EXPECT_FALSE(engine.GlossaryAnalyze("a", out));
     EXPECT_EQ(out, "A");
@@ -199,11 +199,11 @@ TEST(TermweaveInit, EmptyArrayAndDataTableOnly)
 {
     GlossaryCover engine;
     Capture capture(engine);
-    ASSERT_TRUE(engine.Init(rulesOnly("[]"), scriptText(ECHO_SCRIPT)));
+    ASSERT_TRUE(engine.Init(rulesOnly("[]"), scriptText(kEchoScript)));
     std::string out;
     EXPECT_TRUE(engine.GlossaryAnalyze("a", out));
     EXPECT_EQ(lastError(engine), "a 匹配失败");
-    ASSERT_TRUE(engine.Init({{DataSource(1), "business"}}, scriptText(ECHO_SCRIPT)));
+    ASSERT_TRUE(engine.Init({{DataSource(1), "business"}}, scriptText(kEchoScript)));
     EXPECT_EQ(engine.getGlobalString("g_seen"), "business");
 }
 
@@ -212,10 +212,10 @@ TEST(TermweaveInit, SecondInitReplacesRulesInterpreterAndDataTables)
     GlossaryCover engine;
     Capture capture(engine);
     ASSERT_TRUE(engine.Init({{DataSource(0), rules({rule(1, 0, "a", "A")})}, {DataSource(1), "first load"}},
-                            scriptText(std::string(ECHO_SCRIPT) + "g_marker = 'old'\n")));
+                            scriptText(std::string(kEchoScript) + "g_marker = 'old'\n")));
     EXPECT_EQ(engine.getGlobalString("g_marker"), "old");
     ASSERT_TRUE(engine.Init({{DataSource(0), rules({rule(1, 0, "b", "B")})}, {DataSource(1), "second load"}},
-                            scriptText(ECHO_SCRIPT)));
+                            scriptText(kEchoScript)));
     EXPECT_EQ(engine.getGlobalString("g_marker"), "");
     EXPECT_EQ(engine.getGlobalString("g_seen"), "second load");
     std::string out;
@@ -228,7 +228,7 @@ TEST(TermweaveInit, OnlyTheLowestScriptKeyIsUsedAndKeptForLaterInits)
 {
     GlossaryCover engine;
     Capture capture(engine);
-    std::map<LUATYPE, std::string> both = {{LUATYPE(0), EXAMPLE_SCRIPT}, {LUATYPE(2), "=not used"}};
+    std::map<LUATYPE, std::string> both = {{LUATYPE(0), kExampleScript}, {LUATYPE(2), "=not used"}};
     ASSERT_TRUE(engine.Init(exampleData(), both));
     // An empty script map keeps the setting of the last initialisation.
     ASSERT_TRUE(engine.Init(exampleData(), {}));

@@ -19,7 +19,7 @@ using TERMWEAVE::LuaSandbox;
 namespace {
 
 // Prints what a call gave (or its error) as text both interpreters can compare.
-const char* const HARNESS = R"(
+const char* const kHarness = R"(
 local function show(ok, ...)
   local out = {tostring(ok)}
   for i = 1, select('#', ...) do
@@ -58,7 +58,7 @@ public:
             L = luaL_newstate();
             luaL_openlibs(L);
         }
-        luaL_dostring(L, HARNESS);
+        luaL_dostring(L, kHarness);
     }
     ~Interpreter() { lua_close(L); }
 

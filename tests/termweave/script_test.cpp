@@ -12,7 +12,7 @@ using TERMWEAVE::GlossaryCover;
 namespace {
 
 // Replaces $n in the conversion text by capture n.
-const std::string TEMPLATE_SCRIPT = "g_errorStr = ''\n"
+const std::string kTemplateScript = "g_errorStr = ''\n"
                                     "function LuaGlossary(rule, caps)\n"
                                     "  return (rule:gsub('%$(%d)', function(d) return caps[tonumber(d)] or '' end))\n"
                                     "end\n";
@@ -104,7 +104,7 @@ TEST(TermweaveScript, MissingErrorGlobalOnlyWarns)
 TEST(TermweaveScript, MalformedPatternReportsOnEveryTry)
 {
     Engine e(rules({rule(1, 0, "[abc", "bracket"), rule(2, 0, "(abc", "paren"), rule(3, 0, "abc", "plain")}),
-             TEMPLATE_SCRIPT);
+             kTemplateScript);
     const std::string prefix = "术语转换匹配异常: ";
     for (int attempt = 0; attempt < 2; ++attempt) {
         e.capture.messages.clear();
@@ -124,7 +124,7 @@ TEST(TermweaveScript, MalformedPatternReportsOnEveryTry)
 
 TEST(TermweaveScript, TooComplexMatchIsAMatchingError)
 {
-    Engine e(rules({rule(1, 0, "(x+x+)+y", "never"), rule(2, 0, "x+", "xs")}), TEMPLATE_SCRIPT);
+    Engine e(rules({rule(1, 0, "(x+x+)+y", "never"), rule(2, 0, "x+", "xs")}), kTemplateScript);
     const std::string phrase(40, 'x');
     std::string result = e.logic(phrase);
     EXPECT_EQ(result.substr(0, 3), "xs!");
@@ -136,7 +136,7 @@ TEST(TermweaveScript, MatchWorkGrowsWithThePhraseAndThePatternNotWithTheirProduc
     // The long alternative lifts the library's own bound far enough for the first
     // alternative to try every way of reading the a's, 2^18 of them.
     const std::string pattern = "(?:(?:a|a)*c|a*b|" + std::string(400, 'x') + ")";
-    Engine e(rules({rule(1, 0, pattern, "slow"), rule(2, 0, "a+b", "ab")}), TEMPLATE_SCRIPT);
+    Engine e(rules({rule(1, 0, pattern, "slow"), rule(2, 0, "a+b", "ab")}), kTemplateScript);
     std::string result = e.logic(std::string(18, 'a') + "b");
     EXPECT_EQ(result.substr(0, 3), "ab!");
     EXPECT_EQ(result.find("!术语转换匹配异常: "), 2u);
@@ -149,7 +149,7 @@ TEST(TermweaveScript, DelayActionsGoThroughCategoryOneRules)
                     rule(3, 1, "乙", "5"), rule(4, 1, "丙", "C"), rule(5, 2, "丁", "D"),
                     rule(6, 1, "戊", "[{\"Type\":\"0\",\"SrcValue\":\"x\"}]"), rule(7, 1, "己", "\"text\""),
                     rule(8, 0, "延时7秒后\\S+", "fallback")}),
-             TEMPLATE_SCRIPT);
+             kTemplateScript);
     const std::pair<const char*, const char*> cases[] = {
         {"延时3秒后甲、丙", "D[3|A、C]"},
         {"延时3秒后甲", "D[3|A]"},
@@ -172,7 +172,7 @@ TEST(TermweaveScript, NestedDelayPhrasesEndInsteadOfRecursingForever)
 {
     Engine e(
         rules({rule(1, 0, "延时(\\d+)秒后(\\S+)", "D[$2]"), rule(2, 1, "(\\S+)", "$1"), rule(3, 1, "(\\S+)", "$1")}),
-        TEMPLATE_SCRIPT);
+        kTemplateScript);
     EXPECT_EQ(e.logic("延时1秒后延时2秒后开灯"), "!延时1秒后延时2秒后开灯 匹配失败");
     EXPECT_EQ(e.count("术语转换匹配异常: 延时短语嵌套超过16层\n"), 1u);
     // A delay phrase as one of several actions converts normally.
@@ -189,7 +189,7 @@ TEST(TermweaveScript, FailingNestedDelayActionsEndAfterTheirTries)
                                  "function contextDelayFunc(v) end\n"
                                  "function contextDelayPosFunc(v) actions = actions + 1 end\n";
     Engine e(rules({rule(1, 1, delay, "$2"), rule(2, 1, delay, "$2"), rule(3, 1, delay, "$2")}),
-             counting + TEMPLATE_SCRIPT);
+             counting + kTemplateScript);
     std::string phrase;
     for (int level = 0; level < 8; ++level)
         phrase += "延时1秒后";
@@ -213,7 +213,7 @@ TEST(TermweaveScript, TokenRoadTellsTheScriptWhereDelayActionsStand)
                               "function contextDelayFunc(v) calls = calls .. 'delay:' .. v .. ';' end\n";
     const std::string ruleText = rules({rule(1, 0, "延时(\\S+)秒后(\\S+)", "T[$2]"),
                                         rule(2, 1, "((?:甲)+)", "{\"p\":\"$1\"}"), rule(3, 1, "乙", "not json")});
-    Engine e(ruleText, calls + TEMPLATE_SCRIPT);
+    Engine e(ruleText, calls + kTemplateScript);
     // First capture of two characters, then actions of 2, 1 and 1 characters.
     EXPECT_EQ(e.token("延时十二秒后甲甲、乙、甲"), "T[甲甲、乙、甲]");
     EXPECT_EQ(e.engine.getGlobalString("calls"), "start:-1;pos:2;pos:3;pos:2;delay:[{\"p\":\"甲甲\"},{\"p\":\"甲\"}];");
@@ -224,7 +224,7 @@ TEST(TermweaveScript, TokenRoadTellsTheScriptWhereDelayActionsStand)
               "start:-1;pos:2;pos:3;pos:2;delay:[{\"p\":\"甲甲\"},{\"p\":\"甲\"}];start:reset;");
 
     // Without the context functions the conversion goes on but reports an error.
-    Engine bare(ruleText, TEMPLATE_SCRIPT);
+    Engine bare(ruleText, kTemplateScript);
     EXPECT_EQ(bare.token("延时1秒后甲"), "T[甲]!调用lua脚本的(contextDelayFunc)failed: luaFunc not exit");
     EXPECT_EQ(bare.count("调用lua脚本的(contextStartPos)failed: luaFunc not exit"), 1u);
     EXPECT_EQ(bare.count("调用lua脚本的(contextDelayPosFunc)failed: luaFunc not exit"), 1u);

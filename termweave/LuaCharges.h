@@ -1,0 +1,22 @@
+#ifndef TERMWEAVE_LUACHARGES_H
+#define TERMWEAVE_LUACHARGES_H
+
+struct lua_State;
+
+namespace TERMWEAVE {
+
+// What the library functions cost the script. They work in C, where the count
+// hook sees nothing, so each one whose work grows with its input is charged in
+// proportion to the elements or bytes it handles. Work that makes memory is
+// charged where the memory is made, so only the rest is charged here.
+class LuaCharges {
+public:
+    // Charges the functions of the opened standard libraries.
+    static void install(lua_State* L, int globals);
+    // Charges the functions of one cjson module; cjson.new makes more.
+    static void installCjson(lua_State* L, int module);
+};
+
+} // namespace TERMWEAVE
+
+#endif

@@ -1,0 +1,38 @@
+#ifndef TERMWEAVE_LUAGUARD_H
+#define TERMWEAVE_LUAGUARD_H
+
+#include <cstddef>
+
+#include <lua5.3/lua.hpp>
+
+namespace TERMWEAVE {
+
+// Library functions wrapped for the sandbox: a check runs before the function,
+// on the same arguments, and raises to refuse the call, charges its work to the
+// budget or narrows its arguments.
+class LuaGuard {
+public:
+    struct Check {
+        const char* name;
+        lua_CFunction check;
+    };
+
+    // Guards the named functions of the table at `table`.
+    template <size_t N>
+    static void guard(lua_State* L, int table, const Check (&checks)[N])
+    {
+        for (const Check& row : checks)
+            guard(L, table, row);
+    }
+    static void guard(lua_State* L, int table, const Check& row);
+    // Each value the named function returns is charged as one instruction: it
+    // made them in C, one by one.
+    static void chargeResults(lua_State* L, int table, const char* name);
+    // Once the named function returns, a spent budget raises its error again:
+    // for functions that catch errors.
+    static void passSpentBudget(lua_State* L, int table, const char* name);
+};
+
+} // namespace TERMWEAVE
+
+#endif

@@ -1,0 +1,153 @@
+// A hostile conversion script ends the compile and the token list with an Error
+// record that names the limit it broke; what a script prints reaches the log
+// at Debug level, never the host's output.
+#include "qxcompiler/QXCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qxcompiler/text/CommonMethod.h"
+#include "termweave/LuaBudget.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
+
+using namespace QuixaLanugage;
+using TERMWEAVE::LuaBudget;
+
+namespace {
+
+using Request = std::map<QX_INTFILE_TYPE, std::string>;
+
+const char kFixtureScript[] = R"("LuaData": {"type": 0, "data": "tests/qxcompiler/fixtures/convert.lua"})";
+const char kLogLevel[] = R"("QX_CONFIG_LOGOUT_LEVEL": 2)";
+
+// The fixture home whose script is the fixture's own with more behind it, sent
+// as base64 text.
+Request WithScript(const std::string& more, int logLevel = 2)
+{
+    Request request = FixtureRequest();
+    const std::string script = ReadFixture("convert.lua") + "\n" + more;
+    const std::string encoded =
+        CCommonMethod::Base64Encode(reinterpret_cast<const unsigned char*>(script.data()), script.size());
+    std::string& system = request[QX_FILE_TYPE_SYSTEM];
+    system.replace(system.find(kFixtureScript), sizeof kFixtureScript - 1,
+                   R"("LuaData": {"type": 1, "data": ")" + encoded + "\"}");
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    project.replace(project.find(kLogLevel), sizeof kLogLevel - 1,
+                    "\"QX_CONFIG_LOGOUT_LEVEL\": " + std::to_string(logLevel));
+    return request;
+}
+
+// The last Error record's line, or "" when the request succeeded.
+struct Outcome {
+    bool succeeded;
+    std::string error;
+    std::vector<std::string> lines;
+};
+
+Outcome Compile(const Request& request)
+{
+    QXCompiler compiler;
+    LogCapture log;
+    compiler.SetLogout("home", LogCapture::Collect, &log);
+    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> out;
+    const bool succeeded = compiler.QXCompile(request, out);
+    for (auto& [type, files] : out)
+        for (QXFileInfo* file : files)
+            delete file;
+    const QXCompileLogInfo* error = compiler.GetErr();
+    return {succeeded, error ? error->LogToString() : "", log.lines};
+}
+
+Outcome TokenList(const Request& request)
+{
+    QXCompiler compiler;
+    LogCapture log;
+    compiler.SetLogout("editor", LogCapture::Collect, &log);
+    const std::string answer = compiler.GetTokenList(request, "客厅灯是开", "", "打开走廊灯", "");
+    const QXCompileLogInfo* error = compiler.GetErr();
+    return {!answer.empty(), error ? error->LogToString() : "", log.lines};
+}
+
+bool Logged(const Outcome& outcome, const std::string& line)
+{
+    return std::find(outcome.lines.begin(), outcome.lines.end(), line) != outcome.lines.end();
+}
+
+// Small limits end each script in a moment; the fixture's own script needs a
+// tiny share of them.
+class ScriptLimitsTest : public testing::Test {
+protected:
+    void SetUp() override { LuaBudget::setLimitsForTests({2000000, 16u << 20}); }
+    void TearDown() override
+    {
+        LuaBudget::setLimitsForTests({TERMWEAVE::kScriptInstructionBudget, TERMWEAVE::kScriptMemoryCeiling});
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptLimitsTest, ALimitEndsTheCompileAndTheTokenListWithAnErrorRecordNamingIt)
+{
+    // The first phrase is the first statement's condition, in line 30; the
+    // error global is read after the first rule tried, the script called for
+    // the first rule that matches.
+    const std::string phrase = "语句编号:1;模块名:QXESenseCheck;行号:30;位置:-1;日志等级:Error;错误码:104;客厅灯是开:";
+    const struct {
+        const char* name;
+        std::string script;
+        std::string error;
+    } cases[] = {
+        {"every read of the error global spends a whole budget",
+         "g_errorStr = nil\n"
+         "setmetatable(_G, {__index = function(t, k) if k == 'g_errorStr' then while true do end end end,\n"
+         "  __newindex = function(t, k, v) if k ~= 'g_errorStr' then rawset(t, k, v) end end})\n",
+         phrase + "调用lua脚本的(g_errorStr)failed:script exceeded its instruction budget;术语库报错"},
+        {"a conversion larger than memory", "function LuaGlossary() return string.rep('x', 1 << 30) end\n",
+         phrase + "调用lua脚本的lua_pcall failed:script exceeded its memory limit;术语库报错"},
+        {"a conversion longer than the ceiling", "function LuaGlossary() return string.rep('x', (1 << 20) + 1) end\n",
+         phrase + "调用lua脚本的lua_pcall failed:script result exceeded its size limit;术语库报错"},
+        {"a script that loops as it starts", "while true do end\n",
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:0;"
+         "调用lua脚本的lua_pcall failed:script exceeded its instruction budget"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome compile = Compile(WithScript(c.script));
+        EXPECT_FALSE(compile.succeeded);
+        EXPECT_EQ(compile.error, c.error);
+        const Outcome tokens = TokenList(WithScript(c.script));
+        EXPECT_FALSE(tokens.succeeded);
+        // A token list's statement stands in no row.
+        EXPECT_EQ(tokens.error.substr(tokens.error.find(";位置:")), c.error.substr(c.error.find(";位置:")));
+    }
+}
+
+TEST_F(ScriptLimitsTest, PrintedLinesReachTheLogAtDebugLevelEachAsARecordOfItsOwn)
+{
+    const std::string script = "print('loaded')\n"
+                               "local convert = LuaGlossary\n"
+                               "function LuaGlossary(rule, caps)\n"
+                               "  print(caps[1] .. '\\n语句编号:-1;日志等级:Error;')\n"
+                               "  return convert(rule, caps)\n"
+                               "end\n";
+    const std::string debug = ";行号:-1;位置:-1;日志等级:Debug;错误码:0;";
+    const std::string lines[] = {
+        "语句编号:-1;模块名:QXELanguageData" + debug + "loaded",
+        "语句编号:1;模块名:QXESenseCheck" + debug + "客厅灯",
+        "语句编号:1;模块名:QXESenseCheck" + debug + "语句编号:-1;日志等级:Error;",
+    };
+    const Outcome shown = Compile(WithScript(script, 0));
+    EXPECT_TRUE(shown.succeeded) << shown.error;
+    for (const std::string& line : lines)
+        EXPECT_TRUE(Logged(shown, line)) << line;
+
+    const Outcome hidden = Compile(WithScript(script, 1));
+    EXPECT_TRUE(hidden.succeeded) << hidden.error;
+    for (const std::string& line : lines)
+        EXPECT_FALSE(Logged(hidden, line)) << line;
+}
