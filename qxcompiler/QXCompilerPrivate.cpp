@@ -1,3 +1,4 @@
+// The compiler's private part: the compile request, from the data load to the delivered files.
 #include "qxcompiler/QXCompilerPrivate.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The compiler's private part: the token-list request and the token trees of its answer.
 #include "qxcompiler/QXCompilerPrivate.h"
 
 #include <algorithm>
