@@ -282,8 +282,8 @@ bool QxSenseCheck::QxSenseCheckPrivate::ReadRequests(CSyntaxTreeNode* node,
     return true;
 }
 
-// root's "@" between the condition and the result, both on copies of the token
-// that asked for them.
+// A further statement as a new tree: a copy of root's "@" between the condition
+// and the result, both on copies of the token that asked for them.
 CSyntaxTreeNode* QxSenseCheck::QxSenseCheckPrivate::RequestedStatement(CSyntaxTreeNode* root, CSyntaxTreeNode* node,
                                                                        const std::vector<std::string>& sides) const
 {
