@@ -37,7 +37,8 @@ std::string CCommonMethod::StdFormat(const char* format, ...)
     if (length > 0) {
         text.resize(static_cast<size_t>(length) + 1);
         std::vsnprintf(&text[0], text.size(), format, args);
-        text.resize(static_cast<size_t>(length));
+        // A formatted zero ("%c" of 0) ends the text, as it ends a C string.
+        text.resize(text.find('\0'));
     }
     va_end(args);
     return text;

@@ -81,6 +81,7 @@ public:
     static bool SHA1(const unsigned char* data, unsigned int count, unsigned char* out);
 
     // Texts
+    // printf-style formatting of any length, up to the first zero byte it writes.
     static std::string StdFormat(const char* format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 1, 2)))

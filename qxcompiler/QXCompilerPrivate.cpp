@@ -1,6 +1,8 @@
+// The compiler's private part: the compile request, from the data load to the delivered files.
 #include "qxcompiler/QXCompilerPrivate.h"
 
 #include <cstdint>
+#include <deque>
 #include <set>
 
 #include "passes/ycompile/Compiler.h"
@@ -43,12 +45,12 @@ bool ExceedsByteLimit(int limit, long long size)
 }
 
 // The statement rebuilt from the converted phrases of one tree.
-CLogicInfo* TreeLogic(int srcRow, CSyntaxTreeNode* tree)
+std::unique_ptr<CLogicInfo> TreeLogic(int srcRow, CSyntaxTreeNode* tree)
 {
     std::vector<CSyntaxTreeNode*> nodes;
     std::string text;
     CSyntaxTreeVistor().InOrderStr(tree, nodes, text);
-    auto* logic = new CLogicInfo(srcRow, text, "", "", LOGIC_GLOSSARY);
+    auto logic = std::make_unique<CLogicInfo>(srcRow, text, "", "", LOGIC_GLOSSARY);
     logic->SetBasicLogic(text);
     return logic;
 }
@@ -60,32 +62,57 @@ void DeleteFiles(std::vector<QXFileInfo*>& files)
     files.clear();
 }
 
-QXFileInfo* ByteFile(const std::string& name, std::vector<int>& numbers, const std::vector<unsigned char>& bytes)
+// The writer's group texts, which the compile reads and nobody else keeps.
+using GroupTexts = OwningList<std::vector<QXFileInfo*>, &DeleteFiles>;
+// Files this compile produced; a null entry stands for a group that failed.
+using FileList = std::vector<std::unique_ptr<QXFileInfo>>;
+
+std::unique_ptr<QXFileInfo> ByteFile(const std::string& name, std::vector<int>& numbers,
+                                     const std::vector<unsigned char>& bytes)
 {
-    return new QXFileInfo(name, numbers, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    return std::make_unique<QXFileInfo>(name, numbers, reinterpret_cast<const char*>(bytes.data()),
+                                        static_cast<int>(bytes.size()));
 }
 
-// A caller that handed in a filled map keeps its own list; ours would be lost.
-void DeliverList(std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles, QX_OUTFILE_TYPE key,
-                 std::vector<QXFileInfo*>& files)
+// The list becomes the caller's. A caller that handed in a filled map keeps its
+// own list, and ours goes with its owner.
+void DeliverList(std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles, QX_OUTFILE_TYPE key, FileList& files)
 {
-    if (!outFiles.emplace(key, files).second)
-        DeleteFiles(files);
+    const auto [delivered, inserted] = outFiles.emplace(key, std::vector<QXFileInfo*>());
+    if (!inserted)
+        return;
+    delivered->second.reserve(files.size());
+    for (std::unique_ptr<QXFileInfo>& file : files)
+        delivered->second.push_back(file.release());
 }
 
 } // namespace
 
-struct QXCompiler::QXCompilerPrivate::ProducedFiles {
-    void DeleteAll()
-    {
-        DeleteFiles(ylc);
-        DeleteFiles(txt);
-        DeleteFiles(moni);
-    }
+// The links handed to the text writer and the bridge point into records that
+// live as long as the links do.
+class QXCompiler::QXCompilerPrivate::LogicLinks {
+public:
+    LogicLinks() = default;
+    LogicLinks(const LogicLinks&) = delete;
+    LogicLinks& operator=(const LogicLinks&) = delete;
 
-    std::vector<QXFileInfo*> ylc;
-    std::vector<QXFileInfo*> txt;
-    std::vector<QXFileInfo*> moni;
+    void Add(int userLogicNo, int logicNo, int srcRow)
+    {
+        records.emplace_back(logicNo, srcRow);
+        links[userLogicNo].push_back(&records.back());
+    }
+    std::map<int, std::vector<QxLogicData*>>& Map() { return links; }
+
+private:
+    // A deque keeps every record where it is while more are added.
+    std::deque<QxLogicData> records;
+    std::map<int, std::vector<QxLogicData*>> links;
+};
+
+struct QXCompiler::QXCompilerPrivate::ProducedFiles {
+    FileList ylc;
+    FileList txt;
+    FileList moni;
     // The packed bytes of every group that compiled.
     long long total = 0;
 };
@@ -138,20 +165,13 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
     AddDefaultGroup();
 
     GeneratedLogics generated;
-    if (!GenerateLogics(generated)) {
-        for (auto& [logicNo, logics] : generated)
-            for (CLogicInfo* logic : logics)
-                delete logic;
+    if (!GenerateLogics(generated))
         return false;
-    }
     clock.Lap("qxcompiler time");
     LogicLinks links;
     Renumber(generated, links);
     ProducedFiles produced;
     const bool compiled = WriteAndCompile(links, produced, clock);
-    for (auto& [logicNo, logicLinks] : links)
-        for (QxLogicData* link : logicLinks)
-            delete link;
     // Nothing at all was written: the writer has said why, or had nothing to say.
     if (produced.ylc.empty())
         return false;
@@ -201,22 +221,20 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated)
 }
 
 bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
-                                                  std::vector<CLogicInfo*>& generated)
+                                                  std::vector<std::unique_ptr<CLogicInfo>>& generated)
 {
-    TokenLists tokens;
-    TokenLists blanks;
-    if (!Lex(lexer, logicNo, logicNo, logic, tokens, blanks))
+    OwnedTokenLists tokens;
+    OwnedTokenLists blanks;
+    if (!Lex(lexer, logicNo, logicNo, logic, tokens.Get(), blanks.Get()))
         return false;
     Progress(Numbered("词法分析", logicNo, "结束!"));
-    logicsIsGlossary(logic, tokens);
+    logicsIsGlossary(logic, tokens.Get());
     if (logic->GetLogicType() == LOGIC_GLOSSARY)
-        return TranslateGlossary(logicNo, logic, tokens, blanks, generated);
-    CToken::ReleaseTokens(tokens);
-    CToken::ReleaseTokens(blanks);
-    auto* copy = new CLogicInfo(logic->GetSrcRow(), logic->GetLogic(), logic->GetConditionLogic(),
-                                logic->GetResultLogic(), LOGIC_GLOSSARY);
+        return TranslateGlossary(logicNo, logic, tokens.Get(), blanks.Get(), generated);
+    auto copy = std::make_unique<CLogicInfo>(logic->GetSrcRow(), logic->GetLogic(), logic->GetConditionLogic(),
+                                             logic->GetResultLogic(), LOGIC_GLOSSARY);
     copy->SetBasicLogic(logic->GetBasicLogic());
-    generated.push_back(copy);
+    generated.push_back(std::move(copy));
     return true;
 }
 
@@ -224,11 +242,7 @@ bool QXCompiler::QXCompilerPrivate::Lex(QxLexer& lexer, int logicNo, int lexerNo
                                         TokenLists& blanks)
 {
     Progress(Numbered("开始词法分析", logicNo, "!"));
-    if (lexer.Analyze(lexerNo, logic, tokens, blanks))
-        return true;
-    CToken::ReleaseTokens(tokens);
-    CToken::ReleaseTokens(blanks);
-    return false;
+    return lexer.Analyze(lexerNo, logic, tokens, blanks);
 }
 
 void QXCompiler::QXCompilerPrivate::logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens)
@@ -245,14 +259,14 @@ void QXCompiler::QXCompilerPrivate::logicsIsGlossary(CLogicInfo* logic, const To
 }
 
 bool QXCompiler::QXCompilerPrivate::TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens,
-                                                      TokenLists& blanks, std::vector<CLogicInfo*>& generated)
+                                                      TokenLists& blanks,
+                                                      std::vector<std::unique_ptr<CLogicInfo>>& generated)
 {
-    std::vector<CSyntaxTreeNode*> trees;
-    if (!AnalyzeGlossary(std::to_string(logicNo), false, tokens, blanks, trees))
+    OwnedTrees trees;
+    if (!AnalyzeGlossary(std::to_string(logicNo), false, tokens, blanks, trees.Get()))
         return false;
-    for (CSyntaxTreeNode* tree : trees)
+    for (CSyntaxTreeNode* tree : trees.Get())
         generated.push_back(TreeLogic(logic->GetSrcRow(), tree));
-    CSyntaxTreeNode::ReleaseSyntaxNode(trees);
     return true;
 }
 
@@ -275,12 +289,7 @@ bool QXCompiler::QXCompilerPrivate::AnalyzeGlossary(const std::string& logicNo, 
         else
             check.Analyze(trees, tokens, blanks);
     }
-    CToken::ReleaseTokens(tokens);
-    CToken::ReleaseTokens(blanks);
-    if (!languageData->HasErr())
-        return true;
-    CSyntaxTreeNode::ReleaseSyntaxNode(trees);
-    return false;
+    return !languageData->HasErr();
 }
 
 void QXCompiler::QXCompilerPrivate::Renumber(GeneratedLogics& generated, LogicLinks& links)
@@ -291,9 +300,10 @@ void QXCompiler::QXCompilerPrivate::Renumber(GeneratedLogics& generated, LogicLi
     logics.clear();
     int next = 1;
     for (auto& [logicNo, made] : generated) {
-        for (CLogicInfo* logic : made) {
-            logics[next] = logic;
-            links[logicNo].push_back(new QxLogicData(next++, logic->GetSrcRow()));
+        for (std::unique_ptr<CLogicInfo>& logic : made) {
+            links.Add(logicNo, next, logic->GetSrcRow());
+            CLogicInfo*& slot = logics[next++];
+            slot = logic.release();
         }
     }
     generated.clear();
@@ -304,9 +314,9 @@ bool QXCompiler::QXCompilerPrivate::WriteAndCompile(LogicLinks& links, ProducedF
 {
     Progress("开始文件生成!");
     TransferTxt writer(languageData);
-    std::vector<QXFileInfo*> texts;
-    writer.TransferFile(links, texts);
-    if (texts.empty())
+    GroupTexts texts;
+    writer.TransferFile(links.Map(), texts.Get());
+    if (texts.Get().empty())
         return false;
     clock.Lap("qxcompiler transferTxt time");
     std::map<YConfigType, std::string> config;
@@ -314,10 +324,8 @@ bool QXCompiler::QXCompilerPrivate::WriteAndCompile(LogicLinks& links, ProducedF
         config.emplace(static_cast<YConfigType>(key), value);
     Progress("开始标准编译!");
     QxBasicCompile bridge(languageData);
-    bridge.SetInit(languageData->GetSourceId(), config, writer.getBeginToBasicLogicRow(), links);
-    const bool compiled = CompileGroups(bridge, texts, produced);
-    DeleteFiles(texts);
-    return compiled;
+    bridge.SetInit(languageData->GetSourceId(), config, writer.getBeginToBasicLogicRow(), links.Map());
+    return CompileGroups(bridge, texts.Get(), produced);
 }
 
 bool QXCompiler::QXCompilerPrivate::CompileGroups(QxBasicCompile& bridge, const std::vector<QXFileInfo*>& texts,
@@ -330,19 +338,20 @@ bool QXCompiler::QXCompilerPrivate::CompileGroups(QxBasicCompile& bridge, const 
     for (QXFileInfo* file : texts) {
         const std::string& name = file->getName();
         Progress("标准输入文件id" + name + "标准编译!");
-        std::vector<int> numbers = file->getNoVec();
-        // A group text without data would be no table text at all; the lower
-        // compiler reports it as an empty input.
-        const std::string text = file->getData() ? file->getData() : "";
+        std::vector<int>& numbers = file->getNoVec();
+        // The lower compiler reads the group text as a text, up to a zero byte a
+        // conversion may have put there. A group text without data would be no
+        // table text at all; the lower compiler reports it as an empty input.
+        std::string text = file->getData() ? file->getData() : "";
         ylc.clear();
         moni.clear();
         const bool compiled = bridge.BasicCompileToYlc(numbers, text, ylc, moni);
         const long long size = static_cast<long long>(ylc.size());
         const bool fits = compiled && !ExceedsByteLimit(config.maxYlcSegBytes, size);
-        // A failed group keeps its place in every list: its text, and null where
-        // its packed file and its list would be.
+        // A failed group keeps its place in every list: the text it was compiled
+        // from, and null where its packed file and its list would be.
         if (debug)
-            produced.txt.push_back(new QXFileInfo(name, numbers, text));
+            produced.txt.push_back(std::make_unique<QXFileInfo>(name, numbers, std::move(text)));
         produced.ylc.push_back(fits ? ByteFile(name, numbers, ylc) : nullptr);
         if (debug)
             produced.moni.push_back(fits ? ByteFile(name, numbers, moni) : nullptr);
@@ -361,7 +370,6 @@ bool QXCompiler::QXCompilerPrivate::Deliver(ProducedFiles& produced,
 {
     const QxConfig& config = *languageData->GetSystemDefine()->configInfo->qxConfig;
     if (ExceedsByteLimit(config.maxAllYlcSegBytes, produced.total)) {
-        produced.DeleteAll();
         SizeError("QX_CONFIG_MAX_ALL_YLCSEGBYTES", config.maxAllYlcSegBytes, produced.total);
         return false;
     }

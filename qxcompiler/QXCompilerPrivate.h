@@ -2,11 +2,15 @@
 #define QXCOMPILER_QXCOMPILERPRIVATE_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/data/JsonView.h"
+#include "qxcompiler/model/OwningList.h"
+#include "qxcompiler/model/SyntaxTreeNode.h"
+#include "qxcompiler/model/Token.h"
 
 namespace LanugageV4 {
 class CStageClock;
@@ -15,12 +19,9 @@ class CStageClock;
 namespace QuixaLanugage {
 
 class CLogicInfo;
-class CSyntaxTreeNode;
-class CToken;
 class QXLanguageData;
 class QxBasicCompile;
 class QxLexer;
-class QxLogicData;
 
 class QXCompiler::QXCompilerPrivate {
 public:
@@ -41,34 +42,39 @@ public:
 
 private:
     using TokenLists = std::vector<std::vector<CToken*>>;
+    // The token lists of one statement, or its blanks, and the trees parsed from
+    // them: released with their owner, whichever way the statement's work ends.
+    using OwnedTokenLists = OwningList<TokenLists, &CToken::ReleaseTokens>;
+    using OwnedTrees = OwningList<std::vector<CSyntaxTreeNode*>, &CSyntaxTreeNode::ReleaseSyntaxNode>;
     // User statement number -> the rule-language statements made from it.
-    using GeneratedLogics = std::map<int, std::vector<CLogicInfo*>>;
+    using GeneratedLogics = std::map<int, std::vector<std::unique_ptr<CLogicInfo>>>;
     // User statement number -> the running numbers of its generated statements.
-    using LogicLinks = std::map<int, std::vector<QxLogicData*>>;
+    class LogicLinks;
     // The produced files of every group handled, one list per kind.
     struct ProducedFiles;
 
     void Progress(const std::string& text);
     // Cuts a statement into its token and blank lists, logging it as statement
-    // logicNo and handing the lexer lexerNo; on failure both lists are released.
+    // logicNo and handing the lexer lexerNo.
     bool Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks);
     // One token in the rule language makes the whole statement a rule-language
     // one, which is then compiled as it was written.
     void logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens);
     // Parses a glossary statement's token lists into trees and converts their
-    // phrases, for a compile or for an editor's token list, then releases the
-    // lists. False after an Error record, with no tree left.
+    // phrases, for a compile or for an editor's token list. False after an Error
+    // record.
     bool AnalyzeGlossary(const std::string& logicNo, bool forTokenList, TokenLists& tokens, TokenLists& blanks,
                          std::vector<CSyntaxTreeNode*>& trees);
     bool WithinLogicCount();
     void AddDefaultGroup();
     // Turns every statement of an output group into rule-language statements.
     bool GenerateLogics(GeneratedLogics& generated);
-    bool GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic, std::vector<CLogicInfo*>& generated);
+    bool GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
+                       std::vector<std::unique_ptr<CLogicInfo>>& generated);
     // Parses a glossary statement, converts its phrases and writes one statement
-    // per tree; the token lists are released.
+    // per tree.
     bool TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks,
-                           std::vector<CLogicInfo*>& generated);
+                           std::vector<std::unique_ptr<CLogicInfo>>& generated);
     // The data object's statements become the generated ones, numbered from 1.
     void Renumber(GeneratedLogics& generated, LogicLinks& links);
     // Writes one rule-language text per output group and compiles them; nothing

@@ -1,3 +1,4 @@
+// The compiler's private part: the token-list request and the token trees of its answer.
 #include "qxcompiler/QXCompilerPrivate.h"
 
 #include <algorithm>
@@ -61,16 +62,14 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
     if (languageData->HasErr() || languageData->GetLogics().empty())
         return "";
     const auto& [logicNo, logic] = *languageData->GetLogics().begin();
-    TokenLists tokens;
-    TokenLists blanks;
+    OwnedTokenLists tokens;
+    OwnedTokenLists blanks;
     QxLexer lexer(languageData);
-    if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, tokens, blanks))
+    if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, tokens.Get(), blanks.Get()))
         return "";
-    logicsIsGlossary(logic, tokens);
+    logicsIsGlossary(logic, tokens.Get());
     if (logic->GetLogicType() == LOGIC_GLOSSARY)
-        return GlossaryTokenList(tokens, blanks, falseResult);
-    CToken::ReleaseTokens(tokens);
-    CToken::ReleaseTokens(blanks);
+        return GlossaryTokenList(tokens.Get(), blanks.Get(), falseResult);
     TransferTxt writer(languageData);
     QxBasicCompile bridge(languageData);
     return bridge.BaseicGetSemanticTokens(writer.tansferGetTokenList(), eventCondition, partCondition, trueResult,
@@ -80,18 +79,14 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
 std::string QXCompiler::QXCompilerPrivate::GlossaryTokenList(TokenLists& tokens, TokenLists& blanks,
                                                              const std::string& falseResult)
 {
-    if (!falseResult.empty()) {
-        CToken::ReleaseTokens(tokens);
-        CToken::ReleaseTokens(blanks);
+    if (!falseResult.empty())
         return "";
-    }
-    std::vector<CSyntaxTreeNode*> trees;
-    if (!AnalyzeGlossary("", true, tokens, blanks, trees))
+    OwnedTrees trees;
+    if (!AnalyzeGlossary("", true, tokens, blanks, trees.Get()))
         return "";
     std::string answer;
-    for (CSyntaxTreeNode* tree : trees)
+    for (CSyntaxTreeNode* tree : trees.Get())
         answer = GlossaryAnswer(tree);
-    CSyntaxTreeNode::ReleaseSyntaxNode(trees);
     return answer;
 }
 

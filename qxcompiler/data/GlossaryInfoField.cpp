@@ -43,7 +43,7 @@ GlossaryInfoField::~GlossaryInfoField()
 
 std::string GlossaryInfoField::analysisGlossaryDefine()
 {
-    std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)> rules(JsonView::Parse(glossaryDefineText), cJSON_Delete);
+    OwnedJson rules(JsonView::Parse(glossaryDefineText), cJSON_Delete);
     const ZK_cJSON* rule = nullptr;
     cJSON_ArrayForEach(rule, rules.get())
     {

@@ -3,11 +3,15 @@
 
 #include <cjson/cJSON.h>
 
+#include <memory>
 #include <string>
 
 namespace QuixaLanugage {
 
 typedef cJSON ZK_cJSON;
+
+// A JSON value deleted with its owner (constructed with cJSON_Delete).
+using OwnedJson = std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)>;
 
 // How the project and system files are read: one rule for numbers, texts and keys
 // that every reader follows.

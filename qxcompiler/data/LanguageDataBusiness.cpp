@@ -1,6 +1,6 @@
-#include <memory>
-
+// The data object's private part: the business data for the conversion script and the engine start.
 #include "qxcompiler/data/LanguageDataPrivate.h"
+
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/AdaptSceneInfo.h"
 #include "qxcompiler/model/BasicData.h"
@@ -11,8 +11,6 @@
 namespace QuixaLanugage {
 
 namespace {
-
-using Json = std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)>;
 
 const char kValueDes[] = "值描述";
 
@@ -109,7 +107,7 @@ void QXLanguageData::QXLanguageDataPrivate::LogScriptOutput(QXCompileModule modu
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()
 {
-    Json business(cJSON_CreateObject(), cJSON_Delete);
+    OwnedJson business(cJSON_CreateObject(), cJSON_Delete);
     for (const PairTable& table : kPairTables)
         cJSON_AddItemToObject(business.get(), table.table, PairList(this->*table.map, table.keyName, table.valueName));
     cJSON_AddItemToObject(business.get(), "adaptSceneTable", CreateAdaptSceneTable());
@@ -124,7 +122,7 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateVariableTable()
 {
-    Json list(cJSON_CreateArray(), cJSON_Delete);
+    OwnedJson list(cJSON_CreateArray(), cJSON_Delete);
     for (const auto& [id, variable] : variables) {
         const std::string& productName = variable->getProductName();
         const auto product = systemDefine->productAttributes.find(productName);

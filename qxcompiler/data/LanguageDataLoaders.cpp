@@ -1,8 +1,10 @@
+// The data object's private part: the project and system loaders.
+#include "qxcompiler/data/LanguageDataPrivate.h"
+
 #include <memory>
 
 #include "language/StringUtil.h"
 #include "qxcompiler/data/JsonFields.h"
-#include "qxcompiler/data/LanguageDataPrivate.h"
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/text/CommonMethod.h"
 #include "qxcompiler/text/ErrorCode.h"
@@ -10,8 +12,6 @@
 namespace QuixaLanugage {
 
 namespace {
-
-using Json = std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)>;
 
 const char kProjectFile[] = "项目文件";
 const char kSystemFile[] = "系统文件";
@@ -21,9 +21,9 @@ const char kFieldName[] = "json字段名称";
 const std::pair<const char*, QXCompileLogLevel> kLogLevels[] = {{"0", Debug}, {"1", Info}, {"2", Warning}};
 
 // The whole text as one JSON object; anything else is no project or system file.
-Json ParseObject(const char* body)
+OwnedJson ParseObject(const char* body)
 {
-    Json root(JsonView::Parse(body), cJSON_Delete);
+    OwnedJson root(JsonView::Parse(body), cJSON_Delete);
     if (!cJSON_IsObject(root.get()))
         root.reset();
     return root;
@@ -83,7 +83,7 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadProjectData(const std::string& t
         systemDefine->SetConfigInfoField(nullptr);
         return true;
     }
-    const Json root = ParseObject(body);
+    const OwnedJson root = ParseObject(body);
     if (!root)
         return LoadError(QXError::JsonParseError, kFieldName, "projectFile");
     const std::map<std::string, std::string>& settings =
@@ -111,7 +111,7 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& te
         return false;
     if (*body == '\0')
         return LoadError(QXError::FileEmpty, "名称", kSystemFile);
-    const Json root = ParseObject(body);
+    const OwnedJson root = ParseObject(body);
     if (!root)
         return LoadError(QXError::JsonParseError, kFieldName, "systemDataFile");
     const std::string missing = systemDefine->SetGlossayInfoField(JsonView::Item(root.get(), "GlossaryInfo"));

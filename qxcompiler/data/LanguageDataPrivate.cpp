@@ -1,3 +1,4 @@
+// The data object's private part: its state, the request load, the token-list statement and the log.
 #include "qxcompiler/data/LanguageDataPrivate.h"
 
 #include <utility>

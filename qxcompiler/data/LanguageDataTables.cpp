@@ -1,7 +1,9 @@
+// The data object's private part: the row builders of the user file's tables.
+#include "qxcompiler/data/LanguageDataPrivate.h"
+
 #include <charconv>
 #include <climits>
 
-#include "qxcompiler/data/LanguageDataPrivate.h"
 #include "qxcompiler/model/AdaptSceneInfo.h"
 #include "qxcompiler/model/LogicInfo.h"
 #include "qxcompiler/model/VariableInfo.h"

@@ -1,3 +1,4 @@
+// The data object's private part: the user file cut into its sections and rows.
 #include "qxcompiler/data/LanguageDataPrivate.h"
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/VariableInfo.h"

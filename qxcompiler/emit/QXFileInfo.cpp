@@ -1,6 +1,6 @@
 #include "qxcompiler/emit/QXFileInfo.h"
 
-#include <cstring>
+#include <utility>
 
 namespace QuixaLanugage {
 
@@ -9,22 +9,28 @@ public:
     QXFileInfoPrivate(const std::string& name, const std::vector<int>& noVec) : name(name), noVec(noVec) {}
     QXFileInfoPrivate(const QXFileInfoPrivate&) = delete;
     QXFileInfoPrivate& operator=(const QXFileInfoPrivate&) = delete;
-    virtual ~QXFileInfoPrivate() { delete[] data; }
+    virtual ~QXFileInfoPrivate() = default;
 
     std::string name;
     std::vector<int> noVec;
-    char* data = nullptr;
-    int size = 0;
+    // The file's bytes. A string keeps a zero behind them, which ends a text
+    // record as its readers expect.
+    std::string data;
+    // Whether the record holds data at all: a byte record may hold a block of no
+    // bytes, which is not the same as none.
+    bool held = false;
 };
 
 QXFileInfo::QXFileInfo(const std::string& name, std::vector<int>& noVec, const std::string& text)
+    : QXFileInfo(name, noVec, std::string(text))
+{
+}
+
+QXFileInfo::QXFileInfo(const std::string& name, std::vector<int>& noVec, std::string&& text)
     : d(new QXFileInfoPrivate(name, noVec))
 {
-    if (text.empty())
-        return;
-    d->size = static_cast<int>(text.size());
-    d->data = new char[text.size() + 1];
-    std::memcpy(d->data, text.c_str(), text.size() + 1);
+    d->held = !text.empty();
+    d->data = std::move(text);
 }
 
 // A negative size, or bytes promised behind a null pointer, cannot be copied: the
@@ -34,10 +40,8 @@ QXFileInfo::QXFileInfo(const std::string& name, std::vector<int>& noVec, const c
 {
     if (size < 0 || (!data && size == 0))
         return;
-    d->size = size;
-    d->data = new char[size]();
-    if (data)
-        std::memcpy(d->data, data, static_cast<size_t>(size));
+    d->held = true;
+    d->data = data ? std::string(data, static_cast<size_t>(size)) : std::string(static_cast<size_t>(size), '\0');
 }
 
 QXFileInfo::~QXFileInfo()
@@ -57,12 +61,12 @@ std::vector<int>& QXFileInfo::getNoVec()
 
 const char* QXFileInfo::getData() const
 {
-    return d->data;
+    return d->held ? d->data.data() : nullptr;
 }
 
 int QXFileInfo::getDataSize() const
 {
-    return d->size;
+    return static_cast<int>(d->data.size());
 }
 
 } // namespace QuixaLanugage

@@ -13,6 +13,8 @@ public:
     // A text file: the bytes of the text behind a terminating zero that the size
     // does not count; an empty text holds no data.
     QXFileInfo(const std::string& name, std::vector<int>& noVec, const std::string& text);
+    // The same, taking the text over instead of copying it.
+    QXFileInfo(const std::string& name, std::vector<int>& noVec, std::string&& text);
     // A byte file of exactly size bytes; no data only for a null pointer and size 0.
     QXFileInfo(const std::string& name, std::vector<int>& noVec, const char* data, int size);
     QXFileInfo(const QXFileInfo&) = delete;

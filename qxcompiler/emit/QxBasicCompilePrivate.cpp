@@ -36,9 +36,9 @@ void TakeOutput(std::map<Y_FILE_TYPE, _YFile>& out, std::vector<unsigned char>& 
 
 // What stands for a part of a token-list statement that was given empty: the
 // shortest operand, so that the statement keeps its four parts.
-constexpr char EmptyPartStandIn[] = "1";
+constexpr char kEmptyPartStandIn[] = "1";
 // Between the true and the false result of a rule-language statement.
-constexpr char ResultSplit[] = ":";
+constexpr char kResultSplit[] = ":";
 
 struct TokenTypeLabel {
     int tokenType;
@@ -46,17 +46,17 @@ struct TokenTypeLabel {
 };
 
 // How an editor is told the kind of a semantic token.
-constexpr TokenTypeLabel TokenTypeLabels[] = {
+constexpr TokenTypeLabel kTokenTypeLabels[] = {
     {LanugageV4::TOKENTYPE_VARIABLE, "Variable"},     {LanugageV4::TOKENTYPE_CONSTANT, "Const"},
     {LanugageV4::TOKENTYPE_OPERATOR, "Operator"},     {LanugageV4::TOKENTYPE_FUNCTION, "Function"},
     {LanugageV4::TOKENTYPE_EXPRESSION, "Expression"},
 };
-constexpr char OtherTokenLabel[] = "Identifer";
+constexpr char kOtherTokenLabel[] = "Identifer";
 
 std::string StandIn(const std::string& part, bool& empty)
 {
     empty = part.empty();
-    return empty ? EmptyPartStandIn : part;
+    return empty ? kEmptyPartStandIn : part;
 }
 
 } // namespace
@@ -139,7 +139,7 @@ std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& pa
     for (const auto& part : parts) {
         if (part.empty) {
             answer.Set(part.part, cJSON_CreateObject());
-            shift += static_cast<int>(sizeof(EmptyPartStandIn) - 1);
+            shift += static_cast<int>(sizeof(kEmptyPartStandIn) - 1);
         } else {
             setAllPos(part.token, shift);
             answer.Set(part.part, ConditionToJsonString(part.token));
@@ -153,7 +153,7 @@ std::string QxBasicCompilePrivate::GetLogic(const std::string& eventCondition, c
                                             const std::string& trueResult, const std::string& falseResult)
 {
     return StandIn(eventCondition, eventEmpty) + OperatorDefine::ConditionSplit + StandIn(partCondition, partEmpty) +
-        OperatorDefine::At + StandIn(trueResult, trueEmpty) + ResultSplit + StandIn(falseResult, falseEmpty) +
+        OperatorDefine::At + StandIn(trueResult, trueEmpty) + kResultSplit + StandIn(falseResult, falseEmpty) +
         OperatorDefine::Tailed;
 }
 
@@ -168,10 +168,10 @@ void QxBasicCompilePrivate::setAllPos(LanugageV4::CSemanticToken* token, int shi
 
 const char* QxBasicCompilePrivate::GetTokenType(int tokenType)
 {
-    for (const TokenTypeLabel& row : TokenTypeLabels)
+    for (const TokenTypeLabel& row : kTokenTypeLabels)
         if (row.tokenType == tokenType)
             return row.label;
-    return OtherTokenLabel;
+    return kOtherTokenLabel;
 }
 
 ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonString(LanugageV4::CSemanticToken* token)

@@ -66,10 +66,10 @@ std::string FormatLine(const std::vector<std::string>& cells, const std::vector<
     return line;
 }
 
-InputTxt* NewTable(const TableLayout& layout)
+std::unique_ptr<InputTxt> NewTable(const TableLayout& layout)
 {
     std::vector<int> none;
-    auto* table = new InputTxt(layout.name, none);
+    auto table = std::make_unique<InputTxt>(layout.name, none);
     const LanugageV4::TableTextSection& words = *layout.words;
     table->setTable(words.title);
     const std::vector<std::string> columns(words.columns.begin(), words.columns.begin() + words.ColumnCount());
@@ -129,9 +129,10 @@ int AddStatementLines(const std::string& statement, std::vector<std::string>& li
     return static_cast<int>(pieces.size());
 }
 
-InputTxt* NewLogicTable(const std::string& name, std::vector<int>& numbers, const std::vector<std::string>& lines)
+std::unique_ptr<InputTxt> NewLogicTable(const std::string& name, std::vector<int>& numbers,
+                                        const std::vector<std::string>& lines)
 {
-    auto* table = new InputTxt(name, numbers);
+    auto table = std::make_unique<InputTxt>(name, numbers);
     table->setTable(LanugageV4::kStatementTable.title);
     table->setTable(LanugageV4::kStatementTable.columns[0]);
     for (const std::string& line : lines)
@@ -141,21 +142,13 @@ InputTxt* NewLogicTable(const std::string& name, std::vector<int>& numbers, cons
 
 } // namespace
 
-TransferTxt::TransferTxtPrivate::TransferTxtPrivate(QXLanguageData* data)
-    : languageData(data),
-      logicRow(0),
-      ownData(nullptr)
-{
-}
+TransferTxt::TransferTxtPrivate::TransferTxtPrivate(QXLanguageData* data) : languageData(data), logicRow(0) {}
 
-TransferTxt::TransferTxtPrivate::~TransferTxtPrivate()
-{
-    delete ownData;
-}
+TransferTxt::TransferTxtPrivate::~TransferTxtPrivate() = default;
 
-InputTxt* TransferTxt::TransferTxtPrivate::makeVariable()
+std::unique_ptr<InputTxt> TransferTxt::TransferTxtPrivate::makeVariable()
 {
-    InputTxt* table = NewTable(kVariableLayout);
+    std::unique_ptr<InputTxt> table = NewTable(kVariableLayout);
     const auto& products = languageData->GetSystemDefine()->productAttributes;
     for (const auto& [id, variable] : languageData->GetVariableDic()) {
         const auto product = products.find(variable->getProductName());
@@ -174,25 +167,23 @@ InputTxt* TransferTxt::TransferTxtPrivate::makeVariable()
                                     attribute->second->valueDescription},
                                    kVariableLayout.rowPadded));
     }
-    if (languageData->GetErr()) {
-        delete table;
+    if (languageData->GetErr())
         return nullptr;
-    }
     return table;
 }
 
-InputTxt* TransferTxt::TransferTxtPrivate::makeConst()
+std::unique_ptr<InputTxt> TransferTxt::TransferTxtPrivate::makeConst()
 {
-    InputTxt* table = NewTable(kConstLayout);
+    std::unique_ptr<InputTxt> table = NewTable(kConstLayout);
     for (const auto& [name, value] : languageData->GetConstDic())
         table->setTable(FormatLine({name, CCommonMethod::dataTypeToString(value->GetDataType()), ConstantText(*value)},
                                    kConstLayout.rowPadded));
     return table;
 }
 
-InputTxt* TransferTxt::TransferTxtPrivate::makeFunc()
+std::unique_ptr<InputTxt> TransferTxt::TransferTxtPrivate::makeFunc()
 {
-    InputTxt* table = NewTable(kFuncLayout);
+    std::unique_ptr<InputTxt> table = NewTable(kFuncLayout);
     for (const auto& [key, function] : languageData->GetSystemDefine()->functionDefines) {
         const auto& parameters = function->parasList;
         const std::string types = Join(parameters, ",", [](const FunctionParameter* p) { return p->dataType; });
@@ -206,16 +197,15 @@ InputTxt* TransferTxt::TransferTxtPrivate::makeFunc()
 
 bool TransferTxt::TransferTxtPrivate::MakeDeclarations(std::string& text, int* rows)
 {
-    InputTxt* (TransferTxtPrivate::*const makers[])() = {&TransferTxtPrivate::makeVariable,
-                                                         &TransferTxtPrivate::makeConst, &TransferTxtPrivate::makeFunc};
+    std::unique_ptr<InputTxt> (TransferTxtPrivate::*const makers[])() = {
+        &TransferTxtPrivate::makeVariable, &TransferTxtPrivate::makeConst, &TransferTxtPrivate::makeFunc};
     *rows = 0;
     for (auto make : makers) {
-        InputTxt* table = (this->*make)();
+        const std::unique_ptr<InputTxt> table = (this->*make)();
         if (!table)
             return false;
         text += table->getFile();
         *rows += table->getRow();
-        delete table;
     }
     return true;
 }
@@ -227,7 +217,7 @@ void TransferTxt::TransferTxtPrivate::UnknownStatement(int number)
 }
 
 void TransferTxt::TransferTxtPrivate::makeLogics(std::map<int, std::vector<QxLogicData*>>& logicMap,
-                                                 std::vector<InputTxt*>& tables)
+                                                 std::vector<std::unique_ptr<InputTxt>>& tables)
 {
     logicRow += kLogicHeaderRows;
     const auto& groups = languageData->GetSystemDefine()->ylcFileInfo->fileInfoList;
@@ -263,7 +253,8 @@ void TransferTxt::TransferTxtPrivate::makeLogics(std::map<int, std::vector<QxLog
 
 // Every statement, each under the first user statement (lowest number) whose
 // links name it, or under its own number when none does.
-InputTxt* TransferTxt::TransferTxtPrivate::AllStatementsTable(std::map<int, std::vector<QxLogicData*>>& logicMap)
+std::unique_ptr<InputTxt>
+TransferTxt::TransferTxtPrivate::AllStatementsTable(std::map<int, std::vector<QxLogicData*>>& logicMap)
 {
     std::map<int, std::pair<int, QxLogicData*>> firstLink;
     for (const auto& [number, links] : logicMap) {
@@ -271,7 +262,7 @@ InputTxt* TransferTxt::TransferTxtPrivate::AllStatementsTable(std::map<int, std:
             firstLink.emplace(link->logicNo, std::make_pair(number, link));
     }
     std::vector<int> none;
-    InputTxt* table = NewLogicTable(kDefaultGroup, none, {});
+    std::unique_ptr<InputTxt> table = NewLogicTable(kDefaultGroup, none, {});
     for (const auto& [logicNo, logic] : languageData->GetLogics()) {
         const auto found = firstLink.find(logicNo);
         table->setNoVec(found == firstLink.end() ? logicNo : found->second.first);
@@ -293,16 +284,17 @@ void TransferTxt::TransferTxtPrivate::TransferFile(std::map<int, std::vector<QxL
     if (!MakeDeclarations(declarations, &rows))
         return;
     logicRow += rows;
-    std::vector<InputTxt*> tables;
+    std::vector<std::unique_ptr<InputTxt>> tables;
     makeLogics(logicMap, tables);
-    for (InputTxt* table : tables) {
+    // Room for every record first: a record once made is in the caller's list.
+    files.reserve(files.size() + tables.size());
+    for (const std::unique_ptr<InputTxt>& table : tables) {
         const std::string text = declarations + table->getFile();
         std::vector<int> numbers = table->getNoVec();
         files.push_back(new QXFileInfo(table->GetName(), numbers, CStringUtil::AnsiToUtf8(text)));
         if (languageData->GetLogLevel() < Info)
             languageData->Logout(Debug, QXETransferTxt, "\n标准输入文件id:" + table->GetName() + "\n" + text + "\n",
                                  -1);
-        delete table;
     }
 }
 
@@ -332,7 +324,8 @@ bool TransferTxt::TransferTxtPrivate::Init(bool compileMode, const std::map<QX_I
 {
     if (languageData)
         return true;
-    languageData = ownData = new QXLanguageData;
+    ownData = std::make_unique<QXLanguageData>();
+    languageData = ownData.get();
     return languageData->LoadData(compileMode, files);
 }
 

@@ -2,6 +2,7 @@
 #define QXCOMPILER_EMIT_TRANSFERTXTPRIVATE_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,14 @@ public:
     std::string tansferGetTokenList();
     bool Init(bool compileMode, const std::map<QX_INTFILE_TYPE, std::string>& files);
 
-    // The declaration tables; each is the caller's to delete. Only the variables
-    // can fail (null), when a product or property is not defined.
-    InputTxt* makeVariable();
-    InputTxt* makeConst();
-    InputTxt* makeFunc();
+    // The declaration tables. Only the variables can fail (null), when a product
+    // or property is not defined.
+    std::unique_ptr<InputTxt> makeVariable();
+    std::unique_ptr<InputTxt> makeConst();
+    std::unique_ptr<InputTxt> makeFunc();
     // One statement table per output group, up to the first group with an unknown
     // statement; without groups one table "1" of every statement.
-    void makeLogics(std::map<int, std::vector<QxLogicData*>>& logicMap, std::vector<InputTxt*>& tables);
+    void makeLogics(std::map<int, std::vector<QxLogicData*>>& logicMap, std::vector<std::unique_ptr<InputTxt>>& tables);
 
     QXLanguageData* languageData;
     int logicRow;
@@ -38,12 +39,12 @@ private:
     // The three declaration tables joined, and the number of their lines; false
     // when the variables cannot be written.
     bool MakeDeclarations(std::string& text, int* rows);
-    InputTxt* AllStatementsTable(std::map<int, std::vector<QxLogicData*>>& logicMap);
+    std::unique_ptr<InputTxt> AllStatementsTable(std::map<int, std::vector<QxLogicData*>>& logicMap);
     // A group names a statement that was not generated: Error 120.
     void UnknownStatement(int number);
 
     // A data object that Init made; the one given to the constructor is the caller's.
-    QXLanguageData* ownData;
+    std::unique_ptr<QXLanguageData> ownData;
 };
 
 } // namespace QuixaLanugage

@@ -87,7 +87,7 @@ bool CBasicData::IsVaild() const
 
 DataType CBasicData::GetDataType() const
 {
-    return static_cast<DataType>(d->value.GetDataType());
+    return d->value.GetDataType();
 }
 
 bool CBasicData::GetBool() const

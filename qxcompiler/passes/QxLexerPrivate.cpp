@@ -12,11 +12,11 @@ namespace QuixaLanugage {
 
 namespace {
 
-const std::string Structurals[] = {OperatorDefine::At, OperatorDefine::ConditionSplit, OperatorDefine::Tailed};
+const std::string kStructurals[] = {OperatorDefine::At, OperatorDefine::ConditionSplit, OperatorDefine::Tailed};
 
 bool IsStructural(const std::string& text)
 {
-    for (const std::string& each : Structurals)
+    for (const std::string& each : kStructurals)
         if (text == each)
             return true;
     return false;

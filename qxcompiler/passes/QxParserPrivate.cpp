@@ -16,10 +16,10 @@ namespace {
 
 // Trees nested or chained deeper than any rule needs are refused: later stages,
 // and the host's small thread stack, must not pay for them.
-constexpr int MaxDepth = 1000;
+constexpr int kMaxDepth = 1000;
 
-const char TokenValueKey[] = "tokenValue";
-const char PriorityKey[] = "nCurrPriority";
+const char kTokenValueKey[] = "tokenValue";
+const char kPriorityKey[] = "nCurrPriority";
 
 bool IsBracket(const std::string& text)
 {
@@ -239,7 +239,7 @@ int QxParserPrivate::Priority(const CToken* op)
         return -1;
     if (const GlossaryDefineData* define = Definition(op->GetTokenValue()))
         return define->level;
-    data->Logout(Error, QXEParser, QXError::SyntaxError, op->GetSrcRowNo(), -1, {{PriorityKey, op->GetTokenValue()}},
+    data->Logout(Error, QXEParser, QXError::SyntaxError, op->GetSrcRowNo(), -1, {{kPriorityKey, op->GetTokenValue()}},
                  op->GetLogicNo());
     return -1;
 }
@@ -276,7 +276,7 @@ QxParserPrivate::Node QxParserPrivate::Join(const CToken* op, Node left, Node ri
 // current token, when that is deeper than a statement may nest.
 bool QxParserPrivate::Enter()
 {
-    if (level == MaxDepth) {
+    if (level == kMaxDepth) {
         SyntaxError(GetToken());
         return false;
     }
@@ -290,7 +290,7 @@ bool QxParserPrivate::TooDeep(CSyntaxTreeNode* node)
 {
     // Each node of a path down the tree is made from a token of its own, so a
     // statement of no more tokens than the deepest allowed tree cannot build one deeper.
-    if (count <= MaxDepth)
+    if (count <= kMaxDepth)
         return false;
     int deepest = 0;
     for (const CSyntaxTreeNode* child : node->GetChilds()) {
@@ -298,7 +298,7 @@ bool QxParserPrivate::TooDeep(CSyntaxTreeNode* node)
         deepest = std::max(deepest, found == depths.end() ? 1 : found->second);
     }
     const int depth = depths[node] = deepest + 1;
-    if (depth <= MaxDepth)
+    if (depth <= kMaxDepth)
         return false;
     SyntaxError(node->GetToken());
     return true;
@@ -307,7 +307,7 @@ bool QxParserPrivate::TooDeep(CSyntaxTreeNode* node)
 void QxParserPrivate::SyntaxError(const CToken* token)
 {
     data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
-                 {{TokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
+                 {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
 }
 
 } // namespace QuixaLanugage

@@ -1,7 +1,5 @@
 #include "qxcompiler/passes/QxSenseCheckPrivate.h"
 
-#include <memory>
-
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/model/SyntaxTreeVistor.h"
@@ -15,30 +13,30 @@ namespace QuixaLanugage {
 
 namespace {
 
-const char Conjunction[] = "且";
-const char ContextFunction[] = "contextDataFunc";
-const char NullTreesMessage[] = "Analyze node is null \n";
-const char TreesTitle[] = "代码语义分析：";
-const char NotTwoSides[] = "语句不能被@切割成2个元素";
+const char kConjunction[] = "且";
+const char kContextFunction[] = "contextDataFunc";
+const char kNullTreesMessage[] = "Analyze node is null \n";
+const char kTreesTitle[] = "代码语义分析：";
+const char kNotTwoSides[] = "语句不能被@切割成2个元素";
 
 // A token of the result side of a composed statement stands behind the "@" and,
 // without any condition, behind the placeholder too.
-constexpr int AtShift = sizeof(OperatorDefine::At) - 1;
-constexpr int PlaceholderShift = sizeof(OperatorDefine::Placeholder) - 1 + AtShift;
-constexpr int SplitShift = sizeof(OperatorDefine::ConditionSplit) - 1;
-constexpr int NoConditionFlag = 3;
+constexpr int kAtShift = sizeof(OperatorDefine::At) - 1;
+constexpr int kPlaceholderShift = sizeof(OperatorDefine::Placeholder) - 1 + kAtShift;
+constexpr int kSplitShift = sizeof(OperatorDefine::ConditionSplit) - 1;
+constexpr int kNoConditionFlag = 3;
 
 // A conversion request item: "Type" 0 replaces the phrase's text, any other "Type"
 // asks for a further statement "condition@result".
-const char TypeKey[] = "Type";
-const char SourceKey[] = "SrcValue";
+const char kTypeKey[] = "Type";
+const char kSourceKey[] = "SrcValue";
 
 // What is wrong with a request item, or null when it is sound.
 const char* BadRequestItem(const ZK_cJSON* item)
 {
-    if (!JsonView::Item(item, TypeKey))
+    if (!JsonView::Item(item, kTypeKey))
         return "转换请求项缺少\"Type\"";
-    const ZK_cJSON* source = JsonView::Item(item, SourceKey);
+    const ZK_cJSON* source = JsonView::Item(item, kSourceKey);
     if (!source)
         return "转换请求项缺少\"SrcValue\"";
     if (!JsonView::Text(source))
@@ -88,7 +86,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::RefuseEmpty(const std::vector<CSyntaxTre
 {
     if (!trees.empty())
         return false;
-    data->Logout(Error, QXESenseCheck, NullTreesMessage, -1);
+    data->Logout(Error, QXESenseCheck, kNullTreesMessage, -1);
     return true;
 }
 
@@ -104,7 +102,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::MarkSides(std::vector<CSyntaxTreeNode*>&
         bool atSeen = false;
         for (CSyntaxTreeNode* node : nodes) {
             CToken* token = node->GetToken();
-            if (token->GetTokenValue() == Conjunction && !splitMade) {
+            if (token->GetTokenValue() == kConjunction && !splitMade) {
                 token->SetTokenValue(OperatorDefine::ConditionSplit);
                 token->SetTokenType(TOKEN_TYPE_MARK);
                 splitMade = true;
@@ -127,7 +125,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::MarkSides(std::vector<CSyntaxTreeNode*>&
 bool QxSenseCheck::QxSenseCheckPrivate::ShiftPositions(std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor vistor;
-    const int atShift = data->GetConditionFlag() == NoConditionFlag ? PlaceholderShift : AtShift;
+    const int atShift = data->GetConditionFlag() == kNoConditionFlag ? kPlaceholderShift : kAtShift;
     for (CSyntaxTreeNode* tree : trees) {
         std::vector<CSyntaxTreeNode*> nodes;
         vistor.InOrder(tree, nodes);
@@ -141,7 +139,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ShiftPositions(std::vector<CSyntaxTreeNo
                 (text == OperatorDefine::At ? atSeen : splitSeen) = true;
                 continue;
             }
-            const int shift = (splitSeen ? SplitShift : 0) + (atSeen ? atShift : 0);
+            const int shift = (splitSeen ? kSplitShift : 0) + (atSeen ? atShift : 0);
             for (CSyntaxTreeNode* bracket : node->GetBrackets())
                 bracket->GetToken()->SetPos(bracket->GetToken()->GetPos() - shift);
             token->SetPos(token->GetPos() - shift);
@@ -218,7 +216,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
 
 void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* glossary, CutType cutType, CToken* token)
 {
-    glossary->contextData(ContextFunction,
+    glossary->contextData(kContextFunction,
                           "{\"CutType\":" + std::to_string(cutType) + ",\"Pos\":" + std::to_string(token->GetPos()) +
                               "}");
 }
@@ -251,7 +249,7 @@ std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::addNodeAnalyzer
         if (sides.size() != 2) {
             const CToken* token = node->GetToken();
             data->Logout(Error, QXESenseCheck, QXError::SyntaxMisused, token->GetSrcRowNo(), token->GetPos(),
-                         {{text, NotTwoSides}}, token->GetLogicNo());
+                         {{text, kNotTwoSides}}, token->GetLogicNo());
             return added;
         }
         added.push_back(RequestedStatement(root, node, sides));
@@ -265,8 +263,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ReadRequests(CSyntaxTreeNode* node,
                                                      std::map<std::string, CSyntaxTreeNode*>& requests)
 {
     CToken* token = node->GetToken();
-    const std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)> items(JsonView::Parse(token->GetBasicValue().c_str()),
-                                                               cJSON_Delete);
+    const OwnedJson items(JsonView::Parse(token->GetBasicValue().c_str()), cJSON_Delete);
     bool asked = false;
     const ZK_cJSON* item = nullptr;
     cJSON_ArrayForEach(item, items.get())
@@ -276,8 +273,8 @@ bool QxSenseCheck::QxSenseCheckPrivate::ReadRequests(CSyntaxTreeNode* node,
                          {{token->GetTokenValue(), fault}}, token->GetLogicNo());
             return false;
         }
-        const std::string source = JsonView::Text(JsonView::Item(item, SourceKey));
-        if (JsonView::Integer(JsonView::Item(item, TypeKey)) == 0) {
+        const std::string source = JsonView::Text(JsonView::Item(item, kSourceKey));
+        if (JsonView::Integer(JsonView::Item(item, kTypeKey)) == 0) {
             token->SetBasicValue(source);
         } else if (!asked) {
             requests.emplace(source, node);
@@ -287,8 +284,8 @@ bool QxSenseCheck::QxSenseCheckPrivate::ReadRequests(CSyntaxTreeNode* node,
     return true;
 }
 
-// root's "@" between the condition and the result, both on copies of the token
-// that asked for them.
+// A further statement as a new tree: a copy of root's "@" between the condition
+// and the result, both on copies of the token that asked for them.
 CSyntaxTreeNode* QxSenseCheck::QxSenseCheckPrivate::RequestedStatement(CSyntaxTreeNode* root, CSyntaxTreeNode* node,
                                                                        const std::vector<std::string>& sides) const
 {
@@ -309,7 +306,7 @@ void QxSenseCheck::QxSenseCheckPrivate::LogTrees(std::vector<CSyntaxTreeNode*>& 
 {
     if (data->HasErr() || data->GetLogLevel() > Debug)
         return;
-    data->Logout(Debug, QXESenseCheck, TreesTitle, -1);
+    data->Logout(Debug, QXESenseCheck, kTreesTitle, -1);
     CSyntaxTreeVistor vistor;
     for (CSyntaxTreeNode* tree : trees) {
         std::vector<CSyntaxTreeNode*> nodes;

@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <locale>
 #include <sstream>
 
-#include "language/CommonMethod.h"
 #include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/StringUtil.h"
 
@@ -91,7 +88,7 @@ std::string CCommonMethod::errorStringBasic(int code)
 
 std::string CCommonMethod::dataTypeToString(DataType type)
 {
-    return Lower::dataTypeToString(static_cast<LanugageV4::DataType>(type));
+    return Lower::dataTypeToString(type);
 }
 
 DataType CCommonMethod::StringTodataType(const std::string& text)
@@ -102,26 +99,6 @@ DataType CCommonMethod::StringTodataType(const std::string& text)
 DataType CCommonMethod::isDataType(const std::string& text)
 {
     return NamedType(text);
-}
-
-std::string CCommonMethod::StdFormat(const char* format, ...)
-{
-    if (!format)
-        return std::string();
-    va_list args;
-    va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    std::string text;
-    if (length > 0) {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(&text[0], text.size(), format, args);
-        text.resize(text.find('\0'));
-    }
-    va_end(args);
-    return text;
 }
 
 std::string CCommonMethod::do_fraction(long double value)

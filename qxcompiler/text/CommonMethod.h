@@ -4,23 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "language/BasicData.h"
+#include "language/CommonMethod.h"
+
 namespace QuixaLanugage {
 
-// Value types, numbered as the rule language numbers them.
-enum DataType : int {
-    TYPE_UNKNOW = 0,
-    TYPE_VOID = 1,
-    TYPE_BOOL = 2,
-    TYPE_INT8 = 3,
-    TYPE_INT16 = 4,
-    TYPE_INT32 = 5,
-    TYPE_INT64 = 6,
-    TYPE_FLOAT = 7,
-    TYPE_DOUBLE = 8,
-    TYPE_STRING = 9,
-    TYPE_ARRAY = 10,
-    TYPE_EOVERRANGE = 11
-};
+// Value types are the rule language's own: both layers number them alike.
+using LanugageV4::DataType;
+using LanugageV4::TYPE_ARRAY;
+using LanugageV4::TYPE_BOOL;
+using LanugageV4::TYPE_DOUBLE;
+using LanugageV4::TYPE_EOVERRANGE;
+using LanugageV4::TYPE_FLOAT;
+using LanugageV4::TYPE_INT16;
+using LanugageV4::TYPE_INT32;
+using LanugageV4::TYPE_INT64;
+using LanugageV4::TYPE_INT8;
+using LanugageV4::TYPE_STRING;
+using LanugageV4::TYPE_UNKNOW;
+using LanugageV4::TYPE_VOID;
 
 // Static helpers of the home-automation layer: messages of the error codes, type
 // names, number texts, Base64, byte vectors, the tests that decide whether a table
@@ -41,11 +43,12 @@ public:
     // The same names, case-sensitive.
     static DataType isDataType(const std::string& text);
 
-    static std::string StdFormat(const char* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(printf, 1, 2)))
-#endif
-        ;
+    // The rule language's printf-style formatting.
+    template <typename... Args>
+    static std::string StdFormat(const char* format, Args... args)
+    {
+        return LanugageV4::CCommonMethod::StdFormat(format, args...);
+    }
     // 18 significant digits, cut (not rounded) after nine fraction digits.
     static std::string do_fraction(long double value);
 

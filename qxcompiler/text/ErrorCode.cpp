@@ -10,7 +10,7 @@ bool NotShownHere(int code)
     return code == LanugageV4::ErrorCode::OverloadWithParamDes || code == LanugageV4::ErrorCode::UnknownTokenType;
 }
 
-const char BlankInsideTextMessage[] = "字符串中间不能有空格";
+const char kBlankInsideTextMessage[] = "字符串中间不能有空格";
 
 std::array<TableErrorCodeRow, TableErrorCodeBasicCount> BasicRows()
 {
@@ -19,7 +19,8 @@ std::array<TableErrorCodeRow, TableErrorCodeBasicCount> BasicRows()
     for (const TableErrorCodeRow& row : LanugageV4::TableErrorCode) {
         if (NotShownHere(row.code))
             continue;
-        rows[next++] = {row.code, row.code == LanugageV4::ErrorCode::InnerBlank ? BlankInsideTextMessage : row.message};
+        rows[next++] = {row.code,
+                        row.code == LanugageV4::ErrorCode::InnerBlank ? kBlankInsideTextMessage : row.message};
     }
     return rows;
 }

@@ -133,6 +133,7 @@ TEST(TextHelpers, FractionsAndFormats)
     EXPECT_EQ(CCommonMethod::StdFormat("%d-%02X", 12, 171), "12-AB");
     EXPECT_EQ(CCommonMethod::StdFormat("%s", std::string(3000, 'x').c_str()).size(), 3000u);
     EXPECT_EQ(CCommonMethod::StdFormat("%s", ""), "");
+    EXPECT_EQ(CCommonMethod::StdFormat("a%cb", 0), "a");
 
     const unsigned char bytes[] = {10, 255};
     EXPECT_EQ(CCommonMethod::convertToString(bytes, 2), "0a ff ");

@@ -1,3 +1,4 @@
+#include "qxcompiler/emit/QXFileInfo.h"
 #include "qxcompiler/model/AdaptSceneInfo.h"
 #include "qxcompiler/model/LogicInfo.h"
 #include "qxcompiler/model/VariableInfo.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace QuixaLanugage;
 
@@ -42,6 +45,50 @@ TEST(QxRecordTests, TableRecordsAnswerTheirCells)
     EXPECT_EQ(variable.getValueKey(), "012");
     EXPECT_EQ(variable.getArea(), "-1");
     EXPECT_EQ(variable.getLoad(), "L1");
+}
+
+TEST(QxRecordTests, TextFilesEndInAZeroThatTheirSizeDoesNotCount)
+{
+    std::vector<int> numbers{3, 1};
+    const std::string text = "abc";
+    QXFileInfo copied("g", numbers, text);
+    QXFileInfo taken("g", numbers, std::string("abc"));
+    for (QXFileInfo* file : {&copied, &taken}) {
+        EXPECT_EQ(file->getName(), "g");
+        EXPECT_EQ(file->getNoVec(), numbers);
+        ASSERT_EQ(file->getDataSize(), 3);
+        ASSERT_NE(file->getData(), nullptr);
+        EXPECT_EQ(std::string(file->getData(), 4), std::string("abc\0", 4));
+    }
+    const QXFileInfo empty("g", numbers, std::string());
+    EXPECT_EQ(empty.getData(), nullptr);
+    EXPECT_EQ(empty.getDataSize(), 0);
+}
+
+TEST(QxRecordTests, ByteFilesTellNoDataFromABlockOfNoBytes)
+{
+    std::vector<int> numbers;
+    const char bytes[] = {'a', '\0', 'b'};
+    struct Case {
+        const char* data;
+        int size;
+        bool held;
+        std::string expected;
+    } cases[] = {
+        {nullptr, 0, false, ""},
+        {bytes, 0, true, ""},
+        {bytes, 3, true, std::string(bytes, 3)},
+        {nullptr, 2, true, std::string(2, '\0')},
+        {bytes, -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        const QXFileInfo file("g", numbers, c.data, c.size);
+        EXPECT_EQ(file.getData() != nullptr, c.held) << c.size;
+        EXPECT_EQ(file.getDataSize(), static_cast<int>(c.expected.size())) << c.size;
+        if (file.getData()) {
+            EXPECT_EQ(std::string(file.getData(), c.expected.size()), c.expected) << c.size;
+        }
+    }
 }
 
 } // namespace
