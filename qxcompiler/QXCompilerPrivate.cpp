@@ -55,15 +55,8 @@ std::unique_ptr<CLogicInfo> TreeLogic(int srcRow, CSyntaxTreeNode* tree)
     return logic;
 }
 
-void DeleteFiles(std::vector<QXFileInfo*>& files)
-{
-    for (QXFileInfo* file : files)
-        delete file;
-    files.clear();
-}
-
 // The writer's group texts, which the compile reads and nobody else keeps.
-using GroupTexts = OwningList<std::vector<QXFileInfo*>, &DeleteFiles>;
+using GroupTexts = OwningList<std::vector<QXFileInfo*>, &QXFileInfo::ReleaseFiles>;
 // Files this compile produced; a null entry stands for a group that failed.
 using FileList = std::vector<std::unique_ptr<QXFileInfo>>;
 

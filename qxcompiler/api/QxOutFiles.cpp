@@ -5,8 +5,7 @@ namespace QuixaLanugage {
 QxOutFiles::~QxOutFiles()
 {
     for (auto& [kind, files] : lists)
-        for (QXFileInfo* file : files)
-            delete file;
+        QXFileInfo::ReleaseFiles(files);
 }
 
 QxOutFiles::Lists& QxOutFiles::Map()

@@ -49,6 +49,13 @@ QXFileInfo::~QXFileInfo()
     delete d;
 }
 
+void QXFileInfo::ReleaseFiles(std::vector<QXFileInfo*>& files)
+{
+    for (QXFileInfo* file : files)
+        delete file;
+    files.clear();
+}
+
 const std::string& QXFileInfo::getName() const
 {
     return d->name;

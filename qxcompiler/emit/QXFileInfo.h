@@ -21,6 +21,10 @@ public:
     QXFileInfo& operator=(const QXFileInfo&) = delete;
     virtual ~QXFileInfo();
 
+    // Deletes every record of the list (null entries stand for failed groups) and
+    // empties it.
+    static void ReleaseFiles(std::vector<QXFileInfo*>& files);
+
     // The output group's id.
     const std::string& getName() const;
     // The user statement numbers of the group, in the group's order.
