@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "termweave/GlossaryCover.h"
-#include "tests/termweave/glossary_fixture.h"
+#include "tests/termweave/GlossaryFixture.h"
 
 using namespace glossary_fixture;
 using TERMWEAVE::GlossaryCover;

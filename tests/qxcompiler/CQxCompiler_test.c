@@ -20,7 +20,7 @@ static void Check(int condition, const char* what, int line)
         return;
     }
     ++failed;
-    fprintf(stderr, "cqxcompiler_test.c:%d: %s\n", line, what);
+    fprintf(stderr, "CQxCompiler_test.c:%d: %s\n", line, what);
 }
 
 #define CHECK(condition) Check((condition) != 0, #condition, __LINE__)

@@ -5,7 +5,7 @@
 
 #include "termweave/GlossaryCover.h"
 #include "termweave/LuaBudget.h"
-#include "tests/termweave/glossary_fixture.h"
+#include "tests/termweave/GlossaryFixture.h"
 
 using namespace glossary_fixture;
 using TERMWEAVE::GlossaryCover;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "termweave/GlossaryCover.h"
-#include "tests/termweave/glossary_fixture.h"
+#include "tests/termweave/GlossaryFixture.h"
 
 using namespace glossary_fixture;
 using TERMWEAVE::GlossaryCover;

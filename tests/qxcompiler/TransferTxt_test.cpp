@@ -16,6 +16,7 @@
 
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace QuixaLanugage;
 
@@ -134,13 +135,8 @@ TEST_F(QxTransferTxt, EveryGroupTextLoadsInTheLowerTableLoader)
 {
     TransferTxt writer(data.get());
     for (QXFileInfo* file : Transfer(writer)) {
-        std::vector<std::string> lowerLog;
-        LanugageV4::CLanguageLogger logger(
-            "t", LanugageV4::LEVEL_DEBUG,
-            [](const std::string&, const LanugageV4::CCompileLogInfo* record, void* lines) {
-                static_cast<std::vector<std::string>*>(lines)->push_back(record->ToString());
-            },
-            &lowerLog);
+        logtest::LogRecorder lowerLog;
+        LanugageV4::CLanguageLogger logger("t", LanugageV4::LEVEL_DEBUG, logtest::LogRecorder::Record, &lowerLog);
         LanugageV4::CLanguageData lower(&logger);
         std::map<YConfigType, std::string> config;
         for (const auto& [key, value] : writer.getConfigMap())
