@@ -1,0 +1,15 @@
+#ifndef QXCOMPILER_API_QXINPUTLIMIT_H
+#define QXCOMPILER_API_QXINPUTLIMIT_H
+
+#include <cstddef>
+
+namespace QuixaLanugage {
+
+// The largest text a front end takes in: a file of qxCLI, a text of a C or Java
+// request. A project far beyond any home is refused before it is read, so that no
+// request can make the process read or hold without bound.
+constexpr size_t kMaxInputTextBytes = 256u * 1024u * 1024u;
+
+} // namespace QuixaLanugage
+
+#endif
