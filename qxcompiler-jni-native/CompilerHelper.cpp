@@ -37,6 +37,7 @@ const struct {
     {QxTextRefusal::ZeroCharacter, JniMessage::kSplitJsonZero},
     {QxTextRefusal::NotObject, JniMessage::kSplitJsonNotObject},
     {QxTextRefusal::NotText, JniMessage::kSplitJsonNotText},
+    {QxTextRefusal::DuplicateKey, JniMessage::kSplitJsonDuplicate},
 };
 
 void Print(const char* text)

@@ -23,6 +23,7 @@ constexpr const char kSplitJson[] = "splitJson is not a json text.";
 constexpr const char kSplitJsonZero[] = "splitJson holds a zero character.";
 constexpr const char kSplitJsonNotObject[] = "splitJson is not a json object.";
 constexpr const char kSplitJsonNotText[] = "splitJson has a part that is not a text.";
+constexpr const char kSplitJsonDuplicate[] = "splitJson holds a member name twice.";
 } // namespace JniMessage
 
 // The smallest log buffer a host may set; a request's records go out in batches

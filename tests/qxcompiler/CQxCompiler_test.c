@@ -325,6 +325,7 @@ static void RefusesWhatItCannotRead(void)
         "{\"QX_FILE_TYPE_USER\":\"<<\\u0000\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
         "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_PROJECT\":\"a\\u0000b\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
         "[\"QX_FILE_TYPE_USER\",\"QX_FILE_TYPE_SYSTEM\"]",
+        "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_SYSTEM\":\"{}\",\"QX_FILE_TYPE_USER\":\"<<语句表>>\"}",
     };
     for (size_t i = 0; i < sizeof requests / sizeof requests[0]; ++i) {
         bool ok = true;

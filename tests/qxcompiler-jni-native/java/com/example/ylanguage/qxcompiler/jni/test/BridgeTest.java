@@ -311,10 +311,12 @@ public final class BridgeTest {
         String zero = notJson.replace("is not a json text.", "holds a zero character.");
         String notObject = notJson.replace("is not a json text.", "is not a json object.");
         String notText = notJson.replace("is not a json text.", "has a part that is not a text.");
+        String twice = notJson.replace("is not a json text.", "holds a member name twice.");
         String[][] refused = {{"卧室人感是有人", notJson}, {"{\"eventCondition\":\"窗帘是开\"} {}", notJson},
             {"{\"eventCondition\":\"窗帘是开\"}\0", zero}, {"{\"eventCondition\":\"窗帘是开\\u0000x\"}", zero},
             {"{\"eventCondition\":\"a\\u0000b\"}", zero}, {"[\"窗帘是开\"]", notObject},
-            {"{\"eventCondition\":\"窗帘是开\",\"trueResult\":5}", notText}, {null, nullText}};
+            {"{\"eventCondition\":\"窗帘是开\",\"trueResult\":5}", notText},
+            {"{\"eventCondition\":\"窗帘是开\",\"eventCondition\":\"\"}", twice}, {null, nullText}};
         for (String[] c : refused) {
             RecordingListener listener = new RecordingListener();
             equal(null, qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, c[0], "", listener),
