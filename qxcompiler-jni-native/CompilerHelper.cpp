@@ -1,6 +1,7 @@
 #include "qxcompiler-jni-native/CompilerHelper.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "qxcompiler-jni-native/YCompilerLogOB.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxFileJson.h"
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/api/QxSplitText.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
@@ -37,6 +39,7 @@ const struct {
     {QxTextRefusal::ZeroCharacter, JniMessage::kSplitJsonZero},
     {QxTextRefusal::NotObject, JniMessage::kSplitJsonNotObject},
     {QxTextRefusal::NotText, JniMessage::kSplitJsonNotText},
+    {QxTextRefusal::DuplicateKey, JniMessage::kSplitJsonDuplicate},
 };
 
 void Print(const char* text)
@@ -102,10 +105,33 @@ private:
     std::unique_ptr<CompilerLogOB> buffer;
 };
 
+// One text of a request, as Java handed it over, with its name for a refusal.
+struct NamedText {
+    const char* name;
+    jstring text;
+};
+
+// A source id too large to read is refused with the other texts; until then the
+// request goes by the default.
 std::string SourceIdOf(JNIEnv* env, jstring sourceId)
 {
-    const std::string text = JniUtil::jsting2CString(env, sourceId);
+    const std::string text = JniUtil::WithinInputCeiling(env, sourceId) ? JniUtil::jsting2CString(env, sourceId) : "";
     return text.empty() ? kDefaultSourceId : text;
+}
+
+// Whether a text is larger than any request may carry, which the listener then
+// hears of by name; such a text is never converted, let alone read.
+bool RefusedAsTooLarge(JNIEnv* env, std::initializer_list<NamedText> texts)
+{
+    for (const NamedText& text : texts) {
+        if (JniUtil::WithinInputCeiling(env, text.text))
+            continue;
+        y_jni_log_ex(Error,
+                     text.name + std::string(JniMessage::kLongerThan) + std::to_string(kMaxInputTextBytes) +
+                         JniMessage::kBytes);
+        return true;
+    }
+    return false;
 }
 
 // A compile's early failures answer an empty text; null only when Java cannot make one.
@@ -181,6 +207,9 @@ jstring Compile(Request& request, JNIEnv* env, jstring user, jstring project, js
     }
     if (!request.Start(SourceIdOf(env, sourceId), listener))
         return EmptyText(env);
+    if (RefusedAsTooLarge(
+            env, {{"userFile", user}, {"projectFile", project}, {"systemFile", system}, {"sourceId", sourceId}}))
+        return EmptyText(env);
 
     const std::map<QX_INTFILE_TYPE, std::string> files{
         {QX_FILE_TYPE_USER, JniUtil::jsting2CStringUTF8(env, user)},
@@ -200,6 +229,13 @@ jstring TokenList(Request& request, JNIEnv* env, jstring user, jstring project, 
 {
     const std::string source = SourceIdOf(env, sourceId);
     if (!JniUtil::IsJvmInitDone() || !request.Start(source, listener))
+        return nullptr;
+    if (RefusedAsTooLarge(env,
+                          {{"splitJson", splitJson},
+                           {"userFile", user},
+                           {"projectFile", project},
+                           {"systemFile", system},
+                           {"sourceId", sourceId}}))
         return nullptr;
 
     const std::string split = JniUtil::jsting2CString(env, splitJson);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "qxcompiler-jni-native/LogUtil.h"
+#include "qxcompiler/api/QxInputLimit.h"
 
 namespace {
 
@@ -79,6 +80,16 @@ std::string JniUtil::NativeToUtf8(JNIEnv* env, const std::string& text)
     std::string utf8 = jsting2CStringUTF8(env, java);
     env->DeleteLocalRef(java);
     return utf8;
+}
+
+bool JniUtil::WithinInputCeiling(JNIEnv* env, jstring text)
+{
+    using QuixaLanugage::kMaxInputTextBytes;
+    // Asked in this order, the modified UTF-8 length is at most three bytes a unit
+    // of a string already bounded, far within a jsize.
+    return !text ||
+        (static_cast<size_t>(env->GetStringLength(text)) <= kMaxInputTextBytes &&
+         static_cast<size_t>(env->GetStringUTFLength(text)) <= kMaxInputTextBytes);
 }
 
 jstring JniUtil::NewString(JNIEnv* env, const std::string& text, const char* charset)

@@ -38,6 +38,11 @@ public:
     static std::string jsting2CString(JNIEnv* env, jstring text);
     // A text of the platform's charset in UTF-8, by way of a Java string.
     static std::string NativeToUtf8(JNIEnv* env, const std::string& text);
+    // Whether a string is within the largest text a request may carry, measured
+    // before it is converted: its UTF-16 units, each of which makes one byte at
+    // least, then its modified UTF-8 length, which no conversion of the bridge
+    // exceeds. A null string is within.
+    static bool WithinInputCeiling(JNIEnv* env, jstring text);
 
     // Binds the listener into the holder: false without a kept VM, or when the
     // listener has no batchLogout(String, String).

@@ -23,6 +23,10 @@ constexpr const char kSplitJson[] = "splitJson is not a json text.";
 constexpr const char kSplitJsonZero[] = "splitJson holds a zero character.";
 constexpr const char kSplitJsonNotObject[] = "splitJson is not a json object.";
 constexpr const char kSplitJsonNotText[] = "splitJson has a part that is not a text.";
+constexpr const char kSplitJsonDuplicate[] = "splitJson holds a member name twice.";
+// Behind the name of a text that is larger than a request may carry, before the ceiling.
+constexpr const char kLongerThan[] = " is longer than ";
+constexpr const char kBytes[] = " bytes.";
 } // namespace JniMessage
 
 // The smallest log buffer a host may set; a request's records go out in batches

@@ -1,18 +1,20 @@
 #include "qxcompiler/CQxCompiler.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxFileJson.h"
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "qxcompiler/api/QxStatementPart.h"
 #include "qxcompiler/api/QxTextObject.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
@@ -25,7 +27,6 @@ using namespace QuixaLanugage;
 namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
-using Json = std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)>;
 
 QXCompiler* g_CqxCompiler = nullptr;
 CqxLogCallBack g_logCB = nullptr;
@@ -40,6 +41,31 @@ struct LogSetting {
 };
 LogSetting g_logSetting;
 
+// While a request runs, the log callback is the one way back into the interface;
+// a call from there that would replace or end the compiler or its log under the
+// running request is refused.
+bool g_requestRunning = false;
+
+// Why the last refused call was refused, for CqxGetErr: the callback that made it
+// cannot be told through itself. It stays until the next accepted call.
+std::string g_refusal;
+
+constexpr char kRefused[] = "被拒绝:";
+constexpr char kDuringRequest[] = "请求进行中,不能从日志回调调用";
+constexpr char kNullArgument[] = "参数为空";
+constexpr char kRequestName[] = "请求";
+constexpr char kNotJson[] = "不是JSON文本";
+constexpr char kLongerThan[] = "超过";
+constexpr char kBytes[] = "字节";
+
+class RunningRequest {
+public:
+    RunningRequest() { g_requestRunning = true; }
+    RunningRequest(const RunningRequest&) = delete;
+    RunningRequest& operator=(const RunningRequest&) = delete;
+    ~RunningRequest() { g_requestRunning = false; }
+};
+
 // Nothing may be thrown into a C caller; only exhausted memory throws here.
 template <typename Result, typename Call>
 Result Guarded(Result failed, Call call)
@@ -49,6 +75,32 @@ Result Guarded(Result failed, Call call)
     } catch (const std::exception&) {
         return failed;
     }
+}
+
+// Whether the call may go on: `check` gives the reason to refuse its arguments, or
+// the empty text. A call made while a request runs is refused whatever they are. A
+// refused call leaves its reason for CqxGetErr; an accepted one clears the last.
+template <typename Check>
+bool Admitted(const char* function, Check check)
+{
+    const std::string reason = g_requestRunning ? kDuringRequest : check();
+    if (reason.empty()) {
+        g_refusal.clear();
+        return true;
+    }
+    g_refusal = function + std::string(kRefused) + reason;
+    return false;
+}
+
+// A text is measured as it arrives, no further than one byte past the ceiling.
+bool WithinCeiling(const char* text)
+{
+    return strnlen(text, kMaxInputTextBytes + 1) <= kMaxInputTextBytes;
+}
+
+std::string LongerThanCeiling(const std::string& name)
+{
+    return name + kLongerThan + std::to_string(kMaxInputTextBytes) + kBytes;
 }
 
 void CqxCompilerFunc(const std::string& sourceId, QXCompileLogInfo* record, void* user)
@@ -80,15 +132,36 @@ std::vector<QxTextMember> RequestMembers()
     return members;
 }
 
-bool getInputFile(const char* request, Request& files)
+// Why the request cannot be read; the empty text when `files` holds its texts. Each
+// text inside it is bounded by the request's own size.
+std::string ReadRequest(const char* request, Request& files)
 {
     static const std::vector<QxTextMember> kRequestMembers = RequestMembers();
+    if (!request)
+        return kNullArgument;
+    if (!WithinCeiling(request))
+        return LongerThanCeiling(kRequestName);
     std::vector<std::string> texts;
-    if (!request || !QxTextObject::Read(request, kRequestMembers, texts).Accepted())
-        return false;
+    const QxTextVerdict verdict = QxTextObject::Read(request, kRequestMembers, texts);
+    if (!verdict.Accepted()) {
+        const std::string reason = verdict.Reason();
+        return kRequestName + (reason.empty() ? kNotJson : reason);
+    }
     for (size_t i = 0; i < texts.size(); ++i)
         files.emplace(kInFileKinds[i].type, CStringUtil::AnsiToUtf8(texts[i]));
-    return true;
+    return "";
+}
+
+// Why the statement's parts cannot be taken; the empty text when they can.
+std::string CheckParts(const std::array<const char*, kStatementPartCount>& parts)
+{
+    for (int part = 0; part < kStatementPartCount; ++part) {
+        if (!parts[part])
+            return kNullArgument;
+        if (!WithinCeiling(parts[part]))
+            return LongerThanCeiling(kStatementPartNames[part]);
+    }
+    return "";
 }
 
 // Every text handed out is a zero-terminated block of the C allocator, whatever
@@ -108,7 +181,7 @@ const char* HeapText(const std::string& text, int* length)
 
 std::string AnswerOf(const QxOutFiles& out)
 {
-    const Json answer(cJSON_CreateObject(), cJSON_Delete);
+    const OwnedJson answer(cJSON_CreateObject(), cJSON_Delete);
     QxFileJson::AddBase64Lists(answer.get(), out);
     return JsonView::Print(answer.get());
 }
@@ -121,10 +194,12 @@ const char* CqxCompile(const char* request, bool* ok, int* length)
         *ok = false;
     if (length)
         *length = 0;
-    Request files;
-    if (!ok || !length || !Guarded(false, [&] { return getInputFile(request, files); }))
-        return nullptr;
     return Guarded<const char*>(nullptr, [&]() -> const char* {
+        Request files;
+        if (!Admitted("CqxCompile",
+                      [&]() -> std::string { return ok && length ? ReadRequest(request, files) : kNullArgument; }))
+            return nullptr;
+        const RunningRequest running;
         init();
         QxOutFiles out;
         const bool compiled = g_CqxCompiler->QXCompile(files, out.Map());
@@ -139,11 +214,18 @@ const char* CqxGetTokenList(const char* request, const char* eventCondition, con
 {
     if (length)
         *length = 0;
-    Request files;
-    if (!length || !eventCondition || !partCondition || !trueResult || !falseResult ||
-        !Guarded(false, [&] { return getInputFile(request, files); }))
-        return nullptr;
-    return Guarded<const char*>(nullptr, [&] {
+    return Guarded<const char*>(nullptr, [&]() -> const char* {
+        Request files;
+        const std::array<const char*, kStatementPartCount> parts{eventCondition, partCondition, trueResult,
+                                                                 falseResult};
+        if (!Admitted("CqxGetTokenList", [&]() -> std::string {
+                if (!length)
+                    return kNullArgument;
+                const std::string refusal = CheckParts(parts);
+                return refusal.empty() ? ReadRequest(request, files) : refusal;
+            }))
+            return nullptr;
+        const RunningRequest running;
         init();
         return HeapText(g_CqxCompiler->GetTokenList(files, eventCondition, partCondition, trueResult, falseResult),
                         length);
@@ -152,9 +234,9 @@ const char* CqxGetTokenList(const char* request, const char* eventCondition, con
 
 void CqxSetLogout(const char* sourceId, CqxLogCallBack callback, void* user)
 {
-    if (!sourceId)
-        return;
     Guarded(false, [&] {
+        if (!Admitted("CqxSetLogout", [&]() -> std::string { return sourceId ? "" : kNullArgument; }))
+            return false;
         g_logSetting.sourceId = sourceId;
         g_logSetting.user = user;
         g_logSetting.set = true;
@@ -170,6 +252,8 @@ const char* CqxGetErr(int* length)
     if (!length)
         return nullptr;
     return Guarded<const char*>(nullptr, [&]() -> const char* {
+        if (!g_refusal.empty())
+            return HeapText(g_refusal, length);
         init();
         const QXCompileLogInfo* error = g_CqxCompiler->GetErr();
         return error ? HeapText(error->LogToString(), length) : nullptr;
@@ -183,8 +267,13 @@ const char* CqxGetVersion(void)
 
 void FreeCqxQXCompile(void)
 {
-    delete g_CqxCompiler;
-    g_CqxCompiler = nullptr;
+    Guarded(false, [] {
+        if (!Admitted("FreeCqxQXCompile", [] { return std::string(); }))
+            return false;
+        delete g_CqxCompiler;
+        g_CqxCompiler = nullptr;
+        return true;
+    });
 }
 
 void FreeCqxData(const void* block)

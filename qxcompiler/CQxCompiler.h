@@ -9,7 +9,26 @@
  * A request is one JSON object whose members are JSON strings holding whole file
  * texts: "QX_FILE_TYPE_USER" (required), "QX_FILE_TYPE_PROJECT" (optional, an
  * empty project when absent) and "QX_FILE_TYPE_SYSTEM" (required). Every text the
- * interface returns is the caller's and is released with FreeCqxData. */
+ * interface returns is the caller's and is released with FreeCqxData.
+ *
+ * Refused calls. A call is refused, doing nothing, when
+ *  - an argument it needs is null (a text, ok, length, the source id);
+ *  - a text is longer than 268435456 bytes (256 MiB): the request text, and each
+ *    of the four statement parts of CqxGetTokenList, measured without reading
+ *    further than that;
+ *  - the request is no JSON object of texts as above, holds a zero character
+ *    (escaped as \u0000), or names one member twice at any depth;
+ *  - a request is running: the log callback may not call CqxCompile,
+ *    CqxGetTokenList, CqxSetLogout or FreeCqxQXCompile, which would start a request
+ *    inside the running one or replace or end its compiler or log under it.
+ *    CqxGetErr, CqxGetVersion and FreeCqxData may be called from the callback.
+ * A refused call answers null (and false), logs nothing (the callback may be the
+ * caller) and leaves its reason for CqxGetErr until the next call that is not
+ * refused, as "<function>被拒绝:<reason>", for instance
+ *     FreeCqxQXCompile被拒绝:请求进行中,不能从日志回调调用
+ *     CqxCompile被拒绝:请求QX_FILE_TYPE_USER重复
+ * What the project and system texts hold is checked by the compiler, which logs
+ * an Error record instead. */
 #ifndef QXCOMPILER_CQXCOMPILER_H
 #define QXCOMPILER_CQXCOMPILER_H
 
@@ -27,23 +46,25 @@ typedef void (*CqxLogCallBack)(const char* sourceId, const char* text, void* use
  * "QX_FILE_TYPE_MONI", each an array of {"ylcId", "logicNoList", "content"} with
  * the file's bytes in Base64 (a MONI list ends in its zero byte). It comes back
  * also when the compile failed: *ok tells, CqxGetErr says why. Null, with *ok
- * false and *length 0, for a request that is no such JSON object, or whose texts
- * hold a zero character; *length is the answer's length in bytes. */
+ * false and *length 0, for a refused call; *length is the answer's length in
+ * bytes. */
 const char* CqxCompile(const char* request, bool* ok, int* length);
 
 /* The token trees of one statement given as its four parts (empty texts for parts
  * it does not have): {"eventCondition", "partCondition", "trueResult",
  * "falseResult"}. An empty text, with *length 0, when the statement cannot be
- * read (the reason is logged); null for a refused request as in CqxCompile. */
+ * read (the reason is logged; a part longer than the project's
+ * QX_CONFIG_MAX_LOGIC_SEG_BYTES is one, error 5001); null, with *length 0, for a
+ * refused call. */
 const char* CqxGetTokenList(const char* request, const char* eventCondition, const char* partCondition,
                             const char* trueResult, const char* falseResult, int* length);
 
 /* Where log records go from now on, also after FreeCqxQXCompile. A null callback
- * prints each record on standard output. */
+ * prints each record on standard output. Refused with a null source id. */
 void CqxSetLogout(const char* sourceId, CqxLogCallBack callback, void* user);
 
-/* The text of the last Error record, or null when there is none (*length is then
- * left as it is). */
+/* Why the last call was refused, when it was; otherwise the text of the last
+ * Error record, or null when there is none (*length is then left as it is). */
 const char* CqxGetErr(int* length);
 
 /* {"qxCompilerVersion", "termWeaveVersion", "compilerVersion"}. */

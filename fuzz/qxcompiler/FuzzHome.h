@@ -116,6 +116,16 @@ inline bool HasZeroByte(const std::vector<std::string>& parts)
     return false;
 }
 
+// A part longer than the project's longest statement (none for a limit of 0) is
+// refused before it is cut into tokens.
+inline bool HasPartLongerThan(const std::vector<std::string>& parts, int limit)
+{
+    for (const std::string& part : parts)
+        if (limit > 0 && part.size() > static_cast<size_t>(limit))
+            return true;
+    return false;
+}
+
 // A load ends in true with no Error record (and, for a compile, with statements),
 // or in false with the Error record that tells the user why. A zero byte in the
 // fuzzed text would cut it short unseen, so it must fail the load.

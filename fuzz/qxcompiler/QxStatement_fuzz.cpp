@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "fuzz/qxcompiler/FuzzHome.h"
+#include "qxcompiler/data/BasicConfig.h"
+#include "qxcompiler/data/ConfigInfoField.h"
+#include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/LogicInfo.h"
 #include "qxcompiler/model/SyntaxTreeNode.h"
 #include "qxcompiler/model/SyntaxTreeVistor.h"
@@ -134,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         const std::vector<std::string> parts = StatementParts(input);
         data.CreateLogic(parts[0], parts[1], parts[2], parts[3]);
         if (data.GetLogics().empty()) {
-            if (!data.HasErr() || !HasZeroByte(parts))
+            const int limit = data.GetSystemDefine()->configInfo->basicConfig->maxLogicSegBytes;
+            if (!data.HasErr() || !(HasZeroByte(parts) || HasPartLongerThan(parts, limit)))
                 std::abort();
             return 0;
         }

@@ -28,6 +28,22 @@ const std::map<QX_INTFILE_TYPE, std::string>& Request(unsigned logLevel)
     return requests.at(logLevel);
 }
 
+// The example project's longest statement part.
+int LongestPart()
+{
+    static const int limit = [] {
+        cJSON* root = cJSON_Parse(ExampleRequest().at(QX_FILE_TYPE_PROJECT).c_str());
+        const cJSON* qxConfig = cJSON_GetObjectItem(cJSON_GetObjectItem(root, "ConfigInfo"), "QxConfig");
+        const cJSON* setting = cJSON_GetObjectItem(qxConfig, "QX_CONFIG_MAX_LOGIC_SEG_BYTES");
+        if (!cJSON_IsNumber(setting))
+            std::abort();
+        const int read = setting->valueint;
+        cJSON_Delete(root);
+        return read;
+    }();
+    return limit;
+}
+
 // An answer is one JSON object of the four members, in their order as far as
 // present, each an object.
 bool WellFormed(const std::string& answer)
@@ -58,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // A glossary statement has no false result: given one, it is answered with
     // the empty text and no record.
     const bool kept = answer.empty() ? compiler.GetErr() != nullptr || !parts[3].empty()
-                                     : compiler.GetErr() == nullptr && WellFormed(answer) && !HasZeroByte(parts);
+                                     : compiler.GetErr() == nullptr && WellFormed(answer) && !HasZeroByte(parts) &&
+            !HasPartLongerThan(parts, LongestPart());
     if (!kept)
         std::abort();
     return 0;

@@ -7,7 +7,7 @@
 namespace QuixaLanugage {
 
 // Why a front end refuses a JSON object of texts.
-enum class QxTextRefusal : int { None, NotJson, ZeroByte, ZeroCharacter, NotObject, NotText, Missing };
+enum class QxTextRefusal : int { None, NotJson, ZeroByte, ZeroCharacter, NotObject, NotText, Missing, DuplicateKey };
 
 // A member that carries a text; a missing optional one reads as the empty text.
 struct QxTextMember {
@@ -15,10 +15,11 @@ struct QxTextMember {
     bool required;
 };
 
-// What became of a text: read, or refused for a reason that may lie in one member.
+// What became of a text: read, or refused for a reason that may lie in one member
+// (the member asked for, or the name an object holds twice).
 struct QxTextVerdict {
     QxTextRefusal refusal = QxTextRefusal::None;
-    const char* member = "";
+    std::string member;
 
     bool Accepted() const;
     // The reason as the front ends word it; empty for a text that is no JSON at all.
@@ -27,8 +28,9 @@ struct QxTextVerdict {
 
 // The one reader of the JSON objects of texts that the front ends take in: a
 // statement split into its parts, a request of the C interface. A zero character,
-// raw or escaped, would end a text unseen further on, so such a text is refused
-// rather than read cut short.
+// raw or escaped, would end a text unseen further on, and of a name that one object
+// holds twice only the first member would be read: such a text is refused rather
+// than read in part.
 class QxTextObject {
 public:
     QxTextObject() = delete;

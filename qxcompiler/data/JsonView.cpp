@@ -2,8 +2,27 @@
 
 #include <climits>
 #include <cmath>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace QuixaLanugage {
+
+namespace {
+
+// The escape of the zero character behind its backslash. "\\u0000" is an escaped
+// backslash before plain text: each backslash found starts an escape of two
+// characters at least, so the search goes on behind it.
+constexpr std::string_view kZeroEscape = "u0000";
+
+// One object or array on the way from the root down to the item looked at: the next
+// of its items and the member names seen so far.
+struct NameLevel {
+    const ZK_cJSON* next;
+    std::unordered_set<std::string_view> names;
+};
+
+} // namespace
 
 ZK_cJSON* JsonView::Parse(const char* text)
 {
@@ -47,6 +66,37 @@ std::string JsonView::Print(const ZK_cJSON* item)
     const std::string text = printed ? printed : "";
     cJSON_free(printed);
     return text;
+}
+
+size_t JsonView::ZeroEscapeAt(const std::string& text, size_t from)
+{
+    for (size_t at = text.find('\\', from); at != std::string::npos; at = text.find('\\', at + 2))
+        if (text.compare(at + 1, kZeroEscape.size(), kZeroEscape) == 0)
+            return at;
+    return std::string::npos;
+}
+
+const char* JsonView::DuplicateKey(const ZK_cJSON* root)
+{
+    // One walk in text order, a set of names per object, and no recursion however
+    // deeply the text nests.
+    std::vector<NameLevel> path;
+    if (root)
+        path.push_back({root->child, {}});
+    while (!path.empty()) {
+        NameLevel& level = path.back();
+        const ZK_cJSON* item = level.next;
+        if (!item) {
+            path.pop_back();
+            continue;
+        }
+        level.next = item->next;
+        if (item->string && !level.names.insert(item->string).second)
+            return item->string;
+        if (item->child)
+            path.push_back({item->child, {}});
+    }
+    return nullptr;
 }
 
 } // namespace QuixaLanugage

@@ -3,6 +3,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,15 @@ public:
     static const char* Text(const ZK_cJSON* item);
     // The item printed unformatted, for a message.
     static std::string Print(const ZK_cJSON* item);
+
+    // Where the first escaped zero character ("\u0000") stands in a JSON text, at
+    // or after `from`; npos when there is none. The parser would end the text that
+    // holds one there, unseen, so the readers refuse such a text instead.
+    static size_t ZeroEscapeAt(const std::string& text, size_t from);
+    // The first member name that an object of the tree, at any depth, holds twice;
+    // null when every name is unique within its object. The lookups find only the
+    // first of two such members, so the second would be lost unseen.
+    static const char* DuplicateKey(const ZK_cJSON* root);
 };
 
 } // namespace QuixaLanugage

@@ -43,8 +43,9 @@ public:
     bool LoadData(bool compileMode, const std::map<QX_INTFILE_TYPE, std::string>& texts);
 
     // Replaces every statement by the one composed from the four parts of a token
-    // list request; empty parts stand as placeholders. A part with a zero byte
-    // leaves no statement, with an Error record that names it.
+    // list request; empty parts stand as placeholders. A part with a zero byte, or
+    // longer than the project's longest statement, leaves no statement, with an
+    // Error record that names it.
     void CreateLogic(const std::string& eventCondition, const std::string& partCondition, const std::string& trueResult,
                      const std::string& falseResult);
     // Which conditions the last composed statement had: 0 both, 1 only the

@@ -16,6 +16,7 @@ namespace {
 const char kProjectFile[] = "项目文件";
 const char kSystemFile[] = "系统文件";
 const char kFieldName[] = "json字段名称";
+const char kDuplicateFieldName[] = "json字段名称重复";
 
 // The log level named by a configured text; any other text means Error.
 const std::pair<const char*, QXCompileLogLevel> kLogLevels[] = {{"0", Debug}, {"1", Info}, {"2", Warning}};
@@ -77,7 +78,7 @@ const char* ReadAttribute(const ZK_cJSON* element, productAttributeInfo& attribu
 bool QXLanguageData::QXLanguageDataPrivate::LoadProjectData(const std::string& text)
 {
     const char* body = nullptr;
-    if (!AcceptText(text, kProjectFile, &body))
+    if (!AcceptJsonText(text, kProjectFile, &body))
         return false;
     if (*body == '\0') {
         systemDefine->SetConfigInfoField(nullptr);
@@ -86,6 +87,8 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadProjectData(const std::string& t
     const OwnedJson root = ParseObject(body);
     if (!root)
         return LoadError(QXError::JsonParseError, kFieldName, "projectFile");
+    if (!UniqueKeys(root.get(), kProjectFile))
+        return false;
     const std::map<std::string, std::string>& settings =
         systemDefine->SetConfigInfoField(JsonView::Item(root.get(), "ConfigInfo"));
     if (!settings.empty())
@@ -107,13 +110,15 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadProjectData(const std::string& t
 bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& text)
 {
     const char* body = nullptr;
-    if (!AcceptText(text, kSystemFile, &body))
+    if (!AcceptJsonText(text, kSystemFile, &body))
         return false;
     if (*body == '\0')
         return LoadError(QXError::FileEmpty, "名称", kSystemFile);
     const OwnedJson root = ParseObject(body);
     if (!root)
         return LoadError(QXError::JsonParseError, kFieldName, "systemDataFile");
+    if (!UniqueKeys(root.get(), kSystemFile))
+        return false;
     const std::string missing = systemDefine->SetGlossayInfoField(JsonView::Item(root.get(), "GlossaryInfo"));
     if (!missing.empty())
         return LoadError(QXError::JsonParseError, "GlossaryInfo", missing);
@@ -126,6 +131,29 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& te
     const LuaData& lua = *systemDefine->glossaryInfo->luaData;
     luaConfig.emplace(lua.type, lua.data);
     return setLanguageConfig(systemDefine->configInfo->qxConfig);
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::AcceptJsonText(const std::string& text, const std::string& fileName,
+                                                           const char** body)
+{
+    if (!AcceptText(text, fileName, body))
+        return false;
+    const size_t zero = JsonView::ZeroEscapeAt(text, static_cast<size_t>(*body - text.c_str()));
+    if (zero == std::string::npos)
+        return true;
+    Logout(Error, QXELanguageData, QXError::DataContentError, -1, -1,
+           {{"名称", fileName}, {"零字符偏移", std::to_string(zero)}}, -1);
+    return false;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::UniqueKeys(const ZK_cJSON* root, const std::string& fileName)
+{
+    const char* duplicate = JsonView::DuplicateKey(root);
+    if (!duplicate)
+        return true;
+    Logout(Error, QXELanguageData, QXError::JsonParseError, -1, -1,
+           {{"名称", fileName}, {kDuplicateFieldName, duplicate}}, -1);
+    return false;
 }
 
 bool QXLanguageData::QXLanguageDataPrivate::analysisFunc(ZK_cJSON* functionDefine)

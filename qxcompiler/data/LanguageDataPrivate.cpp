@@ -108,14 +108,16 @@ void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& event
                                                         const std::string& falseResult)
 {
     DeleteValues(logics);
-    // A part that a zero byte would cut short is answered for nothing.
+    // A part longer than any statement the rule-language compiler takes, or that a
+    // zero byte would cut short, is answered for nothing: it is not even cut into
+    // tokens, whose lists would cost many times its size.
     const std::pair<const std::string&, const char*> parts[] = {{eventCondition, "事件条件"},
                                                                 {partCondition, "参与条件"},
                                                                 {trueResult, "真结果"},
                                                                 {falseResult, "假结果"}};
     const char* body = nullptr;
     for (const auto& [part, name] : parts)
-        if (!AcceptText(part, name, &body))
+        if (!WithinStatementLimit(part, name) || !AcceptText(part, name, &body))
             return;
     const std::string result = trueResult.empty() ? OperatorDefine::Placeholder : trueResult;
     const bool hasEvent = !eventCondition.empty();
@@ -197,6 +199,19 @@ void QXLanguageData::QXLanguageDataPrivate::SetLogout(const std::string& name, Q
     logName = name;
     logSink->setCallBack(callback);
     userData = user;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::WithinStatementLimit(const std::string& part, const std::string& partName)
+{
+    const int limit = systemDefine->configInfo->basicConfig->maxLogicSegBytes;
+    if (limit <= 0 || part.size() <= static_cast<size_t>(limit))
+        return true;
+    Logout(Error, QXELanguageData, LanugageV4::ErrorCode::StatementItemTooLong, -1, -1,
+           {{"QX_CONFIG_MAX_LOGIC_SEG_BYTES", std::to_string(limit)},
+            {"名称", partName},
+            {"字节数", std::to_string(part.size())}},
+           -1);
+    return false;
 }
 
 bool QXLanguageData::QXLanguageDataPrivate::AcceptText(const std::string& text, const std::string& fileName,

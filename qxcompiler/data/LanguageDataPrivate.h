@@ -81,6 +81,14 @@ public:
     // which would cut the text short unseen, is refused with an Error record naming
     // its offset. On success body points at the text behind the mark.
     bool AcceptText(const std::string& text, const std::string& fileName, const char** body);
+    // A statement part no longer than the rule-language compiler's longest statement
+    // (the project's limit as handed down; 0 for none); a longer one is refused with
+    // the lower error 5001 naming the part, its length and the limit.
+    bool WithinStatementLimit(const std::string& part, const std::string& partName);
+    // A project or system text: as any input text, and the escape of a zero
+    // character, which would cut the JSON text short unseen, is refused as a zero
+    // byte is, with the escape's offset.
+    bool AcceptJsonText(const std::string& text, const std::string& fileName, const char** body);
 
     int conditionFlag;
     bool readLogics;
@@ -108,6 +116,9 @@ public:
 private:
     // A loader's problem: an Error of the data module about no statement. Always false.
     bool LoadError(int code, const std::string& key, const std::string& value, int row = -1, int pos = -1);
+    // A name held twice by one object of a project or system text is an error
+    // (103) naming the file and the name: only the first member would be read.
+    bool UniqueKeys(const ZK_cJSON* root, const std::string& fileName);
     // A header row: the number of cells (108), then each column name (115).
     bool CheckHeader(const char* table, const std::vector<std::string>& columns, const std::vector<std::string>& cells,
                      int row, int pos);

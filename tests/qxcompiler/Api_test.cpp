@@ -58,6 +58,17 @@ TEST(QxTextObjectTest, ReadsTextsAndRefusesWithTheReason)
         {"a member that is no text", R"({"first":"a","second":2})", QxTextRefusal::NotText, "second不是文本", {}},
         {"null is no text", R"({"first":null})", QxTextRefusal::NotText, "first不是文本", {}},
         {"a missing required member", R"({"second":"b"})", QxTextRefusal::Missing, "缺少first", {}},
+        {"a member given twice", R"({"first":"a","first":"b"})", QxTextRefusal::DuplicateKey, "first重复", {}},
+        {"a name twice in one object deep inside a member not read",
+         R"({"first":"a","x":[{"k":1,"y":{"k":2}},{"k":1,"j":[],"k":3}]})",
+         QxTextRefusal::DuplicateKey,
+         "k重复",
+         {}},
+        {"one name in different objects",
+         R"({"first":"a","x":{"first":1,"y":[{"first":2},{"first":3}]}})",
+         QxTextRefusal::None,
+         "",
+         {"a", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

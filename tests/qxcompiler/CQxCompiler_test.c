@@ -1,6 +1,7 @@
 /* The C interface as a C program sees it: the example home compiled, its files
- * decoded and read back, a broken request, the token list, refused requests, and
- * every returned block released (the sanitizer build finds any that is not). */
+ * decoded and read back, a broken request, the token list, refused requests and
+ * calls, and every returned block released (the sanitizer build finds any that is
+ * not). */
 #include "qxcompiler/CQxCompiler.h"
 
 #include <cjson/cJSON.h>
@@ -311,48 +312,192 @@ static void ListsTheTokensOfAStatement(void)
     free(request);
 }
 
-/* Nothing is compiled, logged or returned for a request the interface cannot read. */
+/* The reason CqxGetErr gives for the last refused call. */
+static void CheckRefusal(const char* expected, int line)
+{
+    int length = -1;
+    const char* reason = CqxGetErr(&length);
+    CheckText(reason, expected, line);
+    Check(reason && length == (int)strlen(reason), "length of the reason", line);
+    FreeCqxData(reason);
+}
+
+#define CHECK_REFUSAL(expected) CheckRefusal((expected), __LINE__)
+
+/* Nothing is compiled, logged or returned for a request the interface cannot read;
+ * CqxGetErr tells why until the next accepted call. */
 static void RefusesWhatItCannotRead(void)
 {
     const int before = theLog.records;
-    const char* requests[] = {
-        NULL,
-        "not json",
-        "{\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
-        "{\"QX_FILE_TYPE_USER\":\"\"}",
-        "{\"QX_FILE_TYPE_USER\":1,\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
-        "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_PROJECT\":null,\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
-        "{\"QX_FILE_TYPE_USER\":\"<<\\u0000\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
-        "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_PROJECT\":\"a\\u0000b\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
-        "[\"QX_FILE_TYPE_USER\",\"QX_FILE_TYPE_SYSTEM\"]",
+    const struct {
+        const char* request;
+        const char* reason;
+    } cases[] = {
+        {NULL, "参数为空"},
+        {"not json", "请求不是JSON文本"},
+        {"{\"QX_FILE_TYPE_SYSTEM\":\"{}\"}", "请求缺少QX_FILE_TYPE_USER"},
+        {"{\"QX_FILE_TYPE_USER\":\"\"}", "请求缺少QX_FILE_TYPE_SYSTEM"},
+        {"{\"QX_FILE_TYPE_USER\":1,\"QX_FILE_TYPE_SYSTEM\":\"{}\"}", "请求QX_FILE_TYPE_USER不是文本"},
+        {"{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_PROJECT\":null,\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
+         "请求QX_FILE_TYPE_PROJECT不是文本"},
+        {"{\"QX_FILE_TYPE_USER\":\"<<\\u0000\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}", "请求含有零字符"},
+        {"{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_PROJECT\":\"a\\u0000b\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}",
+         "请求含有零字符"},
+        {"[\"QX_FILE_TYPE_USER\",\"QX_FILE_TYPE_SYSTEM\"]", "请求不是JSON对象"},
+        /* Only the first of the two would be read. */
+        {"{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_SYSTEM\":\"{}\",\"QX_FILE_TYPE_USER\":\"<<语句表>>\"}",
+         "请求QX_FILE_TYPE_USER重复"},
     };
-    for (size_t i = 0; i < sizeof requests / sizeof requests[0]; ++i) {
+    char reason[256];
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         bool ok = true;
         int length = -1;
-        CHECK(CqxCompile(requests[i], &ok, &length) == NULL);
+        CHECK(CqxCompile(cases[i].request, &ok, &length) == NULL);
         CHECK(!ok && length == 0);
+        snprintf(reason, sizeof reason, "CqxCompile被拒绝:%s", cases[i].reason);
+        CHECK_REFUSAL(reason);
         length = -1;
-        CHECK(CqxGetTokenList(requests[i], "", "", "", "", &length) == NULL);
+        CHECK(CqxGetTokenList(cases[i].request, "", "", "", "", &length) == NULL);
         CHECK(length == 0);
+        snprintf(reason, sizeof reason, "CqxGetTokenList被拒绝:%s", cases[i].reason);
+        CHECK_REFUSAL(reason);
     }
     const char* valid = "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}";
     int length = -1;
     bool ok = true;
     CHECK(CqxCompile(valid, NULL, &length) == NULL && length == 0);
     CHECK(CqxCompile(valid, &ok, NULL) == NULL && !ok);
+    CHECK_REFUSAL("CqxCompile被拒绝:参数为空");
     CHECK(CqxGetTokenList(valid, NULL, "", "", "", &length) == NULL);
     CHECK(CqxGetTokenList(valid, "", "", "", NULL, &length) == NULL);
     CHECK(CqxGetTokenList(valid, "", "", "", "", NULL) == NULL);
+    CHECK_REFUSAL("CqxGetTokenList被拒绝:参数为空");
     CHECK(CqxGetErr(NULL) == NULL);
     CHECK(theLog.records == before);
 
     /* A null source id changes nothing: the records still reach the callback. */
     CqxSetLogout(NULL, NULL, NULL);
+    CHECK_REFUSAL("CqxSetLogout被拒绝:参数为空");
     length = -1;
     const char* answer = CqxGetTokenList(valid, "", "", "", "", &length);
     CHECK(theLog.records > before);
     FreeCqxData(answer);
+    /* The accepted call cleared the reason: the compiler's own error is back. */
+    const char* error = CqxGetErr(&length);
+    CHECK(error && strstr(error, ";错误码:100;名称:用户文件;文件内容为空") != NULL);
+    FreeCqxData(error);
     FreeCqxQXCompile();
+}
+
+/* The largest text a request may carry, in bytes. */
+#define CEILING (256u * 1024u * 1024u)
+
+/* A text one byte over the ceiling is refused without being read; the request text
+ * is measured up to the ceiling itself, where it is read (and found no JSON). */
+static void RefusesTextsLargerThanTheCeiling(void)
+{
+    char* huge = malloc(CEILING + 2);
+    memset(huge, 'a', CEILING + 1);
+    huge[CEILING + 1] = '\0';
+    bool ok = true;
+    int length = -1;
+    CHECK(CqxCompile(huge, &ok, &length) == NULL && !ok && length == 0);
+    CHECK_REFUSAL("CqxCompile被拒绝:请求超过268435456字节");
+    CHECK(CqxGetTokenList(huge, "", "", "", "", &length) == NULL && length == 0);
+    CHECK_REFUSAL("CqxGetTokenList被拒绝:请求超过268435456字节");
+
+    /* Each part alone; without this the lexer would be handed the whole part. */
+    char* request = HomeRequest(NULL, NULL, 1);
+    const char* parts[4] = {"", "", "", ""};
+    const char* reasons[4] = {
+        "CqxGetTokenList被拒绝:eventCondition超过268435456字节", "CqxGetTokenList被拒绝:partCondition超过268435456字节",
+        "CqxGetTokenList被拒绝:trueResult超过268435456字节", "CqxGetTokenList被拒绝:falseResult超过268435456字节"};
+    for (int i = 0; i < 4; ++i) {
+        parts[i] = huge;
+        length = -1;
+        CHECK(CqxGetTokenList(request, parts[0], parts[1], parts[2], parts[3], &length) == NULL && length == 0);
+        CHECK_REFUSAL(reasons[i]);
+        parts[i] = "";
+    }
+    free(request);
+
+    huge[CEILING] = '\0';
+    CHECK(CqxCompile(huge, &ok, &length) == NULL);
+    CHECK_REFUSAL("CqxCompile被拒绝:请求不是JSON文本");
+    free(huge);
+    FreeCqxQXCompile();
+}
+
+/* What a callback met when it called back into the interface during a request. */
+static struct {
+    const char* request;
+    int calls;
+    int compiled;     /* CqxCompile answered */
+    int listed;       /* CqxGetTokenList answered */
+    char reason[256]; /* CqxGetErr after the refused calls */
+    int versioned;    /* CqxGetVersion answered */
+} reentered;
+
+static void Reenter(const char* sourceId, const char* text, void* user)
+{
+    Collect(sourceId, text, user);
+    if (reentered.calls++ != 0)
+        return;
+    bool ok = false;
+    int length = -1;
+    FreeCqxQXCompile();
+    const char* compiled = CqxCompile(reentered.request, &ok, &length);
+    reentered.compiled = compiled != NULL || ok || length != 0;
+    const char* listed = CqxGetTokenList(reentered.request, "", "", "", "", &length);
+    reentered.listed = listed != NULL || length != 0;
+    CqxSetLogout("intruder", NULL, NULL);
+    const char* reason = CqxGetErr(&length);
+    snprintf(reentered.reason, sizeof reentered.reason, "%s", reason ? reason : "(null)");
+    FreeCqxData(reason);
+    const char* version = CqxGetVersion();
+    reentered.versioned = version != NULL;
+    FreeCqxData(version);
+}
+
+/* A callback that frees the compiler, starts requests or replaces itself in the
+ * middle of a request is refused each time; the request goes on as if it had not. */
+static void RefusesCallsFromItsOwnCallback(void)
+{
+    char* request = HomeRequest(NULL, NULL, 1);
+    bool ok = false;
+    int length = -1;
+    const char* alone = CqxCompile(request, &ok, &length);
+    CHECK(ok);
+    FreeCqxQXCompile();
+
+    reentered.request = request;
+    CqxSetLogout("c-test", Reenter, &theLog);
+    const int before = theLog.records;
+    const char* answer = CqxCompile(request, &ok, &length);
+    CHECK(ok);
+    CHECK_TEXT(answer, alone ? alone : "");
+    CHECK(reentered.calls == theLog.records - before && reentered.calls > 1);
+    CHECK(!reentered.compiled && !reentered.listed && reentered.versioned);
+    CHECK_TEXT(reentered.reason, "CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");
+    /* The last refusal stands until the next accepted call. */
+    CHECK_REFUSAL("CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");
+    FreeCqxData(answer);
+    FreeCqxData(alone);
+
+    /* The same during a token list. */
+    FreeCqxQXCompile();
+    reentered.calls = 0;
+    answer = CqxGetTokenList(request, "卧室人感是有人", "", "打开卧室灯", "", &length);
+    CHECK(answer && length > 0);
+    CHECK(reentered.calls > 0 && !reentered.compiled && !reentered.listed);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    length = 7;
+    CHECK(CqxGetErr(&length) == NULL && length == 7);
+
+    CqxSetLogout("c-test", Collect, &theLog);
+    FreeCqxQXCompile();
+    free(request);
 }
 
 int main(void)
@@ -369,6 +514,8 @@ int main(void)
     ABrokenRequestKeepsItsReason();
     ListsTheTokensOfAStatement();
     RefusesWhatItCannotRead();
+    RefusesTextsLargerThanTheCeiling();
+    RefusesCallsFromItsOwnCallback();
     CHECK(theLog.strangers == 0);
 
     printf("cqxcompiler_test: %d passed, %d failed\n", passed, failed);

@@ -145,6 +145,17 @@ TEST_F(QxProjectLoad, EachFaultIsOneErrorRecord)
         {R"({"DeviceTable":[{"deviceName":"d","nodeNo":1,"nodeInnerProductNo":2,"channelNo":3,"hostNo":"1"}]})",
          LoadErrorLine(103, "DeviceTable:hostNo数据类型错误;json解析错误")},
         {std::string("{\"a\":1}\0{", 9), LoadErrorLine(124, "名称:项目文件;零字节偏移:7;数据内容错误")},
+        // A group id "a\u0000b" would be read, and written, as "a".
+        {R"({"YlcFileInfo":[{"ylcId":"a\u0000b","logicNoList":[1]}]})",
+         LoadErrorLine(124, "名称:项目文件;零字符偏移:27;数据内容错误")},
+        {"\xEF\xBB\xBF{\"\\u0000\":1}", LoadErrorLine(124, "名称:项目文件;零字符偏移:5;数据内容错误")},
+        // The groups of a second "YlcFileInfo" would be lost; a name twice anywhere is refused.
+        {R"({"YlcFileInfo":[{"ylcId":"1","logicNoList":[1]}],"YlcFileInfo":[{"ylcId":"2","logicNoList":[2]}]})",
+         LoadErrorLine(103, "json字段名称重复:YlcFileInfo;名称:项目文件;json解析错误")},
+        {R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_MODEL":"Debug","QX_CONFIG_MODEL":"Release"}}})",
+         LoadErrorLine(103, "json字段名称重复:QX_CONFIG_MODEL;名称:项目文件;json解析错误")},
+        {R"({"DeviceTable":[{"deviceName":"d",)" + device + R"(,"hostNo":5}]})",
+         LoadErrorLine(103, "json字段名称重复:hostNo;名称:项目文件;json解析错误")},
     };
     for (const auto& c : cases) {
         QXLanguageData::QXLanguageDataPrivate fresh;

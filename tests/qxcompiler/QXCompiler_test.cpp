@@ -35,6 +35,19 @@ Request Changed(QX_INTFILE_TYPE key, const std::string& from, const std::string&
     return request;
 }
 
+// The example's request with one number of its project settings changed.
+Request WithSetting(const std::string& key, const std::string& value)
+{
+    Request request = HomeRequest();
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    const std::string name = "\"" + key + "\": ";
+    const size_t at = project.find(name);
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at != std::string::npos)
+        project.replace(at + name.size(), project.find_first_of(",\n", at) - at - name.size(), value);
+    return request;
+}
+
 // One compile on a compiler of its own, with every record it delivered.
 class Compile {
 public:
@@ -237,38 +250,40 @@ TEST(QXCompilerTest, ProjectLimitsAndModelDecideWhatIsDelivered)
     const std::string countError =
         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:113;QX_CONFIG_MAX_LOGICCOUNT:";
     const struct {
-        std::string setting;
+        const char* key;
+        std::string value;
         bool result;
         std::vector<std::string> ylc; // empty: nothing delivered
         std::string error;
     } cases[] = {
-        {R"("QX_CONFIG_MAX_LOGICCOUNT": 8,)", true, {"living", "bedroom"}, ""},
-        {R"("QX_CONFIG_MAX_LOGICCOUNT": 0,)", true, {"living", "bedroom"}, ""},
-        {R"("QX_CONFIG_MAX_LOGICCOUNT": 7,)", false, {}, countError + "7;语句总数超范围"},
-        {R"("QX_CONFIG_MAX_LOGICCOUNT": 501,)", false, {}, countError + "501;语句总数超范围"},
-        {R"("QX_CONFIG_MAX_LOGICCOUNT": -1,)", false, {}, countError + "-1;语句总数超范围"},
-        {R"("QX_CONFIG_MAX_YLCSEGBYTES": )" + std::to_string(living) + ",", true, {"living", "bedroom"}, ""},
-        {R"("QX_CONFIG_MAX_YLCSEGBYTES": )" + std::to_string(living - 1) + ",",
+        {"QX_CONFIG_MAX_LOGICCOUNT", "8", true, {"living", "bedroom"}, ""},
+        {"QX_CONFIG_MAX_LOGICCOUNT", "0", true, {"living", "bedroom"}, ""},
+        {"QX_CONFIG_MAX_LOGICCOUNT", "7", false, {}, countError + "7;语句总数超范围"},
+        {"QX_CONFIG_MAX_LOGICCOUNT", "501", false, {}, countError + "501;语句总数超范围"},
+        {"QX_CONFIG_MAX_LOGICCOUNT", "-1", false, {}, countError + "-1;语句总数超范围"},
+        {"QX_CONFIG_MAX_YLCSEGBYTES", std::to_string(living), true, {"living", "bedroom"}, ""},
+        {"QX_CONFIG_MAX_YLCSEGBYTES",
+         std::to_string(living - 1),
          false,
          {"null"},
          sizeError + std::to_string(living - 1) + ",当前为" + std::to_string(living) + ";YLC文件大小超范围"},
-        {R"("QX_CONFIG_MAX_YLCSEGBYTES": 262145,)",
+        {"QX_CONFIG_MAX_YLCSEGBYTES",
+         "262145",
          false,
          {"null"},
          sizeError + "262145,当前为" + std::to_string(living) + ";YLC文件大小超范围"},
-        {R"("QX_CONFIG_MAX_YLCSEGBYTES": -5,)", true, {"living", "bedroom"}, ""},
-        {R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": )" + std::to_string(sum) + ",", true, {"living", "bedroom"}, ""},
-        {R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": )" + std::to_string(sum - 1) + ",",
+        {"QX_CONFIG_MAX_YLCSEGBYTES", "-5", true, {"living", "bedroom"}, ""},
+        {"QX_CONFIG_MAX_ALL_YLCSEGBYTES", std::to_string(sum), true, {"living", "bedroom"}, ""},
+        {"QX_CONFIG_MAX_ALL_YLCSEGBYTES",
+         std::to_string(sum - 1),
          false,
          {},
          "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:114;QX_CONFIG_MAX_ALL_YLCSEGBYTES:设置为" +
              std::to_string(sum - 1) + ",当前为" + std::to_string(sum) + ";YLC文件大小超范围"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.setting);
-        // The first key of a name is the one read, so the setting goes in front
-        // of the example's own.
-        Compile home(Changed(QX_FILE_TYPE_PROJECT, R"("QxConfig": {)", R"("QxConfig": {)" + c.setting));
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        Compile home(WithSetting(c.key, c.value));
         EXPECT_EQ(home.result, c.result);
         EXPECT_EQ(home.FirstError(), c.error);
         if (c.ylc.empty()) {

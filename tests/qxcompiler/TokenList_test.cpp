@@ -228,4 +228,37 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
     }
 }
 
+// A part longer than the project's longest statement is refused before it is cut
+// into tokens, on either road; each part counts alone, in bytes.
+TEST(TokenListTest, APartLongerThanTheLongestStatementIsRefused)
+{
+    const std::string refused = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:5001;"
+                                "QX_CONFIG_MAX_LOGIC_SEG_BYTES:";
+    const struct {
+        const char* limit;
+        Parts parts;
+        std::string error; // empty: answered
+    } cases[] = {
+        {"12", {"窗帘是开", "", "关闭窗帘", ""}, ""},
+        {"11", {"窗帘是开", "", "关闭窗帘", ""}, refused + "11;名称:事件条件;字节数:12;超出配置限制最长语句长度"},
+        {"11", {"", "窗帘是开", "关闭", ""}, refused + "11;名称:参与条件;字节数:12;超出配置限制最长语句长度"},
+        {"10", {"室温>=30", "", "空调=1", "空调=0"}, ""},
+        {"9", {"室温>=30", "", "空调=1", "空调=0"}, refused + "9;名称:事件条件;字节数:10;超出配置限制最长语句长度"},
+        {"9", {"室温>3", "", "空调=1", "空调=100"}, refused + "9;名称:假结果;字节数:10;超出配置限制最长语句长度"},
+        {"0", {"室温>=30", "", "空调=1", "空调=0"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.limit) + " " + c.parts.eventCondition + c.parts.partCondition);
+        Request request = HomeRequest();
+        std::string& project = request[QX_FILE_TYPE_PROJECT];
+        const std::string setting = R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)";
+        ASSERT_NE(project.find(setting), std::string::npos);
+        project.replace(project.find(setting), setting.size(),
+                        R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": )" + std::string(c.limit));
+        TokenList list(request, c.parts);
+        EXPECT_EQ(list.Error(), c.error);
+        EXPECT_EQ(list.answer.empty(), !c.error.empty()) << list.answer;
+    }
+}
+
 } // namespace

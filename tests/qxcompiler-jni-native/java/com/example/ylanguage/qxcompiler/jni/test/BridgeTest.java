@@ -28,6 +28,7 @@ public final class BridgeTest {
         CASES.put("threads", BridgeTest::twoThreads);
         CASES.put("tokens", BridgeTest::tokens);
         CASES.put("version", BridgeTest::version);
+        CASES.put("ceiling", BridgeTest::ceiling);
     }
 
     private static final int DEFAULT_BUFFER = 5120;
@@ -311,10 +312,12 @@ public final class BridgeTest {
         String zero = notJson.replace("is not a json text.", "holds a zero character.");
         String notObject = notJson.replace("is not a json text.", "is not a json object.");
         String notText = notJson.replace("is not a json text.", "has a part that is not a text.");
+        String twice = notJson.replace("is not a json text.", "holds a member name twice.");
         String[][] refused = {{"卧室人感是有人", notJson}, {"{\"eventCondition\":\"窗帘是开\"} {}", notJson},
             {"{\"eventCondition\":\"窗帘是开\"}\0", zero}, {"{\"eventCondition\":\"窗帘是开\\u0000x\"}", zero},
             {"{\"eventCondition\":\"a\\u0000b\"}", zero}, {"[\"窗帘是开\"]", notObject},
-            {"{\"eventCondition\":\"窗帘是开\",\"trueResult\":5}", notText}, {null, nullText}};
+            {"{\"eventCondition\":\"窗帘是开\",\"trueResult\":5}", notText},
+            {"{\"eventCondition\":\"窗帘是开\",\"eventCondition\":\"\"}", twice}, {null, nullText}};
         for (String[] c : refused) {
             RecordingListener listener = new RecordingListener();
             equal(null, qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, c[0], "", listener),
@@ -340,6 +343,41 @@ public final class BridgeTest {
         equal(List.of("qxCompilerVersion", "termWeaveVersion", "compilerVersion"), new ArrayList<>(libraries.keySet()),
                 "library versions");
         equal("4.01.01.14", libraries.get("qxCompilerVersion"), "compiler version");
+    }
+
+    /**
+     * A text larger than a request may carry is refused before it is converted, and the listener hears which: one
+     * of more UTF-16 units than the ceiling has bytes, or one within that count whose UTF-8 form is larger.
+     */
+    static void ceiling() throws Exception {
+        final int ceiling = 256 * 1024 * 1024;
+        String units = "a".repeat(ceiling + 1);
+        String bytes = "\u00e9".repeat(ceiling / 2 + 1);
+        Request home = Request.home();
+        String split = "{\"eventCondition\":\"窗帘是开\"}";
+        interface Call {
+            String run(RecordingListener listener);
+        }
+        Object[][] cases = {
+            {"userFile", "", (Call) l -> qxCompilerHelper.qxCompiler(units, home.project, home.system, "big", l)},
+            {"projectFile", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, bytes, home.system, "big", l)},
+            {"systemFile", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, home.project, units, "big", l)},
+            {"sourceId", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, home.project, home.system, bytes, l)},
+            {"splitJson", null,
+             (Call) l -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, units, "big", l)},
+            {"userFile", null,
+             (Call) l -> qxCompilerHelper.qxGetTokenList(bytes, home.project, home.system, split, "big", l)},
+            {"sourceId", null,
+             (Call) l -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, split, units, l)},
+        };
+        for (Object[] c : cases) {
+            RecordingListener listener = new RecordingListener();
+            equal(c[1], ((Call) c[2]).run(listener), "answer when " + c[0] + " is too large");
+            equal(List.of("[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,\"Message\":\""
+                    + c[0] + " is longer than 268435456 bytes.\",\"Keywords\":{}}]"), listener.batches,
+                    "the refusal of " + c[0]);
+            equal(List.of(c[0].equals("sourceId") ? "global" : "big"), listener.sourceIds, "source id for " + c[0]);
+        }
     }
 
     // ---- requests ----
