@@ -1,23 +1,28 @@
 // qxCLI: compiles a home-automation project (user, system and project file) from disk
 // into YLC, TXT and MONI files and a summary, or lists the tokens of one statement for
 // an editor. Without arguments it prints its usage.
-// Exit status: 0 done; 1 the compile or token list failed, an input was empty or could
-// not be read, or an output could not be written; 2 the command line is wrong.
+// Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
+// or refused, or the outputs were refused or could not be written; 2 the command line
+// is wrong, which a log that is an input file or takes no writes makes it too.
 #include <cjson/cJSON.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "qxCLI/CliFileStat.h"
+#include "qxCLI/CliInputFile.h"
+#include "qxCLI/CliOutputFile.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxFileJson.h"
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/api/QxSplitText.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
@@ -38,6 +43,11 @@ constexpr int kLogRecordsPerOpen = 1000;
 const std::string kUsageFrame(69, '*');
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
+constexpr char kNothingWritten[] = "，未写出任何文件";
+// The longest file name, and the longest path with its terminating zero, when the
+// output folder cannot say what it takes.
+constexpr long kFallbackNameMax = 255;
+constexpr long kFallbackPathMax = 4096;
 
 // Where a run reads and writes. Only the output folder and the log path come from the
 // command line; the file names are fixed.
@@ -52,7 +62,7 @@ std::string g_txt;
 std::string g_system;
 std::string g_project;
 std::string g_tokenlist;
-std::ofstream g_logOut;
+CliOutputFile g_logOut;
 int sizecount = 0;
 // A log line that could not be kept fails the run; it is said once.
 bool g_logLost = false;
@@ -132,13 +142,23 @@ void Say(const std::string& line)
     std::fflush(stdout);
 }
 
-// A file that cannot be opened reads as an empty text.
-std::string ReadInput(const std::string& path)
+// False, after saying why, when the file is refused; one that is missing or cannot
+// be opened reads as the empty text.
+bool ReadInput(const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::string refusal = CliInputFile::Read(path, kMaxInputTextBytes, text);
+    if (!refusal.empty())
+        Say(refusal);
+    return refusal.empty();
+}
+
+// Whether the path names one of the files the run reads, however it is written.
+bool IsInputFile(const std::string& path)
+{
+    for (const InputFile& input : kInputFiles)
+        if (CliFileStat::SameFile(path, input.path))
+            return true;
+    return CliFileStat::SameFile(path, g_tokenlist);
 }
 
 void ReportUnwritten(const std::string& path)
@@ -156,10 +176,8 @@ void ReportLogLost()
 
 bool WriteFile(const std::string& path, const char* data, size_t size)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data, static_cast<std::streamsize>(size));
-    out.close();
-    if (!out.fail())
+    CliOutputFile out;
+    if (out.Open(path, CliOutputFile::Mode::Truncate) && out.Write(data, size) && out.Close())
         return true;
     ReportUnwritten(path);
     return false;
@@ -173,7 +191,7 @@ std::string PrintJson(const cJSON* json)
     return text;
 }
 
-// A text as a JSON string, so that a message shows every byte of it.
+// A text as a JSON string, so that a message shows every character of it.
 std::string Quoted(const std::string& text)
 {
     cJSON* string = cJSON_CreateString(text.c_str());
@@ -209,12 +227,15 @@ void showVersion()
 
 // The log file is closed and opened again for appending every thousand records; it
 // keeps every line of the run.
-void OpenLog(std::ios::openmode mode)
+void OpenLog(CliOutputFile::Mode mode)
 {
-    g_logOut.close();
-    g_logOut.clear();
-    g_logOut.open(g_log, mode | std::ios::out | std::ios::binary);
-    if (!g_logOut.is_open())
+    if (!g_logOut.Close() || !g_logOut.Open(g_log, mode))
+        ReportLogLost();
+}
+
+void CloseLog()
+{
+    if (!g_logOut.Close())
         ReportLogLost();
 }
 
@@ -224,20 +245,23 @@ void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, 
         return;
     const std::string line = record->LogToString();
     Say(line);
-    if (g_logOut.is_open() && !(g_logOut << line << '\n' << std::flush))
+    const std::string logLine = line + '\n';
+    if (g_logOut.IsOpen() && !g_logOut.Write(logLine.data(), logLine.size()))
         ReportLogLost();
     if (++sizecount < kLogRecordsPerOpen)
         return;
     sizecount = 0;
-    OpenLog(std::ios::app);
+    OpenLog(CliOutputFile::Mode::Append);
 }
 
-// The three texts of a request; false, after saying so, at the first empty one when
-// empty texts are refused.
+// The three texts of a request; false, after saying so, at the first refused file, or
+// the first empty one when empty texts are refused.
 bool ReadRequest(bool refuseEmpty, Request& request)
 {
     for (const InputFile& input : kInputFiles) {
-        std::string text = ReadInput(input.path);
+        std::string text;
+        if (!ReadInput(input.path, text))
+            return false;
         if (refuseEmpty && text.empty()) {
             Say(input.emptyMessage);
             return false;
@@ -259,50 +283,125 @@ bool NamesOneFile(const std::string& id)
     return true;
 }
 
-// Why the output files cannot be named after their groups; empty when they can.
-std::string RefusedGroupId(const QxOutFiles& outputs)
+// The text with each ill-formed UTF-8 sequence shown as U+FFFD.
+std::string Readable(const std::string& text)
 {
-    for (const OutputKind& kind : kOutputKinds) {
-        std::set<std::string> seen;
-        for (const QXFileInfo* file : outputs.Of(kind.key)) {
-            if (file == nullptr)
-                continue;
-            const std::string& id = file->getName();
-            if (!NamesOneFile(id))
-                return "输出组编号" + Quoted(id) + "不能用作文件名，未写出任何文件";
-            if (!seen.insert(id).second)
-                return "输出组编号" + Quoted(id) + "重复，未写出任何文件";
-        }
-    }
+    return CStringUtil::WString2String(CStringUtil::String2WString(text));
+}
+
+// The codec replaces every ill-formed sequence, so a text it gives back unchanged is
+// well-formed UTF-8.
+bool IsUtf8(const std::string& text)
+{
+    return Readable(text) == text;
+}
+
+// One file of a compile's output, as it is to be written.
+struct PlannedFile {
+    const OutputKind& kind;
+    QXFileInfo& info;
+    std::string name;
+    std::string path;
+};
+
+std::string InOutDir(const std::string& name)
+{
+    return g_outDir + "/" + name;
+}
+
+std::vector<PlannedFile> PlanFiles(const QxOutFiles& outputs)
+{
+    std::vector<PlannedFile> plan;
+    for (const OutputKind& kind : kOutputKinds)
+        for (QXFileInfo* file : outputs.Of(kind.key))
+            if (file != nullptr) {
+                const std::string name = kind.prefix + "_" + file->getName() + kind.extension;
+                plan.push_back({kind, *file, name, InOutDir(name)});
+            }
+    return plan;
+}
+
+// What the output folder takes, from its file system.
+size_t OutDirLimit(int which, long fallback)
+{
+    const long limit = pathconf(g_outDir.c_str(), which);
+    return static_cast<size_t>(limit > 0 ? limit : fallback);
+}
+
+// Why a group's file cannot be written under its name; empty when it can. `names`
+// holds the names of the files before it.
+std::string RefusedGroupFile(const PlannedFile& file, size_t nameMax, std::set<std::string>& names)
+{
+    const std::string& id = file.info.getName();
+    if (!NamesOneFile(id))
+        return "不能用作文件名";
+    if (!IsUtf8(id))
+        return "不是有效的UTF-8文本";
+    if (file.name.size() > nameMax)
+        return "过长，文件名长于" + std::to_string(nameMax) + "字节";
+    return names.insert(file.name).second ? "" : "重复";
+}
+
+// Why no file can be written at the path; empty when one can.
+std::string RefusedPath(const std::string& path, size_t pathMax)
+{
+    if (path.size() >= pathMax)
+        return "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + kNothingWritten + ":" + path;
+    if (IsInputFile(path))
+        return std::string("输出文件就是输入文件") + kNothingWritten + ":" + path;
     return "";
+}
+
+// Why the files cannot all be written; empty when they can. Whatever would stop one of
+// them is looked at before the first is written, so that a run writes all or none.
+std::string RefusedPlan(const std::vector<PlannedFile>& plan, const std::string& summaryPath)
+{
+    const size_t nameMax = OutDirLimit(_PC_NAME_MAX, kFallbackNameMax);
+    const size_t pathMax = OutDirLimit(_PC_PATH_MAX, kFallbackPathMax);
+    std::string refusal = RefusedPath(summaryPath, pathMax);
+    std::set<std::string> names;
+    for (auto file = plan.begin(); refusal.empty() && file != plan.end(); ++file) {
+        const std::string idRefusal = RefusedGroupFile(*file, nameMax, names);
+        refusal = idRefusal.empty()
+            ? RefusedPath(file->path, pathMax)
+            : "输出组编号" + Quoted(Readable(file->info.getName())) + idRefusal + kNothingWritten;
+    }
+    return refusal;
+}
+
+// Writes the files and lists each one written in the summary's array of its kind;
+// false when any could not be written.
+bool WritePlannedFiles(const std::vector<PlannedFile>& plan, cJSON* summary)
+{
+    bool allWritten = true;
+    for (const PlannedFile& file : plan) {
+        const char* kindName = QxOutFileName(file.kind.key);
+        Say(std::string(kindName) + "文件:" + file.path);
+        if (WriteFile(file.path, file.info.getData(), static_cast<size_t>(std::max(file.info.getDataSize(), 0))))
+            cJSON_AddItemToArray(cJSON_GetObjectItemCaseSensitive(summary, kindName),
+                                 QxFileJson::Entry(file.info, file.path));
+        else
+            allWritten = false;
+    }
+    return allWritten;
 }
 
 // Writes every produced file and the summary of those written; false when anything
 // could not be written.
 bool outFileJson(const QxOutFiles& outputs)
 {
-    const std::string refusal = RefusedGroupId(outputs);
+    const std::string summaryPath = InOutDir(g_outFile);
+    const std::vector<PlannedFile> plan = PlanFiles(outputs);
+    const std::string refusal = RefusedPlan(plan, summaryPath);
     if (!refusal.empty()) {
         Say(refusal);
         return false;
     }
-    const std::string summaryPath = g_outDir + "/" + g_outFile;
     Say("outFile文件:" + summaryPath);
     cJSON* summary = cJSON_CreateObject();
-    bool allWritten = true;
-    for (const OutputKind& kind : kOutputKinds) {
-        cJSON* written = cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
-        for (QXFileInfo* file : outputs.Of(kind.key)) {
-            if (file == nullptr)
-                continue;
-            const std::string path = g_outDir + "/" + kind.prefix + "_" + file->getName() + kind.extension;
-            Say(std::string(QxOutFileName(kind.key)) + "文件:" + path);
-            if (WriteFile(path, file->getData(), static_cast<size_t>(std::max(file->getDataSize(), 0))))
-                cJSON_AddItemToArray(written, QxFileJson::Entry(*file, path));
-            else
-                allWritten = false;
-        }
-    }
+    for (const OutputKind& kind : kOutputKinds)
+        cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
+    const bool allWritten = WritePlannedFiles(plan, summary);
     const std::string printed = PrintJson(summary);
     cJSON_Delete(summary);
     return WriteFile(summaryPath, printed.data(), printed.size()) && allWritten;
@@ -324,7 +423,7 @@ int showStd()
     Request request;
     if (!ReadRequest(true, request))
         return Failed;
-    OpenLog(std::ios::trunc);
+    OpenLog(CliOutputFile::Mode::Truncate);
     QXCompiler compiler;
     compiler.SetLogout("1", msgCompilerTest, nullptr);
     QxOutFiles outputs;
@@ -338,7 +437,7 @@ int showStd()
     Say("编译成功！");
     Say(kOutputsHeader);
     const bool written = outFileJson(outputs);
-    g_logOut.close();
+    CloseLog();
     Say(kOutputsFooter);
     return Outcome(written);
 }
@@ -347,7 +446,10 @@ int showStd()
 // saying why, when the file cannot be read as one.
 bool ReadSplitFile(QxStatementTexts& parts)
 {
-    const QxTextVerdict verdict = QxSplitText::Read(ReadInput(g_tokenlist), parts);
+    std::string text;
+    if (!ReadInput(g_tokenlist, text))
+        return false;
+    const QxTextVerdict verdict = QxSplitText::Read(text, parts);
     if (!verdict.Accepted()) {
         const std::string reason = verdict.Reason();
         Say(g_tokenlist + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
@@ -361,7 +463,8 @@ bool ReadSplitFile(QxStatementTexts& parts)
 int showTokenList()
 {
     Request request;
-    ReadRequest(false, request);
+    if (!ReadRequest(false, request))
+        return Failed;
     QxStatementTexts parts;
     if (!ReadSplitFile(parts))
         return Failed;
@@ -375,11 +478,28 @@ int showTokenList()
     }
     Say("拆分语句成功！");
     Say(kOutputsHeader);
-    const std::string path = g_outDir + "/" + g_tokenListFile + ".json";
+    const std::string path = InOutDir(g_tokenListFile + ".json");
+    const std::string refusal = RefusedPath(path, OutDirLimit(_PC_PATH_MAX, kFallbackPathMax));
+    if (!refusal.empty()) {
+        Say(refusal);
+        Say(kOutputsFooter);
+        return Failed;
+    }
     Say("GetTokenList文件:" + path);
     const bool written = WriteFile(path, tokens.data(), tokens.size());
     Say(kOutputsFooter);
     return Outcome(written);
+}
+
+// Why the option at `at` has no value to take; empty when it has one.
+std::string RefusedValue(const Arguments& arguments, size_t at)
+{
+    if (at + 1 == arguments.size())
+        return "缺少选项" + arguments[at] + "的值！";
+    // An empty output folder would put every file at the root ("/outFile.json").
+    if (arguments[at + 1].empty())
+        return "选项" + arguments[at] + "的值为空！";
+    return "";
 }
 
 // "-l" and "-o" are looked for at every position, the file positions included. The value
@@ -390,14 +510,39 @@ bool ScanPathOptions(const Arguments& arguments)
         for (const PathOption& path : kPathOptions) {
             if (!path.option.Names(arguments[at]))
                 continue;
-            if (at + 1 == arguments.size()) {
-                Say("缺少选项" + arguments[at] + "的值！");
+            const std::string refusal = RefusedValue(arguments, at);
+            if (!refusal.empty()) {
+                Say(refusal);
                 return false;
             }
             path.setting = arguments[at + 1];
             Say(path.echoLabel + path.echoed);
         }
     return true;
+}
+
+// Why the log cannot be written: it names an input file, which opening it would empty,
+// or a file the run could wait on or harm by writing (a fifo, a socket, a folder, a
+// disk). Empty when it can, also when it does not exist yet.
+std::string RefusedLog()
+{
+    struct stat status {};
+    if (stat(g_log.c_str(), &status) != 0)
+        return "";
+    if (!CliOutputFile::TakesWrites(status.st_mode))
+        return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
+    return IsInputFile(g_log) ? "日志文件就是输入文件:" + g_log : "";
+}
+
+// The options are taken and the log looked at before any file is read or written.
+bool AcceptCommandLine(const Arguments& arguments)
+{
+    if (!ScanPathOptions(arguments))
+        return false;
+    const std::string refusal = RefusedLog();
+    if (!refusal.empty())
+        Say(refusal);
+    return refusal.empty();
 }
 
 void TakeInputFiles(const Arguments& arguments)
@@ -410,14 +555,14 @@ void TakeInputFiles(const Arguments& arguments)
 int RunCompile(const Arguments& arguments)
 {
     TakeInputFiles(arguments);
-    return ScanPathOptions(arguments) ? showStd() : WrongCommandLine;
+    return AcceptCommandLine(arguments) ? showStd() : WrongCommandLine;
 }
 
 int RunTokenList(const Arguments& arguments)
 {
     TakeInputFiles(arguments);
     g_tokenlist = arguments[4];
-    return ScanPathOptions(arguments) ? showTokenList() : WrongCommandLine;
+    return AcceptCommandLine(arguments) ? showTokenList() : WrongCommandLine;
 }
 
 int RunHelp(const Arguments&)

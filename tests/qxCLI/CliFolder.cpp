@@ -1,10 +1,18 @@
 #include "tests/qxCLI/CliFolder.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -15,12 +23,39 @@ namespace {
 
 const char* const InputNames[] = {"user.txt", "project.json", "system.json"};
 
+// A run that has not ended by then waits for something that will not come; it is
+// ended so that the case fails instead of holding the whole suite.
+constexpr std::chrono::seconds kRunCeiling{60};
+
 std::string ReadPath(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Appends what the program printed next; false at its end, or once the deadline passed.
+bool ReadMore(int from, std::chrono::steady_clock::time_point deadline, std::string& out)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return false;
+    pollfd ready{from, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR)
+        return true;
+    if (polled <= 0)
+        return false;
+    char block[4096];
+    const ssize_t length = read(from, block, sizeof block);
+    if (length < 0 && errno == EINTR)
+        return true;
+    if (length <= 0)
+        return false;
+    out.append(block, static_cast<size_t>(length));
+    return true;
 }
 
 fs::path MakeFolder()
@@ -76,11 +111,13 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments) cons
     }
     close(pipeEnds[1]);
     Result result{-1, ""};
-    char block[4096];
-    ssize_t length = 0;
-    while ((length = read(pipeEnds[0], block, sizeof block)) > 0)
-        result.out.append(block, static_cast<size_t>(length));
+    const auto deadline = std::chrono::steady_clock::now() + kRunCeiling;
+    bool reading = child > 0;
+    while (reading)
+        reading = ReadMore(pipeEnds[0], deadline, result.out);
     close(pipeEnds[0]);
+    if (child > 0 && std::chrono::steady_clock::now() >= deadline)
+        kill(child, SIGKILL);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
@@ -92,6 +129,29 @@ void CliFolder::Write(const std::string& name, const std::string& bytes) const
     std::ofstream(path / name, std::ios::binary) << bytes;
 }
 
+void CliFolder::Fifo(const std::string& name) const
+{
+    if (mkfifo((path / name).c_str(), 0600) != 0)
+        throw std::runtime_error("no fifo " + name);
+}
+
+void CliFolder::Socket(const std::string& name) const
+{
+    const std::string socketPath = (path / name).string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + socketPath);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        socketFd >= 0 && bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (socketFd >= 0)
+        close(socketFd);
+    if (!bound)
+        throw std::runtime_error("no socket " + name);
+}
+
 std::string CliFolder::Read(const std::string& name) const
 {
     return ReadPath(path / name);
@@ -101,7 +161,7 @@ std::vector<std::string> CliFolder::Entries() const
 {
     std::vector<std::string> entries;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
-        entries.push_back(fs::relative(entry.path(), path).string());
+        entries.push_back(entry.path().lexically_relative(path).string());
     std::sort(entries.begin(), entries.end());
     return entries;
 }

@@ -23,10 +23,14 @@ public:
     // The example's input file of that name ("user.txt", "project.json", "system.json").
     static std::string Example(const std::string& name);
 
-    // Runs qxCLI with exactly these arguments, with this folder as working folder.
+    // Runs qxCLI with exactly these arguments, with this folder as working folder; a
+    // run that has not ended within a minute is ended.
     Result Run(const std::vector<std::string>& arguments) const;
 
     void Write(const std::string& name, const std::string& bytes) const;
+    // A fifo, and a socket file (which stays once its socket is closed), of that name.
+    void Fifo(const std::string& name) const;
+    void Socket(const std::string& name) const;
     std::string Read(const std::string& name) const;
     // Every file and folder below this one, sorted, as paths relative to it.
     std::vector<std::string> Entries() const;

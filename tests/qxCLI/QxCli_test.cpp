@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "qxcompiler/api/QxInputLimit.h"
 #include "tests/qxCLI/CliFolder.h"
 #include "tests/support/YlcReader.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using Arguments = std::vector<std::string>;
 using Lines = std::vector<std::string>;
@@ -19,6 +22,9 @@ using Lines = std::vector<std::string>;
 const Arguments Compile{"-i", "user.txt", "system.json", "project.json"};
 const Lines Inputs{"project.json", "system.json", "user.txt"};
 const Arguments ListTokens{"-t", "user.txt", "system.json", "project.json", "split.json"};
+// The example's glossary statement, as a split file gives it.
+const std::string SplitStatement =
+    R"({"eventCondition":"卧室人感是有人","partCondition":"夜间时段","trueResult":"打开卧室灯"})";
 const std::string Header = "***************输出文件******************";
 const std::string Footer = "*****************************************";
 
@@ -185,6 +191,10 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
          "m_json:outFile.json\n缺少选项--log的值！\n"},
         // A file argument that reads as an option is one.
         {{"-i", "-o", "out", "project.json"}, 1, "m_json:outFile.json\nuserdata文件为空或路径错误\n"},
+        // An empty folder would put the files at the root ("/outFile.json"). It is refused
+        // before any file is read: here none exists, so that no run writes there.
+        {{"-i", "none", "none", "none", "-o", ""}, 2, "选项-o的值为空！\n"},
+        {{"-t", "none", "none", "none", "none", "--log", ""}, 2, "选项--log的值为空！\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -280,7 +290,6 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         // The user file is read first, then the project file, then the system file.
         {{"-i", "none.txt", "none.json", "none.json"}, "userdata文件为空或路径错误\n"},
         {{"-i", "empty", "system.json", "project.json"}, "userdata文件为空或路径错误\n"},
-        {{"-i", ".", "system.json", "project.json"}, "userdata文件为空或路径错误\n"},
         {{"-i", "user.txt", "none.json", "empty"}, "project文件为空或路径错误\n"},
         {{"-i", "user.txt", "empty", "project.json"}, "system文件为空或路径错误\n"},
     };
@@ -294,6 +303,98 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         // Not even the log is opened.
         EXPECT_EQ(folder.Entries(), WithInputs({"empty"}));
     }
+}
+
+// A fifo or a device would hold the run or feed it without end, and a file past the
+// ceiling is refused by its size before a byte of it is read ("big" is sparse).
+TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
+{
+    const std::string tooLarge = "输入文件大于" + std::to_string(QuixaLanugage::kMaxInputTextBytes) + "字节:";
+    const struct {
+        Arguments arguments;
+        std::string out;
+    } cases[] = {
+        {{"-i", "fifo", "system.json", "project.json"}, "输入文件是命名管道，不是普通文件:fifo\n"},
+        {{"-i", "user.txt", "system.json", "fifo"}, "输入文件是命名管道，不是普通文件:fifo\n"},
+        {{"-i", "user.txt", "socket", "project.json"}, "输入文件是套接字，不是普通文件:socket\n"},
+        {{"-i", ".", "system.json", "project.json"}, "输入文件是目录，不是普通文件:.\n"},
+        {{"-i", "/dev/zero", "system.json", "project.json"}, "输入文件是字符设备，不是普通文件:/dev/zero\n"},
+        {{"-i", "big", "system.json", "project.json"}, tooLarge + "big\n"},
+        {{"-i", "user.txt", "big", "project.json"}, tooLarge + "big\n"},
+        // The token list reads the same three files, which may be missing there, and
+        // the split file.
+        {{"-t", "fifo", "system.json", "project.json", "split.json"}, "输入文件是命名管道，不是普通文件:fifo\n"},
+        {{"-t", "none", "none", "big", "split.json"}, tooLarge + "big\n"},
+        {{"-t", "user.txt", "system.json", "project.json", "fifo"}, "输入文件是命名管道，不是普通文件:fifo\n"},
+        {{"-t", "user.txt", "system.json", "project.json", "/dev/zero"},
+         "输入文件是字符设备，不是普通文件:/dev/zero\n"},
+        {{"-t", "user.txt", "system.json", "project.json", "big"}, tooLarge + "big\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CliFolder folder;
+        folder.Fifo("fifo");
+        folder.Socket("socket");
+        folder.Write("big", "");
+        fs::resize_file(folder.path / "big", QuixaLanugage::kMaxInputTextBytes + 1);
+        folder.Write("split.json", SplitStatement);
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(folder.Entries(), WithInputs({"big", "fifo", "socket", "split.json"}));
+    }
+}
+
+// Opening the log empties it, and a fifo would hold the run: a log that is an input
+// file, however it is named, or a file that takes no writes, is refused before any
+// file is read.
+TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
+{
+    const std::string isInput = "日志文件就是输入文件:";
+    const struct {
+        Arguments arguments;
+        std::string log;
+        std::string refusal;
+    } cases[] = {
+        {Compile, "user.txt", isInput + "user.txt"},
+        {Compile, "./system.json", isInput + "./system.json"},
+        {Compile, "project.json", isInput + "project.json"},
+        {Compile, "second-name", isInput + "second-name"}, // a hard link to the user file
+        {Compile, "link", isInput + "link"},               // a symbolic link to the project file
+        {ListTokens, "split.json", isInput + "split.json"},
+        {ListTokens, "user.txt", isInput + "user.txt"},
+        {Compile, "fifo", "日志文件是命名管道，不能写入:fifo"},
+        {ListTokens, "fifo", "日志文件是命名管道，不能写入:fifo"},
+        {Compile, "socket", "日志文件是套接字，不能写入:socket"},
+        {Compile, "out", "日志文件是目录，不能写入:out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        CliFolder folder;
+        folder.Write("split.json", SplitStatement);
+        fs::create_hard_link(folder.path / "user.txt", folder.path / "second-name");
+        fs::create_symlink("project.json", folder.path / "link");
+        folder.Fifo("fifo");
+        folder.Socket("socket");
+        fs::create_directory(folder.path / "out");
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", c.log}));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_log:" + c.log + "\n" + c.refusal + "\n");
+        EXPECT_EQ(folder.Entries(), WithInputs({"fifo", "link", "out", "second-name", "socket", "split.json"}));
+        for (const std::string input : {"user.txt", "system.json", "project.json"})
+            EXPECT_EQ(folder.Read(input), CliFolder::Example(input)) << input;
+        EXPECT_EQ(folder.Read("split.json"), SplitStatement);
+    }
+}
+
+// A character device takes the log as a file does.
+TEST(QxCliTest, LogMayBeACharacterDevice)
+{
+    CliFolder folder;
+    const CliFolder::Result result = folder.Run(Joined(Compile, {"-l", "/dev/null"}));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Messages(result.out), Joined({"m_log:/dev/null"}, Written(".")));
+    EXPECT_EQ(folder.Entries(), WithInputs(Joined(HomeOutputs, {"outFile.json"})));
 }
 
 TEST(QxCliTest, FailedCompileWritesNoOutput)
@@ -341,9 +442,15 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         {R"(living\n)", R"(输出组编号"living\n"不能用作文件名，未写出任何文件)"},
         {R"(living\u007f)", "输出组编号\"living\x7F\"不能用作文件名，未写出任何文件"},
         {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
+        // A message shows each ill-formed sequence as U+FFFD; an overlong "/" is one.
+        {"living\xFF", "输出组编号\"living\xEF\xBF\xBD\"不是有效的UTF-8文本，未写出任何文件"},
+        {"\xC0\xAFliving", "输出组编号\"\xEF\xBF\xBD\xEF\xBF\xBDliving\"不是有效的UTF-8文本，未写出任何文件"},
+        // "outFileMoni_<id>.json" must fit the folder's 255 bytes.
+        {std::string(239, 'a'), "输出组编号\"" + std::string(239, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
+        {std::string(300, 'a'), "输出组编号\"" + std::string(300, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(testing::PrintToString(c.id));
         CliFolder folder;
         std::filesystem::create_directory(folder.path / "out");
         folder.Write(
@@ -356,12 +463,97 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
     }
 }
 
+// The longest id that fits: in the "Debug" model the MONI file's name is the longest,
+// the "Release" model writes YLC files only.
+TEST(QxCliTest, LongestGroupIdsThatFitAreWritten)
+{
+    const struct {
+        std::string model;
+        size_t idBytes;
+        Lines files; // as written for the id "<id>", the longest last
+    } cases[] = {
+        {"Debug", 238, {"outFileYlc_<id>.ylc", "outFileTxt_<id>.txt", "outFileMoni_<id>.json"}},
+        {"Release", 240, {"outFileYlc_<id>.ylc"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        CliFolder folder;
+        const std::string id(c.idBytes, 'a');
+        std::string project =
+            Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + id + "\"");
+        folder.Write("project.json", Replaced(project, "\"Debug\"", "\"" + c.model + "\""));
+        const CliFolder::Result result = folder.Run(Compile);
+        ASSERT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
+        for (const std::string& file : c.files)
+            EXPECT_FALSE(folder.Read(Replaced(file, "<id>", id)).empty()) << file;
+        EXPECT_EQ(Replaced(c.files.back(), "<id>", id).size(), 255u);
+    }
+}
+
+// An output must not empty an input, nor find its path too long halfway through the
+// outputs: both are seen before the first file is written.
+TEST(QxCliTest, OutputsThatCannotAllBeWrittenAreRefusedBeforeTheFirst)
+{
+    // 4071 bytes: the summary and most files fit the 4095 bytes of a path, the MONI
+    // file of "bedroom" does not.
+    std::string longFolder;
+    for (int step = 0; step < 2033; ++step)
+        longFolder += "./";
+    longFolder += "other";
+    const std::string said = "，未写出任何文件:";
+    const struct {
+        const char* name;
+        Arguments arguments;
+        Lines out;
+    } cases[] = {
+        {"the summary is the user file",
+         {"-i", "outFile.json", "system.json", "project.json"},
+         {"总用时:N毫秒", "编译成功！", Header, "输出文件就是输入文件" + said + "./outFile.json", Footer}},
+        {"a file of a group links to the project file",
+         Joined(Compile, {"-o", "out"}),
+         {"m_json:outFile.json", "总用时:N毫秒", "编译成功！", Header,
+          "输出文件就是输入文件" + said + "out/outFileYlc_living.ylc", Footer}},
+        {"the token list is the split file",
+         {"-t", "user.txt", "system.json", "project.json", "getTokenListData.json"},
+         {"拆分语句成功！", Header, "输出文件就是输入文件" + said + "./getTokenListData.json", Footer}},
+        {"a path too long",
+         Joined(Compile, {"-o", longFolder}),
+         {"m_json:outFile.json", "总用时:N毫秒", "编译成功！", Header,
+          "输出文件路径长于4095字节" + said + longFolder + "/outFileMoni_bedroom.json", Footer}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "other");
+        fs::create_directory(folder.path / "out");
+        fs::create_symlink("../project.json", folder.path / "out/outFileYlc_living.ylc");
+        folder.Write("outFile.json", CliFolder::Example("user.txt"));
+        folder.Write("getTokenListData.json", SplitStatement);
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out), c.out);
+        Lines entries{"getTokenListData.json", "other", "out", "out/outFileYlc_living.ylc", "outFile.json"};
+        if (c.arguments.front() == "-i") // the compile road has opened its log
+            entries.push_back("qxlog.txt");
+        EXPECT_EQ(folder.Entries(), WithInputs(entries));
+        EXPECT_EQ(folder.Read("outFile.json"), CliFolder::Example("user.txt"));
+        EXPECT_EQ(folder.Read("project.json"), CliFolder::Example("project.json"));
+        EXPECT_EQ(folder.Read("getTokenListData.json"), SplitStatement);
+    }
+}
+
 TEST(QxCliTest, FilesThatCannotBeWrittenFailTheRun)
 {
-    // A folder in the way of one output: the others are written and listed.
-    {
+    // A folder, or a fifo that no one reads, in the way of one output: the others are
+    // written and listed.
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
         CliFolder folder;
-        std::filesystem::create_directories(folder.path / "out/outFileTxt_living.txt");
+        std::filesystem::create_directories(folder.path / "out");
+        if (fifo)
+            folder.Fifo("out/outFileTxt_living.txt");
+        else
+            std::filesystem::create_directory(folder.path / "out/outFileTxt_living.txt");
         Arguments arguments = Joined(Compile, {"-o", "out"});
         const CliFolder::Result result = folder.Run(arguments);
         EXPECT_EQ(result.status, 1);
@@ -396,13 +588,12 @@ TEST(QxCliTest, FilesThatCannotBeWrittenFailTheRun)
         std::string log;
         Lines head; // what is said before the first record
     } logs[] = {
-        {"out", {"m_log:out", "文件写入失败:out"}},
+        {"none/my.log", {"m_log:none/my.log", "文件写入失败:none/my.log"}},
         {"/dev/full", {"m_log:/dev/full"}},
     };
     for (const auto& c : logs) {
         SCOPED_TRACE(c.log);
         CliFolder folder;
-        std::filesystem::create_directory(folder.path / "out");
         const CliFolder::Result result = folder.Run(Joined(Compile, {"-l", c.log}));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(Messages(result.out), Joined(c.head, Written(".")));
@@ -438,10 +629,8 @@ TEST(QxCliTest, LogKeepsEveryRecordPastAThousand)
     EXPECT_EQ(folder.Read("qxlog.txt"), records);
 }
 
-// The example's glossary statement; its token rules make each phrase
+// The example's glossary statement's token trees: its token rules make each phrase
 // {"TokenType": kind, "Pos": position in the parts, "Words": captures}.
-const std::string SplitStatement =
-    R"({"eventCondition":"卧室人感是有人","partCondition":"夜间时段","trueResult":"打开卧室灯"})";
 const std::string StatementTokens =
     R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},)j"
     R"j("partCondition":{"TokenType":"条件","Pos":7,"Words":["夜间"]},)j"

@@ -1,0 +1,22 @@
+#ifndef QXCLI_CLIFILESTAT_H
+#define QXCLI_CLIFILESTAT_H
+
+#include <sys/types.h>
+
+#include <string>
+
+// What the program learns of a path from the file system without opening it: the
+// kind of file it names, and whether two paths name one file.
+class CliFileStat {
+public:
+    CliFileStat() = delete;
+
+    // The kind of a file that is no regular file, as the program's messages name it
+    // ("目录", "命名管道"...).
+    static std::string KindName(mode_t mode);
+    // Whether both paths name one existing file, however each is written: through a
+    // link, with "./", or by another name of the same file.
+    static bool SameFile(const std::string& one, const std::string& other);
+};
+
+#endif

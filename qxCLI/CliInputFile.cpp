@@ -1,0 +1,102 @@
+#include "qxCLI/CliInputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "qxCLI/CliFileStat.h"
+
+namespace {
+
+constexpr size_t kReadBlockBytes = 64 * 1024;
+
+std::string TooLarge(const std::string& path, size_t ceiling)
+{
+    return "输入文件大于" + std::to_string(ceiling) + "字节:" + path;
+}
+
+std::string Unreadable(const std::string& path)
+{
+    return "输入文件读取失败:" + path;
+}
+
+// Why a file of this status is not read; empty when it may be.
+std::string Refusal(const std::string& path, const struct stat& status, size_t ceiling)
+{
+    if (!S_ISREG(status.st_mode))
+        return "输入文件是" + CliFileStat::KindName(status.st_mode) + "，不是普通文件:" + path;
+    if (static_cast<unsigned long long>(status.st_size) > ceiling)
+        return TooLarge(path, ceiling);
+    return "";
+}
+
+// Appends at most `limit` bytes; false on a read error.
+bool ReadAtMost(int descriptor, size_t limit, std::string& text)
+{
+    char block[kReadBlockBytes];
+    while (text.size() < limit) {
+        const ssize_t got = read(descriptor, block, std::min(sizeof block, limit - text.size()));
+        if (got == 0)
+            return true;
+        if (got < 0 && errno != EINTR)
+            return false;
+        if (got > 0)
+            text.append(block, static_cast<size_t>(got));
+    }
+    return true;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int number) : number(number) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (number >= 0)
+            close(number);
+    }
+
+    const int number;
+};
+
+// The status is looked at before the file is opened, since opening a device may act
+// on it, and again once it is open, since the path may name another file by then.
+// Opening without waiting keeps a fifo put there meanwhile from blocking.
+std::string ReadRegular(const std::string& path, size_t ceiling, std::string& text)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return "";
+    std::string refusal = Refusal(path, status, ceiling);
+    if (!refusal.empty())
+        return refusal;
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.number < 0)
+        return "";
+    if (fstat(file.number, &status) != 0)
+        return Unreadable(path);
+    refusal = Refusal(path, status, ceiling);
+    if (!refusal.empty())
+        return refusal;
+    text.reserve(static_cast<size_t>(status.st_size));
+    if (!ReadAtMost(file.number, ceiling + 1, text))
+        return Unreadable(path);
+    return text.size() > ceiling ? TooLarge(path, ceiling) : "";
+}
+
+} // namespace
+
+std::string CliInputFile::Read(const std::string& path, size_t ceiling, std::string& text)
+{
+    text.clear();
+    const std::string refusal = ReadRegular(path, ceiling, text);
+    if (!refusal.empty()) {
+        text.clear();
+        text.shrink_to_fit();
+    }
+    return refusal;
+}

@@ -1,0 +1,79 @@
+#include "qxCLI/CliOutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+
+// A character device written into without waiting might refuse a line it would
+// have taken a moment later; once open, writes wait as usual.
+bool WaitOnWrites(int descriptor)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+bool Empty(int descriptor, const struct stat& status)
+{
+    return !S_ISREG(status.st_mode) || ftruncate(descriptor, 0) == 0;
+}
+
+} // namespace
+
+CliOutputFile::~CliOutputFile()
+{
+    Close();
+}
+
+bool CliOutputFile::TakesWrites(mode_t mode)
+{
+    return S_ISREG(mode) || S_ISCHR(mode);
+}
+
+bool CliOutputFile::Open(const std::string& path, Mode mode)
+{
+    Close();
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0);
+    descriptor = open(path.c_str(), flags, kNewFileMode);
+    struct stat status {};
+    const bool usable = descriptor >= 0 && fstat(descriptor, &status) == 0 && TakesWrites(status.st_mode) &&
+        WaitOnWrites(descriptor) && (mode == Mode::Append || Empty(descriptor, status));
+    if (!usable)
+        Close();
+    return usable;
+}
+
+bool CliOutputFile::IsOpen() const
+{
+    return descriptor >= 0;
+}
+
+bool CliOutputFile::Write(const char* data, size_t size)
+{
+    if (!IsOpen())
+        return false;
+    while (size > 0) {
+        const ssize_t written = write(descriptor, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool CliOutputFile::Close()
+{
+    if (!IsOpen())
+        return true;
+    const int closing = descriptor;
+    descriptor = -1;
+    return close(closing) == 0;
+}
