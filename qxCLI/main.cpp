@@ -289,13 +289,6 @@ std::string Readable(const std::string& text)
     return CStringUtil::WString2String(CStringUtil::String2WString(text));
 }
 
-// The codec replaces every ill-formed sequence, so a text it gives back unchanged is
-// well-formed UTF-8.
-bool IsUtf8(const std::string& text)
-{
-    return Readable(text) == text;
-}
-
 // One file of a compile's output, as it is to be written.
 struct PlannedFile {
     const OutputKind& kind;
@@ -335,7 +328,7 @@ std::string RefusedGroupFile(const PlannedFile& file, size_t nameMax, std::set<s
     const std::string& id = file.info.getName();
     if (!NamesOneFile(id))
         return "不能用作文件名";
-    if (!IsUtf8(id))
+    if (!CStringUtil::IsUtf8(id))
         return "不是有效的UTF-8文本";
     if (file.name.size() > nameMax)
         return "过长，文件名长于" + std::to_string(nameMax) + "字节";

@@ -212,6 +212,11 @@ size_t CStringUtil::SkipByteOrderMark(const std::string& text)
     return Lower::SkipByteOrderMark(text);
 }
 
+bool CStringUtil::IsUtf8(const std::string& text)
+{
+    return Lower::IsUtf8(text);
+}
+
 std::wstring CStringUtil::AnsiToUnicode(const std::string&)
 {
     return std::wstring();

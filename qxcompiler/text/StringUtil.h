@@ -58,6 +58,8 @@ public:
     static std::string UnicodeToAnsi(const std::wstring& text);
     // The length of the one UTF-8 byte-order mark a text may begin with, else 0.
     static size_t SkipByteOrderMark(const std::string& text);
+    // Whether the text is well-formed UTF-8 throughout.
+    static bool IsUtf8(const std::string& text);
 
     // Splitters; all but Split append to out without clearing it.
     static std::vector<std::string> Split(const std::string& text, const std::string& sep, int maxParts);

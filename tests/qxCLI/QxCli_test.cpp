@@ -399,23 +399,30 @@ TEST(QxCliTest, LogMayBeACharacterDevice)
 
 TEST(QxCliTest, FailedCompileWritesNoOutput)
 {
+    const std::string zeroId =
+        Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": "a\u0000b")");
     const struct {
         const char* name;
+        const char* file;
         std::string from;
         std::string to;
         std::string error;
     } cases[] = {
-        {"a phrase the script cannot convert", "把灯光调到柔和", "把灯光调到温暖",
+        {"a phrase the script cannot convert", "user.txt", "把灯光调到柔和", "把灯光调到温暖",
          "语句编号:8;模块名:QXESenseCheck;行号:48;位置:-1;日志等级:Error;错误码:104;把灯光调到温暖:"
          "自适应场景灯光没有温暖;术语库报错"},
         // The first group was compiled; it is not written either.
-        {"an error in the second group", "6|室温低于16|把空调设为制热同时通知室温过低", "6|湿度<16|空调=2",
+        {"an error in the second group", "user.txt", "6|室温低于16|把空调设为制热同时通知室温过低", "6|湿度<16|空调=2",
          "语句编号:6;模块名:QXECompiler;行号:46;位置:-1;日志等级:Error;错误码:4100;tokenValue:湿度;未声明的标识符"},
+        // The JSON reader would end the id at its zero, and "a" would be written.
+        {"a group id holding a zero character", "project.json", R"("ylcId": "living")", R"("ylcId": "a\u0000b")",
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;名称:项目文件;零字符偏移:" +
+             std::to_string(zeroId.find("\\u0000")) + ";数据内容错误"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CliFolder folder;
-        folder.Write("user.txt", Replaced(CliFolder::Example("user.txt"), c.from, c.to));
+        folder.Write(c.file, Replaced(CliFolder::Example(c.file), c.from, c.to));
         const CliFolder::Result result = folder.Run(Compile);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译失败！"}));
