@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const InputNames[] = {"user.txt", "project.json", "system.json"};
+const char* const kInputNames[] = {"user.txt", "project.json", "system.json"};
 
 // A run that has not ended by then waits for something that will not come; it is
 // ended so that the case fails instead of holding the whole suite.
@@ -70,7 +70,7 @@ fs::path MakeFolder()
 
 CliFolder::CliFolder() : path(MakeFolder())
 {
-    for (const char* name : InputNames)
+    for (const char* name : kInputNames)
         Write(name, Example(name));
 }
 

@@ -19,17 +19,17 @@ namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
-const Arguments Compile{"-i", "user.txt", "system.json", "project.json"};
-const Lines Inputs{"project.json", "system.json", "user.txt"};
-const Arguments ListTokens{"-t", "user.txt", "system.json", "project.json", "split.json"};
+const Arguments kCompile{"-i", "user.txt", "system.json", "project.json"};
+const Lines kInputs{"project.json", "system.json", "user.txt"};
+const Arguments kListTokens{"-t", "user.txt", "system.json", "project.json", "split.json"};
 // The example's glossary statement, as a split file gives it.
-const std::string SplitStatement =
+const std::string kSplitStatement =
     R"({"eventCondition":"卧室人感是有人","partCondition":"夜间时段","trueResult":"打开卧室灯"})";
-const std::string Header = "***************输出文件******************";
-const std::string Footer = "*****************************************";
+const std::string kHeader = "***************输出文件******************";
+const std::string kFooter = "*****************************************";
 
-const std::string Frame(69, '*');
-const std::string Usage = Frame + "\n" +
+const std::string kFrame(69, '*');
+const std::string kUsage = kFrame + "\n" +
     "用法:vk [选项] ...\n"
     "选项:\n"
     "  程序信息:\n"
@@ -41,15 +41,15 @@ const std::string Usage = Frame + "\n" +
     "  输出:\n"
     "     -o, --output, 指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件\n"
     "     -l, --log, 指定编译日志文件名。默认当前路径下的qxlog.txt。\n" +
-    Frame + "\n";
-const std::string Versions =
+    kFrame + "\n";
+const std::string kVersions =
     "QXCLI version:4.01.01.14\n"
     R"({"qxCompilerVersion":"4.01.01.14","termWeaveVersion":"1.0.1.2","compilerVersion":"4.00.04.30"})"
     "\n"
     "家居规则编译工具：检查家居规则，并打包为家居控制器运行的YLC规则文件。\n";
 
 // The example's summary with the default folder, worked out by hand.
-const std::string HomeSummary =
+const std::string kHomeSummary =
     R"({"QX_FILE_TYPE_YLC":[{"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"./outFileYlc_living.ylc"},)"
     R"({"ylcId":"bedroom","logicNoList":[1,6,7],"content":"./outFileYlc_bedroom.ylc"}],)"
     R"("QX_FILE_TYPE_TXT":[{"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"./outFileTxt_living.txt"},)"
@@ -57,8 +57,8 @@ const std::string HomeSummary =
     R"("QX_FILE_TYPE_MONI":[{"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"./outFileMoni_living.json"},)"
     R"({"ylcId":"bedroom","logicNoList":[1,6,7],"content":"./outFileMoni_bedroom.json"}]})";
 
-const Lines HomeOutputs{"outFileMoni_bedroom.json", "outFileMoni_living.json", "outFileTxt_bedroom.txt",
-                        "outFileTxt_living.txt",    "outFileYlc_bedroom.ylc",  "outFileYlc_living.ylc"};
+const Lines kHomeOutputs{"outFileMoni_bedroom.json", "outFileMoni_living.json", "outFileTxt_bedroom.txt",
+                         "outFileTxt_living.txt",    "outFileYlc_bedroom.ylc",  "outFileYlc_living.ylc"};
 
 std::string Golden(const std::string& name)
 {
@@ -122,7 +122,7 @@ Lines Joined(Lines lines, const Lines& more)
 // The entries of a folder that holds the inputs and these further ones.
 Lines WithInputs(const Lines& more)
 {
-    Lines entries = Joined(Inputs, more);
+    Lines entries = Joined(kInputs, more);
     std::sort(entries.begin(), entries.end());
     return entries;
 }
@@ -138,7 +138,7 @@ Lines InFolder(const std::string& folder, const Lines& names)
 // The example's summary with the output folder given on the command line.
 std::string SummaryIn(const std::string& folder)
 {
-    std::string summary = HomeSummary;
+    std::string summary = kHomeSummary;
     for (size_t at = 0; (at = summary.find("\"./", at)) != std::string::npos; at += folder.size())
         summary.replace(at + 1, 1, folder);
     return summary;
@@ -150,7 +150,7 @@ Lines Written(const std::string& folder, bool debugModel = true)
     const std::string in = folder + "/";
     Lines lines{"总用时:N毫秒",
                 "编译成功！",
-                Header,
+                kHeader,
                 "outFile文件:" + in + "outFile.json",
                 "QX_FILE_TYPE_YLC文件:" + in + "outFileYlc_living.ylc",
                 "QX_FILE_TYPE_YLC文件:" + in + "outFileYlc_bedroom.ylc"};
@@ -160,7 +160,7 @@ Lines Written(const std::string& folder, bool debugModel = true)
                         "QX_FILE_TYPE_TXT文件:" + in + "outFileTxt_bedroom.txt",
                         "QX_FILE_TYPE_MONI文件:" + in + "outFileMoni_living.json",
                         "QX_FILE_TYPE_MONI文件:" + in + "outFileMoni_bedroom.json"});
-    lines.push_back(Footer);
+    lines.push_back(kFooter);
     return lines;
 }
 
@@ -173,11 +173,11 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         int status;
         std::string out;
     } cases[] = {
-        {{}, 0, Usage},
-        {{"-h"}, 0, Usage},
-        {{"--help", "-o", "out"}, 0, Usage},
-        {{"-v"}, 0, Versions},
-        {{"--version", "-l"}, 0, Versions},
+        {{}, 0, kUsage},
+        {{"-h"}, 0, kUsage},
+        {{"--help", "-o", "out"}, 0, kUsage},
+        {{"-v"}, 0, kVersions},
+        {{"--version", "-l"}, 0, kVersions},
         {{"-x"}, 2, wrong},
         {{"-o", "out", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
         {{"-i", "user.txt", "system.json"}, 2, missing},
@@ -202,7 +202,7 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(folder.Entries(), Inputs);
+        EXPECT_EQ(folder.Entries(), kInputs);
     }
 }
 
@@ -210,13 +210,13 @@ TEST(QxCliTest, CompilesTheExampleIntoTheCurrentFolder)
 {
     CliFolder folder;
     folder.Write("qxlog.txt", "a line of an earlier run\n");
-    const CliFolder::Result result = folder.Run(Compile);
+    const CliFolder::Result result = folder.Run(kCompile);
     ASSERT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(Messages(result.out), Written("."));
-    EXPECT_EQ(folder.Entries(), WithInputs(Joined(HomeOutputs, {"outFile.json", "qxlog.txt"})));
+    EXPECT_EQ(folder.Entries(), WithInputs(Joined(kHomeOutputs, {"outFile.json", "qxlog.txt"})));
 
     // No whitespace and no final newline.
-    EXPECT_EQ(folder.Read("outFile.json"), HomeSummary);
+    EXPECT_EQ(folder.Read("outFile.json"), kHomeSummary);
     for (const std::string group : {"living", "bedroom"}) {
         SCOPED_TRACE(group);
         EXPECT_EQ(folder.Read("outFileTxt_" + group + ".txt"), Golden("home_" + group + ".txt"));
@@ -240,7 +240,7 @@ TEST(QxCliTest, ReleaseModelListsEmptyTextAndListArrays)
 {
     CliFolder folder;
     folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
-    const CliFolder::Result result = folder.Run(Compile);
+    const CliFolder::Result result = folder.Run(kCompile);
     ASSERT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(Messages(result.out), Written(".", false));
     EXPECT_EQ(
@@ -269,13 +269,13 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
         SCOPED_TRACE(testing::PrintToString(c.options));
         CliFolder folder;
         std::filesystem::create_directory(folder.path / "out");
-        Arguments arguments = Compile;
+        Arguments arguments = kCompile;
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const CliFolder::Result result = folder.Run(arguments);
         ASSERT_EQ(result.status, 0) << result.out;
         EXPECT_EQ(Messages(result.out), Joined(c.echoes, Written("out"))) << result.out;
         EXPECT_EQ(folder.Entries(),
-                  WithInputs(Joined(InFolder("out", Joined(HomeOutputs, {"outFile.json"})), {c.log})));
+                  WithInputs(Joined(InFolder("out", Joined(kHomeOutputs, {"outFile.json"})), {c.log})));
         EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
         EXPECT_EQ(folder.Read(c.log), Records(result.out));
     }
@@ -337,7 +337,7 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
         folder.Socket("socket");
         folder.Write("big", "");
         fs::resize_file(folder.path / "big", QuixaLanugage::kMaxInputTextBytes + 1);
-        folder.Write("split.json", SplitStatement);
+        folder.Write("split.json", kSplitStatement);
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
@@ -356,22 +356,22 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
         std::string log;
         std::string refusal;
     } cases[] = {
-        {Compile, "user.txt", isInput + "user.txt"},
-        {Compile, "./system.json", isInput + "./system.json"},
-        {Compile, "project.json", isInput + "project.json"},
-        {Compile, "second-name", isInput + "second-name"}, // a hard link to the user file
-        {Compile, "link", isInput + "link"},               // a symbolic link to the project file
-        {ListTokens, "split.json", isInput + "split.json"},
-        {ListTokens, "user.txt", isInput + "user.txt"},
-        {Compile, "fifo", "日志文件是命名管道，不能写入:fifo"},
-        {ListTokens, "fifo", "日志文件是命名管道，不能写入:fifo"},
-        {Compile, "socket", "日志文件是套接字，不能写入:socket"},
-        {Compile, "out", "日志文件是目录，不能写入:out"},
+        {kCompile, "user.txt", isInput + "user.txt"},
+        {kCompile, "./system.json", isInput + "./system.json"},
+        {kCompile, "project.json", isInput + "project.json"},
+        {kCompile, "second-name", isInput + "second-name"}, // a hard link to the user file
+        {kCompile, "link", isInput + "link"},               // a symbolic link to the project file
+        {kListTokens, "split.json", isInput + "split.json"},
+        {kListTokens, "user.txt", isInput + "user.txt"},
+        {kCompile, "fifo", "日志文件是命名管道，不能写入:fifo"},
+        {kListTokens, "fifo", "日志文件是命名管道，不能写入:fifo"},
+        {kCompile, "socket", "日志文件是套接字，不能写入:socket"},
+        {kCompile, "out", "日志文件是目录，不能写入:out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
         CliFolder folder;
-        folder.Write("split.json", SplitStatement);
+        folder.Write("split.json", kSplitStatement);
         fs::create_hard_link(folder.path / "user.txt", folder.path / "second-name");
         fs::create_symlink("project.json", folder.path / "link");
         folder.Fifo("fifo");
@@ -383,7 +383,7 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
         EXPECT_EQ(folder.Entries(), WithInputs({"fifo", "link", "out", "second-name", "socket", "split.json"}));
         for (const std::string input : {"user.txt", "system.json", "project.json"})
             EXPECT_EQ(folder.Read(input), CliFolder::Example(input)) << input;
-        EXPECT_EQ(folder.Read("split.json"), SplitStatement);
+        EXPECT_EQ(folder.Read("split.json"), kSplitStatement);
     }
 }
 
@@ -391,10 +391,10 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
 TEST(QxCliTest, LogMayBeACharacterDevice)
 {
     CliFolder folder;
-    const CliFolder::Result result = folder.Run(Joined(Compile, {"-l", "/dev/null"}));
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-l", "/dev/null"}));
     ASSERT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(Messages(result.out), Joined({"m_log:/dev/null"}, Written(".")));
-    EXPECT_EQ(folder.Entries(), WithInputs(Joined(HomeOutputs, {"outFile.json"})));
+    EXPECT_EQ(folder.Entries(), WithInputs(Joined(kHomeOutputs, {"outFile.json"})));
 }
 
 TEST(QxCliTest, FailedCompileWritesNoOutput)
@@ -423,7 +423,7 @@ TEST(QxCliTest, FailedCompileWritesNoOutput)
         SCOPED_TRACE(c.name);
         CliFolder folder;
         folder.Write(c.file, Replaced(CliFolder::Example(c.file), c.from, c.to));
-        const CliFolder::Result result = folder.Run(Compile);
+        const CliFolder::Result result = folder.Run(kCompile);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译失败！"}));
         EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
@@ -463,9 +463,9 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         folder.Write(
             "project.json",
             Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + c.id + "\""));
-        const CliFolder::Result result = folder.Run(Compile);
+        const CliFolder::Result result = folder.Run(kCompile);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", Header, c.refusal, Footer}));
+        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
         EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
     }
 }
@@ -489,7 +489,7 @@ TEST(QxCliTest, LongestGroupIdsThatFitAreWritten)
         std::string project =
             Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + id + "\"");
         folder.Write("project.json", Replaced(project, "\"Debug\"", "\"" + c.model + "\""));
-        const CliFolder::Result result = folder.Run(Compile);
+        const CliFolder::Result result = folder.Run(kCompile);
         ASSERT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
         for (const std::string& file : c.files)
             EXPECT_FALSE(folder.Read(Replaced(file, "<id>", id)).empty()) << file;
@@ -515,18 +515,18 @@ TEST(QxCliTest, OutputsThatCannotAllBeWrittenAreRefusedBeforeTheFirst)
     } cases[] = {
         {"the summary is the user file",
          {"-i", "outFile.json", "system.json", "project.json"},
-         {"总用时:N毫秒", "编译成功！", Header, "输出文件就是输入文件" + said + "./outFile.json", Footer}},
+         {"总用时:N毫秒", "编译成功！", kHeader, "输出文件就是输入文件" + said + "./outFile.json", kFooter}},
         {"a file of a group links to the project file",
-         Joined(Compile, {"-o", "out"}),
-         {"m_json:outFile.json", "总用时:N毫秒", "编译成功！", Header,
-          "输出文件就是输入文件" + said + "out/outFileYlc_living.ylc", Footer}},
+         Joined(kCompile, {"-o", "out"}),
+         {"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+          "输出文件就是输入文件" + said + "out/outFileYlc_living.ylc", kFooter}},
         {"the token list is the split file",
          {"-t", "user.txt", "system.json", "project.json", "getTokenListData.json"},
-         {"拆分语句成功！", Header, "输出文件就是输入文件" + said + "./getTokenListData.json", Footer}},
+         {"拆分语句成功！", kHeader, "输出文件就是输入文件" + said + "./getTokenListData.json", kFooter}},
         {"a path too long",
-         Joined(Compile, {"-o", longFolder}),
-         {"m_json:outFile.json", "总用时:N毫秒", "编译成功！", Header,
-          "输出文件路径长于4095字节" + said + longFolder + "/outFileMoni_bedroom.json", Footer}},
+         Joined(kCompile, {"-o", longFolder}),
+         {"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+          "输出文件路径长于4095字节" + said + longFolder + "/outFileMoni_bedroom.json", kFooter}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,7 +535,7 @@ TEST(QxCliTest, OutputsThatCannotAllBeWrittenAreRefusedBeforeTheFirst)
         fs::create_directory(folder.path / "out");
         fs::create_symlink("../project.json", folder.path / "out/outFileYlc_living.ylc");
         folder.Write("outFile.json", CliFolder::Example("user.txt"));
-        folder.Write("getTokenListData.json", SplitStatement);
+        folder.Write("getTokenListData.json", kSplitStatement);
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(Messages(result.out), c.out);
@@ -545,7 +545,7 @@ TEST(QxCliTest, OutputsThatCannotAllBeWrittenAreRefusedBeforeTheFirst)
         EXPECT_EQ(folder.Entries(), WithInputs(entries));
         EXPECT_EQ(folder.Read("outFile.json"), CliFolder::Example("user.txt"));
         EXPECT_EQ(folder.Read("project.json"), CliFolder::Example("project.json"));
-        EXPECT_EQ(folder.Read("getTokenListData.json"), SplitStatement);
+        EXPECT_EQ(folder.Read("getTokenListData.json"), kSplitStatement);
     }
 }
 
@@ -561,7 +561,7 @@ TEST(QxCliTest, FilesThatCannotBeWrittenFailTheRun)
             folder.Fifo("out/outFileTxt_living.txt");
         else
             std::filesystem::create_directory(folder.path / "out/outFileTxt_living.txt");
-        Arguments arguments = Joined(Compile, {"-o", "out"});
+        Arguments arguments = Joined(kCompile, {"-o", "out"});
         const CliFolder::Result result = folder.Run(arguments);
         EXPECT_EQ(result.status, 1);
         Lines expected = Joined({"m_json:outFile.json"}, Written("out"));
@@ -575,18 +575,18 @@ TEST(QxCliTest, FilesThatCannotBeWrittenFailTheRun)
     // No such output folder: every file is said to be lost.
     {
         CliFolder folder;
-        const CliFolder::Result result = folder.Run(Joined(Compile, {"-o", "none"}));
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "none"}));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(
             Messages(result.out),
-            (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", Header, "outFile文件:none/outFile.json",
+            (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader, "outFile文件:none/outFile.json",
                    "QX_FILE_TYPE_YLC文件:none/outFileYlc_living.ylc", "文件写入失败:none/outFileYlc_living.ylc",
                    "QX_FILE_TYPE_YLC文件:none/outFileYlc_bedroom.ylc", "文件写入失败:none/outFileYlc_bedroom.ylc",
                    "QX_FILE_TYPE_TXT文件:none/outFileTxt_living.txt", "文件写入失败:none/outFileTxt_living.txt",
                    "QX_FILE_TYPE_TXT文件:none/outFileTxt_bedroom.txt", "文件写入失败:none/outFileTxt_bedroom.txt",
                    "QX_FILE_TYPE_MONI文件:none/outFileMoni_living.json", "文件写入失败:none/outFileMoni_living.json",
                    "QX_FILE_TYPE_MONI文件:none/outFileMoni_bedroom.json", "文件写入失败:none/outFileMoni_bedroom.json",
-                   "文件写入失败:none/outFile.json", Footer}));
+                   "文件写入失败:none/outFile.json", kFooter}));
         EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
     }
     // A log that cannot be opened, or that refuses its lines: said once, the outputs
@@ -601,14 +601,14 @@ TEST(QxCliTest, FilesThatCannotBeWrittenFailTheRun)
     for (const auto& c : logs) {
         SCOPED_TRACE(c.log);
         CliFolder folder;
-        const CliFolder::Result result = folder.Run(Joined(Compile, {"-l", c.log}));
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-l", c.log}));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(Messages(result.out), Joined(c.head, Written(".")));
         const std::string lost = "\n文件写入失败:" + c.log + "\n";
         const size_t first = result.out.find(lost);
         EXPECT_NE(first, std::string::npos);
         EXPECT_EQ(result.out.find(lost, first + 1), std::string::npos);
-        EXPECT_EQ(folder.Read("outFile.json"), HomeSummary);
+        EXPECT_EQ(folder.Read("outFile.json"), kHomeSummary);
     }
 }
 
@@ -629,7 +629,7 @@ TEST(QxCliTest, LogKeepsEveryRecordPastAThousand)
     folder.Write("project.json", project);
     folder.Write("qxlog.txt", "a line of an earlier run\n");
 
-    const CliFolder::Result result = folder.Run(Compile);
+    const CliFolder::Result result = folder.Run(kCompile);
     ASSERT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
     const std::string records = Records(result.out);
     EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 1000);
@@ -638,7 +638,7 @@ TEST(QxCliTest, LogKeepsEveryRecordPastAThousand)
 
 // The example's glossary statement's token trees: its token rules make each phrase
 // {"TokenType": kind, "Pos": position in the parts, "Words": captures}.
-const std::string StatementTokens =
+const std::string kStatementTokens =
     R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},)j"
     R"j("partCondition":{"TokenType":"条件","Pos":7,"Words":["夜间"]},)j"
     R"j("trueResult":{"TokenType":"动作","Pos":11,"Words":["卧室灯"]},"falseResult":{}})j";
@@ -651,22 +651,22 @@ TEST(QxCliTest, TokenListOfOneStatement)
         Arguments options;
         std::string folder;
     } cases[] = {
-        {"a missing false result is empty", SplitStatement, {}, "."},
-        {"a byte-order mark is skipped", "\xEF\xBB\xBF" + SplitStatement, {}, "."},
-        {"into the output folder", SplitStatement, {"-o", "out"}, "out"},
+        {"a missing false result is empty", kSplitStatement, {}, "."},
+        {"a byte-order mark is skipped", "\xEF\xBB\xBF" + kSplitStatement, {}, "."},
+        {"into the output folder", kSplitStatement, {"-o", "out"}, "out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CliFolder folder;
         std::filesystem::create_directory(folder.path / "out");
         folder.Write("split.json", c.split);
-        const CliFolder::Result result = folder.Run(Joined(ListTokens, c.options));
+        const CliFolder::Result result = folder.Run(Joined(kListTokens, c.options));
         ASSERT_EQ(result.status, 0) << result.out;
         const std::string path = c.folder + "/getTokenListData.json";
         Lines expected = c.options.empty() ? Lines{} : Lines{"m_json:outFile.json"};
-        expected = Joined(expected, {"拆分语句成功！", Header, "GetTokenList文件:" + path, Footer});
+        expected = Joined(expected, {"拆分语句成功！", kHeader, "GetTokenList文件:" + path, kFooter});
         EXPECT_EQ(Messages(result.out), expected);
-        EXPECT_EQ(folder.Read(path), StatementTokens);
+        EXPECT_EQ(folder.Read(path), kStatementTokens);
         // The log file is not opened on this road.
         EXPECT_EQ(folder.Entries(), WithInputs({"out", "split.json", c.folder == "." ? path.substr(2) : path}));
     }
@@ -684,7 +684,7 @@ TEST(QxCliTest, TokenListThatFailsWritesNothing)
         {"no split file", false, "", unparsable + "\n"},
         {"an empty split file", true, "", unparsable + "\n"},
         {"no JSON", true, "eventCondition=室温>30", unparsable + "\n"},
-        {"text after the JSON", true, SplitStatement + " x", unparsable + "\n"},
+        {"text after the JSON", true, kSplitStatement + " x", unparsable + "\n"},
         {"a zero byte", true, R"({"eventCondition":"室温>30)" + std::string(1, '\0') + R"("})",
          unparsable + ":含有零字节\n"},
         {"an escaped zero character", true, R"({"eventCondition":"a\u0000b"})", unparsable + ":含有零字符\n"},
@@ -701,7 +701,7 @@ TEST(QxCliTest, TokenListThatFailsWritesNothing)
         CliFolder folder;
         if (c.written)
             folder.Write("split.json", c.split);
-        const CliFolder::Result result = folder.Run(ListTokens);
+        const CliFolder::Result result = folder.Run(kListTokens);
         EXPECT_EQ(result.status, 1);
         if (c.out.empty())
             EXPECT_EQ(Messages(result.out), Lines{"拆分语句失败！"});
