@@ -25,6 +25,7 @@
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/api/QxSplitText.h"
+#include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
 
@@ -183,19 +184,11 @@ bool WriteFile(const std::string& path, const char* data, size_t size)
     return false;
 }
 
-std::string PrintJson(const cJSON* json)
-{
-    char* printed = cJSON_PrintUnformatted(json);
-    const std::string text = printed ? printed : "";
-    cJSON_free(printed);
-    return text;
-}
-
 // A text as a JSON string, so that a message shows every character of it.
 std::string Quoted(const std::string& text)
 {
     cJSON* string = cJSON_CreateString(text.c_str());
-    const std::string quoted = PrintJson(string);
+    const std::string quoted = JsonView::Print(string);
     cJSON_Delete(string);
     return quoted;
 }
@@ -395,7 +388,7 @@ bool outFileJson(const QxOutFiles& outputs)
     for (const OutputKind& kind : kOutputKinds)
         cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
     const bool allWritten = WritePlannedFiles(plan, summary);
-    const std::string printed = PrintJson(summary);
+    const std::string printed = JsonView::Print(summary);
     cJSON_Delete(summary);
     return WriteFile(summaryPath, printed.data(), printed.size()) && allWritten;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qxcompiler-jni-native/YSysDep.h"
+#include "qxcompiler/data/JsonView.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ std::string CJsonUtil::MakeVersionJsonStr(const char* version, const char* jniVe
 
 std::string CJsonUtil::Print(const cJSON* item)
 {
-    char* printed = item ? cJSON_PrintUnformatted(item) : nullptr;
-    if (!printed)
-        return "";
-    std::string text(printed);
-    cJSON_free(printed);
-    return text;
+    return QuixaLanugage::JsonView::Print(item);
 }
 
 char* CJsonUtil::PrintBlock(const cJSON* item)

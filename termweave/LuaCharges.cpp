@@ -85,7 +85,7 @@ int chargedConcat(lua_State* L)
     return 0;
 }
 
-// Moving empty places grows no memory either: one instruction per place.
+// Moving places grows no memory: one instruction per place.
 int chargedMove(lua_State* L)
 {
     int firstIsInteger = 0;
