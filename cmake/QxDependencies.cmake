@@ -1,5 +1,6 @@
 # Every outside library comes from a Debian package (scripts/install.sh).
 find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS regex)
 find_package(cJSON REQUIRED)
 pkg_check_modules(LUA53 REQUIRED IMPORTED_TARGET lua5.3)

@@ -1,6 +1,6 @@
 #include "termweave/LuaBudget.h"
 
-#include <time.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,12 +29,8 @@ const size_t kCollectedBytesPerInstruction = 4;
 // Copying, scanning or allocating this many bytes in C costs about what one
 // instruction of Lua code costs.
 const size_t kBytesPerInstruction = 8;
-// Reading the thread's CPU clock is a system call: it is read when this much
-// time has passed on the coarse clock since the last reading, so a runaway call
-// ends within moments of its ceiling at no measurable cost.
-const long long kCpuCheckInterval = 10 * 1000 * 1000;
 const long long kNanosecondsPerSecond = 1000 * 1000 * 1000;
-const long long kUnknown = -1;
+const char* const kStackOverflow = "C stack overflow";
 
 LuaBudget::Limits& configuredLimits()
 {
@@ -42,21 +38,25 @@ LuaBudget::Limits& configuredLimits()
     return limits;
 }
 
-long long nanoseconds(clockid_t clock)
+// The lowest address of this thread's stack, found once per thread: the
+// script may nest C calls down to it. Unknown (null) when the system cannot
+// tell, and then nothing is checked.
+const char* threadStackFloor()
 {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<long long>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
-}
-
-long long coarseNow()
-{
-    return nanoseconds(CLOCK_MONOTONIC_COARSE);
-}
-
-long long threadCpuNow()
-{
-    return nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+    thread_local const char* floor = nullptr;
+    thread_local bool known = false;
+    if (!known) {
+        known = true;
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            void* lowest = nullptr;
+            size_t size = 0;
+            if (pthread_attr_getstack(&attributes, &lowest, &size) == 0)
+                floor = static_cast<const char*>(lowest);
+            pthread_attr_destroy(&attributes);
+        }
+    }
+    return floor;
 }
 
 long long instructionsFor(size_t bytes)
@@ -71,78 +71,80 @@ LuaBudget::LuaBudget()
       bytesUsed(0),
       instructionsUsed(0),
       memoryRefused(false),
-      cpuCeiling(0),
-      cpuUsed(0),
-      callStartCoarse(kUnknown),
-      callStartCpu(kUnknown),
-      lastCpuCheckCoarse(kUnknown)
+      stackFloor(nullptr)
 {
+}
+
+LuaBudget::~LuaBudget()
+{
+    LuaWatchdog::unwatch(&watch);
 }
 
 lua_State* LuaBudget::newState()
 {
     limits = configuredLimits();
-    cpuCeiling = static_cast<long long>(limits.cpuSeconds * kNanosecondsPerSecond);
     bytesUsed = 0;
     instructionsUsed = 0;
-    cpuUsed = 0;
     endedBy.clear();
     printed.clear();
+    watch.expired.store(false);
+    watch.timeInCalls.store(0);
     lua_State* L = lua_newstate(allocate, this);
-    if (L != nullptr)
-        startCall(L);
+    if (L == nullptr)
+        return nullptr;
+    LuaWatchdog::watch(&watch, L, countHook, static_cast<long long>(limits.cpuSeconds * kNanosecondsPerSecond));
+    startCall(L);
     return L;
+}
+
+void LuaBudget::close(lua_State* L)
+{
+    LuaWatchdog::unwatch(&watch);
+    lua_close(L);
+}
+
+// The watchdog reads the CPU clock of the thread that calls the script, and
+// the stack checks need that thread's stack.
+void LuaBudget::followThread()
+{
+    clockid_t clock;
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
+        watch.threadClock.store(clock, std::memory_order_relaxed);
+    stackFloor = threadStackFloor();
 }
 
 void LuaBudget::startCall(lua_State* L)
 {
     instructionsUsed = 0;
     memoryRefused = false;
-    callStartCoarse = kUnknown;
-    callStartCpu = kUnknown;
+    followThread();
+    watch.callStart.store(LuaWatchdog::coarseNow(), std::memory_order_relaxed);
+    watch.inCall.store(true, std::memory_order_release);
     lua_sethook(L, countHook, LUA_MASKCOUNT, kHookStep);
 }
 
 void LuaBudget::endCall()
 {
-    if (callStartCpu != kUnknown)
-        cpuUsed += threadCpuNow() - callStartCpu;
-    else if (callStartCoarse != kUnknown)
-        cpuUsed += coarseNow() - callStartCoarse;
-    if (!endedBy.empty())
-        return;
-    if (instructionsUsed > limits.instructions)
-        endedBy = kInstructionsSpent;
-    else if (cpuUsed > cpuCeiling)
-        endedBy = kCpuSpent;
+    long long spent = LuaWatchdog::coarseNow() - watch.callStart.load(std::memory_order_relaxed);
+    watch.timeInCalls.fetch_add(spent, std::memory_order_relaxed);
+    watch.inCall.store(false, std::memory_order_release);
+    if (endedBy.empty() && overspent())
+        endedBy = spentLimit();
 }
 
-// Clocks cost even when cheap, and most calls run in a moment: a call is timed
-// from its first count on, on the coarse clock, and its thread's CPU clock is
-// read once the coarse clock has moved on far enough. A call too short for a
-// count is not timed; what it does is bounded by its budget.
-void LuaBudget::checkCpu(lua_State* L)
+// The limit that spent the call: the CPU ceiling once the watchdog has seen it
+// passed, else the instruction budget.
+const char* LuaBudget::spentLimit() const
 {
-    long long coarse = coarseNow();
-    if (callStartCoarse == kUnknown) {
-        callStartCoarse = coarse;
-        lastCpuCheckCoarse = coarse;
-        return;
-    }
-    if (coarse - lastCpuCheckCoarse < kCpuCheckInterval)
-        return;
-    lastCpuCheckCoarse = coarse;
-    long long cpuNow = threadCpuNow();
-    if (callStartCpu == kUnknown) // the call so far, as the coarse clock saw it
-        callStartCpu = cpuNow - (coarse - callStartCoarse);
-    if (cpuUsed + cpuNow - callStartCpu > cpuCeiling)
-        raiseEnd(L, kCpuSpent);
+    return watch.expired.load() ? kCpuSpent : kInstructionsSpent;
 }
 
 std::string LuaBudget::limitOfFailure(lua_State* L, int code)
 {
     if (!endedBy.empty())
         return endedBy;
+    if (watch.expired.load()) // its refusals of memory are the ceiling's
+        return endedBy = kCpuSpent;
     // Lua's core and its string buffers word a refused block differently, and
     // the script may have caught a refusal and failed of its own error since:
     // only the refusal's own error ends the request on memory.
@@ -223,7 +225,7 @@ void LuaBudget::countHook(lua_State* L, lua_Debug*)
     int step = lua_gethookcount(L);
     self.instructionsUsed += step;
     raiseIfSpent(L);
-    self.checkCpu(L);
+    checkStack(L);
     if (step != kHookStep) // a thread left spent by an earlier call
         lua_sethook(L, countHook, LUA_MASKCOUNT, kHookStep);
 }
@@ -242,8 +244,9 @@ void LuaBudget::raiseEnd(lua_State* L, const char* limit)
 
 void LuaBudget::raiseIfSpent(lua_State* L)
 {
-    if (isSpent(L))
-        raiseEnd(L, kInstructionsSpent);
+    const LuaBudget& self = of(L);
+    if (self.overspent())
+        raiseEnd(L, self.spentLimit());
 }
 
 bool LuaBudget::isSpent(lua_State* L)
@@ -257,8 +260,9 @@ void LuaBudget::charge(lua_State* L, long long instructions)
     // Compared before it is added: a charge may stand for more work than the
     // count can hold.
     if (self.overspent() || instructions > self.limits.instructions - self.instructionsUsed)
-        raiseEnd(L, kInstructionsSpent);
+        raiseEnd(L, self.spentLimit());
     self.instructionsUsed += instructions;
+    checkStack(L);
 }
 
 void LuaBudget::chargeBytes(lua_State* L, size_t bytes)
@@ -269,6 +273,24 @@ void LuaBudget::chargeBytes(lua_State* L, size_t bytes)
 void LuaBudget::chargeNewThread(lua_State* L)
 {
     charge(L, kHookStep);
+}
+
+void LuaBudget::switchTo(lua_State* L, lua_State* running)
+{
+    LuaWatchdog::switchTo(&of(L).watch, running);
+}
+
+bool LuaBudget::stackIsLow(lua_State* L)
+{
+    const char* floor = of(L).stackFloor;
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    return floor != nullptr && here - floor < static_cast<ptrdiff_t>(kScriptStackReserve);
+}
+
+void LuaBudget::checkStack(lua_State* L)
+{
+    if (stackIsLow(L))
+        luaL_error(L, "%s", kStackOverflow);
 }
 
 void LuaBudget::chargeCollection(lua_State* L)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "termweave/LuaOutput.h"
+#include "termweave/LuaWatchdog.h"
 
 struct lua_State;
 struct lua_Debug;
@@ -18,13 +19,20 @@ const size_t kScriptMemoryCeiling = 256u * 1024u * 1024u;
 // A backstop for work the instruction count misjudges: the thread's CPU time
 // spent inside the script over the whole request.
 const double kScriptCpuCeilingSeconds = 10.0;
+// The C stack the sandbox keeps free below every library function that may
+// call back into the script: what Lua's own nesting of C calls and of its
+// parser may still take below the last check, with room to spare for a host
+// that guards the end of its threads' stacks (a Java VM does).
+const size_t kScriptStackReserve = 192u * 1024u;
 
 // What one interpreter may spend: its instructions are counted per call into
 // the script, its memory and CPU time over its whole life, which is one request.
 // Library functions that work in C, where no instruction is counted, charge
-// their work as instructions. The first limit broken ends the request: every
-// later call is refused. Kept beside the interpreter and reached from any of its
-// threads through the allocator's user data.
+// their work as instructions; each charge is also where such a function stops
+// once the CPU ceiling has passed or the C stack runs low. The first limit
+// broken ends the request: every later call is refused. Kept beside the
+// interpreter and reached from any of its threads through the allocator's user
+// data.
 class LuaBudget {
 public:
     struct Limits {
@@ -34,12 +42,15 @@ public:
     };
 
     LuaBudget();
+    ~LuaBudget();
     LuaBudget(const LuaBudget&) = delete;
     LuaBudget& operator=(const LuaBudget&) = delete;
 
     // A new interpreter that allocates through this budget and counts its
     // instructions, for a new request; null when not even its first blocks fit.
     lua_State* newState();
+    // Closes the interpreter newState made.
+    void close(lua_State* L);
     // Starts and ends the count of one call into the script.
     void startCall(lua_State* L);
     void endCall();
@@ -58,6 +69,11 @@ public:
     static void chargeBytes(lua_State* L, size_t bytes);
     // A new thread runs up to one hook step before its first count.
     static void chargeNewThread(lua_State* L);
+    // The script goes on in another of its Lua threads.
+    static void switchTo(lua_State* L, lua_State* running);
+    // Raises Lua's "C stack overflow" when less than the reserve is left.
+    static void checkStack(lua_State* L);
+    static bool stackIsLow(lua_State* L);
     // A full collection costs in proportion to the memory in use.
     static void chargeCollection(lua_State* L);
     // Raises the error of the limit that ended the request or spent the call,
@@ -83,8 +99,13 @@ private:
     static void* allocate(void* budget, void* block, size_t oldSize, size_t newSize);
     static void countHook(lua_State* L, lua_Debug* ar);
     void addWork(long long instructions);
-    bool overspent() const { return !endedBy.empty() || instructionsUsed > limits.instructions; }
-    void checkCpu(lua_State* L);
+    bool overspent() const
+    {
+        return !endedBy.empty() || instructionsUsed > limits.instructions ||
+            watch.expired.load(std::memory_order_relaxed);
+    }
+    const char* spentLimit() const;
+    void followThread();
     static void raiseEnd(lua_State* L, const char* limit);
 
     Limits limits;
@@ -92,13 +113,9 @@ private:
     long long instructionsUsed;
     bool memoryRefused;
     std::string endedBy;
-    // Nanoseconds: the ceiling, the thread's CPU time spent in the calls before
-    // the current one, and the clocks of the current call.
-    long long cpuCeiling;
-    long long cpuUsed;
-    long long callStartCoarse;
-    long long callStartCpu;
-    long long lastCpuCheckCoarse;
+    LuaWatchdog::Watch watch;
+    // The lowest address of the stack of the thread that calls the script.
+    const char* stackFloor;
     LuaOutput printed;
 };
 

@@ -217,7 +217,7 @@ const LuaGuard::Check kStringCharges[] = {
     {"rep", chargedEmptyRepeat}, {"pack", chargedText}, {"packsize", chargedText}, {"unpack", chargedText}};
 const LuaGuard::Check kUtf8Charges[] = {{"len", chargedText}, {"offset", chargedText}};
 const LuaGuard::Check kOsCharges[] = {{"date", chargedDate}};
-const LuaGuard::Check kCoroutineCharges[] = {{"create", chargedNewThread}, {"wrap", chargedNewThread}};
+const LuaGuard::Check kCoroutineCharges[] = {{"create", chargedNewThread}};
 const LuaGuard::Check kCjsonCharges[] = {{"encode", chargedEncode}, {"decode", chargedText}};
 
 struct Library {

@@ -28,9 +28,11 @@ int callGuarded(lua_State* L)
     return lua_gettop(L);
 }
 
-// Upvalue 1 the guarded function, upvalue 2 its check.
+// Upvalue 1 the guarded function, upvalue 2 its check. A guarded function may
+// call back into the script, so it runs only where the C stack allows.
 int checkedCall(lua_State* L)
 {
+    LuaBudget::checkStack(L);
     lua_tocfunction(L, lua_upvalueindex(2))(L);
     return callGuarded(L);
 }
@@ -39,13 +41,6 @@ int resultsCharged(lua_State* L)
 {
     int results = callGuarded(L);
     LuaBudget::charge(L, results);
-    return results;
-}
-
-int spentBudgetPassed(lua_State* L)
-{
-    int results = callGuarded(L);
-    LuaBudget::raiseIfSpent(L);
     return results;
 }
 
@@ -71,11 +66,6 @@ void LuaGuard::guard(lua_State* L, int table, const Check& row)
 void LuaGuard::chargeResults(lua_State* L, int table, const char* name)
 {
     wrap(L, table, name, resultsCharged);
-}
-
-void LuaGuard::passSpentBudget(lua_State* L, int table, const char* name)
-{
-    wrap(L, table, name, spentBudgetPassed);
 }
 
 } // namespace TERMWEAVE

@@ -9,7 +9,8 @@ namespace TERMWEAVE {
 
 // Library functions wrapped for the sandbox: a check runs before the function,
 // on the same arguments, and raises to refuse the call, charges its work to the
-// budget or narrows its arguments.
+// budget or narrows its arguments. Every guarded function first checks that
+// the C stack has room for it.
 class LuaGuard {
 public:
     struct Check {
@@ -28,9 +29,6 @@ public:
     // Each value the named function returns is charged as one instruction: it
     // made them in C, one by one.
     static void chargeResults(lua_State* L, int table, const char* name);
-    // Once the named function returns, a spent budget raises its error again:
-    // for functions that catch errors.
-    static void passSpentBudget(lua_State* L, int table, const char* name);
 };
 
 } // namespace TERMWEAVE

@@ -328,6 +328,7 @@ const char* LuaPattern::frontier(const char* s, const char*& p)
     const char* itemEnd = endOfItem(p);
     unsigned char before = s == subjectStart ? '\0' : static_cast<unsigned char>(s[-1]);
     unsigned char here = s < subjectEnd ? static_cast<unsigned char>(*s) : '\0';
+    step(2 * (itemEnd - p));
     bool found = !inSet(before, p, itemEnd - 1) && inSet(here, p, itemEnd - 1);
     p = itemEnd;
     return found ? s : nullptr;
@@ -382,7 +383,8 @@ bool LuaPattern::matchesOne(const char* s, const char* p, const char* itemEnd)
         return true;
     case kEscape:
         return inClass(c, static_cast<unsigned char>(p[1]));
-    case '[':
+    case '[': // a set is walked whole at each character
+        step(itemEnd - p);
         return inSet(c, p, itemEnd - 1);
     default:
         return static_cast<unsigned char>(*p) == c;
@@ -401,6 +403,7 @@ const char* LuaPattern::endOfItem(const char* p)
     }
     if (first != '[')
         return p;
+    const char* set = p;
     if (at(p) == '^')
         ++p;
     do {
@@ -409,6 +412,7 @@ const char* LuaPattern::endOfItem(const char* p)
         if (*p++ == kEscape && p < patternEnd)
             ++p;
     } while (at(p) != ']');
+    step(p - set); // found again at every character the set is tried on
     return p + 1;
 }
 

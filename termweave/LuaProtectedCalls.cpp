@@ -3,7 +3,6 @@
 #include <lua5.3/lua.hpp>
 
 #include "termweave/LuaBudget.h"
-#include "termweave/LuaGuard.h"
 
 namespace TERMWEAVE {
 
@@ -26,6 +25,7 @@ int finish(lua_State* L, int status, lua_KContext below)
 
 int protectedCall(lua_State* L)
 {
+    LuaBudget::checkStack(L);
     luaL_checkany(L, 1);
     lua_pushboolean(L, 1);
     lua_insert(L, 1);
@@ -33,10 +33,12 @@ int protectedCall(lua_State* L)
     return finish(L, status, 0);
 }
 
-// Upvalue 1 the script's message handler, which runs only while the budget lasts.
+// Upvalue 1 the script's message handler, which runs only while the budget
+// lasts and the C stack allows: Lua calls it where the error was raised, which
+// may be a stack overflow.
 int meteredHandler(lua_State* L)
 {
-    if (LuaBudget::isSpent(L))
+    if (LuaBudget::isSpent(L) || LuaBudget::stackIsLow(L))
         return 1; // the error as it is
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
@@ -46,6 +48,7 @@ int meteredHandler(lua_State* L)
 
 int protectedCallWithHandler(lua_State* L)
 {
+    LuaBudget::checkStack(L);
     int arguments = lua_gettop(L);
     luaL_checktype(L, 2, LUA_TFUNCTION);
     lua_pushvalue(L, 2);
@@ -58,6 +61,75 @@ int protectedCallWithHandler(lua_State* L)
     return finish(L, status, kXpcallBelow);
 }
 
+// Resumes `co` with the top `arguments` values of L as Lua does, and tells the
+// watchdog which Lua thread runs meanwhile. Leaves the results, or the error,
+// on L; the count of results, or -1 for an error. A coroutine that failed of
+// the spent budget fails its resumer as well.
+int resume(lua_State* L, lua_State* co, int arguments)
+{
+    LuaBudget::checkStack(L);
+    if (!lua_checkstack(co, arguments)) {
+        lua_pushliteral(L, "too many arguments to resume");
+        return -1;
+    }
+    if (lua_status(co) == LUA_OK && lua_gettop(co) == 0) {
+        lua_pushliteral(L, "cannot resume dead coroutine");
+        return -1;
+    }
+    lua_xmove(L, co, arguments);
+    LuaBudget::switchTo(L, co);
+    int status = lua_resume(co, L, arguments);
+    LuaBudget::switchTo(L, L);
+    LuaBudget::raiseIfSpent(L);
+    if (status != LUA_OK && status != LUA_YIELD) {
+        lua_xmove(co, L, 1);
+        return -1;
+    }
+    int results = lua_gettop(co);
+    if (!lua_checkstack(L, results + 1)) {
+        lua_pop(co, results);
+        lua_pushliteral(L, "too many results to resume");
+        return -1;
+    }
+    lua_xmove(co, L, results);
+    return results;
+}
+
+int coroutineResume(lua_State* L)
+{
+    lua_State* co = lua_tothread(L, 1);
+    luaL_argcheck(L, co != nullptr, 1, "coroutine expected");
+    int results = resume(L, co, lua_gettop(L) - 1);
+    lua_pushboolean(L, results >= 0);
+    lua_insert(L, results >= 0 ? -(results + 1) : -2);
+    return results >= 0 ? results + 1 : 2;
+}
+
+// Upvalue 1 the coroutine; its error passes on, a text with the place of the call.
+int wrappedCoroutine(lua_State* L)
+{
+    int results = resume(L, lua_tothread(L, lua_upvalueindex(1)), lua_gettop(L));
+    if (results >= 0)
+        return results;
+    if (lua_type(L, -1) == LUA_TSTRING) {
+        luaL_where(L, 1);
+        lua_insert(L, -2);
+        lua_concat(L, 2);
+    }
+    return lua_error(L);
+}
+
+int coroutineWrap(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    LuaBudget::chargeNewThread(L);
+    lua_State* co = lua_newthread(L);
+    lua_pushvalue(L, 1);
+    lua_xmove(L, co, 1);
+    lua_pushcclosure(L, wrappedCoroutine, 1);
+    return 1;
+}
+
 } // namespace
 
 void LuaProtectedCalls::install(lua_State* L, int globals)
@@ -67,9 +139,11 @@ void LuaProtectedCalls::install(lua_State* L, int globals)
     lua_setfield(L, globals, "pcall");
     lua_pushcfunction(L, protectedCallWithHandler);
     lua_setfield(L, globals, "xpcall");
-    // A coroutine that failed of the spent budget fails its resumer as well.
     lua_getfield(L, globals, LUA_COLIBNAME);
-    LuaGuard::passSpentBudget(L, -1, "resume");
+    lua_pushcfunction(L, coroutineResume);
+    lua_setfield(L, -2, "resume");
+    lua_pushcfunction(L, coroutineWrap);
+    lua_setfield(L, -2, "wrap");
     lua_pop(L, 1);
 }
 

@@ -13,6 +13,8 @@ extern "C" {
 #include "termweave/LuaBudget.h"
 #include "termweave/LuaCharges.h"
 #include "termweave/LuaGuard.h"
+#include "termweave/LuaLoader.h"
+#include "termweave/LuaMetatables.h"
 #include "termweave/LuaPatternFunctions.h"
 #include "termweave/LuaProtectedCalls.h"
 
@@ -53,54 +55,6 @@ bool listed(const char* const (&list)[N], const char* name)
     return std::any_of(list, list + N, [name](const char* item) { return std::strcmp(item, name) == 0; });
 }
 
-// Upvalue 1 the script's reader of a chunk: each piece it gives is charged,
-// since the compiler may pass over it without making anything.
-int chargedReader(lua_State* L)
-{
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_call(L, 0, 1);
-    if (lua_type(L, -1) == LUA_TSTRING)
-        LuaBudget::chargeBytes(L, lua_rawlen(L, -1));
-    return 1;
-}
-
-// Precompiled chunks skip the checks of Lua's own compiler; the text of a
-// chunk is charged.
-int textChunksOnly(lua_State* L)
-{
-    if (lua_type(L, 1) == LUA_TSTRING) {
-        LuaBudget::chargeBytes(L, lua_rawlen(L, 1));
-    } else if (lua_type(L, 1) == LUA_TFUNCTION) {
-        lua_pushvalue(L, 1);
-        lua_pushcclosure(L, chargedReader, 1);
-        lua_replace(L, 1);
-    }
-    // The mode is the third argument; an environment, when given, stays fourth.
-    if (lua_gettop(L) >= 3) {
-        lua_pushliteral(L, "t");
-        lua_replace(L, 3);
-    } else {
-        lua_settop(L, 2);
-        lua_pushliteral(L, "t");
-    }
-    return 0;
-}
-
-// Finalizers run with the count hook switched off, so no script may set one.
-// Lua marks an object for finalization only when its metatable holds __gc as
-// it is set, so refusing such a metatable here is enough.
-int noFinalizer(lua_State* L)
-{
-    if (lua_type(L, 2) != LUA_TTABLE)
-        return 0;
-    lua_pushliteral(L, "__gc");
-    int kind = lua_rawget(L, 2);
-    lua_pop(L, 1);
-    if (kind != LUA_TNIL)
-        luaL_error(L, "__gc is not available to the conversion script");
-    return 0;
-}
-
 int boundedCollection(lua_State* L)
 {
     const char* option = luaL_optstring(L, 1, "collect");
@@ -116,6 +70,7 @@ int boundedCollection(lua_State* L)
 // tab between the values.
 int printToOutput(lua_State* L)
 {
+    LuaBudget::checkStack(L);
     int count = lua_gettop(L);
     luaL_Buffer line;
     luaL_buffinit(L, &line);
@@ -153,8 +108,15 @@ int noKeptBuffer(lua_State* L)
     return 0;
 }
 
-const LuaGuard::Check kBaseChecks[] = {
-    {"load", textChunksOnly}, {"setmetatable", noFinalizer}, {"collectgarbage", boundedCollection}};
+// Nothing more to check than the C stack: these may call back into the script
+// (through __tostring) with a buffer of some kilobytes on the stack.
+int callsBack(lua_State*)
+{
+    return 0;
+}
+
+const LuaGuard::Check kBaseChecks[] = {{"collectgarbage", boundedCollection}, {"tostring", callsBack}};
+const LuaGuard::Check kStringChecks[] = {{"format", callsBack}};
 const LuaGuard::Check kCjsonChecks[] = {{"encode_max_depth", depthWithinDefault},
                                         {"decode_max_depth", depthWithinDefault},
                                         {"encode_keep_buffer", noKeptBuffer}};
@@ -236,13 +198,17 @@ int LuaSandbox::open(lua_State* L)
     LuaCharges::install(L, globals);
     LuaGuard::guard(L, globals, kBaseChecks);
     LuaProtectedCalls::install(L, globals);
+    LuaMetatables::install(L, globals);
     lua_pushcfunction(L, requireOpened);
     lua_setfield(L, globals, "require");
+    lua_pushcfunction(L, LuaLoader::load);
+    lua_setfield(L, globals, "load");
     lua_pushcfunction(L, printToOutput);
     lua_setfield(L, globals, "print");
     lua_getfield(L, globals, kCjson);
     guardCjson(L, -1);
     lua_getfield(L, globals, LUA_STRLIBNAME);
+    LuaGuard::guard(L, -1, kStringChecks);
     LuaPatternFunctions::install(L, -1);
     lua_settop(L, 0);
     return 0;

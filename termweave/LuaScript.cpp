@@ -1,9 +1,17 @@
 #include "termweave/LuaScript.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
 
 #include <lua5.3/lua.hpp>
 
+#include "termweave/LuaLoader.h"
 #include "termweave/LuaSandbox.h"
 
 namespace TERMWEAVE {
@@ -12,6 +20,9 @@ namespace {
 
 const char* const kResultTooLarge = "script result exceeded its size limit";
 const char* const kErrorTooLarge = "script error message exceeded its size limit";
+const char* const kScriptTooLarge = "script exceeded its size limit";
+const char* const kByteOrderMark = "\xEF\xBB\xBF";
+const size_t kReadBlock = 8 * 1024;
 
 struct Request;
 typedef int (*Step)(lua_State* L, Request& request);
@@ -56,18 +67,10 @@ int openLibraries(lua_State* L, Request&)
     return LuaSandbox::open(L);
 }
 
-int loadAndRunFile(lua_State* L, Request& request)
-{
-    if (luaL_loadfilex(L, request.name->c_str(), "t") != LUA_OK)
-        return lua_error(L);
-    lua_call(L, 0, 0);
-    return 0;
-}
-
-int loadAndRunText(lua_State* L, Request& request)
+int loadAndRun(lua_State* L, Request& request)
 {
     const std::string& chunk = *request.text;
-    if (luaL_loadbufferx(L, chunk.data(), chunk.size(), request.name->c_str(), "t") != LUA_OK)
+    if (LuaLoader::loadText(L, chunk.data(), chunk.size(), request.name->c_str(), kScriptSizeCeiling) != LUA_OK)
         return lua_error(L);
     lua_call(L, 0, 0);
     return 0;
@@ -202,6 +205,50 @@ LuaScript::Status touch(lua_State* L, LuaBudget& budget, Request& request, std::
     return status;
 }
 
+// A byte-order mark, and a first line for the shell, are no Lua: Lua skips
+// them in a file, keeping the line's end so that lines keep their numbers.
+void skipFileHeader(std::string& text)
+{
+    if (text.compare(0, std::strlen(kByteOrderMark), kByteOrderMark) == 0)
+        text.erase(0, std::strlen(kByteOrderMark));
+    if (!text.empty() && text[0] == '#')
+        text.erase(0, std::min(text.find('\n'), text.size()));
+}
+
+// The whole file at `path`, up to the ceiling. The path comes with the request:
+// a pipe or a device named there would be read until it ends, which may be
+// never, and opening a pipe waits for a writer unless it is opened without
+// waiting.
+bool readFile(const std::string& path, std::string& text, std::string& message)
+{
+    int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        message = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    bool read = false;
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
+        message = "cannot open " + path + ": not a regular file";
+    } else if (static_cast<unsigned long long>(info.st_size) > kScriptSizeCeiling) {
+        message = kScriptTooLarge;
+    } else {
+        read = true;
+        char block[kReadBlock];
+        for (ssize_t got; read && (got = ::read(file, block, sizeof block)) != 0;) {
+            if (got < 0 && errno != EINTR)
+                message = "cannot read " + path + ": " + std::strerror(errno);
+            else if (got > 0 && text.size() + static_cast<size_t>(got) > kScriptSizeCeiling)
+                message = kScriptTooLarge; // it grew while read
+            else if (got > 0)
+                text.append(block, static_cast<size_t>(got));
+            read = message.empty();
+        }
+    }
+    close(file);
+    return read;
+}
+
 } // namespace
 
 LuaScript::LuaScript() : state(nullptr) {}
@@ -214,7 +261,7 @@ LuaScript::~LuaScript()
 void LuaScript::close()
 {
     if (state != nullptr)
-        lua_close(state);
+        budget.close(state);
     state = nullptr;
 }
 
@@ -232,21 +279,25 @@ LuaScript::Status LuaScript::start(std::string& message)
 
 LuaScript::Status LuaScript::runFile(const std::string& path, std::string& message)
 {
-    // The path comes with the request: a pipe or a device named there would be read
-    // until it ends, which may be never. A missing file is left to the loader's own
-    // message.
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        message = "cannot open " + path + ": not a regular file";
+    std::string text;
+    try {
+        if (!readFile(path, text, message))
+            return FAILED;
+        skipFileHeader(text);
+        return runText(text, "@" + path, message);
+    } catch (const std::exception&) {
+        message = "not enough memory";
         return FAILED;
     }
-    Request rq{loadAndRunFile, &path, nullptr, nullptr, false, false, false, false};
-    return touch(state, budget, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string& chunkName, std::string& message)
 {
-    Request rq{loadAndRunText, &chunkName, &chunk, nullptr, false, false, false, false};
+    if (chunk.size() > kScriptSizeCeiling) {
+        message = kScriptTooLarge;
+        return FAILED;
+    }
+    Request rq{loadAndRun, &chunkName, &chunk, nullptr, false, false, false, false};
     return touch(state, budget, rq, nullptr, message);
 }
 

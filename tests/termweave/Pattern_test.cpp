@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <lua5.3/lua.hpp>
+#include "tests/termweave/LuaOracle.h"
 
-#include "termweave/LuaBudget.h"
-#include "termweave/LuaSandbox.h"
-
-using TERMWEAVE::LuaBudget;
-using TERMWEAVE::LuaSandbox;
+using lua_oracle::Interpreter;
 
 namespace {
 
@@ -46,41 +42,12 @@ function run(call) return show(pcall(call)) end
 function runAll(call) return show(pcall(function() return all(call()) end)) end
 )";
 
-class Interpreter {
-public:
-    explicit Interpreter(bool sandboxed)
-    {
-        if (sandboxed) {
-            L = budget.newState();
-            lua_pushcfunction(L, LuaSandbox::open);
-            lua_call(L, 0, 0);
-        } else {
-            L = luaL_newstate();
-            luaL_openlibs(L);
-        }
-        luaL_dostring(L, kHarness);
-    }
-    ~Interpreter() { lua_close(L); }
-
-    // `call` is an expression; `iterated` runs it as a for loop's iterator.
-    std::string run(const std::string& call, bool iterated)
-    {
-        budget.startCall(L);
-        std::string chunk =
-            std::string("return ") + (iterated ? "runAll" : "run") + "(function() return " + call + " end)";
-        if (luaL_dostring(L, chunk.c_str()) != LUA_OK)
-            return std::string("harness: ") + lua_tostring(L, -1);
-        size_t length = 0;
-        const char* text = lua_tolstring(L, -1, &length);
-        std::string shown(text, length);
-        lua_settop(L, 0);
-        return shown;
-    }
-
-private:
-    LuaBudget budget;
-    lua_State* L;
-};
+// Runs a call, or iterates it, and shows what it gave.
+std::string run(lua_oracle::Interpreter& lua, const std::string& call, bool iterated)
+{
+    return lua.evaluate(std::string("return ") + (iterated ? "runAll" : "run") + "(function() return " + call +
+                        " end)");
+}
 
 // A Lua string literal holding any bytes.
 std::string quoted(const std::string& bytes)
@@ -158,8 +125,8 @@ struct Differences {
     void compare(Interpreter& lua, Interpreter& ours, const std::string& call, bool iterated = false)
     {
         ++calls;
-        std::string expected = lua.run(call, iterated);
-        std::string actual = ours.run(call, iterated);
+        std::string expected = run(lua, call, iterated);
+        std::string actual = run(ours, call, iterated);
         if (expected != actual && ++count <= 20)
             ADD_FAILURE() << call << "\n  Lua:  " << expected << "\n  ours: " << actual;
     }
@@ -169,8 +136,8 @@ struct Differences {
 
 TEST(TermweavePattern, GeneratedCallsGiveWhatLuaGives)
 {
-    Interpreter lua(false);
-    Interpreter ours(true);
+    Interpreter lua(false, kHarness);
+    Interpreter ours(true, kHarness);
     Generator generate(20261213);
     Differences differences;
     for (int i = 0; i < 6000; ++i) {
@@ -241,8 +208,8 @@ TEST(TermweavePattern, CallsAtTheLimitsGiveWhatLuaGives)
         "string.rep('a', 5000):find('.-b')",
         "string.rep('ab', 3000):gsub('(a)(b)', '%2%1')",
     };
-    Interpreter lua(false);
-    Interpreter ours(true);
+    Interpreter lua(false, kHarness);
+    Interpreter ours(true, kHarness);
     Differences differences;
     for (const std::string& call : calls)
         differences.compare(lua, ours, call);

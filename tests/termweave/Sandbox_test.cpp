@@ -3,8 +3,13 @@
 // another.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "termweave/GlossaryCover.h"
 #include "termweave/LuaBudget.h"
+#include "termweave/LuaLoader.h"
+#include "tests/support/SmallStack.h"
 #include "tests/termweave/GlossaryFixture.h"
 
 using namespace glossary_fixture;
@@ -18,6 +23,8 @@ const std::string kSpent = kPcallFailed + "script exceeded its instruction budge
 const std::string kNoMemory = kPcallFailed + "script exceeded its memory limit";
 const std::string kCpuSpent = kPcallFailed + "script exceeded its CPU time limit";
 const std::string kAtLine1 = kPcallFailed + "[string \"GlossaryCover\"]:1: ";
+const std::string kModeRefused = kAtLine1 + "__mode is not available to the conversion script";
+const std::string kChunkTooLarge = kAtLine1 + "chunk exceeded its size limit";
 
 // Small limits end every hostile script in a moment; the real ones have a
 // test of their own below.
@@ -47,6 +54,12 @@ std::string outcome(const std::string& script)
     if (!engine.GlossaryAnalyze("a", out))
         return "converted to " + out;
     return lastError(engine);
+}
+
+// What outcome() says of a script that loads and defines nothing.
+std::string lastErrorOfNothing()
+{
+    return "调用lua脚本的lua_getglobal failed: luaFunc not exit";
 }
 
 struct Hostile {
@@ -129,6 +142,24 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
              "script)"},
         {"a length from __len", "table.insert(setmetatable({}, {__len = function() return 1e12 end}), 1, 'x')",
          kAtLine1 + "a length from __len is not available to the table functions of the conversion script"},
+        // Lua's collector resolves a table with weak keys one entry per pass, in
+        // C: values that chain to earlier keys made one collection take minutes.
+        // A metatable's mode is read at each collection, so it may come late.
+        {"weak keys", "setmetatable({}, {__mode = 'k'})", kModeRefused},
+        {"weak values", "setmetatable({}, {__mode = 'v'})", kModeRefused},
+        {"weak keys set after setmetatable", "local mt = {} setmetatable({}, mt) mt.__mode = 'k'", kModeRefused},
+        {"weak keys set raw", "local mt = {} setmetatable({}, mt) rawset(mt, '__mode', 'k')", kModeRefused},
+        {"weak keys on a metatable that has a metatable",
+         "local mt = setmetatable({}, {}) setmetatable({}, mt) mt.__mode = 'k'", kModeRefused},
+        {"weak keys on a metatable given one later",
+         "local mt = {} setmetatable({}, mt) setmetatable(mt, {}) mt.__mode = 'k'", kModeRefused},
+        {"weak keys through the metatable's own __newindex",
+         "local mt = setmetatable({}, {__newindex = rawset}) setmetatable({}, mt) mt.__mode = 'k'", kModeRefused},
+        {"weak keys for a metatable first used as an environment",
+         "local mt = {} setmetatable({}, mt) load('__mode = \"k\"', 'x', 't', mt)()", 
+         kPcallFailed + "[string \"x\"]:1: __mode is not available to the conversion script"},
+        // Lua's parser runs in C and compares each label with the earlier ones.
+        {"a reader that never ends", "error(select(2, load(function() return '    ' end)), 0)", kChunkTooLarge},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,6 +224,8 @@ TEST_F(TermweaveSandbox, WorkInCIsCharged)
          kSpent},
         {"encoding many values", "while true do cjson.encode(numbers) end", kSpent},
         {"printing", "while true do print(big) end", kSpent},
+        // A set is walked at each character it is tried on.
+        {"a long set", "local set = '[' .. string.rep('a', 1 << 16) .. 'b]' big:find(set)", kSpent},
         // Each refusal follows a walk of the whole table to grow it.
         {"catching refused allocations",
          "local t, i = {}, 0 pcall(function() while true do i = i + 1 t[-i] = true end end) "
@@ -408,4 +441,108 @@ TEST(TermweaveSandboxLimits, RealLimitsEndAnEndlessLoopAHugeBlockAndABacktrackin
     EXPECT_EQ(outcome("while true do end"), kSpent);
     EXPECT_EQ(outcome("string.rep('a', 100000):find(string.rep('a-', 20) .. 'b')"), kSpent);
     EXPECT_EQ(outcome("local s = string.rep('x', 300 << 20)"), kNoMemory);
+}
+
+// The watchdog stops a script within moments of its CPU ceiling, however its
+// time is spent: in many calls too short for a count, in one instruction that
+// runs long, in C where no hook fires, or in Lua's parser.
+TEST_F(TermweaveSandboxCpu, TheCeilingHoldsBetweenAnyTwoInstructions)
+{
+    const std::string labels = "local labels = {} for i = 1, 30000 do labels[i] = '::l' .. i .. ':: x = 1' end "
+                               "local block = 'do ' .. table.concat(labels, ' ') .. ' end ' ";
+    std::string ownLabels;
+    for (int i = 0; i < 30000; ++i)
+        ownLabels += "::l" + std::to_string(i) + ":: x = 1 ";
+    const struct {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"slow instructions one at a time", "local s = string.rep('\\0', 8 << 20) while true do local x = s < s end"},
+        {"loading a chunk of many labels again and again", labels + "while true do load(block:rep(8)) end"},
+        {"a script of many labels", "do " + ownLabels + "end do " + ownLabels + "end do " + ownLabels + "end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(outcome(c.script), kCpuSpent);
+    }
+
+    // Each call sorts in C with a handful of instructions: none is ever counted.
+    GlossaryCover engine;
+    Capture capture(engine);
+    ASSERT_TRUE(engine.Init({{DataSource(0), rules({rule(1, 0, "a", "A")})}},
+                            scriptText("g_errorStr = ''\n"
+                                       "local numbers = {} for i = 1, 200000 do numbers[i] = i end\n"
+                                       "function LuaGlossary(rule) table.sort(numbers) return rule end\n")));
+    std::string out;
+    int calls = 0;
+    while (calls < 1000 && !engine.GlossaryAnalyze("a", out))
+        ++calls;
+    EXPECT_LT(calls, 1000);
+    EXPECT_EQ(lastError(engine), kCpuSpent);
+}
+
+// A system file's script is parsed in slices like any chunk, and is bounded.
+TEST_F(TermweaveSandbox, TheScriptItselfIsBoundedAndReadAsLuaReadsAFile)
+{
+    const std::string tooLarge = kPcallFailed + "script exceeded its size limit";
+    EXPECT_EQ(outcome(std::string(TERMWEAVE::kScriptSizeCeiling + 1, ' ')), tooLarge);
+    EXPECT_EQ(outcome(std::string(TERMWEAVE::kScriptSizeCeiling, ' ')), lastErrorOfNothing());
+
+    const std::string path = testing::TempDir() + "termweave_script.lua";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string error;
+    } files[] = {
+        {"too large", std::string(TERMWEAVE::kScriptSizeCeiling + 1, ' '), tooLarge},
+        // Lua skips a byte-order mark and a first line for the shell, and keeps
+        // the numbers of the lines.
+        {"a mark and a line for the shell", "\xEF\xBB\xBF#!/usr/bin/lua x\nerror('two')", kPcallFailed + path + ":2: two"},
+        {"a line for the shell alone", "#!/usr/bin/lua", "调用lua脚本的lua_getglobal failed: luaFunc not exit"},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream file(path, std::ios::binary);
+            file << c.text;
+        }
+        GlossaryCover engine;
+        Capture capture(engine);
+        std::string out;
+        if (engine.Init({{DataSource(0), rules({rule(1, 0, "a", "A")})}}, scriptFile(path)))
+            engine.GlossaryAnalyze("a", out);
+        EXPECT_EQ(lastError(engine), c.error);
+    }
+    std::remove(path.c_str());
+}
+
+// Lua bounds the nesting of C calls, not the stack they take: on a thread of
+// the size a Java VM gives, these ended the process before the sandbox checked
+// the room left at each function that may call back into the script.
+TEST(TermweaveSandboxStack, DeepScriptsEndWithAnErrorOnASmallThread)
+{
+    const char* const scripts[] = {
+        "local function nest() string.gsub('x', 'x', nest) return 'x' end nest()",
+        "local t = setmetatable({}, {__tostring = function(t) return string.format('%s', t) end}) tostring(t)",
+        "local t = setmetatable({}, {__tostring = function(t) print(t) return 'x' end}) print(t)",
+        "local t = setmetatable({}, {__index = function(t, k) return string.format('%s', t[k]) end}) return t[1]",
+        "local t = setmetatable({}, {__concat = function(a, b) return string.format('%s', a .. b) end}) return t .. 'x'",
+        "local function nest() return coroutine.wrap(nest)() end nest()",
+        "local function nest() return select(2, coroutine.resume(coroutine.create(nest))) end error(nest())",
+        "local function nest() local f = load(nest) end nest()",
+        "local function nest(a, b) table.sort({3, 2, 1}, nest) return a < b end nest(1, 2)",
+        "local function nest() return pcall(nest) end nest() error('ended')",
+        "local function nest() return xpcall(nest, nest) end nest() error('ended')",
+        "local t = setmetatable({}, {__index = function(t, k) return t[k] end}) return t[1]",
+        "local t = setmetatable({}, {__index = function(t, k) return table.concat(t, '', 1, 1) end}) return t[1]",
+        // Lua's parser nests its own C calls below the deepest check.
+        "local s = string.rep('(', 190) .. '1' .. string.rep(')', 190) "
+        "local function nest() pcall(nest) assert(load('return ' .. s)) end nest()",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        std::string error;
+        ASSERT_TRUE(small_stack::runOnStack(small_stack::kThreadStack, [&] { error = outcome(script); }));
+        EXPECT_NE(error.find("failed:"), std::string::npos) << error;
+    }
 }

@@ -1,0 +1,65 @@
+#ifndef TESTS_TERMWEAVE_LUAORACLE_H
+#define TESTS_TERMWEAVE_LUAORACLE_H
+
+#include <string>
+
+#include <lua5.3/lua.hpp>
+
+#include "termweave/LuaBudget.h"
+#include "termweave/LuaSandbox.h"
+
+namespace lua_oracle {
+
+// One Lua 5.3 interpreter: the sandbox's, or plain Lua with its standard
+// libraries, whose answers the sandbox must give alike.
+class Interpreter {
+public:
+    // `prelude` runs first, in both alike.
+    Interpreter(bool sandboxed, const char* prelude) : sandboxed(sandboxed)
+    {
+        if (sandboxed) {
+            L = budget.newState();
+            lua_pushcfunction(L, TERMWEAVE::LuaSandbox::open);
+            lua_call(L, 0, 0);
+        } else {
+            L = luaL_newstate();
+            luaL_openlibs(L);
+        }
+        luaL_dostring(L, prelude);
+    }
+    ~Interpreter()
+    {
+        if (sandboxed)
+            budget.close(L);
+        else
+            lua_close(L);
+    }
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Runs a chunk that returns one text, each run with a budget of its own.
+    std::string evaluate(const std::string& chunk)
+    {
+        budget.startCall(L);
+        std::string shown;
+        if (luaL_dostring(L, chunk.c_str()) != LUA_OK) {
+            shown = std::string("harness: ") + lua_tostring(L, -1);
+        } else {
+            size_t length = 0;
+            const char* text = lua_tolstring(L, -1, &length);
+            shown.assign(text != nullptr ? text : "<no text>", text != nullptr ? length : 9);
+        }
+        budget.endCall();
+        lua_settop(L, 0);
+        return shown;
+    }
+
+private:
+    bool sandboxed;
+    TERMWEAVE::LuaBudget budget;
+    lua_State* L;
+};
+
+} // namespace lua_oracle
+
+#endif
