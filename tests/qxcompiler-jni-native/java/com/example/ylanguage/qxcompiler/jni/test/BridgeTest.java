@@ -29,6 +29,7 @@ public final class BridgeTest {
         CASES.put("tokens", BridgeTest::tokens);
         CASES.put("version", BridgeTest::version);
         CASES.put("ceiling", BridgeTest::ceiling);
+        CASES.put("small_stacks", BridgeTest::smallStacks);
     }
 
     private static final int DEFAULT_BUFFER = 5120;
@@ -378,6 +379,35 @@ public final class BridgeTest {
                     "the refusal of " + c[0]);
             equal(List.of(c[0].equals("sourceId") ? "global" : "big"), listener.sourceIds, "source id for " + c[0]);
         }
+    }
+
+    /**
+     * A conversion script that nests without end ends its compile with an Error record, on a worker thread of the
+     * stack size given as "qx.stack" and on the VM's main thread, which the test runs with as small a stack; the VM
+     * lives on.
+     */
+    static void smallStacks() throws Exception {
+        String script = text("examples/home/convert.lua")
+                + "\nlocal function nest() string.gsub('x', 'x', nest) return 'x' end nest()\n";
+        String encoded = Base64.getEncoder().encodeToString(script.getBytes(StandardCharsets.UTF_8));
+        Request hostile = Request.home().with(2, "{\"type\": 0, \"data\": \"examples/home/convert.lua\"}",
+                "{\"type\": 1, \"data\": \"" + encoded + "\"}");
+        String[] answers = new String[2];
+        Throwable[] failure = new Throwable[1];
+        Thread worker = new Thread(null, () -> {
+            try {
+                answers[0] = compile(hostile, "worker", new RecordingListener());
+            } catch (Throwable thrown) {
+                failure[0] = thrown;
+            }
+        }, "worker", Long.getLong("qx.stack"));
+        worker.start();
+        worker.join();
+        if (failure[0] != null)
+            throw new AssertionError("worker", failure[0]);
+        answers[1] = compile(hostile, "main", new RecordingListener());
+        for (String answer : answers)
+            check(answer.contains("C stack overflow"), "the error of a script that nests without end in " + tail(answer));
     }
 
     // ---- requests ----
