@@ -56,8 +56,8 @@ const char* CqxCompile(const char* request, bool* ok, int* length);
  * it does not have): {"eventCondition", "partCondition", "trueResult",
  * "falseResult"}. An empty text, with *length 0, when the statement cannot be
  * read (the reason is logged; a part longer than the project's
- * QX_CONFIG_MAX_LOGIC_SEG_BYTES is one, error 5001); null, with *length 0, for a
- * refused call. */
+ * QX_CONFIG_MAX_LOGIC_SEG_BYTES, or than 64 KiB whatever the project says, is one,
+ * error 5001); null, with *length 0, for a refused call. */
 const char* CqxGetTokenList(const char* request, const char* eventCondition, const char* partCondition,
                             const char* trueResult, const char* falseResult, int* length);
 

@@ -421,6 +421,21 @@ static void RefusesTextsLargerThanTheCeiling(void)
     }
     free(request);
 
+    /* Below that, a part longer than a statement part may be is refused by the compiler
+     * whatever the project allows: here it has no project, and no limit of its own. */
+    char* noProject = HomeRequest(NULL, NULL, 0);
+    huge[64u * 1024u + 1u] = '\0';
+    length = -1;
+    const char* answer = CqxGetTokenList(noProject, "", "", huge, "", &length);
+    CHECK_TEXT(answer, "");
+    CHECK(length == 0);
+    CHECK_ERR("语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:5001;名称:真结果;"
+              "字节数:65537;最长语句部分字节数:65536;超出配置限制最长语句长度");
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    free(noProject);
+
+    huge[64u * 1024u + 1u] = 'a';
     huge[CEILING] = '\0';
     CHECK(CqxCompile(huge, &ok, &length) == NULL);
     CHECK_ERR("CqxCompile被拒绝:请求不是JSON文本");
