@@ -2,8 +2,9 @@
 // into YLC, TXT and MONI files and a summary, or lists the tokens of one statement for
 // an editor. Without arguments it prints its usage.
 // Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
-// or refused, or the outputs were refused or could not be written; 2 the command line
-// is wrong, which a log that is an input file or takes no writes makes it too.
+// or refused, or the outputs were refused or could not be written (then none is); 2
+// the command line is wrong, which a log that is an input file or takes no writes
+// makes it too.
 #include <cjson/cJSON.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliInputFile.h"
 #include "qxCLI/CliOutputFile.h"
+#include "qxCLI/CliOutputSet.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxFileJson.h"
 #include "qxcompiler/api/QxInputLimit.h"
@@ -58,6 +60,7 @@ const std::string g_ylcFile = "outFileYlc";
 const std::string g_txtFile = "outFileTxt";
 const std::string g_moniFile = "outFileMoni";
 const std::string g_tokenListFile = "getTokenListData";
+const std::string kTokenListExtension = ".json";
 std::string g_log = "./qxlog.txt";
 std::string g_txt;
 std::string g_system;
@@ -162,26 +165,12 @@ bool IsInputFile(const std::string& path)
     return CliFileStat::SameFile(path, g_tokenlist);
 }
 
-void ReportUnwritten(const std::string& path)
-{
-    Say("文件写入失败:" + path);
-}
-
 void ReportLogLost()
 {
     if (g_logLost)
         return;
     g_logLost = true;
-    ReportUnwritten(g_log);
-}
-
-bool WriteFile(const std::string& path, const char* data, size_t size)
-{
-    CliOutputFile out;
-    if (out.Open(path, CliOutputFile::Mode::Truncate) && out.Write(data, size) && out.Close())
-        return true;
-    ReportUnwritten(path);
-    return false;
+    Say("文件写入失败:" + g_log);
 }
 
 // A text as a JSON string, so that a message shows every character of it.
@@ -355,25 +344,43 @@ std::string RefusedPlan(const std::vector<PlannedFile>& plan, const std::string&
     return refusal;
 }
 
-// Writes the files and lists each one written in the summary's array of its kind;
-// false when any could not be written.
-bool WritePlannedFiles(const std::vector<PlannedFile>& plan, cJSON* summary)
+// Each file in the summary's array of its kind.
+std::string Summary(const std::vector<PlannedFile>& plan)
 {
-    bool allWritten = true;
-    for (const PlannedFile& file : plan) {
-        const char* kindName = QxOutFileName(file.kind.key);
-        Say(std::string(kindName) + "文件:" + file.path);
-        if (WriteFile(file.path, file.info.getData(), static_cast<size_t>(std::max(file.info.getDataSize(), 0))))
-            cJSON_AddItemToArray(cJSON_GetObjectItemCaseSensitive(summary, kindName),
-                                 QxFileJson::Entry(file.info, file.path));
-        else
-            allWritten = false;
-    }
-    return allWritten;
+    cJSON* summary = cJSON_CreateObject();
+    for (const OutputKind& kind : kOutputKinds)
+        cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
+    for (const PlannedFile& file : plan)
+        cJSON_AddItemToArray(cJSON_GetObjectItemCaseSensitive(summary, QxOutFileName(file.kind.key)),
+                             QxFileJson::Entry(file.info, file.path));
+    const std::string printed = JsonView::Print(summary);
+    cJSON_Delete(summary);
+    return printed;
 }
 
-// Writes every produced file and the summary of those written; false when anything
-// could not be written.
+// Says why the set was not written: the file at fault, or the folder.
+void ReportUnwritten(const CliOutputSet& set)
+{
+    if (set.FailedName().empty())
+        Say(std::string("输出目录不能写入") + kNothingWritten + ":" + g_outDir);
+    else if (set.FailedKind() != 0)
+        Say("输出文件是" + CliFileStat::KindName(set.FailedKind()) + "，不能替换" + kNothingWritten + ":" +
+            InOutDir(set.FailedName()));
+    else
+        Say(std::string("文件写入失败") + kNothingWritten + ":" + InOutDir(set.FailedName()));
+}
+
+// Puts the set in place; false, after saying why, when none of it was.
+bool Commit(CliOutputSet& set, bool staged)
+{
+    if (staged && set.Commit())
+        return true;
+    ReportUnwritten(set);
+    return false;
+}
+
+// Writes every produced file and the summary, all or none; false when they could not
+// be written. The summary goes in place last, once the files it lists are there.
 bool outFileJson(const QxOutFiles& outputs)
 {
     const std::string summaryPath = InOutDir(g_outFile);
@@ -383,14 +390,17 @@ bool outFileJson(const QxOutFiles& outputs)
         Say(refusal);
         return false;
     }
+    CliOutputSet set(g_outDir);
+    bool staged = true;
+    for (auto file = plan.begin(); staged && file != plan.end(); ++file)
+        staged = set.Add(file->name, file->info.getData(), static_cast<size_t>(std::max(file->info.getDataSize(), 0)));
+    const std::string summary = Summary(plan);
+    if (!Commit(set, staged && set.Add(g_outFile, summary.data(), summary.size())))
+        return false;
     Say("outFile文件:" + summaryPath);
-    cJSON* summary = cJSON_CreateObject();
-    for (const OutputKind& kind : kOutputKinds)
-        cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
-    const bool allWritten = WritePlannedFiles(plan, summary);
-    const std::string printed = JsonView::Print(summary);
-    cJSON_Delete(summary);
-    return WriteFile(summaryPath, printed.data(), printed.size()) && allWritten;
+    for (const PlannedFile& file : plan)
+        Say(std::string(QxOutFileName(file.kind.key)) + "文件:" + file.path);
+    return true;
 }
 
 // A road that got to its outputs succeeds only when every file and log line was kept.
@@ -464,15 +474,18 @@ int showTokenList()
     }
     Say("拆分语句成功！");
     Say(kOutputsHeader);
-    const std::string path = InOutDir(g_tokenListFile + ".json");
+    const std::string name = g_tokenListFile + kTokenListExtension;
+    const std::string path = InOutDir(name);
     const std::string refusal = RefusedPath(path, OutDirLimit(_PC_PATH_MAX, kFallbackPathMax));
     if (!refusal.empty()) {
         Say(refusal);
         Say(kOutputsFooter);
         return Failed;
     }
-    Say("GetTokenList文件:" + path);
-    const bool written = WriteFile(path, tokens.data(), tokens.size());
+    CliOutputSet set(g_outDir);
+    const bool written = Commit(set, set.Add(name, tokens.data(), tokens.size()));
+    if (written)
+        Say("GetTokenList文件:" + path);
     Say(kOutputsFooter);
     return Outcome(written);
 }
