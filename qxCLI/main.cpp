@@ -3,14 +3,15 @@
 // an editor. Without arguments it prints its usage.
 // Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
 // or refused, or the outputs were refused or could not be written (then none is); 2
-// the command line is wrong, which a log that is an input file or takes no writes
-// makes it too.
+// the command line is wrong, which a log that is an input or an output file, or takes
+// no writes, makes it too.
 #include <cjson/cJSON.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <map>
@@ -520,17 +521,44 @@ bool ScanPathOptions(const Arguments& arguments)
     return true;
 }
 
+// Whether a file of that name in the output folder is one that a run writes there.
+bool IsOutputName(const std::string& name)
+{
+    if (name == g_outFile || name == g_tokenListFile + kTokenListExtension)
+        return true;
+    for (const OutputKind& kind : kOutputKinds) {
+        const std::string head = kind.prefix + "_";
+        if (name.size() > head.size() + std::strlen(kind.extension) && CStringUtil::StringStartWith(name, head) &&
+            CStringUtil::StringEndWith(name, kind.extension))
+            return true;
+    }
+    return false;
+}
+
+// Whether the path, followed through its links as opening it would, names a file
+// that a run writes into the output folder. Which groups there are is known only
+// after the compile, so every name an output may have counts.
+bool IsOutputFile(const std::string& path)
+{
+    const std::string target = CliFileStat::FinalPath(path);
+    return IsOutputName(CliFileStat::NameOf(target)) &&
+        CliFileStat::SameFile(CliFileStat::FolderOf(target), g_outDir);
+}
+
 // Why the log cannot be written: it names an input file, which opening it would empty,
-// or a file the run could wait on or harm by writing (a fifo, a socket, a folder, a
-// disk). Empty when it can, also when it does not exist yet.
+// an output, which would take the place of the lines, or a file the run could wait on
+// or harm by writing (a fifo, a socket, a folder, a disk). Empty when it can, also
+// when it does not exist yet.
 std::string RefusedLog()
 {
     struct stat status {};
-    if (stat(g_log.c_str(), &status) != 0)
-        return "";
-    if (!CliOutputFile::TakesWrites(status.st_mode))
-        return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
-    return IsInputFile(g_log) ? "日志文件就是输入文件:" + g_log : "";
+    if (stat(g_log.c_str(), &status) == 0) {
+        if (!CliOutputFile::TakesWrites(status.st_mode))
+            return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
+        if (IsInputFile(g_log))
+            return "日志文件就是输入文件:" + g_log;
+    }
+    return IsOutputFile(g_log) ? "日志文件就是输出文件:" + g_log : "";
 }
 
 // The options are taken and the log looked at before any file is read or written.

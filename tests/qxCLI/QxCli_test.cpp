@@ -291,6 +291,8 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
         // The value after "-l" is scanned too: the log is named "-o", and that "-o" sets the folder.
         {{"-l", "-o", "out"}, {"m_log:-o", "m_json:outFile.json"}, "-o"},
         {{"-o", "elsewhere", "-o", "out"}, {"m_json:outFile.json", "m_json:outFile.json"}, "qxlog.txt"},
+        // An output's name outside the output folder is no output.
+        {{"-o", "out", "-l", "outFile.json"}, {"m_json:outFile.json", "m_log:outFile.json"}, "outFile.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.options));
@@ -411,6 +413,47 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
         for (const std::string input : {"user.txt", "system.json", "project.json"})
             EXPECT_EQ(folder.Read(input), CliFolder::Example(input)) << input;
         EXPECT_EQ(folder.Read("split.json"), kSplitStatement);
+    }
+}
+
+// The summary or any file a run may write into the output folder would take the
+// place of the log's lines: such a log is refused, however its path reaches the
+// folder, before any file is read. Which groups there are is not known then, so any
+// group's name counts.
+TEST(QxCliTest, LogThatIsAnOutputIsRefused)
+{
+    const Arguments intoOut = Joined(kCompile, {"-o", "out"});
+    const struct {
+        Arguments arguments; // "-l" and the log follow
+        std::string log;
+    } cases[] = {
+        {intoOut, "out/outFile.json"},
+        {kCompile, "outFile.json"},
+        {kCompile, "./outFileYlc_living.ylc"},
+        {intoOut, "out/outFileTxt_anyone.txt"},
+        {intoOut, "out/outFileMoni_living.json"},
+        {intoOut, "out/../out/outFileYlc_bedroom.ylc"},
+        {intoOut, "linked-folder/outFile.json"},
+        {intoOut, "link-to-summary"},          // which does not exist yet
+        {intoOut, "link-to-link-to-summary"},
+        {kListTokens, "getTokenListData.json"},
+        {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        fs::create_directory(folder.path / "out");
+        fs::create_directory_symlink("out", folder.path / "linked-folder");
+        fs::create_symlink("out/outFile.json", folder.path / "link-to-summary");
+        fs::create_symlink("link-to-summary", folder.path / "link-to-link-to-summary");
+        const Lines before = Snapshot(folder, ".");
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", c.log}));
+        EXPECT_EQ(result.status, 2);
+        const bool intoFolder = std::find(c.arguments.begin(), c.arguments.end(), "-o") != c.arguments.end();
+        const std::string echo = intoFolder ? "m_json:outFile.json\n" : "";
+        EXPECT_EQ(result.out, echo + "m_log:" + c.log + "\n日志文件就是输出文件:" + c.log + "\n");
+        EXPECT_EQ(Snapshot(folder, "."), before);
     }
 }
 
