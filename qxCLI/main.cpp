@@ -254,22 +254,56 @@ bool ReadRequest(bool refuseEmpty, Request& request)
     return true;
 }
 
+// Characters no file name of an output may hold: the control characters, which a
+// terminal or a listing acts on, and the controls of text direction, which show a
+// name in another order than it is written ("a\u202Eplm.txt" shows as "atxt.lmp").
+const struct CodePointRange {
+    wchar_t first;
+    wchar_t last;
+} kUnnamingCharacters[] = {
+    {0x0000, 0x001F}, // C0 controls
+    {0x007F, 0x009F}, // DEL and C1 controls
+    {0x061C, 0x061C}, // Arabic letter mark
+    {0x200E, 0x200F}, // left-to-right and right-to-left marks
+    {0x202A, 0x202E}, // embeddings, overrides and their end
+    {0x2066, 0x2069}, // isolates and their end
+};
+
+bool IsUnnaming(wchar_t character)
+{
+    for (const CodePointRange& range : kUnnamingCharacters)
+        if (character >= range.first && character <= range.last)
+            return true;
+    return false;
+}
+
 // An output group's id is part of a file name: it must name one file inside the output
-// folder, and no other group's.
+// folder, no other group's, and show as it is written. An ill-formed sequence decodes
+// to U+FFFD and is left to the UTF-8 check; a control byte within one still counts.
 bool NamesOneFile(const std::string& id)
 {
     if (id.empty() || id.find_first_of("/\\") != std::string::npos || id.find("..") != std::string::npos)
         return false;
-    for (const unsigned char byte : id)
-        if (byte < 0x20 || byte == 0x7F)
-            return false;
-    return true;
+    const std::wstring characters = CStringUtil::String2WString(id);
+    return std::none_of(characters.begin(), characters.end(), IsUnnaming);
 }
 
-// The text with each ill-formed UTF-8 sequence shown as U+FFFD.
-std::string Readable(const std::string& text)
+// An id as a message shows it: a JSON string, each ill-formed UTF-8 sequence as U+FFFD
+// and each character past ASCII that no file name may hold as its escape, so that the
+// message shows in the order it is written.
+std::string Shown(const std::string& id)
 {
-    return CStringUtil::WString2String(CStringUtil::String2WString(text));
+    std::wstring shown;
+    for (const wchar_t character : CStringUtil::String2WString(Quoted(id))) {
+        if (character < 0x80 || !IsUnnaming(character)) {
+            shown += character;
+            continue;
+        }
+        char escape[sizeof "\\uffffffff"];
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
+        shown.append(escape, escape + std::strlen(escape));
+    }
+    return CStringUtil::WString2String(shown);
 }
 
 // One file of a compile's output, as it is to be written.
@@ -340,7 +374,7 @@ std::string RefusedPlan(const std::vector<PlannedFile>& plan, const std::string&
         const std::string idRefusal = RefusedGroupFile(*file, nameMax, names);
         refusal = idRefusal.empty()
             ? RefusedPath(file->path, pathMax)
-            : "输出组编号" + Quoted(Readable(file->info.getName())) + idRefusal + kNothingWritten;
+            : "输出组编号" + Shown(file->info.getName()) + idRefusal + kNothingWritten;
     }
     return refusal;
 }

@@ -518,6 +518,19 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         {"..", R"(输出组编号".."不能用作文件名，未写出任何文件)"},
         {R"(living\n)", R"(输出组编号"living\n"不能用作文件名，未写出任何文件)"},
         {R"(living\u007f)", "输出组编号\"living\x7F\"不能用作文件名，未写出任何文件"},
+        // Characters that turn the name around, or that a terminal acts on: the message
+        // shows each as its escape.
+        {R"(living\u202etxt.gpj)", R"(输出组编号"living\u202etxt.gpj"不能用作文件名，未写出任何文件)"},
+        {"living\xE2\x80\xAEtxt.gpj", R"(输出组编号"living\u202etxt.gpj"不能用作文件名，未写出任何文件)"},
+        {R"(\u202aliving)", R"(输出组编号"\u202aliving"不能用作文件名，未写出任何文件)"},
+        {R"(\u202dliving)", R"(输出组编号"\u202dliving"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2066)", R"(输出组编号"living\u2066"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2069)", R"(输出组编号"living\u2069"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200e)", R"(输出组编号"living\u200e"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200f)", R"(输出组编号"living\u200f"不能用作文件名，未写出任何文件)"},
+        {R"(living\u061c)", R"(输出组编号"living\u061c"不能用作文件名，未写出任何文件)"},
+        {R"(living\u0085)", R"(输出组编号"living\u0085"不能用作文件名，未写出任何文件)"},
+        {R"(living\u009b)", R"(输出组编号"living\u009b"不能用作文件名，未写出任何文件)"},
         {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
         // A message shows each ill-formed sequence as U+FFFD; an overlong "/" is one.
         {"living\xFF", "输出组编号\"living\xEF\xBF\xBD\"不是有效的UTF-8文本，未写出任何文件"},
