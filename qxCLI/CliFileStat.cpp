@@ -1,6 +1,9 @@
 #include "qxCLI/CliFileStat.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 namespace {
 
@@ -12,6 +15,8 @@ const struct FileKind {
 };
 
 constexpr char kUnknownKind[] = "特殊文件";
+// As many links as the system itself follows before it gives up on a path.
+constexpr int kMaxLinkHops = 40;
 
 } // namespace
 
@@ -29,4 +34,35 @@ bool CliFileStat::SameFile(const std::string& one, const std::string& other)
     struct stat second {};
     return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
         first.st_ino == second.st_ino;
+}
+
+std::string CliFileStat::FinalPath(const std::string& path)
+{
+    std::string final = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat status {};
+        if (lstat(final.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return final;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(final.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<size_t>(length) == sizeof target)
+            return final;
+        const std::string next(target, static_cast<size_t>(length));
+        final = next[0] == '/' ? next : FolderOf(final) + "/" + next;
+    }
+    return final;
+}
+
+std::string CliFileStat::FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string CliFileStat::NameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }

@@ -48,6 +48,13 @@ bool CliOutputFile::Open(const std::string& path, Mode mode)
     return usable;
 }
 
+bool CliOutputFile::Create(int folder, const std::string& name)
+{
+    Close();
+    descriptor = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    return IsOpen();
+}
+
 bool CliOutputFile::IsOpen() const
 {
     return descriptor >= 0;

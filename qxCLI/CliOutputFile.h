@@ -6,10 +6,11 @@
 #include <cstddef>
 #include <string>
 
-// A file the program writes: a produced file, the summary or the log. Only a regular
-// file or a character device (such as /dev/null) is written into; it is opened
+// A file the program writes. The log, at a path the user chose, is written into only
+// when it is a regular file or a character device (such as /dev/null); it is opened
 // without waiting, so that a fifo at its path cannot stop the run, and a regular file
-// is emptied only once it is known to be one.
+// is emptied only once it is known to be one. An output is only ever written into a
+// file made afresh for it, which no link and no earlier file can stand in for.
 class CliOutputFile {
 public:
     enum class Mode { Truncate, Append };
@@ -24,6 +25,9 @@ public:
 
     // False when the file cannot be opened or is of a kind not written into.
     bool Open(const std::string& path, Mode mode);
+    // Makes a new file of that name in the open folder; false when the name exists,
+    // as a link too.
+    bool Create(int folder, const std::string& name);
     bool IsOpen() const;
     // Every byte, or false.
     bool Write(const char* data, size_t size);

@@ -2,14 +2,16 @@
 // into YLC, TXT and MONI files and a summary, or lists the tokens of one statement for
 // an editor. Without arguments it prints its usage.
 // Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
-// or refused, or the outputs were refused or could not be written; 2 the command line
-// is wrong, which a log that is an input file or takes no writes makes it too.
+// or refused, or the outputs were refused or could not be written (then none is); 2
+// the command line is wrong, which a log that is an input or an output file, or takes
+// no writes, makes it too.
 #include <cjson/cJSON.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <map>
@@ -20,6 +22,7 @@
 #include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliInputFile.h"
 #include "qxCLI/CliOutputFile.h"
+#include "qxCLI/CliOutputSet.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxFileJson.h"
 #include "qxcompiler/api/QxInputLimit.h"
@@ -58,6 +61,7 @@ const std::string g_ylcFile = "outFileYlc";
 const std::string g_txtFile = "outFileTxt";
 const std::string g_moniFile = "outFileMoni";
 const std::string g_tokenListFile = "getTokenListData";
+const std::string kTokenListExtension = ".json";
 std::string g_log = "./qxlog.txt";
 std::string g_txt;
 std::string g_system;
@@ -162,26 +166,12 @@ bool IsInputFile(const std::string& path)
     return CliFileStat::SameFile(path, g_tokenlist);
 }
 
-void ReportUnwritten(const std::string& path)
-{
-    Say("文件写入失败:" + path);
-}
-
 void ReportLogLost()
 {
     if (g_logLost)
         return;
     g_logLost = true;
-    ReportUnwritten(g_log);
-}
-
-bool WriteFile(const std::string& path, const char* data, size_t size)
-{
-    CliOutputFile out;
-    if (out.Open(path, CliOutputFile::Mode::Truncate) && out.Write(data, size) && out.Close())
-        return true;
-    ReportUnwritten(path);
-    return false;
+    Say("文件写入失败:" + g_log);
 }
 
 // A text as a JSON string, so that a message shows every character of it.
@@ -264,22 +254,56 @@ bool ReadRequest(bool refuseEmpty, Request& request)
     return true;
 }
 
+// Characters no file name of an output may hold: the control characters, which a
+// terminal or a listing acts on, and the controls of text direction, which show a
+// name in another order than it is written ("a\u202Eplm.txt" shows as "atxt.lmp").
+const struct CodePointRange {
+    wchar_t first;
+    wchar_t last;
+} kUnnamingCharacters[] = {
+    {0x0000, 0x001F}, // C0 controls
+    {0x007F, 0x009F}, // DEL and C1 controls
+    {0x061C, 0x061C}, // Arabic letter mark
+    {0x200E, 0x200F}, // left-to-right and right-to-left marks
+    {0x202A, 0x202E}, // embeddings, overrides and their end
+    {0x2066, 0x2069}, // isolates and their end
+};
+
+bool IsUnnaming(wchar_t character)
+{
+    for (const CodePointRange& range : kUnnamingCharacters)
+        if (character >= range.first && character <= range.last)
+            return true;
+    return false;
+}
+
 // An output group's id is part of a file name: it must name one file inside the output
-// folder, and no other group's.
+// folder, no other group's, and show as it is written. An ill-formed sequence decodes
+// to U+FFFD and is left to the UTF-8 check; a control byte within one still counts.
 bool NamesOneFile(const std::string& id)
 {
     if (id.empty() || id.find_first_of("/\\") != std::string::npos || id.find("..") != std::string::npos)
         return false;
-    for (const unsigned char byte : id)
-        if (byte < 0x20 || byte == 0x7F)
-            return false;
-    return true;
+    const std::wstring characters = CStringUtil::String2WString(id);
+    return std::none_of(characters.begin(), characters.end(), IsUnnaming);
 }
 
-// The text with each ill-formed UTF-8 sequence shown as U+FFFD.
-std::string Readable(const std::string& text)
+// An id as a message shows it: a JSON string, each ill-formed UTF-8 sequence as U+FFFD
+// and each character past ASCII that no file name may hold as its escape, so that the
+// message shows in the order it is written.
+std::string Shown(const std::string& id)
 {
-    return CStringUtil::WString2String(CStringUtil::String2WString(text));
+    std::wstring shown;
+    for (const wchar_t character : CStringUtil::String2WString(Quoted(id))) {
+        if (character < 0x80 || !IsUnnaming(character)) {
+            shown += character;
+            continue;
+        }
+        char escape[sizeof "\\uffffffff"];
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
+        shown.append(escape, escape + std::strlen(escape));
+    }
+    return CStringUtil::WString2String(shown);
 }
 
 // One file of a compile's output, as it is to be written.
@@ -350,30 +374,48 @@ std::string RefusedPlan(const std::vector<PlannedFile>& plan, const std::string&
         const std::string idRefusal = RefusedGroupFile(*file, nameMax, names);
         refusal = idRefusal.empty()
             ? RefusedPath(file->path, pathMax)
-            : "输出组编号" + Quoted(Readable(file->info.getName())) + idRefusal + kNothingWritten;
+            : "输出组编号" + Shown(file->info.getName()) + idRefusal + kNothingWritten;
     }
     return refusal;
 }
 
-// Writes the files and lists each one written in the summary's array of its kind;
-// false when any could not be written.
-bool WritePlannedFiles(const std::vector<PlannedFile>& plan, cJSON* summary)
+// Each file in the summary's array of its kind.
+std::string Summary(const std::vector<PlannedFile>& plan)
 {
-    bool allWritten = true;
-    for (const PlannedFile& file : plan) {
-        const char* kindName = QxOutFileName(file.kind.key);
-        Say(std::string(kindName) + "文件:" + file.path);
-        if (WriteFile(file.path, file.info.getData(), static_cast<size_t>(std::max(file.info.getDataSize(), 0))))
-            cJSON_AddItemToArray(cJSON_GetObjectItemCaseSensitive(summary, kindName),
-                                 QxFileJson::Entry(file.info, file.path));
-        else
-            allWritten = false;
-    }
-    return allWritten;
+    cJSON* summary = cJSON_CreateObject();
+    for (const OutputKind& kind : kOutputKinds)
+        cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
+    for (const PlannedFile& file : plan)
+        cJSON_AddItemToArray(cJSON_GetObjectItemCaseSensitive(summary, QxOutFileName(file.kind.key)),
+                             QxFileJson::Entry(file.info, file.path));
+    const std::string printed = JsonView::Print(summary);
+    cJSON_Delete(summary);
+    return printed;
 }
 
-// Writes every produced file and the summary of those written; false when anything
-// could not be written.
+// Says why the set was not written: the file at fault, or the folder.
+void ReportUnwritten(const CliOutputSet& set)
+{
+    if (set.FailedName().empty())
+        Say(std::string("输出目录不能写入") + kNothingWritten + ":" + g_outDir);
+    else if (set.FailedKind() != 0)
+        Say("输出文件是" + CliFileStat::KindName(set.FailedKind()) + "，不能替换" + kNothingWritten + ":" +
+            InOutDir(set.FailedName()));
+    else
+        Say(std::string("文件写入失败") + kNothingWritten + ":" + InOutDir(set.FailedName()));
+}
+
+// Puts the set in place; false, after saying why, when none of it was.
+bool Commit(CliOutputSet& set, bool staged)
+{
+    if (staged && set.Commit())
+        return true;
+    ReportUnwritten(set);
+    return false;
+}
+
+// Writes every produced file and the summary, all or none; false when they could not
+// be written. The summary goes in place last, once the files it lists are there.
 bool outFileJson(const QxOutFiles& outputs)
 {
     const std::string summaryPath = InOutDir(g_outFile);
@@ -383,14 +425,17 @@ bool outFileJson(const QxOutFiles& outputs)
         Say(refusal);
         return false;
     }
+    CliOutputSet set(g_outDir);
+    bool staged = true;
+    for (auto file = plan.begin(); staged && file != plan.end(); ++file)
+        staged = set.Add(file->name, file->info.getData(), static_cast<size_t>(std::max(file->info.getDataSize(), 0)));
+    const std::string summary = Summary(plan);
+    if (!Commit(set, staged && set.Add(g_outFile, summary.data(), summary.size())))
+        return false;
     Say("outFile文件:" + summaryPath);
-    cJSON* summary = cJSON_CreateObject();
-    for (const OutputKind& kind : kOutputKinds)
-        cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
-    const bool allWritten = WritePlannedFiles(plan, summary);
-    const std::string printed = JsonView::Print(summary);
-    cJSON_Delete(summary);
-    return WriteFile(summaryPath, printed.data(), printed.size()) && allWritten;
+    for (const PlannedFile& file : plan)
+        Say(std::string(QxOutFileName(file.kind.key)) + "文件:" + file.path);
+    return true;
 }
 
 // A road that got to its outputs succeeds only when every file and log line was kept.
@@ -464,15 +509,18 @@ int showTokenList()
     }
     Say("拆分语句成功！");
     Say(kOutputsHeader);
-    const std::string path = InOutDir(g_tokenListFile + ".json");
+    const std::string name = g_tokenListFile + kTokenListExtension;
+    const std::string path = InOutDir(name);
     const std::string refusal = RefusedPath(path, OutDirLimit(_PC_PATH_MAX, kFallbackPathMax));
     if (!refusal.empty()) {
         Say(refusal);
         Say(kOutputsFooter);
         return Failed;
     }
-    Say("GetTokenList文件:" + path);
-    const bool written = WriteFile(path, tokens.data(), tokens.size());
+    CliOutputSet set(g_outDir);
+    const bool written = Commit(set, set.Add(name, tokens.data(), tokens.size()));
+    if (written)
+        Say("GetTokenList文件:" + path);
     Say(kOutputsFooter);
     return Outcome(written);
 }
@@ -507,17 +555,44 @@ bool ScanPathOptions(const Arguments& arguments)
     return true;
 }
 
+// Whether a file of that name in the output folder is one that a run writes there.
+bool IsOutputName(const std::string& name)
+{
+    if (name == g_outFile || name == g_tokenListFile + kTokenListExtension)
+        return true;
+    for (const OutputKind& kind : kOutputKinds) {
+        const std::string head = kind.prefix + "_";
+        if (name.size() > head.size() + std::strlen(kind.extension) && CStringUtil::StringStartWith(name, head) &&
+            CStringUtil::StringEndWith(name, kind.extension))
+            return true;
+    }
+    return false;
+}
+
+// Whether the path, followed through its links as opening it would, names a file
+// that a run writes into the output folder. Which groups there are is known only
+// after the compile, so every name an output may have counts.
+bool IsOutputFile(const std::string& path)
+{
+    const std::string target = CliFileStat::FinalPath(path);
+    return IsOutputName(CliFileStat::NameOf(target)) &&
+        CliFileStat::SameFile(CliFileStat::FolderOf(target), g_outDir);
+}
+
 // Why the log cannot be written: it names an input file, which opening it would empty,
-// or a file the run could wait on or harm by writing (a fifo, a socket, a folder, a
-// disk). Empty when it can, also when it does not exist yet.
+// an output, which would take the place of the lines, or a file the run could wait on
+// or harm by writing (a fifo, a socket, a folder, a disk). Empty when it can, also
+// when it does not exist yet.
 std::string RefusedLog()
 {
     struct stat status {};
-    if (stat(g_log.c_str(), &status) != 0)
-        return "";
-    if (!CliOutputFile::TakesWrites(status.st_mode))
-        return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
-    return IsInputFile(g_log) ? "日志文件就是输入文件:" + g_log : "";
+    if (stat(g_log.c_str(), &status) == 0) {
+        if (!CliOutputFile::TakesWrites(status.st_mode))
+            return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
+        if (IsInputFile(g_log))
+            return "日志文件就是输入文件:" + g_log;
+    }
+    return IsOutputFile(g_log) ? "日志文件就是输出文件:" + g_log : "";
 }
 
 // The options are taken and the log looked at before any file is read or written.

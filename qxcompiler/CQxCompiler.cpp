@@ -58,12 +58,25 @@ constexpr char kNotJson[] = "不是JSON文本";
 constexpr char kLongerThan[] = "超过";
 constexpr char kBytes[] = "字节";
 
+// A request that fails answers CqxGetErr with why it failed: a refusal its callback
+// met on the way, which the callback was answered with already, does not stand in
+// for the request's own error. One that succeeds leaves such a refusal as it was.
 class RunningRequest {
 public:
     RunningRequest() { g_requestRunning = true; }
     RunningRequest(const RunningRequest&) = delete;
     RunningRequest& operator=(const RunningRequest&) = delete;
-    ~RunningRequest() { g_requestRunning = false; }
+    ~RunningRequest()
+    {
+        g_requestRunning = false;
+        if (!succeeded)
+            g_refusal.clear();
+    }
+
+    void Succeeded() { succeeded = true; }
+
+private:
+    bool succeeded = false;
 };
 
 // Nothing may be thrown into a C caller; only exhausted memory throws here.
@@ -199,12 +212,14 @@ const char* CqxCompile(const char* request, bool* ok, int* length)
         if (!Admitted("CqxCompile",
                       [&]() -> std::string { return ok && length ? ReadRequest(request, files) : kNullArgument; }))
             return nullptr;
-        const RunningRequest running;
+        RunningRequest running;
         init();
         QxOutFiles out;
         const bool compiled = g_CqxCompiler->QXCompile(files, out.Map());
         const char* answer = HeapText(AnswerOf(out), length);
         *ok = compiled && answer;
+        if (*ok)
+            running.Succeeded();
         return answer;
     });
 }
@@ -225,10 +240,13 @@ const char* CqxGetTokenList(const char* request, const char* eventCondition, con
                 return refusal.empty() ? ReadRequest(request, files) : refusal;
             }))
             return nullptr;
-        const RunningRequest running;
+        RunningRequest running;
         init();
-        return HeapText(g_CqxCompiler->GetTokenList(files, eventCondition, partCondition, trueResult, falseResult),
-                        length);
+        const std::string tokens =
+            g_CqxCompiler->GetTokenList(files, eventCondition, partCondition, trueResult, falseResult);
+        if (!tokens.empty())
+            running.Succeeded();
+        return HeapText(tokens, length);
     });
 }
 

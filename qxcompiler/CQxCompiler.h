@@ -27,6 +27,8 @@
  * refused, as "<function>被拒绝:<reason>", for instance
  *     FreeCqxQXCompile被拒绝:请求进行中,不能从日志回调调用
  *     CqxCompile被拒绝:请求QX_FILE_TYPE_USER重复
+ * A compile or token list that fails puts its own error back in place of a
+ * refusal that its log callback met on the way.
  * What the project and system texts hold is checked by the compiler, which logs
  * an Error record instead. */
 #ifndef QXCOMPILER_CQXCOMPILER_H
@@ -54,8 +56,8 @@ const char* CqxCompile(const char* request, bool* ok, int* length);
  * it does not have): {"eventCondition", "partCondition", "trueResult",
  * "falseResult"}. An empty text, with *length 0, when the statement cannot be
  * read (the reason is logged; a part longer than the project's
- * QX_CONFIG_MAX_LOGIC_SEG_BYTES is one, error 5001); null, with *length 0, for a
- * refused call. */
+ * QX_CONFIG_MAX_LOGIC_SEG_BYTES, or than 64 KiB whatever the project says, is one,
+ * error 5001); null, with *length 0, for a refused call. */
 const char* CqxGetTokenList(const char* request, const char* eventCondition, const char* partCondition,
                             const char* trueResult, const char* falseResult, int* length);
 
@@ -64,7 +66,9 @@ const char* CqxGetTokenList(const char* request, const char* eventCondition, con
 void CqxSetLogout(const char* sourceId, CqxLogCallBack callback, void* user);
 
 /* Why the last call was refused, when it was; otherwise the text of the last
- * Error record, or null when there is none (*length is then left as it is). */
+ * Error record, or null when there is none (*length is then left as it is). After
+ * a compile or token list that failed it answers why that request failed, even when
+ * the log callback made a call during it that was refused. */
 const char* CqxGetErr(int* length);
 
 /* {"qxCompilerVersion", "termWeaveVersion", "compilerVersion"}. */

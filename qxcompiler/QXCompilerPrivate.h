@@ -88,6 +88,11 @@ private:
     // Error 114: the packed bytes exceed the named limit.
     void SizeError(const char* limitKey, int limit, long long size);
 
+    // A part longer than the token list's ceiling is refused before it is read, as
+    // one longer than the project's limit is; a project limit within the ceiling is
+    // left to the data load, which names it.
+    bool WithinPartCeiling(const std::string& eventCondition, const std::string& partCondition,
+                           const std::string& trueResult, const std::string& falseResult);
     // The token list of a glossary statement: its trees with the token rules'
     // conversions of every phrase. A glossary statement has no false result.
     std::string GlossaryTokenList(TokenLists& tokens, TokenLists& blanks, const std::string& falseResult);

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "qxcompiler/api/QxInputLimit.h"
+#include "qxcompiler/api/QxStatementPart.h"
 #include "qxcompiler/api/QxTokenTrees.h"
 #include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/emit/QxBasicCompile.h"
 #include "qxcompiler/emit/TransferTxt.h"
 #include "qxcompiler/model/LogicInfo.h"
@@ -14,11 +17,16 @@
 #include "qxcompiler/model/Token.h"
 #include "qxcompiler/passes/QxLexer.h"
 #include "qxcompiler/passes/QxPreCompiler.h"
+#include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/QxConstants.h"
 
 namespace QuixaLanugage {
 
 namespace {
+
+// The record of a part above the ceiling names it where the project's record names
+// its own limit.
+constexpr char kPartCeilingKey[] = "最长语句部分字节数";
 
 // Which conditions the statement was given (the data object's condition flag).
 enum ConditionFlag : int { BothConditions = 0, OnlyPartCondition = 1, OnlyEventCondition = 2, NoCondition = 3 };
@@ -54,7 +62,8 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
                                                         const std::string& partCondition, const std::string& trueResult,
                                                         const std::string& falseResult)
 {
-    if (!languageData->LoadData(false, files))
+    if (!languageData->LoadData(false, files) ||
+        !WithinPartCeiling(eventCondition, partCondition, trueResult, falseResult))
         return "";
     languageData->CreateLogic(eventCondition, partCondition, trueResult, falseResult);
     Progress("开始预编译!");
@@ -74,6 +83,27 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
     QxBasicCompile bridge(languageData);
     return bridge.BaseicGetSemanticTokens(writer.tansferGetTokenList(), eventCondition, partCondition, trueResult,
                                           falseResult);
+}
+
+bool QXCompiler::QXCompilerPrivate::WithinPartCeiling(const std::string& eventCondition,
+                                                      const std::string& partCondition, const std::string& trueResult,
+                                                      const std::string& falseResult)
+{
+    const int projectLimit = languageData->GetSystemDefine()->configInfo->basicConfig->maxLogicSegBytes;
+    if (projectLimit > 0 && static_cast<size_t>(projectLimit) <= kMaxStatementPartBytes)
+        return true;
+    const std::string* parts[kStatementPartCount] = {&eventCondition, &partCondition, &trueResult, &falseResult};
+    for (int part = 0; part < kStatementPartCount; ++part) {
+        if (parts[part]->size() <= kMaxStatementPartBytes)
+            continue;
+        languageData->Logout(Error, QXELanguageData, LanugageV4::ErrorCode::StatementItemTooLong, -1, -1,
+                             {{kPartCeilingKey, std::to_string(kMaxStatementPartBytes)},
+                              {"名称", kStatementPartTitles[part]},
+                              {"字节数", std::to_string(parts[part]->size())}},
+                             -1);
+        return false;
+    }
+    return true;
 }
 
 std::string QXCompiler::QXCompilerPrivate::GlossaryTokenList(TokenLists& tokens, TokenLists& blanks,

@@ -10,6 +10,11 @@ namespace QuixaLanugage {
 // request can make the process read or hold without bound.
 constexpr size_t kMaxInputTextBytes = 256u * 1024u * 1024u;
 
+// The longest statement part a token list takes, whatever the project's own limit
+// says (none at all, or more): cutting a part into tokens costs many times its size,
+// and no statement an editor shows comes near it.
+constexpr size_t kMaxStatementPartBytes = 64u * 1024u;
+
 } // namespace QuixaLanugage
 
 #endif

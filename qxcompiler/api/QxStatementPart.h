@@ -26,6 +26,14 @@ constexpr const char* kStatementPartNames[kStatementPartCount] = {
     "falseResult",
 };
 
+// The name of each part in the log's records, in part order.
+constexpr const char* kStatementPartTitles[kStatementPartCount] = {
+    "事件条件",
+    "参与条件",
+    "真结果",
+    "假结果",
+};
+
 // The texts of a statement's parts, in part order.
 using QxStatementTexts = std::array<std::string, kStatementPartCount>;
 

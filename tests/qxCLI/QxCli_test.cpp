@@ -60,6 +60,13 @@ const std::string kHomeSummary =
 const Lines kHomeOutputs{"outFileMoni_bedroom.json", "outFileMoni_living.json", "outFileTxt_bedroom.txt",
                          "outFileTxt_living.txt",    "outFileYlc_bedroom.ylc",  "outFileYlc_living.ylc"};
 
+// The example's glossary statement's token trees: its token rules make each phrase
+// {"TokenType": kind, "Pos": position in the parts, "Words": captures}.
+const std::string kStatementTokens =
+    R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},)j"
+    R"j("partCondition":{"TokenType":"条件","Pos":7,"Words":["夜间"]},)j"
+    R"j("trueResult":{"TokenType":"动作","Pos":11,"Words":["卧室灯"]},"falseResult":{}})j";
+
 std::string Golden(const std::string& name)
 {
     std::ifstream in(std::string(QX_SOURCE_DIR) + "/tests/qxcompiler/golden/" + name, std::ios::binary);
@@ -164,6 +171,26 @@ Lines Written(const std::string& folder, bool debugModel = true)
     return lines;
 }
 
+// What a folder holds, one line per entry: a file with its permissions and bytes, a
+// link with where it leads, anything else by its kind. Links are not followed.
+Lines Snapshot(const CliFolder& folder, const std::string& below)
+{
+    Lines lines;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.path / below)) {
+        const std::string name = entry.path().lexically_relative(folder.path).string();
+        const fs::file_status status = entry.symlink_status();
+        if (fs::is_symlink(status))
+            lines.push_back(name + " -> " + fs::read_symlink(entry.path()).string());
+        else if (fs::is_regular_file(status))
+            lines.push_back(name + " " + std::to_string(static_cast<int>(status.permissions())) + " " +
+                            folder.Read(name));
+        else
+            lines.push_back(name + " kind " + std::to_string(static_cast<int>(status.type())));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 TEST(QxCliTest, FirstArgumentChoosesTheRoad)
 {
     const std::string wrong = "指令错误，请输入-h(--help)可以查看使用方式\n";
@@ -264,6 +291,8 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
         // The value after "-l" is scanned too: the log is named "-o", and that "-o" sets the folder.
         {{"-l", "-o", "out"}, {"m_log:-o", "m_json:outFile.json"}, "-o"},
         {{"-o", "elsewhere", "-o", "out"}, {"m_json:outFile.json", "m_json:outFile.json"}, "qxlog.txt"},
+        // An output's name outside the output folder is no output.
+        {{"-o", "out", "-l", "outFile.json"}, {"m_json:outFile.json", "m_log:outFile.json"}, "outFile.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.options));
@@ -387,6 +416,47 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
     }
 }
 
+// The summary or any file a run may write into the output folder would take the
+// place of the log's lines: such a log is refused, however its path reaches the
+// folder, before any file is read. Which groups there are is not known then, so any
+// group's name counts.
+TEST(QxCliTest, LogThatIsAnOutputIsRefused)
+{
+    const Arguments intoOut = Joined(kCompile, {"-o", "out"});
+    const struct {
+        Arguments arguments; // "-l" and the log follow
+        std::string log;
+    } cases[] = {
+        {intoOut, "out/outFile.json"},
+        {kCompile, "outFile.json"},
+        {kCompile, "./outFileYlc_living.ylc"},
+        {intoOut, "out/outFileTxt_anyone.txt"},
+        {intoOut, "out/outFileMoni_living.json"},
+        {intoOut, "out/../out/outFileYlc_bedroom.ylc"},
+        {intoOut, "linked-folder/outFile.json"},
+        {intoOut, "link-to-summary"},          // which does not exist yet
+        {intoOut, "link-to-link-to-summary"},
+        {kListTokens, "getTokenListData.json"},
+        {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        fs::create_directory(folder.path / "out");
+        fs::create_directory_symlink("out", folder.path / "linked-folder");
+        fs::create_symlink("out/outFile.json", folder.path / "link-to-summary");
+        fs::create_symlink("link-to-summary", folder.path / "link-to-link-to-summary");
+        const Lines before = Snapshot(folder, ".");
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", c.log}));
+        EXPECT_EQ(result.status, 2);
+        const bool intoFolder = std::find(c.arguments.begin(), c.arguments.end(), "-o") != c.arguments.end();
+        const std::string echo = intoFolder ? "m_json:outFile.json\n" : "";
+        EXPECT_EQ(result.out, echo + "m_log:" + c.log + "\n日志文件就是输出文件:" + c.log + "\n");
+        EXPECT_EQ(Snapshot(folder, "."), before);
+    }
+}
+
 // A character device takes the log as a file does.
 TEST(QxCliTest, LogMayBeACharacterDevice)
 {
@@ -448,6 +518,19 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         {"..", R"(输出组编号".."不能用作文件名，未写出任何文件)"},
         {R"(living\n)", R"(输出组编号"living\n"不能用作文件名，未写出任何文件)"},
         {R"(living\u007f)", "输出组编号\"living\x7F\"不能用作文件名，未写出任何文件"},
+        // Characters that turn the name around, or that a terminal acts on: the message
+        // shows each as its escape.
+        {R"(living\u202etxt.gpj)", R"(输出组编号"living\u202etxt.gpj"不能用作文件名，未写出任何文件)"},
+        {"living\xE2\x80\xAEtxt.gpj", R"(输出组编号"living\u202etxt.gpj"不能用作文件名，未写出任何文件)"},
+        {R"(\u202aliving)", R"(输出组编号"\u202aliving"不能用作文件名，未写出任何文件)"},
+        {R"(\u202dliving)", R"(输出组编号"\u202dliving"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2066)", R"(输出组编号"living\u2066"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2069)", R"(输出组编号"living\u2069"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200e)", R"(输出组编号"living\u200e"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200f)", R"(输出组编号"living\u200f"不能用作文件名，未写出任何文件)"},
+        {R"(living\u061c)", R"(输出组编号"living\u061c"不能用作文件名，未写出任何文件)"},
+        {R"(living\u0085)", R"(输出组编号"living\u0085"不能用作文件名，未写出任何文件)"},
+        {R"(living\u009b)", R"(输出组编号"living\u009b"不能用作文件名，未写出任何文件)"},
         {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
         // A message shows each ill-formed sequence as U+FFFD; an overlong "/" is one.
         {"living\xFF", "输出组编号\"living\xEF\xBF\xBD\"不是有效的UTF-8文本，未写出任何文件"},
@@ -549,48 +632,115 @@ TEST(QxCliTest, OutputsThatCannotAllBeWrittenAreRefusedBeforeTheFirst)
     }
 }
 
-TEST(QxCliTest, FilesThatCannotBeWrittenFailTheRun)
+// An earlier run's outputs in "out", in the ways a run may find them: read-only, a
+// link planted to send a write outside, a name that a file outside shares.
+void PlantEarlierRun(const CliFolder& folder)
 {
-    // A folder, or a fifo that no one reads, in the way of one output: the others are
-    // written and listed.
-    for (const bool fifo : {false, true}) {
-        SCOPED_TRACE(fifo ? "fifo" : "folder");
+    fs::create_directory(folder.path / "out");
+    folder.Write("victim.txt", "not to be written");
+    folder.Write("kept.ylc", "an earlier file");
+    folder.Write("out/outFile.json", "an earlier summary");
+    fs::permissions(folder.path / "out/outFile.json", fs::perms::owner_read | fs::perms::group_read);
+    folder.Write("out/outFileYlc_living.ylc", "an earlier file");
+    fs::create_symlink("../victim.txt", folder.path / "out/outFileTxt_living.txt");
+    fs::create_hard_link(folder.path / "kept.ylc", folder.path / "out/outFileYlc_bedroom.ylc");
+}
+
+// The files are written under other names and renamed into place once all are
+// written. Whatever keeps one of them from its place, however late in the set,
+// leaves the folder as it was: the files renamed before it go again, and what they
+// replaced comes back.
+TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
+{
+    const std::string none = "，不能替换，未写出任何文件:out/";
+    const struct {
+        const char* name;
+        Arguments arguments;
+        std::string obstacle; // its name in "out"
+        fs::file_type kind;
+        std::string refusal;
+    } cases[] = {
+        // Five files are in place by then.
+        {"a folder at the last file's name", kCompile, "outFileMoni_bedroom.json", fs::file_type::directory,
+         "输出文件是目录" + none + "outFileMoni_bedroom.json"},
+        // Renamed last, after every file it lists.
+        {"a folder at the summary's name", kCompile, "outFile.json", fs::file_type::directory,
+         "输出文件是目录" + none + "outFile.json"},
+        {"a fifo", kCompile, "outFileTxt_bedroom.txt", fs::file_type::fifo,
+         "输出文件是命名管道" + none + "outFileTxt_bedroom.txt"},
+        {"a socket", kCompile, "outFileYlc_living.ylc", fs::file_type::socket,
+         "输出文件是套接字" + none + "outFileYlc_living.ylc"},
+        {"a folder at the token list's name", kListTokens, "getTokenListData.json", fs::file_type::directory,
+         "输出文件是目录" + none + "getTokenListData.json"},
+        {"no such output folder", kCompile, "", fs::file_type::none, "输出目录不能写入，未写出任何文件:none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         CliFolder folder;
-        std::filesystem::create_directories(folder.path / "out");
-        if (fifo)
-            folder.Fifo("out/outFileTxt_living.txt");
-        else
-            std::filesystem::create_directory(folder.path / "out/outFileTxt_living.txt");
-        Arguments arguments = Joined(kCompile, {"-o", "out"});
-        const CliFolder::Result result = folder.Run(arguments);
+        folder.Write("split.json", kSplitStatement);
+        PlantEarlierRun(folder);
+        const fs::path obstacle = folder.path / "out" / c.obstacle;
+        if (c.kind != fs::file_type::none)
+            fs::remove(obstacle);
+        if (c.kind == fs::file_type::directory) {
+            fs::create_directory(obstacle);
+            folder.Write("out/" + c.obstacle + "/inside", "kept");
+        } else if (c.kind == fs::file_type::fifo) {
+            folder.Fifo("out/" + c.obstacle);
+        } else if (c.kind == fs::file_type::socket) {
+            folder.Socket("out/" + c.obstacle);
+        }
+        const Lines before = Snapshot(folder, "out");
+        const Arguments folderOption{"-o", c.kind == fs::file_type::none ? "none" : "out"};
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, folderOption));
         EXPECT_EQ(result.status, 1);
-        Lines expected = Joined({"m_json:outFile.json"}, Written("out"));
-        expected.insert(expected.begin() + 8, "文件写入失败:out/outFileTxt_living.txt");
-        EXPECT_EQ(Messages(result.out), expected);
-        EXPECT_EQ(folder.Read("out/outFile.json"),
-                  Replaced(SummaryIn("out"),
-                           R"({"ylcId":"living","logicNoList":[2,3,4,5,8],"content":"out/outFileTxt_living.txt"},)",
-                           ""));
+        const Lines success = c.arguments == kCompile ? Lines{"总用时:N毫秒", "编译成功！"} : Lines{"拆分语句成功！"};
+        EXPECT_EQ(Messages(result.out), Joined(Joined({"m_json:outFile.json"}, success), {kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(Snapshot(folder, "out"), before);
+        EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
+        EXPECT_EQ(folder.Read("kept.ylc"), "an earlier file");
     }
-    // No such output folder: every file is said to be lost.
-    {
-        CliFolder folder;
-        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "none"}));
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(
-            Messages(result.out),
-            (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader, "outFile文件:none/outFile.json",
-                   "QX_FILE_TYPE_YLC文件:none/outFileYlc_living.ylc", "文件写入失败:none/outFileYlc_living.ylc",
-                   "QX_FILE_TYPE_YLC文件:none/outFileYlc_bedroom.ylc", "文件写入失败:none/outFileYlc_bedroom.ylc",
-                   "QX_FILE_TYPE_TXT文件:none/outFileTxt_living.txt", "文件写入失败:none/outFileTxt_living.txt",
-                   "QX_FILE_TYPE_TXT文件:none/outFileTxt_bedroom.txt", "文件写入失败:none/outFileTxt_bedroom.txt",
-                   "QX_FILE_TYPE_MONI文件:none/outFileMoni_living.json", "文件写入失败:none/outFileMoni_living.json",
-                   "QX_FILE_TYPE_MONI文件:none/outFileMoni_bedroom.json", "文件写入失败:none/outFileMoni_bedroom.json",
-                   "文件写入失败:none/outFile.json", kFooter}));
-        EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
-    }
-    // A log that cannot be opened, or that refuses its lines: said once, the outputs
-    // are still written.
+}
+
+// No output is written through a link, into an earlier file or into a name another
+// file shares: each takes its name afresh, and what stood there is gone from it
+// alone (a link's target, a folder a link leads to, the other name of a file are
+// left as they were, and a dangling link makes no file where it leads).
+TEST(QxCliTest, OutputsTakeTheirNamesWithoutWritingThroughWhatStoodThere)
+{
+    CliFolder folder;
+    PlantEarlierRun(folder);
+    fs::create_directory(folder.path / "elsewhere");
+    fs::create_symlink("../nowhere.json", folder.path / "out/outFileMoni_living.json");
+    fs::create_symlink("../elsewhere", folder.path / "out/outFileMoni_bedroom.json");
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Messages(result.out), Joined({"m_json:outFile.json"}, Written("out")));
+    EXPECT_EQ(folder.Entries(),
+              WithInputs(Joined(InFolder("out", Joined(kHomeOutputs, {"outFile.json"})),
+                                {"elsewhere", "kept.ylc", "qxlog.txt", "victim.txt"})));
+    for (const std::string& name : Joined(kHomeOutputs, {"outFile.json"}))
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path / "out" / name))) << name;
+    EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+    EXPECT_EQ(folder.Read("out/outFileTxt_living.txt"), Golden("home_living.txt"));
+    EXPECT_EQ(folder.Read("out/outFileMoni_bedroom.json"), Golden("home_moni.json") + '\0');
+    EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
+    EXPECT_EQ(folder.Read("kept.ylc"), "an earlier file");
+
+    // The token list's one file alike.
+    fs::create_symlink("../victim.txt", folder.path / "out/getTokenListData.json");
+    folder.Write("split.json", kSplitStatement);
+    const CliFolder::Result listed = folder.Run(Joined(kListTokens, {"-o", "out"}));
+    ASSERT_EQ(listed.status, 0) << listed.out;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path / "out/getTokenListData.json")));
+    EXPECT_EQ(folder.Read("out/getTokenListData.json"), kStatementTokens);
+    EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
+}
+
+// A log that cannot be opened, or that refuses its lines, is said to be lost once;
+// the outputs are still written.
+TEST(QxCliTest, ALostLogFailsTheRun)
+{
     const struct {
         std::string log;
         Lines head; // what is said before the first record
@@ -635,13 +785,6 @@ TEST(QxCliTest, LogKeepsEveryRecordPastAThousand)
     EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 1000);
     EXPECT_EQ(folder.Read("qxlog.txt"), records);
 }
-
-// The example's glossary statement's token trees: its token rules make each phrase
-// {"TokenType": kind, "Pos": position in the parts, "Words": captures}.
-const std::string kStatementTokens =
-    R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},)j"
-    R"j("partCondition":{"TokenType":"条件","Pos":7,"Words":["夜间"]},)j"
-    R"j("trueResult":{"TokenType":"动作","Pos":11,"Words":["卧室灯"]},"falseResult":{}})j";
 
 TEST(QxCliTest, TokenListOfOneStatement)
 {

@@ -312,8 +312,8 @@ static void ListsTheTokensOfAStatement(void)
     free(request);
 }
 
-/* The reason CqxGetErr gives for the last refused call. */
-static void CheckRefusal(const char* expected, int line)
+/* What CqxGetErr answers: the reason of the last refused call, or an Error record. */
+static void CheckErr(const char* expected, int line)
 {
     int length = -1;
     const char* reason = CqxGetErr(&length);
@@ -322,7 +322,7 @@ static void CheckRefusal(const char* expected, int line)
     FreeCqxData(reason);
 }
 
-#define CHECK_REFUSAL(expected) CheckRefusal((expected), __LINE__)
+#define CHECK_ERR(expected) CheckErr((expected), __LINE__)
 
 /* Nothing is compiled, logged or returned for a request the interface cannot read;
  * CqxGetErr tells why until the next accepted call. */
@@ -355,29 +355,29 @@ static void RefusesWhatItCannotRead(void)
         CHECK(CqxCompile(cases[i].request, &ok, &length) == NULL);
         CHECK(!ok && length == 0);
         snprintf(reason, sizeof reason, "CqxCompile被拒绝:%s", cases[i].reason);
-        CHECK_REFUSAL(reason);
+        CHECK_ERR(reason);
         length = -1;
         CHECK(CqxGetTokenList(cases[i].request, "", "", "", "", &length) == NULL);
         CHECK(length == 0);
         snprintf(reason, sizeof reason, "CqxGetTokenList被拒绝:%s", cases[i].reason);
-        CHECK_REFUSAL(reason);
+        CHECK_ERR(reason);
     }
     const char* valid = "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_SYSTEM\":\"{}\"}";
     int length = -1;
     bool ok = true;
     CHECK(CqxCompile(valid, NULL, &length) == NULL && length == 0);
     CHECK(CqxCompile(valid, &ok, NULL) == NULL && !ok);
-    CHECK_REFUSAL("CqxCompile被拒绝:参数为空");
+    CHECK_ERR("CqxCompile被拒绝:参数为空");
     CHECK(CqxGetTokenList(valid, NULL, "", "", "", &length) == NULL);
     CHECK(CqxGetTokenList(valid, "", "", "", NULL, &length) == NULL);
     CHECK(CqxGetTokenList(valid, "", "", "", "", NULL) == NULL);
-    CHECK_REFUSAL("CqxGetTokenList被拒绝:参数为空");
+    CHECK_ERR("CqxGetTokenList被拒绝:参数为空");
     CHECK(CqxGetErr(NULL) == NULL);
     CHECK(theLog.records == before);
 
     /* A null source id changes nothing: the records still reach the callback. */
     CqxSetLogout(NULL, NULL, NULL);
-    CHECK_REFUSAL("CqxSetLogout被拒绝:参数为空");
+    CHECK_ERR("CqxSetLogout被拒绝:参数为空");
     length = -1;
     const char* answer = CqxGetTokenList(valid, "", "", "", "", &length);
     CHECK(theLog.records > before);
@@ -402,9 +402,9 @@ static void RefusesTextsLargerThanTheCeiling(void)
     bool ok = true;
     int length = -1;
     CHECK(CqxCompile(huge, &ok, &length) == NULL && !ok && length == 0);
-    CHECK_REFUSAL("CqxCompile被拒绝:请求超过268435456字节");
+    CHECK_ERR("CqxCompile被拒绝:请求超过268435456字节");
     CHECK(CqxGetTokenList(huge, "", "", "", "", &length) == NULL && length == 0);
-    CHECK_REFUSAL("CqxGetTokenList被拒绝:请求超过268435456字节");
+    CHECK_ERR("CqxGetTokenList被拒绝:请求超过268435456字节");
 
     /* Each part alone; without this the lexer would be handed the whole part. */
     char* request = HomeRequest(NULL, NULL, 1);
@@ -416,14 +416,29 @@ static void RefusesTextsLargerThanTheCeiling(void)
         parts[i] = huge;
         length = -1;
         CHECK(CqxGetTokenList(request, parts[0], parts[1], parts[2], parts[3], &length) == NULL && length == 0);
-        CHECK_REFUSAL(reasons[i]);
+        CHECK_ERR(reasons[i]);
         parts[i] = "";
     }
     free(request);
 
+    /* Below that, a part longer than a statement part may be is refused by the compiler
+     * whatever the project allows: here it has no project, and no limit of its own. */
+    char* noProject = HomeRequest(NULL, NULL, 0);
+    huge[64u * 1024u + 1u] = '\0';
+    length = -1;
+    const char* answer = CqxGetTokenList(noProject, "", "", huge, "", &length);
+    CHECK_TEXT(answer, "");
+    CHECK(length == 0);
+    CHECK_ERR("语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:5001;名称:真结果;"
+              "字节数:65537;最长语句部分字节数:65536;超出配置限制最长语句长度");
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    free(noProject);
+
+    huge[64u * 1024u + 1u] = 'a';
     huge[CEILING] = '\0';
     CHECK(CqxCompile(huge, &ok, &length) == NULL);
-    CHECK_REFUSAL("CqxCompile被拒绝:请求不是JSON文本");
+    CHECK_ERR("CqxCompile被拒绝:请求不是JSON文本");
     free(huge);
     FreeCqxQXCompile();
 }
@@ -480,7 +495,7 @@ static void RefusesCallsFromItsOwnCallback(void)
     CHECK(!reentered.compiled && !reentered.listed && reentered.versioned);
     CHECK_TEXT(reentered.reason, "CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");
     /* The last refusal stands until the next accepted call. */
-    CHECK_REFUSAL("CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");
+    CHECK_ERR("CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");
     FreeCqxData(answer);
     FreeCqxData(alone);
 
@@ -494,6 +509,55 @@ static void RefusesCallsFromItsOwnCallback(void)
     FreeCqxQXCompile();
     length = 7;
     CHECK(CqxGetErr(&length) == NULL && length == 7);
+
+    CqxSetLogout("c-test", Collect, &theLog);
+    FreeCqxQXCompile();
+    free(request);
+}
+
+/* A request that fails answers CqxGetErr with why it failed, not with the refusal of
+ * a call its callback made on the way; one that fails without an Error record
+ * answers null. */
+static void AFailedRequestKeepsItsOwnError(void)
+{
+    const char* unconvertible = "语句编号:8;模块名:QXESenseCheck;行号:48;位置:-1;日志等级:Error;错误码:104;"
+                                "把灯光调到温暖:自适应场景灯光没有温暖;术语库报错";
+    const char* refusal = "CqxSetLogout被拒绝:请求进行中,不能从日志回调调用";
+    char* request = HomeRequest("把灯光调到柔和", "把灯光调到温暖", 1);
+    reentered.request = request;
+    CqxSetLogout("c-test", Reenter, &theLog);
+    reentered.calls = 0;
+    bool ok = true;
+    int length = -1;
+    const char* answer = CqxCompile(request, &ok, &length);
+    CHECK(!ok && answer);
+    CHECK_TEXT(reentered.reason, refusal);
+    CHECK_ERR(unconvertible);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+
+    /* The project allows 1024 bytes to a part. */
+    char part[2001];
+    memset(part, 'a', 2000);
+    part[2000] = '\0';
+    reentered.calls = 0;
+    answer = CqxGetTokenList(request, part, "", "", "", &length);
+    CHECK_TEXT(answer, "");
+    CHECK_TEXT(reentered.reason, refusal);
+    CHECK_ERR("语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:5001;"
+              "QX_CONFIG_MAX_LOGIC_SEG_BYTES:1024;名称:事件条件;字节数:2000;超出配置限制最长语句长度");
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+
+    /* A glossary statement with a false result fails without a record. */
+    reentered.calls = 0;
+    answer = CqxGetTokenList(request, "窗帘是开", "", "关闭窗帘", "打开窗帘", &length);
+    CHECK_TEXT(answer, "");
+    CHECK(reentered.calls > 0);
+    CHECK_TEXT(reentered.reason, refusal);
+    length = 7;
+    CHECK(CqxGetErr(&length) == NULL && length == 7);
+    FreeCqxData(answer);
 
     CqxSetLogout("c-test", Collect, &theLog);
     FreeCqxQXCompile();
@@ -516,6 +580,7 @@ int main(void)
     RefusesWhatItCannotRead();
     RefusesTextsLargerThanTheCeiling();
     RefusesCallsFromItsOwnCallback();
+    AFailedRequestKeepsItsOwnError();
     CHECK(theLog.strangers == 0);
 
     printf("cqxcompiler_test: %d passed, %d failed\n", passed, failed);

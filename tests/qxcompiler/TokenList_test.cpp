@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "qxcompiler/api/QxInputLimit.h"
 
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
@@ -22,6 +25,19 @@ Request BracketRequest()
 {
     Request request = FixtureRequest();
     request[QX_FILE_TYPE_SYSTEM] = pass_fixture::WithOwnGlossary(request[QX_FILE_TYPE_SYSTEM]);
+    return request;
+}
+
+// The example home with the project's longest statement set to `limit`.
+Request HomeWithStatementLimit(const std::string& limit)
+{
+    Request request = HomeRequest();
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    const std::string setting = R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)";
+    const size_t at = project.find(setting);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        project.replace(at, setting.size(), R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": )" + limit);
     return request;
 }
 
@@ -249,16 +265,51 @@ TEST(TokenListTest, APartLongerThanTheLongestStatementIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.limit) + " " + c.parts.eventCondition + c.parts.partCondition);
-        Request request = HomeRequest();
-        std::string& project = request[QX_FILE_TYPE_PROJECT];
-        const std::string setting = R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)";
-        ASSERT_NE(project.find(setting), std::string::npos);
-        project.replace(project.find(setting), setting.size(),
-                        R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": )" + std::string(c.limit));
-        TokenList list(request, c.parts);
+        TokenList list(HomeWithStatementLimit(c.limit), c.parts);
         EXPECT_EQ(list.Error(), c.error);
         EXPECT_EQ(list.answer.empty(), !c.error.empty()) << list.answer;
     }
+}
+
+// Cutting a part into tokens costs many times its size (a 15 MB part took 1.25 GB):
+// whatever the project allows, none at all included, a part above the ceiling is
+// refused before the statement is read. A project limit within the ceiling is the
+// one that names itself.
+TEST(TokenListTest, APartAboveTheCeilingIsRefusedWhateverTheProjectAllows)
+{
+    const std::string refused = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:5001;";
+    const std::string ceiling =
+        ";最长语句部分字节数:" + std::to_string(kMaxStatementPartBytes) + ";超出配置限制最长语句长度";
+    const std::string above(kMaxStatementPartBytes + 1, 'a');
+    const std::string fifteenMegabytes(15u * 1024u * 1024u, 'a');
+    const std::string aboveBytes = std::to_string(above.size());
+    const struct {
+        const char* limit; // null: a project without settings, which sets no limit
+        Parts parts;
+        std::string error;
+    } cases[] = {
+        {"0", {above, "", "", ""}, refused + "名称:事件条件;字节数:" + aboveBytes + ceiling},
+        {"0", {"窗帘是开", "", "关闭窗帘", fifteenMegabytes}, refused + "名称:假结果;字节数:15728640" + ceiling},
+        {nullptr, {"", fifteenMegabytes, "", ""}, refused + "名称:参与条件;字节数:15728640" + ceiling},
+        {"100000", {"", "", above, ""}, refused + "名称:真结果;字节数:" + aboveBytes + ceiling},
+        {"1024", {"", above, "", ""},
+         refused + "QX_CONFIG_MAX_LOGIC_SEG_BYTES:1024;名称:参与条件;字节数:" + aboveBytes + ";超出配置限制最长语句长度"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit ? c.limit : "no settings");
+        Request request = HomeWithStatementLimit(c.limit ? c.limit : "0");
+        if (!c.limit)
+            request[QX_FILE_TYPE_PROJECT] = "";
+        TokenList list(request, c.parts);
+        EXPECT_EQ(list.answer, "");
+        EXPECT_EQ(list.Error(), c.error);
+        EXPECT_TRUE(std::none_of(list.log.lines.begin(), list.log.lines.end(), [](const std::string& line) {
+            return line.find("开始词法分析") != std::string::npos;
+        }));
+    }
+    // A part at the ceiling is read.
+    TokenList list(HomeWithStatementLimit("0"), {"窗帘是开", "", std::string(kMaxStatementPartBytes, 'a'), ""});
+    EXPECT_EQ(list.Error().find("错误码:5001;"), std::string::npos) << list.Error();
 }
 
 } // namespace

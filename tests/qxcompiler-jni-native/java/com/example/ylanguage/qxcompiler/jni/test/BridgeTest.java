@@ -304,6 +304,14 @@ public final class BridgeTest {
                 qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
                         "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"窗帘飞走\"}", "editor", null),
                 "a phrase no token rule matches");
+        // A part longer than a statement part may be, whatever the project allows: here
+        // there is no project, and so no limit of its own.
+        equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":5001,\"Module\":1,\"Level\":3,"
+                + "\"RowNo\":-1,\"Pos\":-1,\"Message\":\"超出配置限制最长语句长度\",\"Keywords\":{\"名称\":\"真结果\","
+                + "\"字节数\":\"65537\",\"最长语句部分字节数\":\"65536\"}}}",
+                qxCompilerHelper.qxGetTokenList(home.user, "", home.system,
+                        "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"" + "a".repeat(65537) + "\"}", "editor", null),
+                "a part above the ceiling");
 
         // No split text, or one that is no JSON object of texts: null, and the listener is told why.
         String notJson = "[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"

@@ -1,0 +1,194 @@
+#include "qxCLI/CliOutputSet.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "qxCLI/CliOutputFile.h"
+
+namespace {
+
+// No output's name begins with a dot, so the hidden folder never takes one's place.
+constexpr char kStagingPrefix[] = ".qxCLI-";
+// Names already taken, or planted to be in the way, are passed over this often.
+constexpr int kStagingAttempts = 16;
+constexpr mode_t kStagingMode = 0700;
+constexpr char kNewSuffix[] = ".new";
+constexpr char kOldSuffix[] = ".old";
+
+// Only a file or a link is replaced: a folder would be lost with its contents, and
+// a fifo or a device is there for a reason of its own.
+bool Replaceable(mode_t mode)
+{
+    return S_ISREG(mode) || S_ISLNK(mode);
+}
+
+std::string StagedName(size_t index, const char* suffix)
+{
+    return std::to_string(index) + suffix;
+}
+
+std::string RandomStagingName()
+{
+    std::random_device device;
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%08x%08x", device(), device());
+    return kStagingPrefix + std::string(suffix);
+}
+
+// The kind of what stands at the name, without following a link, 0 when nothing does;
+// false when the file system cannot tell.
+bool KindAt(int folder, const std::string& name, mode_t& kind)
+{
+    struct stat status {};
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        kind = status.st_mode & S_IFMT;
+        return true;
+    }
+    kind = 0;
+    return errno == ENOENT;
+}
+
+} // namespace
+
+CliOutputSet::CliOutputSet(const std::string& folderPath)
+{
+    folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || !MakeStaging())
+        Fail("", 0);
+}
+
+CliOutputSet::~CliOutputSet()
+{
+    Clean();
+    if (folder >= 0)
+        close(folder);
+}
+
+// The hidden folder is made afresh, never taken over: a name that exists, a link
+// among them, is passed over.
+bool CliOutputSet::MakeStaging()
+{
+    for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
+        const std::string name = RandomStagingName();
+        if (mkdirat(folder, name.c_str(), kStagingMode) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        stagingName = name;
+        staging = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        return staging >= 0;
+    }
+    return false;
+}
+
+bool CliOutputSet::Fail(const std::string& name, mode_t kind)
+{
+    if (!failed) {
+        failed = true;
+        failedName = name;
+        failedKind = kind;
+    }
+    return false;
+}
+
+bool CliOutputSet::Add(const std::string& name, const char* data, size_t size)
+{
+    if (failed)
+        return false;
+    CliOutputFile file;
+    if (!file.Create(staging, StagedName(entries.size(), kNewSuffix)))
+        return Fail(name, 0);
+    entries.push_back({name});
+    const bool written = file.Write(data, size);
+    return file.Close() && written ? true : Fail(name, 0);
+}
+
+// What stood at the name is looked at again once it is aside, since it may have
+// changed since it was looked at first; a folder put there meanwhile goes back.
+bool CliOutputSet::SetAside(size_t index)
+{
+    Entry& entry = entries[index];
+    mode_t kind = 0;
+    if (!KindAt(folder, entry.name, kind))
+        return Fail(entry.name, 0);
+    if (kind == 0)
+        return true;
+    if (!Replaceable(kind))
+        return Fail(entry.name, kind);
+    const std::string old = StagedName(index, kOldSuffix);
+    if (renameat(folder, entry.name.c_str(), staging, old.c_str()) != 0)
+        return errno == ENOENT ? true : Fail(entry.name, 0);
+    entry.setAside = true;
+    if (KindAt(staging, old, kind) && Replaceable(kind))
+        return true;
+    if (renameat(staging, old.c_str(), folder, entry.name.c_str()) == 0)
+        entry.setAside = false;
+    return Fail(entry.name, kind);
+}
+
+bool CliOutputSet::Commit()
+{
+    if (failed)
+        return false;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        Entry& entry = entries[index];
+        const std::string staged = StagedName(index, kNewSuffix);
+        if (!SetAside(index) || renameat(staging, staged.c_str(), folder, entry.name.c_str()) != 0) {
+            Fail(entry.name, 0);
+            Undo(index);
+            return false;
+        }
+        entry.placed = true;
+    }
+    committed = true;
+    return true;
+}
+
+// Latest first, so that each name gets back exactly what stood there.
+void CliOutputSet::Undo(size_t last)
+{
+    for (size_t index = last + 1; index-- > 0;) {
+        Entry& entry = entries[index];
+        if (entry.setAside) {
+            const std::string old = StagedName(index, kOldSuffix);
+            if (renameat(staging, old.c_str(), folder, entry.name.c_str()) == 0)
+                entry.setAside = false;
+        } else if (entry.placed) {
+            unlinkat(folder, entry.name.c_str(), 0);
+        }
+        entry.placed = false;
+    }
+}
+
+// Whatever is left in the hidden folder is a new file that was not placed or an old
+// entry that was replaced; an entry that could not be put back stays, with the folder.
+void CliOutputSet::Clean()
+{
+    if (staging < 0)
+        return;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        if (!entries[index].placed)
+            unlinkat(staging, StagedName(index, kNewSuffix).c_str(), 0);
+        if (committed || !entries[index].setAside)
+            unlinkat(staging, StagedName(index, kOldSuffix).c_str(), 0);
+    }
+    close(staging);
+    staging = -1;
+    unlinkat(folder, stagingName.c_str(), AT_REMOVEDIR);
+}
+
+const std::string& CliOutputSet::FailedName() const
+{
+    return failedName;
+}
+
+mode_t CliOutputSet::FailedKind() const
+{
+    return failedKind;
+}

@@ -1,0 +1,67 @@
+#ifndef QXCLI_CLIOUTPUTSET_H
+#define QXCLI_CLIOUTPUTSET_H
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The files one run writes into its output folder, written whole or not at all.
+//
+// Each file is first written under a name of a hidden folder of the set's own, made
+// inside the output folder, and only once all of them are written are they renamed
+// into place, one after the other. An output name is never opened: whatever stands
+// there (an earlier run's file, a read-only one, a link planted to redirect the
+// write, dangling or not) is renamed aside into the hidden folder, and removed
+// once every file is in place. A link is thus replaced, never followed, and a file
+// with further hard links keeps its contents under them. An entry that is no file
+// or link (a folder, a fifo) is not replaced, and fails the set. When any step
+// fails, the files already renamed go and the entries set aside come back, so the
+// output folder holds what it held before; the hidden folder is removed either way.
+class CliOutputSet {
+public:
+    // The output folder is taken as given: a link named there is followed.
+    explicit CliOutputSet(const std::string& folder);
+    CliOutputSet(const CliOutputSet&) = delete;
+    CliOutputSet& operator=(const CliOutputSet&) = delete;
+    ~CliOutputSet();
+
+    // Writes the bytes under a name of the hidden folder, to be renamed to `name`;
+    // false when the set cannot be written (then nothing later is taken).
+    bool Add(const std::string& name, const char* data, size_t size);
+    // Renames every file into place; false, with the folder as it was, when one
+    // cannot be.
+    bool Commit();
+
+    // After a failure: the output name at fault, empty when the output folder
+    // itself took no files; and the kind of the entry that stood in the way, 0
+    // when the file system refused a step.
+    const std::string& FailedName() const;
+    mode_t FailedKind() const;
+
+private:
+    struct Entry {
+        std::string name;
+        bool setAside = false; // what stood at the name is in the hidden folder
+        bool placed = false;   // the new file stands at the name
+    };
+
+    bool MakeStaging();
+    bool Fail(const std::string& name, mode_t kind);
+    // Moves what stands at the entry's name into the hidden folder.
+    bool SetAside(size_t index);
+    void Undo(size_t last);
+    void Clean();
+
+    int folder = -1;
+    int staging = -1;
+    std::string stagingName;
+    std::vector<Entry> entries;
+    bool failed = false;
+    bool committed = false;
+    std::string failedName;
+    mode_t failedKind = 0;
+};
+
+#endif
