@@ -1,5 +1,6 @@
 #include "termweave/JsonDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -20,7 +21,7 @@ namespace {
 const int kFrameSlots = 2;
 // Room for a value on top of the frame and for a string's buffer.
 const int kSpareSlots = 4;
-// Lua's own exponents saturate far beyond any double's range here.
+// Exponents are read up to this, far beyond any double's range.
 const long long kExponentSaturation = 1000000000;
 
 // The names lua-cjson gives the tokens in its messages, by kind.

@@ -65,6 +65,7 @@ int wrappedProduct(int entries, int ratio)
     return static_cast<int>(static_cast<uint32_t>(entries) * static_cast<uint32_t>(ratio));
 }
 
+// The innermost frame is an array's when its last slot holds a length.
 bool isArray(lua_State* L)
 {
     return lua_type(L, -1) == LUA_TNUMBER;
@@ -85,6 +86,7 @@ JsonEncoder::JsonEncoder(lua_State* L, const JsonSettings& settings)
 
 void JsonEncoder::encode(int index)
 {
+    index = lua_absindex(L, index);
     luaL_checkstack(L, kFrameSlots + kSpareSlots, nullptr);
     lua_pushnil(L);
     bufferSlot = lua_gettop(L);

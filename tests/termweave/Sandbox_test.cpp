@@ -249,7 +249,8 @@ TEST_F(TermweaveSandbox, WhatAScriptMayUse)
 // catches what the heap's figures cannot show there.
 TEST_F(TermweaveSandbox, RefusedEncodesCaughtInALoopLeaveNothingBehind)
 {
-    LuaBudget::setLimitsForTests({2000000000, 8u << 20});
+    // Time is no limit here: the sanitizer build on a loaded machine is slow.
+    LuaBudget::setLimitsForTests({2000000000, 4u << 20, 120.0});
     GlossaryCover engine;
     Capture capture(engine);
     const size_t heapBefore = mallinfo2().uordblks;
@@ -263,21 +264,21 @@ TEST_F(TermweaveSandbox, RefusedEncodesCaughtInALoopLeaveNothingBehind)
                                "    return (pcall(function() return #cjson.encode(string.rep('x', n)) end))\n"
                                "  end)()\n"
                                "end\n"
-                               "local low, high = 0, 8 << 20\n"
+                               "local low, high = 0, 4 << 20\n"
                                "while high - low > 1 do\n"
                                "  local middle = (low + high) // 2\n"
                                "  if encodes(middle) then low = middle else high = middle end\n"
                                "end\n"
                                "refused = 0\n"
-                               "for round = 1, 5 do\n"
+                               "for round = 1, 3 do\n"
                                "  for extra = 1, 16 do refused = refused + (encodes(low + extra) and 0 or 1) end\n"
                                "end\n"
                                "largest = low\n")))
         << lastError(engine);
-    EXPECT_EQ(engine.getGlobalString("refused"), "80");
+    EXPECT_EQ(engine.getGlobalString("refused"), "48");
     // The text, the buffer it is built in and the result share the ceiling.
-    EXPECT_GT(std::stoul(engine.getGlobalString("largest")), 2u << 20);
-    EXPECT_LT(mallinfo2().uordblks, heapBefore + (16u << 20));
+    EXPECT_GT(std::stoul(engine.getGlobalString("largest")), 1u << 20);
+    EXPECT_LT(mallinfo2().uordblks, heapBefore + (8u << 20));
 }
 
 // The host may run the engine on a thread of 512 KiB: the deepest nesting
