@@ -298,18 +298,6 @@ void LuaBudget::chargeCollection(lua_State* L)
     charge(L, static_cast<long long>(of(L).bytesUsed / kCollectedBytesPerInstruction));
 }
 
-// Refused as a block of that size would be.
-void LuaBudget::reserve(lua_State* L, size_t bytes)
-{
-    if (bytes <= bytesLeft(L))
-        return;
-    LuaBudget& self = of(L);
-    self.addWork(instructionsFor(std::min(bytes, self.limits.bytes)));
-    self.memoryRefused = true;
-    lua_pushstring(L, kNoMemory);
-    lua_error(L);
-}
-
 size_t LuaBudget::bytesLeft(lua_State* L)
 {
     const LuaBudget& self = of(L);

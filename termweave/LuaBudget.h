@@ -83,8 +83,6 @@ public:
     // A limit's error is raised when nothing more may be made: its text is
     // made once, at the start, and kept, so that raising it makes nothing.
     static void keepLimitTexts(lua_State* L);
-    // Raises the memory error unless a block of this size still fits.
-    static void reserve(lua_State* L, size_t bytes);
     static size_t bytesLeft(lua_State* L);
     // What the current call may still spend before charge raises.
     static long long instructionsLeft(lua_State* L);

@@ -4,7 +4,6 @@
 
 #include <lua5.3/lua.hpp>
 
-#include "termweave/JsonBound.h"
 #include "termweave/LuaBudget.h"
 #include "termweave/LuaGuard.h"
 
@@ -17,8 +16,6 @@ namespace {
 // Comparing texts in C costs up to an instruction per byte: texts with zero
 // bytes are compared piece by piece, each piece a call of its own.
 const long long kComparedBytesPerInstruction = 1;
-// Writing JSON formats numbers and escapes texts: about an instruction per byte.
-const long long kEncodedBytesPerInstruction = 1;
 // os.date formats each conversion of its format on its own, about a
 // microsecond for every two bytes.
 const long long kInstructionsPerDateFormatByte = 64;
@@ -194,19 +191,6 @@ int chargedNewThread(lua_State* L)
     return 0;
 }
 
-// Text made from shared tables can be far larger than the memory they take:
-// its bound is charged and must fit, since cjson builds it outside the
-// interpreter's memory.
-int chargedEncode(lua_State* L)
-{
-    if (lua_gettop(L) != 1) // cjson refuses the call itself
-        return 0;
-    size_t bound = JsonBound(L, LuaBudget::bytesLeft(L)).of(1);
-    LuaBudget::reserve(L, bound);
-    LuaBudget::charge(L, static_cast<long long>(bound) / kEncodedBytesPerInstruction);
-    return 0;
-}
-
 const LuaGuard::Check kBaseCharges[] = {{"tonumber", chargedText}};
 const LuaGuard::Check kTableCharges[] = {{"insert", chargedInsert},
                                          {"remove", chargedRemove},
@@ -218,7 +202,6 @@ const LuaGuard::Check kStringCharges[] = {
 const LuaGuard::Check kUtf8Charges[] = {{"len", chargedText}, {"offset", chargedText}};
 const LuaGuard::Check kOsCharges[] = {{"date", chargedDate}};
 const LuaGuard::Check kCoroutineCharges[] = {{"create", chargedNewThread}};
-const LuaGuard::Check kCjsonCharges[] = {{"encode", chargedEncode}, {"decode", chargedText}};
 
 struct Library {
     const char* name;
@@ -255,11 +238,6 @@ void LuaCharges::install(lua_State* L, int globals)
     lua_getfield(L, globals, LUA_UTF8LIBNAME);
     chargeCodeSteps(L, -1);
     lua_pop(L, 1);
-}
-
-void LuaCharges::installCjson(lua_State* L, int module)
-{
-    LuaGuard::guard(L, module, kCjsonCharges);
 }
 
 } // namespace TERMWEAVE

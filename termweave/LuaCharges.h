@@ -13,8 +13,6 @@ class LuaCharges {
 public:
     // Charges the functions of the opened standard libraries.
     static void install(lua_State* L, int globals);
-    // Charges the functions of one cjson module; cjson.new makes more.
-    static void installCjson(lua_State* L, int module);
 };
 
 } // namespace TERMWEAVE

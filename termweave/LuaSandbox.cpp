@@ -5,14 +5,10 @@
 
 #include <lua5.3/lua.hpp>
 
-extern "C" {
-#include <lua5.3/lua-cjson.h>
-}
-
-#include "termweave/JsonBound.h"
 #include "termweave/LuaBudget.h"
 #include "termweave/LuaCharges.h"
 #include "termweave/LuaGuard.h"
+#include "termweave/LuaJson.h"
 #include "termweave/LuaLoader.h"
 #include "termweave/LuaMetatables.h"
 #include "termweave/LuaPatternFunctions.h"
@@ -21,8 +17,6 @@ extern "C" {
 namespace TERMWEAVE {
 
 namespace {
-
-const char* const kCjson = "cjson";
 
 struct Library {
     const char* name;
@@ -38,7 +32,7 @@ const Library kLibraries[] = {
     {LUA_UTF8LIBNAME, luaopen_utf8},
     {LUA_COLIBNAME, luaopen_coroutine},
     {LUA_OSLIBNAME, luaopen_os},
-    {kCjson, luaopen_cjson},
+    {"cjson", LuaJson::open},
 };
 
 // Base functions that read files.
@@ -88,26 +82,6 @@ int printToOutput(lua_State* L)
     return 0;
 }
 
-// cjson nests one C call per level: deeper than its default, a script could
-// end the host on its stack.
-int depthWithinDefault(lua_State* L)
-{
-    if (!lua_isnoneornil(L, 1) && luaL_checkinteger(L, 1) > kJsonMaxDepth)
-        luaL_argerror(L, 1,
-                      lua_pushfstring(L, "deeper than %d is not available to the conversion script",
-                                      static_cast<int>(kJsonMaxDepth)));
-    return 0;
-}
-
-// A kept encode buffer lives outside the interpreter's memory, one per module
-// that cjson.new makes: every module frees its buffer after each encode.
-int noKeptBuffer(lua_State* L)
-{
-    if (lua_toboolean(L, 1))
-        luaL_argerror(L, 1, "keeping the buffer is not available to the conversion script");
-    return 0;
-}
-
 // Nothing more to check than the C stack: these may call back into the script
 // (through __tostring) with a buffer of some kilobytes on the stack.
 int callsBack(lua_State*)
@@ -117,33 +91,6 @@ int callsBack(lua_State*)
 
 const LuaGuard::Check kBaseChecks[] = {{"collectgarbage", boundedCollection}, {"tostring", callsBack}};
 const LuaGuard::Check kStringChecks[] = {{"format", callsBack}};
-const LuaGuard::Check kCjsonChecks[] = {{"encode_max_depth", depthWithinDefault},
-                                        {"decode_max_depth", depthWithinDefault},
-                                        {"encode_keep_buffer", noKeptBuffer}};
-
-void guardCjson(lua_State* L, int module);
-
-// cjson.new makes a module of its own, which needs the same checks.
-int newGuardedCjson(lua_State* L)
-{
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_call(L, 0, 1);
-    guardCjson(L, -1);
-    return 1;
-}
-
-void guardCjson(lua_State* L, int module)
-{
-    module = lua_absindex(L, module);
-    lua_getfield(L, module, "encode_keep_buffer");
-    lua_pushboolean(L, 0);
-    lua_call(L, 1, 0);
-    LuaGuard::guard(L, module, kCjsonChecks);
-    LuaCharges::installCjson(L, module);
-    lua_getfield(L, module, "new");
-    lua_pushcclosure(L, newGuardedCjson, 1);
-    lua_setfield(L, module, "new");
-}
 
 // Only what the sandbox opened can be required; nothing is searched for.
 int requireOpened(lua_State* L)
@@ -205,8 +152,6 @@ int LuaSandbox::open(lua_State* L)
     lua_setfield(L, globals, "load");
     lua_pushcfunction(L, printToOutput);
     lua_setfield(L, globals, "print");
-    lua_getfield(L, globals, kCjson);
-    guardCjson(L, -1);
     lua_getfield(L, globals, LUA_STRLIBNAME);
     LuaGuard::guard(L, -1, kStringChecks);
     LuaPatternFunctions::install(L, -1);

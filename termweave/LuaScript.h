@@ -37,7 +37,7 @@ public:
     LuaScript& operator=(const LuaScript&) = delete;
 
     // Closes the interpreter that runs and opens a new one with the sandbox's
-    // libraries, lua-cjson published as the global "cjson", for a new request.
+    // libraries, LuaJson published as the global "cjson", for a new request.
     Status start(std::string& message);
     // Loads text only (never precompiled chunks) from a regular file and runs it
     // without arguments.

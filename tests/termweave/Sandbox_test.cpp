@@ -2,6 +2,8 @@
 // or reaches the machine; a limit ends the request, and a new start begins
 // another.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <pthread.h>
 
 #include <cstdio>
 #include <fstream>
@@ -125,8 +127,15 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
         {"one huge block", "local s = string.rep('x', 1 << 30)", kNoMemory},
         // Shared tables encode to far more text than they take.
         {"cjson of shared tables", "local t = {'xxxxxxxx'} for i = 1, 60 do t = {t, t} end cjson.encode(t)", kNoMemory},
-        {"cjson of a sparse array", "cjson.encode_sparse_array(true, 1, 1 << 30) cjson.encode({[1 << 40] = 1})",
+        {"cjson of a sparse array", "cjson.encode_sparse_array(true, 0) cjson.encode({[(1 << 31) - 1] = 1})",
          kNoMemory},
+        {"cjson of a long text", "cjson.encode(string.rep('\\1', 3 << 20))", kNoMemory},
+        // Each number of the text takes a table slot eight times its size.
+        {"cjson.decode of many numbers", "cjson.decode('[' .. string.rep('1,', 1 << 20) .. '1]')", kNoMemory},
+        {"cjson of a table inside itself", "local t = {} t[1] = t cjson.encode(t)",
+         kAtLine1 + "Cannot serialise, excessive nesting (1001)"},
+        {"cjson.decode of deep nesting", "cjson.decode(string.rep('[', 1 << 20))",
+         kAtLine1 + "Found too many nested data structures (1001) at character 1001"},
         {"cjson.new of shared tables", "local t = {'x'} for i = 1, 60 do t = {t, t} end cjson.new().encode(t)",
          kNoMemory},
         {"cjson nesting deeper than its default", "cjson.encode_max_depth(1000000)",
@@ -136,10 +145,6 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
          "g_errorStr = '' function LuaGlossary() pcall(function() while true do end end) error('mine', 0) end", kSpent},
         // A refusal the script caught is not what ended it.
         {"an error after a caught refusal", "pcall(string.rep, 'x', 1 << 30) error('mine', 0)", kPcallFailed + "mine"},
-        {"an encoder that keeps its buffer", "cjson.new().encode_keep_buffer(true)",
-         kAtLine1 +
-             "bad argument #1 to 'encode_keep_buffer' (keeping the buffer is not available to the conversion "
-             "script)"},
         {"a length from __len", "table.insert(setmetatable({}, {__len = function() return 1e12 end}), 1, 'x')",
          kAtLine1 + "a length from __len is not available to the table functions of the conversion script"},
         // Lua's collector resolves a table with weak keys one entry per pass, in
@@ -264,10 +269,92 @@ TEST_F(TermweaveSandbox, WhatAScriptMayUse)
             "}, ',')\n"
             "for p, c in utf8.codes('a我b') do parts = parts .. ' ' .. p .. ':' .. c end\n")))
         << lastError(engine);
-    // A text of 2 MB encoded within an 8 MB ceiling: the bound is no refusal of ordinary text.
+    // A text of 2 MB encoded within an 8 MB ceiling.
     EXPECT_EQ(engine.getGlobalString("parts"),
-              "A,2,我,number,number,string,1.0,co,7,b,[1],2.0,gc,2097156,rr,v,false,"
-              "false,bcd,b,97+98,12,2,read,caught,H,resumed,y1y2 1:97 2:25105 5:98");
+              "A,2,我,number,number,string,1.0,co,7,b,[1],2.0,gc,2097156,rr,v,true,"
+              "true,bcd,b,97+98,12,2,read,caught,H,resumed,y1y2 1:97 2:25105 5:98");
+}
+
+// cjson once built its text outside the script's memory and lost it when the
+// result was refused: each refusal a script caught grew the process. The
+// texts here are just too large for what is left, so that the refusal comes
+// once the whole text is built. The AddressSanitizer build's leak check
+// catches what the heap's figures cannot show there.
+TEST_F(TermweaveSandbox, RefusedEncodesCaughtInALoopLeaveNothingBehind)
+{
+    // Time is no limit here: the sanitizer build on a loaded machine is slow.
+    LuaBudget::setLimitsForTests({2000000000, 4u << 20, 120.0});
+    GlossaryCover engine;
+    Capture capture(engine);
+    const size_t heapBefore = mallinfo2().uordblks;
+    // Each try runs on a thread of its own, whose stack, with the texts it
+    // held, is gone with it.
+    ASSERT_TRUE(
+        engine.Init({{DataSource(0), "[]"}},
+                    scriptText("local function encodes(n)\n"
+                               "  collectgarbage()\n"
+                               "  return coroutine.wrap(function()\n"
+                               "    return (pcall(function() return #cjson.encode(string.rep('x', n)) end))\n"
+                               "  end)()\n"
+                               "end\n"
+                               "local low, high = 0, 4 << 20\n"
+                               "while high - low > 1 do\n"
+                               "  local middle = (low + high) // 2\n"
+                               "  if encodes(middle) then low = middle else high = middle end\n"
+                               "end\n"
+                               "refused = 0\n"
+                               "for round = 1, 3 do\n"
+                               "  for extra = 1, 16 do refused = refused + (encodes(low + extra) and 0 or 1) end\n"
+                               "end\n"
+                               "largest = low\n")))
+        << lastError(engine);
+    EXPECT_EQ(engine.getGlobalString("refused"), "48");
+    // The text, the buffer it is built in and the result share the ceiling.
+    EXPECT_GT(std::stoul(engine.getGlobalString("largest")), 1u << 20);
+    EXPECT_LT(mallinfo2().uordblks, heapBefore + (8u << 20));
+}
+
+// The host may run the engine on a thread of 512 KiB: the deepest nesting
+// cjson takes, and any deeper, ends with a result or a clean error.
+TEST_F(TermweaveSandbox, DeepNestingEndsCleanlyOnASmallThread)
+{
+    const size_t kSmallStack = 512u * 1024u;
+    struct Run {
+        std::string nesting;
+        std::string error;
+    } run;
+    auto body = [](void* argument) -> void* {
+        Run& run = *static_cast<Run*>(argument);
+        GlossaryCover engine;
+        Capture capture(engine);
+        if (!engine.Init(
+                {{DataSource(0), "[]"}},
+                scriptText("local results = {}\n"
+                           "for _, n in ipairs({1000, 1001, 100000}) do\n"
+                           "  local ok, value = pcall(cjson.decode, string.rep('[', n) .. string.rep(']', n))\n"
+                           "  results[#results + 1] = ok and 'decoded' or value\n"
+                           "  local t = {} for i = 2, n do t = {t} end\n"
+                           "  ok, value = pcall(cjson.encode, t)\n"
+                           "  results[#results + 1] = ok and #value or value\n"
+                           "end\n"
+                           "nesting = table.concat(results, '|')\n")))
+            run.error = lastError(engine);
+        run.nesting = engine.getGlobalString("nesting");
+        return nullptr;
+    };
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kSmallStack);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.nesting,
+              "decoded|2000|Found too many nested data structures (1001) at character 1001|"
+              "Cannot serialise, excessive nesting (1001)|"
+              "Found too many nested data structures (1001) at character 1001|"
+              "Cannot serialise, excessive nesting (1001)");
 }
 
 // Every way into the script after a limit ended it is refused at once, with
