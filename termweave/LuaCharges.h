@@ -15,6 +15,8 @@ public:
     static void install(lua_State* L, int globals);
     // Charges the functions of one cjson module; cjson.new makes more.
     static void installCjson(lua_State* L, int module);
+    // Charges a comparison of the values at `a` and `b` before it is made.
+    static void chargeComparison(lua_State* L, int a, int b);
 };
 
 } // namespace TERMWEAVE

@@ -15,6 +15,7 @@ extern "C" {
 #include "termweave/LuaGuard.h"
 #include "termweave/LuaPatternFunctions.h"
 #include "termweave/LuaProtectedCalls.h"
+#include "termweave/LuaTableFunctions.h"
 
 namespace TERMWEAVE {
 
@@ -244,6 +245,8 @@ int LuaSandbox::open(lua_State* L)
     guardCjson(L, -1);
     lua_getfield(L, globals, LUA_STRLIBNAME);
     LuaPatternFunctions::install(L, -1);
+    lua_getfield(L, globals, LUA_TABLIBNAME);
+    LuaTableFunctions::install(L, -1);
     lua_settop(L, 0);
     return 0;
 }
