@@ -13,6 +13,7 @@ extern "C" {
 #include "termweave/LuaBudget.h"
 #include "termweave/LuaCharges.h"
 #include "termweave/LuaGuard.h"
+#include "termweave/LuaMathFunctions.h"
 #include "termweave/LuaPatternFunctions.h"
 #include "termweave/LuaProtectedCalls.h"
 #include "termweave/LuaTableFunctions.h"
@@ -247,6 +248,8 @@ int LuaSandbox::open(lua_State* L)
     LuaPatternFunctions::install(L, -1);
     lua_getfield(L, globals, LUA_TABLIBNAME);
     LuaTableFunctions::install(L, -1);
+    lua_getfield(L, globals, LUA_MATHLIBNAME);
+    LuaMathFunctions::install(L, -1);
     lua_settop(L, 0);
     return 0;
 }

@@ -212,11 +212,13 @@ TEST_F(TermweaveSandbox, TableFunctionsAnswerAsLuaDoesAndPayForEachElement)
 {
     // Each access walks 2,000 tables, the longest chain Lua follows; the
     // table's length comes from __len.
-    const std::string prelude = "local deep = {} local link = deep "
-                                "for i = 1, 1999 do local below = {} "
-                                "setmetatable(link, {__index = below, __newindex = below, "
-                                "__len = function() return 20000 end}) link = below end "
-                                "for i = 1, 20000 do link[i] = 'x' end ";
+    const std::string prelude =
+        "local deep = {} local link = deep "
+        "for i = 1, 1999 do local below = {} "
+        "setmetatable(link, {__index = below, __newindex = below, "
+        "__len = function() return 20000 end}) link = below end "
+        "for i = 1, 20000 do link[i] = 'x' end "
+        "local zero, zeros = string.rep('\\0', 1 << 20), {} for i = 1, 1000 do zeros[i] = zero end ";
     const std::vector<Hostile> cases = {
         {"a range too long to move", "table.move({}, 0, math.maxinteger, 1)",
          kAtLine1 + "bad argument #3 to 'move' (too many elements to move)"},
@@ -242,6 +244,8 @@ TEST_F(TermweaveSandbox, TableFunctionsAnswerAsLuaDoesAndPayForEachElement)
         {"removing through a deep chain", "table.remove(deep, 1)", kSpent},
         {"sorting through a deep chain", "table.sort(deep)", kSpent},
         {"sorting through a deep chain in a script's order", "table.sort(deep, function() return false end)", kSpent},
+        {"math.max of texts of zero bytes", "math.max(table.unpack(zeros))", kSpent},
+        {"math.min of texts of zero bytes", "math.min(table.unpack(zeros))", kSpent},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,4 @@
-// The sandbox's table functions against Lua's own, call
+// The sandbox's table functions and math.max/math.min against Lua's own, call
 // by call: generated tables with __index and __newindex chains and functions,
 // __len of every kind, positions and ranges at the ends of the integers, and
 // bad arguments. Each call shows its results or error, every element access
@@ -89,6 +89,13 @@ function T(name, own, spec)
   if spec.newindex then mt.__newindex = chain(name .. 'n', spec.newindex, '__newindex', noting(name, '__newindex')) end
   if next(mt) then setmetatable(own, mt) end
   return own
+end
+local function orderedValue(v) if type(v) == 'table' then return v[1] end return v end
+function Ordered(name, value)
+  return setmetatable(remember({value}, name), {__lt = function(a, b)
+    note(shown(a) .. '<' .. shown(b))
+    return orderedValue(a) < orderedValue(b)
+  end})
 end
 function probe(setup, call)
   made, names, trace, notes = {}, {}, '', 0
@@ -198,6 +205,7 @@ public:
     // A position or range end; only small ones where a loop over them would
     // not reach a noting metamethod.
     std::string position(bool noted) { return pick(noted && oneIn(2) ? LARGE_POSITIONS : SMALL_POSITIONS); }
+    std::string extreme() { return pick(EXTREMES); }
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
     bool oneIn(int n) { return below(n) == 0; }
 
@@ -250,6 +258,30 @@ private:
                                              ", 5",
                                              ", {}"};
     const std::vector<std::string> SEPARATORS = {"", ", nil", ", ''", ", ','", ", 7", ", {}", ", '\\0'"};
+    const std::vector<std::string> EXTREMES = {"1",
+                                               "2",
+                                               "2.0",
+                                               "-0.0",
+                                               "0",
+                                               "0/0",
+                                               "math.huge",
+                                               "-math.huge",
+                                               "'a'",
+                                               "'b'",
+                                               "'10'",
+                                               "'9'",
+                                               "''",
+                                               "'a\\0b'",
+                                               "'a\\0c'",
+                                               "{}",
+                                               "true",
+                                               "nil",
+                                               "Ordered('x', 1)",
+                                               "Ordered('y', 2)",
+                                               "math.maxinteger",
+                                               "math.mininteger",
+                                               "2^63"};
+
     std::mt19937 random;
 };
 
@@ -300,6 +332,15 @@ void compareSort(Interpreter& lua, Interpreter& ours, Generator& generate, Diffe
     differences.compare(lua, ours, fill, "table.sort(t" + generate.order() + ")");
 }
 
+void compareExtremes(Interpreter& lua, Interpreter& ours, Generator& generate, Differences& differences)
+{
+    std::string arguments;
+    for (int n = generate.below(5); n > 0; --n)
+        arguments += (arguments.empty() ? "" : ", ") + generate.extreme();
+    for (const char* function : {"math.max(", "math.min("})
+        differences.compare(lua, ours, "", function + arguments + ")");
+}
+
 TEST(TermweaveTableFunctions, GeneratedCallsGiveWhatLuaGives)
 {
     Interpreter lua(false);
@@ -309,6 +350,7 @@ TEST(TermweaveTableFunctions, GeneratedCallsGiveWhatLuaGives)
     for (int i = 0; i < 4000; ++i) {
         compareGenerated(lua, ours, generate, differences);
         compareSort(lua, ours, generate, differences);
+        compareExtremes(lua, ours, generate, differences);
     }
     EXPECT_EQ(differences.count, 0) << "of " << differences.calls << " calls";
 }
@@ -377,9 +419,13 @@ TEST(TermweaveTableFunctions, CallsAtTheLimitsGiveWhatLuaGives)
         {"", "pcall(table.remove, {1, 2, 3}, 7)"},
         {"", "pcall(table.move, {}, 0, math.maxinteger, 1)"},
         {"", "pcall(table.sort, {3, 2, 1}, 5)"},
+        {"", "pcall(math.max)"},
         {"", "setmetatable({}, {__index = table}):insert(5, 2)"},
         {"", "setmetatable({}, {__index = table}):remove(5)"},
         {"", "setmetatable({}, {__index = table}):concat({})"},
+        {"", "math.max()"},
+        {"", "math.min(1, 'b')"},
+        {"", "math.max(setmetatable({}, {__lt = function() error('lt', 0) end}), {})"},
         {"", "table.unpack({1, 2, 3}, -1, 1)"},
         {"return T('t', {'a', 'b'}, {index = 3, newindex = 2, len = 6})", "table.insert(t, 2, 'x')"},
         {"return T('t', {'a', 'b'}, {index = 3, newindex = 2, len = 6})", "table.remove(t, 2)"},
