@@ -91,11 +91,12 @@ long long chainLength(lua_State* L, int index, const char* event)
     return length;
 }
 
-// The elements of the table at `index`, each access charged before it is made:
+// The elements of the table at `index`, each access charged as it is made:
 // one instruction, and one more for every value of the chain it may walk,
-// which costs Lua about as much. The chains are measured at the first read and
-// the first write, so that a call that touches nothing pays nothing for them,
-// and a script's error at the first element is what ends the call.
+// which costs Lua about as much. A range is paid for only as far as it is
+// walked, so a script's error at its first element ends the call as in Lua.
+// The chains are measured at the first read and the first write, so that a
+// call that touches nothing pays nothing for them.
 struct Elements {
     int index;
     long long readCost;
