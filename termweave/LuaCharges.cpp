@@ -33,91 +33,11 @@ int chargedText(lua_State* L)
     return 0;
 }
 
-// The places from first to last, however far apart.
-long long span(lua_Integer first, lua_Integer last)
-{
-    if (last < first)
-        return 0;
-    lua_Unsigned distance = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(first);
-    return distance < static_cast<lua_Unsigned>(LUA_MAXINTEGER) ? static_cast<long long>(distance) + 1 : LUA_MAXINTEGER;
-}
-
 lua_Integer integerOr(lua_State* L, int arg, lua_Integer otherwise)
 {
     int isInteger = 0;
     lua_Integer value = lua_tointegerx(L, arg, &isInteger);
     return isInteger ? value : otherwise;
-}
-
-// The length the table functions walk. A length from __len may differ from
-// one call to the next, so the walk could outgrow its charge: it is refused.
-lua_Integer walkedLength(lua_State* L)
-{
-    if (luaL_getmetafield(L, 1, "__len") != LUA_TNIL)
-        luaL_error(L, "a length from __len is not available to the table functions of the conversion script");
-    return lua_type(L, 1) == LUA_TTABLE ? static_cast<lua_Integer>(lua_rawlen(L, 1)) : 0;
-}
-
-// table.insert(t, pos, v) moves every element from pos up; appending moves
-// none. A position out of bounds is left to the function to refuse.
-int chargedInsert(lua_State* L)
-{
-    if (lua_gettop(L) == 3)
-        LuaBudget::charge(L, span(std::max<lua_Integer>(integerOr(L, 2, 1), 1), walkedLength(L)));
-    return 0;
-}
-
-// table.remove(t, pos) moves every element above pos down.
-int chargedRemove(lua_State* L)
-{
-    lua_Integer length = walkedLength(L);
-    LuaBudget::charge(L, span(std::max<lua_Integer>(integerOr(L, 2, length), 1), length - 1));
-    return 0;
-}
-
-int chargedConcat(lua_State* L)
-{
-    lua_Integer last = lua_isnoneornil(L, 4) ? walkedLength(L) : integerOr(L, 4, 0);
-    LuaBudget::charge(L, span(integerOr(L, 3, 1), last));
-    return 0;
-}
-
-// Moving places grows no memory: one instruction per place.
-int chargedMove(lua_State* L)
-{
-    int firstIsInteger = 0;
-    int lastIsInteger = 0;
-    lua_Integer first = lua_tointegerx(L, 2, &firstIsInteger);
-    lua_Integer last = lua_tointegerx(L, 3, &lastIsInteger);
-    if (firstIsInteger && lastIsInteger)
-        LuaBudget::charge(L, span(first, last));
-    return 0;
-}
-
-// The default order, charged by the bytes of the texts it compares.
-int chargedLessThan(lua_State* L)
-{
-    if (lua_type(L, 1) == LUA_TSTRING && lua_type(L, 2) == LUA_TSTRING)
-        LuaBudget::charge(
-            L, static_cast<long long>(std::min(lua_rawlen(L, 1), lua_rawlen(L, 2))) / kComparedBytesPerInstruction);
-    lua_pushboolean(L, lua_compare(L, 1, 2, LUA_OPLT));
-    return 1;
-}
-
-// About n log n comparisons, each charged on its own when a script function
-// makes it; without one, the default order is made a charged one.
-int chargedSort(lua_State* L)
-{
-    lua_Integer length = walkedLength(L);
-    long long steps = 1;
-    for (lua_Integer rest = length; rest > 1; rest /= 2)
-        ++steps;
-    LuaBudget::charge(L, length * steps);
-    if (lua_isnoneornil(L, 2)) {
-        lua_settop(L, 1);
-        lua_pushcfunction(L, chargedLessThan);
-    }
-    return 0;
 }
 
 bool isEmptyText(lua_State* L, int arg)
@@ -192,11 +112,6 @@ int chargedNewThread(lua_State* L)
 }
 
 const LuaGuard::Check kBaseCharges[] = {{"tonumber", chargedText}};
-const LuaGuard::Check kTableCharges[] = {{"insert", chargedInsert},
-                                         {"remove", chargedRemove},
-                                         {"concat", chargedConcat},
-                                         {"move", chargedMove},
-                                         {"sort", chargedSort}};
 const LuaGuard::Check kStringCharges[] = {
     {"rep", chargedEmptyRepeat}, {"pack", chargedText}, {"packsize", chargedText}, {"unpack", chargedText}};
 const LuaGuard::Check kUtf8Charges[] = {{"len", chargedText}, {"offset", chargedText}};
@@ -222,8 +137,7 @@ Library library(const char* name, const LuaGuard::Check (&charges)[N], const cha
 void LuaCharges::install(lua_State* L, int globals)
 {
     globals = lua_absindex(L, globals);
-    const Library libraries[] = {library(LUA_TABLIBNAME, kTableCharges, "unpack"),
-                                 library(LUA_STRLIBNAME, kStringCharges, "byte"),
+    const Library libraries[] = {library(LUA_STRLIBNAME, kStringCharges, "byte"),
                                  library(LUA_UTF8LIBNAME, kUtf8Charges, "codepoint"),
                                  library(LUA_OSLIBNAME, kOsCharges), library(LUA_COLIBNAME, kCoroutineCharges)};
     LuaGuard::guard(L, globals, kBaseCharges);
@@ -240,4 +154,12 @@ void LuaCharges::install(lua_State* L, int globals)
     lua_pop(L, 1);
 }
 
+void LuaCharges::chargeComparison(lua_State* L, int a, int b)
+{
+    long long instructions = 1;
+    if (lua_type(L, a) == LUA_TSTRING && lua_type(L, b) == LUA_TSTRING)
+        instructions =
+            static_cast<long long>(std::min(lua_rawlen(L, a), lua_rawlen(L, b)) + 1) / kComparedBytesPerInstruction;
+    LuaBudget::charge(L, instructions);
+}
 } // namespace TERMWEAVE

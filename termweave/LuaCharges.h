@@ -13,6 +13,8 @@ class LuaCharges {
 public:
     // Charges the functions of the opened standard libraries.
     static void install(lua_State* L, int globals);
+    // Charges a comparison of the values at `a` and `b` before it is made.
+    static void chargeComparison(lua_State* L, int a, int b);
 };
 
 } // namespace TERMWEAVE

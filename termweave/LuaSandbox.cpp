@@ -10,9 +10,11 @@
 #include "termweave/LuaGuard.h"
 #include "termweave/LuaJson.h"
 #include "termweave/LuaLoader.h"
+#include "termweave/LuaMathFunctions.h"
 #include "termweave/LuaMetatables.h"
 #include "termweave/LuaPatternFunctions.h"
 #include "termweave/LuaProtectedCalls.h"
+#include "termweave/LuaTableFunctions.h"
 
 namespace TERMWEAVE {
 
@@ -155,6 +157,10 @@ int LuaSandbox::open(lua_State* L)
     lua_getfield(L, globals, LUA_STRLIBNAME);
     LuaGuard::guard(L, -1, kStringChecks);
     LuaPatternFunctions::install(L, -1);
+    lua_getfield(L, globals, LUA_TABLIBNAME);
+    LuaTableFunctions::install(L, -1);
+    lua_getfield(L, globals, LUA_MATHLIBNAME);
+    LuaMathFunctions::install(L, -1);
     lua_settop(L, 0);
     return 0;
 }

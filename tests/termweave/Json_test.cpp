@@ -56,7 +56,7 @@ protected:
     {
         lua_State* L = budget.newState();
         std::string result = run(L, TERMWEAVE::LuaJson::open, chunk);
-        lua_close(L);
+        budget.close(L);
         return result;
     }
 

@@ -11,14 +11,19 @@
 namespace lua_oracle {
 
 // One Lua 5.3 interpreter: the sandbox's, or plain Lua with its standard
-// libraries, whose answers the sandbox must give alike.
+// libraries, whose answers the sandbox must give alike. The sandbox keeps its
+// limits but for the CPU time, which a long comparison would spend.
 class Interpreter {
 public:
     // `prelude` runs first, in both alike.
     Interpreter(bool sandboxed, const char* prelude) : sandboxed(sandboxed)
     {
         if (sandboxed) {
+            TERMWEAVE::LuaBudget::setLimitsForTests(
+                {TERMWEAVE::kScriptInstructionBudget, TERMWEAVE::kScriptMemoryCeiling, kNoCpuCeiling});
             L = budget.newState();
+            TERMWEAVE::LuaBudget::setLimitsForTests(
+                {TERMWEAVE::kScriptInstructionBudget, TERMWEAVE::kScriptMemoryCeiling});
             lua_pushcfunction(L, TERMWEAVE::LuaSandbox::open);
             lua_call(L, 0, 0);
         } else {
@@ -37,10 +42,12 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    // Runs a chunk that returns one text, each run with a budget of its own.
+    // Runs a chunk that returns one text; in the sandbox each with a budget of
+    // its own, so that no run ends the next.
     std::string evaluate(const std::string& chunk)
     {
-        budget.startCall(L);
+        if (sandboxed)
+            budget.startCall(L);
         std::string shown;
         if (luaL_dostring(L, chunk.c_str()) != LUA_OK) {
             shown = std::string("harness: ") + lua_tostring(L, -1);
@@ -49,12 +56,13 @@ public:
             const char* text = lua_tolstring(L, -1, &length);
             shown.assign(text != nullptr ? text : "<no text>", text != nullptr ? length : 9);
         }
-        budget.endCall();
         lua_settop(L, 0);
         return shown;
     }
 
 private:
+    static constexpr double kNoCpuCeiling = 1e9;
+
     bool sandboxed;
     TERMWEAVE::LuaBudget budget;
     lua_State* L;

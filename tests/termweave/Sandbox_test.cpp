@@ -100,7 +100,7 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
          kSpent},
         // Loops in C that grow no memory.
         {"repeating an empty text", "string.rep('', 1e15)", kSpent},
-        {"moving empty places", "table.move({}, 1, math.maxinteger, 2)", kSpent},
+        {"moving empty places", "table.move({}, 1, math.maxinteger - 1, 2)", kSpent},
         {"full collections on a large heap",
          "local keep = {} for i = 1, 50000 do keep[i] = {} end while true do collectgarbage() end", kSpent},
         // Finalizers run where no instruction is counted.
@@ -145,8 +145,8 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
          "g_errorStr = '' function LuaGlossary() pcall(function() while true do end end) error('mine', 0) end", kSpent},
         // A refusal the script caught is not what ended it.
         {"an error after a caught refusal", "pcall(string.rep, 'x', 1 << 30) error('mine', 0)", kPcallFailed + "mine"},
-        {"a length from __len", "table.insert(setmetatable({}, {__len = function() return 1e12 end}), 1, 'x')",
-         kAtLine1 + "a length from __len is not available to the table functions of the conversion script"},
+        {"inserting below a length from __len",
+         "table.insert(setmetatable({}, {__len = function() return 1e12 end}), 1, 'x')", kSpent},
         // Lua's collector resolves a table with weak keys one entry per pass, in
         // C: values that chain to earlier keys made one collection take minutes.
         // A metatable's mode is read at each collection, so it may come late.
@@ -236,6 +236,54 @@ TEST_F(TermweaveSandbox, WorkInCIsCharged)
          "local t, i = {}, 0 pcall(function() while true do i = i + 1 t[-i] = true end end) "
          "while true do i = i + 1 pcall(rawset, t, -i, true) end",
          kSpent},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(outcome(prelude + c.script), c.error);
+    }
+}
+
+// The table functions check their arguments before they touch an element, and
+// an element costs what was done to reach it: Lua's answers where the work is
+// bounded, the budget error where it is not.
+TEST_F(TermweaveSandbox, TableFunctionsAnswerAsLuaDoesAndPayForEachElement)
+{
+    // Each access walks 2,000 tables, the longest chain Lua follows; the
+    // table's length comes from __len.
+    const std::string prelude =
+        "local deep = {} local link = deep "
+        "for i = 1, 1999 do local below = {} "
+        "setmetatable(link, {__index = below, __newindex = below, "
+        "__len = function() return 20000 end}) link = below end "
+        "for i = 1, 20000 do link[i] = 'x' end "
+        "local zero, zeros = string.rep('\\0', 1 << 20), {} for i = 1, 1000 do zeros[i] = zero end ";
+    const std::vector<Hostile> cases = {
+        {"a range too long to move", "table.move({}, 0, math.maxinteger, 1)",
+         kAtLine1 + "bad argument #3 to 'move' (too many elements to move)"},
+        {"a move that wraps around", "table.move({}, 1, math.maxinteger, 2)",
+         kAtLine1 + "bad argument #4 to 'move' (destination wrap around)"},
+        {"a move whose __newindex raises at the first element",
+         "table.move({}, 1, math.maxinteger - 1, 2, setmetatable({}, {__newindex = function() error('mine', 0) end}))",
+         kPcallFailed + "mine"},
+        {"sorting a length from __len too large",
+         "table.sort(setmetatable({}, {__len = function() return math.maxinteger end}))",
+         kAtLine1 + "bad argument #1 to 'sort' (array too big)"},
+        {"unpacking a length from __len too large",
+         "table.unpack(setmetatable({}, {__len = function() return math.maxinteger end}))",
+         kAtLine1 + "too many results to unpack"},
+        {"appending after a length from __len",
+         "local t = setmetatable({}, {__len = function() return 1e12 end}) table.insert(t, 'x') "
+         "error(rawget(t, 1e12 + 1), 0)",
+         kPcallFailed + "x"},
+        {"moving through a deep chain", "table.move(deep, 1, 20000, 1, {})", kSpent},
+        {"unpacking through a deep chain", "table.unpack(deep, 1, 20000)", kSpent},
+        {"concatenating through a deep chain", "table.concat(deep)", kSpent},
+        {"inserting through a deep chain", "table.insert(deep, 1, 'y')", kSpent},
+        {"removing through a deep chain", "table.remove(deep, 1)", kSpent},
+        {"sorting through a deep chain", "table.sort(deep)", kSpent},
+        {"sorting through a deep chain in a script's order", "table.sort(deep, function() return false end)", kSpent},
+        {"math.max of texts of zero bytes", "math.max(table.unpack(zeros))", kSpent},
+        {"math.min of texts of zero bytes", "math.min(table.unpack(zeros))", kSpent},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);

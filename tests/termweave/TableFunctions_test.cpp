@@ -1,0 +1,410 @@
+// The sandbox's table functions and math.max/math.min against Lua's own, call
+// by call: generated tables with __index and __newindex chains and functions,
+// __len of every kind, positions and ranges at the ends of the integers, and
+// bad arguments. Each call shows its results or error, every element access
+// that reached a metamethod, in order, and the tables' contents afterwards.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/termweave/LuaOracle.h"
+
+using lua_oracle::Interpreter;
+
+namespace {
+
+// Loops over a range no table holds end at the metamethods' limit of notes, in
+// both interpreters alike.
+const char* const kHarness = R"(
+local made, names, trace, notes
+function note(text)
+  trace = trace .. text .. ' '
+  notes = notes + 1
+  if notes > 200 then error('too many accesses', 0) end
+end
+local function shown(v)
+  if type(v) == 'table' then return names[v] or 'table' end
+  return (math.type(v) or type(v)) .. ':' .. tostring(v)
+end
+local function show(ok, ...)
+  local out = tostring(ok)
+  for i = 1, select('#', ...) do out = out .. ' ' .. shown((select(i, ...))) end
+  return out
+end
+-- Raw contents in one order, whatever the order of next.
+local function contents(t)
+  local pairsShown = {}
+  for k, v in next, t do
+    local item, i = shown(k) .. '=' .. shown(v), #pairsShown
+    while i > 0 and pairsShown[i] > item do pairsShown[i + 1] = pairsShown[i] i = i - 1 end
+    pairsShown[i + 1] = item
+  end
+  local out = ''
+  for i = 1, #pairsShown do out = out .. pairsShown[i] .. ',' end
+  return out
+end
+local function remember(t, name)
+  names[t] = name
+  made[#made + 1] = t
+  return t
+end
+local function noting(name, event)
+  if event == '__index' then
+    return function(_, k)
+      note(name .. '[' .. shown(k) .. ']')
+      if math.type(k) == 'integer' and k % 4 ~= 3 then return 'r' .. k end
+    end
+  end
+  return function(s, k, v)
+    note(name .. '[' .. shown(k) .. ']=' .. shown(v))
+    rawset(s, k, v)
+  end
+end
+-- `depth` tables, each the metamethod of the one before, the last with
+-- `ending` as its own; the table at depth i holds the element i + 1.
+local function chain(name, depth, event, ending)
+  local first, last = ending, nil
+  for i = 1, depth do
+    local link = remember({[i + 1] = name .. i}, name .. i)
+    if last then setmetatable(last, {[event] = link}) else first = link end
+    last = link
+  end
+  if last then setmetatable(last, {[event] = ending}) end
+  return first
+end
+-- A table holding `own`; spec.index and spec.newindex the depth of a chain
+-- that ends in a noting function, spec.len what __len gives.
+function T(name, own, spec)
+  remember(own, name)
+  spec = spec or {}
+  local mt = {}
+  if spec.len ~= nil then mt.__len = function() note('#' .. name) return spec.len end end
+  if spec.index then mt.__index = chain(name .. 'i', spec.index, '__index', noting(name, '__index')) end
+  if spec.newindex then mt.__newindex = chain(name .. 'n', spec.newindex, '__newindex', noting(name, '__newindex')) end
+  if next(mt) then setmetatable(own, mt) end
+  return own
+end
+local function orderedValue(v) if type(v) == 'table' then return v[1] end return v end
+function Ordered(name, value)
+  return setmetatable(remember({value}, name), {__lt = function(a, b)
+    note(shown(a) .. '<' .. shown(b))
+    return orderedValue(a) < orderedValue(b)
+  end})
+end
+function probe(setup, call)
+  made, names, trace, notes = {}, {}, '', 0
+  local t, d = setup()
+  for i = 1, #made do if not names[made[i]] then names[made[i]] = 'made' .. i end end
+  local out = show(pcall(call, t, d)) .. ' |' .. trace .. '|'
+  for i = 1, #made do out = out .. ' ' .. names[made[i]] .. '{' .. contents(made[i]) .. '}' end
+  return out
+end
+)";
+
+// `setup` returns the tables t and d that `call` gets.
+std::string run(Interpreter& lua, const std::string& setup, const std::string& call)
+{
+    return lua.evaluate("return probe(function() " + setup + " end, function(t, d) return " + call + " end)");
+}
+
+struct Differences {
+    void compare(Interpreter& lua, Interpreter& ours, const std::string& setup, const std::string& call)
+    {
+        ++calls;
+        std::string expected = run(lua, setup, call);
+        std::string actual = run(ours, setup, call);
+        if (expected != actual && ++count <= 20)
+            ADD_FAILURE() << setup << "\n  " << call << "\n  Lua:  " << expected << "\n  ours: " << actual;
+    }
+    int calls = 0;
+    int count = 0;
+};
+
+// A generated table: the Lua expression that makes it, and whether a loop
+// that reads or writes elements it does not hold reaches a noting metamethod,
+// which ends the loop.
+struct Made {
+    std::string expression;
+    bool readsNoted;
+    bool writesNoted;
+    bool noted() const { return readsNoted || writesNoted; }
+};
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : random(seed) {}
+
+    // Lua's sort picks pivots at random in long ranges it has partitioned
+    // once: a table to be sorted is long only where reading it notes.
+    Made table(const std::string& name, bool sorted = false)
+    {
+        std::string own = "{";
+        for (int n = below(6); n > 0; --n)
+            own += pick(ELEMENTS) + ",";
+        own += "}";
+        int kind = below(5);
+        Made made{"T('" + name + "', " + own, kind == 2 || kind == 4, kind == 3 || kind == 4};
+        if (kind == 0)
+            return Made{made.expression + ")", false, false};
+        std::string spec = "{";
+        if (made.readsNoted)
+            spec += "index = " + std::to_string(below(4)) + ",";
+        if (made.writesNoted)
+            spec += "newindex = " + std::to_string(below(4)) + ",";
+        if (kind == 1 || oneIn(2))
+            spec += "len = " + pick((sorted ? made.readsNoted : made.noted()) ? LARGE_LENGTHS : SMALL_LENGTHS) + ",";
+        made.expression += ", " + spec + "})";
+        return made;
+    }
+
+    std::string element() { return pick(ELEMENTS); }
+    // Three elements to sort, of one kind but now and then.
+    std::string sortedElements()
+    {
+        const std::vector<std::string>& kind = oneIn(2) ? NUMBERS : TEXTS;
+        return pick(kind) + ", " + pick(kind) + ", " + (oneIn(6) ? pick(ELEMENTS) : pick(kind));
+    }
+    std::string order() { return pick(ORDERS); }
+    std::string separator() { return pick(SEPARATORS); }
+    // A position or range end; only small ones where a loop over them would
+    // not reach a noting metamethod.
+    std::string position(bool noted) { return pick(noted && oneIn(2) ? LARGE_POSITIONS : SMALL_POSITIONS); }
+    std::string extreme() { return pick(EXTREMES); }
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+    bool oneIn(int n) { return below(n) == 0; }
+
+private:
+    std::string pick(const std::vector<std::string>& from) { return from[below(static_cast<int>(from.size()))]; }
+
+    const std::vector<std::string> ELEMENTS = {"1",   "2",    "3",    "'a'", "'b'", "''",
+                                               "2.5", "-0.0", "true", "{}",  "nil", "'10'"};
+    const std::vector<std::string> NUMBERS = {"1", "2", "3", "2.5", "-1", "0", "3.0"};
+    const std::vector<std::string> TEXTS = {"'a'", "'b'", "''", "'ab'", "'a\\0b'", "'a\\0a'", "'B'"};
+    const std::vector<std::string> SMALL_LENGTHS = {"0", "1", "3", "5", "6", "-1", "2.0", "'3'", "2.5"};
+    const std::vector<std::string> LARGE_LENGTHS = {"0",
+                                                    "2",
+                                                    "4",
+                                                    "-3",
+                                                    "2.5",
+                                                    "'2'",
+                                                    "math.maxinteger",
+                                                    "math.mininteger",
+                                                    "math.maxinteger - 1",
+                                                    "(1 << 31) - 1",
+                                                    "1 << 31",
+                                                    "1e6",
+                                                    "2^53",
+                                                    "5",
+                                                    "7"};
+    const std::vector<std::string> SMALL_POSITIONS = {"-1", "0",   "1",   "2",   "3",   "4",   "5",
+                                                      "7",  "2.0", "2.5", "'3'", "'x'", "nil", "true"};
+    const std::vector<std::string> LARGE_POSITIONS = {"math.maxinteger",
+                                                      "math.mininteger",
+                                                      "math.maxinteger - 1",
+                                                      "math.mininteger + 1",
+                                                      "(1 << 31) - 1",
+                                                      "1 << 31",
+                                                      "(1 << 32) + 3",
+                                                      "-(1 << 31)",
+                                                      "1e6",
+                                                      "2^53",
+                                                      "1e100",
+                                                      "-5",
+                                                      "math.maxinteger - 3",
+                                                      "math.mininteger + 3"};
+    const std::vector<std::string> ORDERS = {"",
+                                             ", nil",
+                                             ", function(a, b) note('<') return a < b end",
+                                             ", function(a, b) note('>') return a > b end",
+                                             ", function(a, b) note('?') return true end",
+                                             ", math.max",
+                                             ", rawequal",
+                                             ", 5",
+                                             ", {}"};
+    const std::vector<std::string> SEPARATORS = {"", ", nil", ", ''", ", ','", ", 7", ", {}", ", '\\0'"};
+    const std::vector<std::string> EXTREMES = {"1",
+                                               "2",
+                                               "2.0",
+                                               "-0.0",
+                                               "0",
+                                               "0/0",
+                                               "math.huge",
+                                               "-math.huge",
+                                               "'a'",
+                                               "'b'",
+                                               "'10'",
+                                               "'9'",
+                                               "''",
+                                               "'a\\0b'",
+                                               "'a\\0c'",
+                                               "{}",
+                                               "true",
+                                               "nil",
+                                               "Ordered('x', 1)",
+                                               "Ordered('y', 2)",
+                                               "math.maxinteger",
+                                               "math.mininteger",
+                                               "2^63"};
+
+    std::mt19937 random;
+};
+
+// One generated call of each function on fresh tables.
+void compareGenerated(Interpreter& lua, Interpreter& ours, Generator& generate, Differences& differences)
+{
+    Made t = generate.table("t");
+    Made d = generate.table("d");
+    std::string setup = "return " + t.expression + ", " + d.expression;
+    bool noted = t.noted();
+    auto at = [&generate, &noted]() { return generate.position(noted); };
+    const std::string inserted = generate.element();
+    const std::string insertCalls[] = {
+        "table.insert(t, " + inserted + ")", "table.insert(t, " + at() + ", " + inserted + ")",
+        "table.insert(t, " + at() + ", " + inserted + ")", "table.insert(t)", "table.insert(t, " + at() + ", 1, 2)"};
+    differences.compare(lua, ours, setup, insertCalls[generate.below(5)]);
+    const std::string removeCalls[] = {"table.remove(t)", "table.remove(t, " + at() + ")",
+                                       "table.remove(t, " + at() + ", 9)"};
+    differences.compare(lua, ours, setup, removeCalls[generate.below(3)]);
+    // concat ends at the first element that is no text, and unpack's loop is
+    // bounded by the stack: they may take any range.
+    noted = true;
+    const std::string concatCalls[] = {"table.concat(t" + generate.separator() + ")",
+                                       "table.concat(t" + generate.separator() + ", " + at() + ")",
+                                       "table.concat(t, '-', " + at() + ", " + at() + ")"};
+    differences.compare(lua, ours, setup, concatCalls[generate.below(3)]);
+    const std::string unpackCalls[] = {"table.unpack(t)", "table.unpack(t, " + at() + ")",
+                                       "table.unpack(t, " + at() + ", " + at() + ")"};
+    differences.compare(lua, ours, setup, unpackCalls[generate.below(3)]);
+    // A move reads one table and writes the other: either noting ends it. A
+    // destination that is no table ends it before the loop.
+    const struct {
+        const char* argument;
+        bool writesNoted;
+    } into[] = {{"", t.writesNoted},      {", d", d.writesNoted}, {", t", t.writesNoted},
+                {", nil", t.writesNoted}, {", 5", true},          {", 'abc'", true}};
+    int destination = generate.below(6);
+    noted = t.readsNoted || into[destination].writesNoted;
+    differences.compare(lua, ours, setup,
+                        "table.move(t, " + at() + ", " + at() + ", " + at() + into[destination].argument + ")");
+}
+
+void compareSort(Interpreter& lua, Interpreter& ours, Generator& generate, Differences& differences)
+{
+    Made t = generate.table("t", true);
+    std::string fill = "local t = " + t.expression + " for i = 1, " + std::to_string(generate.below(9)) +
+        " do rawset(t, i, ({" + generate.sortedElements() + "})[i % 3 + 1]) end return t";
+    differences.compare(lua, ours, fill, "table.sort(t" + generate.order() + ")");
+}
+
+void compareExtremes(Interpreter& lua, Interpreter& ours, Generator& generate, Differences& differences)
+{
+    std::string arguments;
+    for (int n = generate.below(5); n > 0; --n)
+        arguments += (arguments.empty() ? "" : ", ") + generate.extreme();
+    for (const char* function : {"math.max(", "math.min("})
+        differences.compare(lua, ours, "", function + arguments + ")");
+}
+
+TEST(TermweaveTableFunctions, GeneratedCallsGiveWhatLuaGives)
+{
+    Interpreter lua(false, kHarness);
+    Interpreter ours(true, kHarness);
+    Generator generate(20261214);
+    Differences differences;
+    for (int i = 0; i < 4000; ++i) {
+        compareGenerated(lua, ours, generate, differences);
+        compareSort(lua, ours, generate, differences);
+        compareExtremes(lua, ours, generate, differences);
+    }
+    EXPECT_EQ(differences.count, 0) << "of " << differences.calls << " calls";
+}
+
+// Calls at the ends of the integers, through the ways a script names a
+// function, and on values that are not tables.
+TEST(TermweaveTableFunctions, CallsAtTheLimitsGiveWhatLuaGives)
+{
+    const std::string noted = "return T('t', {1, 2, 3}, {index = 0, newindex = 0, len = ";
+    const std::vector<std::pair<std::string, std::string>> calls = {
+        {"", "table.move({}, 0, math.maxinteger, 1)"},
+        {"", "table.move({}, math.mininteger, -1, 1)"},
+        {"", "table.move({1, 2}, 1, 2, math.maxinteger)"},
+        {"", "table.move({1, 2}, 1, 2, math.maxinteger - 1)"},
+        {"", "table.move({}, 1, math.maxinteger, 2)"},
+        {"", "table.move({1, 2, 3}, 1, 3, 2)"},
+        {"", "table.move({1, 2, 3}, 2, 3, 1)"},
+        {"", "table.move({1, 2, 3}, 1, 0, 1)"},
+        {"", "table.move('abc', 1, 3, 1, {})"},
+        {"", "table.move({}, 1, 2, 1, 'abc')"},
+        {"", "table.move({}, 1, 2)"},
+        {noted + "0}), T('d', {}, {newindex = 1})", "table.move(t, math.mininteger, -2, 1, d)"},
+        {noted + "0}), T('d', {}, {newindex = 2})", "table.move(t, math.maxinteger - 2, math.maxinteger, 1, d)"},
+        {noted + "math.maxinteger})", "table.sort(t)"},
+        {noted + "(1 << 31) - 2})", "table.sort(t)"},
+        {noted + "(1 << 31) - 1})", "table.sort(t)"},
+        {noted + "math.maxinteger})", "table.insert(t, 'x')"},
+        {noted + "math.maxinteger})", "table.insert(t, 5, 'x')"},
+        {noted + "math.maxinteger - 1})", "table.insert(t, math.maxinteger, 'x')"},
+        {noted + "math.mininteger})", "table.insert(t, 'x')"},
+        {noted + "1e12})", "table.insert(t, 1, 'x')"},
+        {noted + "math.maxinteger})", "table.remove(t)"},
+        {noted + "math.maxinteger})", "table.remove(t, 5)"},
+        {noted + "math.mininteger})", "table.remove(t)"},
+        {noted + "1e12})", "table.remove(t, 1)"},
+        {noted + "0})", "table.concat(t, '', math.maxinteger - 1, math.maxinteger)"},
+        {noted + "0})", "table.concat(t, '', (1 << 32) + 3, (1 << 32) + 3)"},
+        {noted + "1e12})", "table.concat(t)"},
+        {noted + "1e12})", "table.unpack(t)"},
+        {noted + "0})", "table.unpack(t, math.maxinteger - 1, math.maxinteger)"},
+        {noted + "0})", "table.unpack(t, math.mininteger, math.mininteger + 1)"},
+        {"", "table.unpack({}, math.mininteger, math.maxinteger)"},
+        {"", "table.unpack({}, 1, 1e6)"},
+        {"", "select('#', table.unpack({}, 1, 100000))"},
+        {"", "table.unpack(nil, 1, 2)"},
+        {"", "table.unpack('abc')"},
+        {"", "table.unpack(5)"},
+        {"", "table.concat({1, 2, 3}, ', ', 2)"},
+        {"", "table.concat({'a', {}, 'c'})"},
+        {"", "table.concat('abc')"},
+        {"", "table.sort({3, 1, 2}, 5)"},
+        {"", "table.sort({'b', 'a', 'c'}, math.floor)"},
+        {"", "table.sort()"},
+        {"", "table.sort({3, 2, 1}, nil, 'extra')"},
+        {"", "table.sort({2, 1}, function(a, b) error('mine', 0) end)"},
+        {"", "table.sort({2, 1}, function(a, b) error('mine') end)"},
+        {"", "table.sort({2, 1}, coroutine.yield)"},
+        {"", "table.sort({1, 'a'})"},
+        {"", "table.insert()"},
+        {"", "table.insert(nil, 1)"},
+        {"", "table.insert({}, 'a', 1)"},
+        {"", "table.remove({})"},
+        {"", "table.remove({}, 0)"},
+        {"", "table.remove({1, 2, 3}, 7)"},
+        {"", "pcall(table.insert, {1, 2, 3}, 7, 1)"},
+        {"", "pcall(table.remove, {1, 2, 3}, 7)"},
+        {"", "pcall(table.move, {}, 0, math.maxinteger, 1)"},
+        {"", "pcall(table.sort, {3, 2, 1}, 5)"},
+        {"", "pcall(math.max)"},
+        {"", "setmetatable({}, {__index = table}):insert(5, 2)"},
+        {"", "setmetatable({}, {__index = table}):remove(5)"},
+        {"", "setmetatable({}, {__index = table}):concat({})"},
+        {"", "math.max()"},
+        {"", "math.min(1, 'b')"},
+        {"", "math.max(setmetatable({}, {__lt = function() error('lt', 0) end}), {})"},
+        {"", "table.unpack({1, 2, 3}, -1, 1)"},
+        {"return T('t', {'a', 'b'}, {index = 3, newindex = 2, len = 6})", "table.insert(t, 2, 'x')"},
+        {"return T('t', {'a', 'b'}, {index = 3, newindex = 2, len = 6})", "table.remove(t, 2)"},
+        {"return T('t', {'a', 'b'}, {index = 3, newindex = 2, len = 6})", "table.concat(t, '', 1, 5)"},
+        {"return T('t', {5, 1, 4}, {index = 2, newindex = 2, len = 6})",
+         "table.sort(t, function(a, b) "
+         "note('<') return (a or 0) < (b or 0) end)"},
+    };
+    Interpreter lua(false, kHarness);
+    Interpreter ours(true, kHarness);
+    Differences differences;
+    for (const auto& call : calls)
+        differences.compare(lua, ours, call.first, call.second);
+}
+
+} // namespace
