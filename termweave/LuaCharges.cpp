@@ -16,6 +16,8 @@ namespace {
 // Comparing texts in C costs up to an instruction per byte: texts with zero
 // bytes are compared piece by piece, each piece a call of its own.
 const long long kComparedBytesPerInstruction = 1;
+// Lua gives up on a chain of __index or __newindex values this long.
+const long long kLongestChain = 2000;
 // os.date formats each conversion of its format on its own, about a
 // microsecond for every two bytes.
 const long long kInstructionsPerDateFormatByte = 64;
@@ -152,6 +154,22 @@ void LuaCharges::install(lua_State* L, int globals)
     lua_getfield(L, globals, LUA_UTF8LIBNAME);
     chargeCodeSteps(L, -1);
     lua_pop(L, 1);
+}
+
+long long LuaCharges::chainLength(lua_State* L, int index, const char* event)
+{
+    int top = lua_gettop(L);
+    lua_pushvalue(L, index);
+    long long length = 0;
+    while (length < kLongestChain) {
+        int kind = luaL_getmetafield(L, -1, event);
+        if (kind == LUA_TNIL || kind == LUA_TFUNCTION)
+            break;
+        lua_replace(L, -2);
+        ++length;
+    }
+    lua_settop(L, top);
+    return length;
 }
 
 void LuaCharges::chargeComparison(lua_State* L, int a, int b)

@@ -15,6 +15,11 @@ public:
     static void install(lua_State* L, int globals);
     // Charges a comparison of the values at `a` and `b` before it is made.
     static void chargeComparison(lua_State* L, int a, int b);
+    // The values an access to the value at `index` may pass through on its
+    // chain of `event` metamethods ("__index" or "__newindex"), each costing
+    // Lua about an instruction. The chain ends in a value without one, or in a
+    // function, whose own work the count hook or its own charge sees.
+    static long long chainLength(lua_State* L, int index, const char* event);
 };
 
 } // namespace TERMWEAVE

@@ -5,6 +5,7 @@
 #include <lua5.3/lua.hpp>
 
 #include "termweave/LuaBudget.h"
+#include "termweave/LuaCharges.h"
 #include "termweave/LuaPattern.h"
 
 // Lua raises its errors with a long jump, which would skip destructors: the
@@ -269,8 +270,10 @@ void addTemplate(lua_State* L, luaL_Buffer* out, const LuaPattern& matcher, cons
 }
 
 // What a table or a function gives for the match; false or nil keep the match.
+// A lookup costs what the table's chain of __index tables, measured at the
+// first, makes Lua walk.
 void addLookedUp(lua_State* L, luaL_Buffer* out, LuaPattern& matcher, const Subject& subject, const char* start,
-                 int kind)
+                 int kind, long long& lookupCost)
 {
     // Script code may run from here on: the steps so far are charged first.
     settle(L, matcher, LuaPattern::MATCHED);
@@ -279,6 +282,9 @@ void addLookedUp(lua_State* L, luaL_Buffer* out, LuaPattern& matcher, const Subj
         int count = pushCaptures(L, matcher, subject, start);
         lua_call(L, count, 1);
     } else {
+        if (lookupCost == 0)
+            lookupCost = 1 + LuaCharges::chainLength(L, 3, "__index");
+        LuaBudget::charge(L, lookupCost);
         pushCapture(L, matcher, subject, 0, start);
         lua_gettable(L, 3);
     }
@@ -307,6 +313,7 @@ int gsub(lua_State* L)
     const char* start = subject.text;
     const char* lastEnd = nullptr;
     lua_Integer count = 0;
+    long long lookupCost = 0;
     while (count < most) {
         LuaPattern::Outcome outcome = matcher.matchAt(start);
         if (outcome == LuaPattern::MALFORMED || outcome == LuaPattern::SPENT)
@@ -314,7 +321,7 @@ int gsub(lua_State* L)
         if (outcome == LuaPattern::MATCHED && matcher.end() != lastEnd) {
             ++count;
             if (kind == LUA_TFUNCTION || kind == LUA_TTABLE)
-                addLookedUp(L, &out, matcher, subject, start, kind);
+                addLookedUp(L, &out, matcher, subject, start, kind, lookupCost);
             else
                 addTemplate(L, &out, matcher, subject, start);
             start = lastEnd = matcher.end();

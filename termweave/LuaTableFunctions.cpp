@@ -15,8 +15,6 @@ namespace TERMWEAVE {
 
 namespace {
 
-// Lua gives up on a chain of __index or __newindex values this long.
-const long long kLongestChain = 2000;
 // Lua's sort reads or writes at most this many elements between two of its
 // comparisons, and at most two before the first and two after the last: a
 // charge of this many accesses with each comparison covers them all.
@@ -72,25 +70,6 @@ lua_Integer wrappedSum(lua_Integer a, lua_Integer b)
     return static_cast<lua_Integer>(static_cast<lua_Unsigned>(a) + static_cast<lua_Unsigned>(b));
 }
 
-// The values an access to the value at `index` may pass through on its chain
-// of `event` metamethods. The chain ends in a value without one, or in a
-// function, whose own work the count hook or its own charge sees.
-long long chainLength(lua_State* L, int index, const char* event)
-{
-    int top = lua_gettop(L);
-    lua_pushvalue(L, index);
-    long long length = 0;
-    while (length < kLongestChain) {
-        int kind = luaL_getmetafield(L, -1, event);
-        if (kind == LUA_TNIL || kind == LUA_TFUNCTION)
-            break;
-        lua_replace(L, -2);
-        ++length;
-    }
-    lua_settop(L, top);
-    return length;
-}
-
 // The elements of the table at `index`, each access charged as it is made:
 // one instruction, and one more for every value of the chain it may walk,
 // which costs Lua about as much. A range is paid for only as far as it is
@@ -111,7 +90,7 @@ Elements elementsAt(int index)
 long long accessCost(lua_State* L, int index, const char* event, long long& cost)
 {
     if (cost == kUnmeasured)
-        cost = 1 + chainLength(L, index, event);
+        cost = 1 + LuaCharges::chainLength(L, index, event);
     return cost;
 }
 
@@ -251,7 +230,8 @@ int chargedOrder(lua_State* L)
 {
     if (lua_isnil(L, lua_upvalueindex(3))) {
         long long longest =
-            std::max(chainLength(L, lua_upvalueindex(1), kRead), chainLength(L, lua_upvalueindex(1), kWrite));
+            std::max(LuaCharges::chainLength(L, lua_upvalueindex(1), kRead),
+                     LuaCharges::chainLength(L, lua_upvalueindex(1), kWrite));
         lua_pushinteger(L, kAccessesPerComparison * longest);
         lua_replace(L, lua_upvalueindex(3));
     }

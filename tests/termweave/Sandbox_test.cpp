@@ -282,6 +282,7 @@ TEST_F(TermweaveSandbox, TableFunctionsAnswerAsLuaDoesAndPayForEachElement)
         {"removing through a deep chain", "table.remove(deep, 1)", kSpent},
         {"sorting through a deep chain", "table.sort(deep)", kSpent},
         {"sorting through a deep chain in a script's order", "table.sort(deep, function() return false end)", kSpent},
+        {"replacing through a deep chain", "string.rep('a', 20000):gsub('a', deep)", kSpent},
         {"math.max of texts of zero bytes", "math.max(table.unpack(zeros))", kSpent},
         {"math.min of texts of zero bytes", "math.min(table.unpack(zeros))", kSpent},
     };
