@@ -157,8 +157,7 @@ int LuaSandbox::open(lua_State* L)
     lua_getfield(L, globals, LUA_STRLIBNAME);
     LuaGuard::guard(L, -1, kStringChecks);
     LuaPatternFunctions::install(L, -1);
-    lua_getfield(L, globals, LUA_TABLIBNAME);
-    LuaTableFunctions::install(L, -1);
+    LuaTableFunctions::install(L, globals);
     lua_getfield(L, globals, LUA_MATHLIBNAME);
     LuaMathFunctions::install(L, -1);
     lua_settop(L, 0);

@@ -271,16 +271,39 @@ const luaL_Reg kFunctions[] = {
     {"insert", insert}, {"remove", remove}, {"move", move}, {"concat", concat}, {"unpack", unpack}};
 const LuaGuard::Check kSortChecks[] = {{"sort", chargedComparisons}};
 
+// ipairs as Lua has it: one step function for every loop, which pays for the
+// chain of __index tables its access walks.
+int ipairsStep(lua_State* L)
+{
+    lua_Integer i = wrappedSum(luaL_checkinteger(L, 2), 1);
+    LuaBudget::charge(L, LuaCharges::chainLength(L, 1, kRead));
+    lua_pushinteger(L, i);
+    return lua_geti(L, 1, i) == LUA_TNIL ? 1 : 2;
+}
+
+int ipairs(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    lua_pushcfunction(L, ipairsStep);
+    lua_pushvalue(L, 1);
+    lua_pushinteger(L, 0);
+    return 3;
+}
+
 } // namespace
 
-void LuaTableFunctions::install(lua_State* L, int table)
+void LuaTableFunctions::install(lua_State* L, int globals)
 {
-    table = lua_absindex(L, table);
+    globals = lua_absindex(L, globals);
+    lua_getfield(L, globals, LUA_TABLIBNAME);
     for (const luaL_Reg& row : kFunctions) {
         lua_pushcfunction(L, row.func);
-        lua_setfield(L, table, row.name);
+        lua_setfield(L, -2, row.name);
     }
-    LuaGuard::guard(L, table, kSortChecks);
+    LuaGuard::guard(L, -1, kSortChecks);
+    lua_pop(L, 1);
+    lua_pushcfunction(L, ipairs);
+    lua_setfield(L, globals, "ipairs");
 }
 
 } // namespace TERMWEAVE

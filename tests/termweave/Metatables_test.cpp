@@ -93,6 +93,11 @@ const Case kCases[] = {
                                "local A = setmetatable({}, X) setmetatable({}, A) "
                                "local co = coroutine.wrap(function() return A.key, A + 1, (function() A.k = 1 end)(), A(5) end) "
                                "return co(), co('got'), co('sum'), co(), co('ret')"},
+    {"ipairs through metatables", "local t = setmetatable({1}, {__index = function(t, i) if i < 4 then return i * 10 end "
+                                  "end}) local u = setmetatable({}, {__index = t}) local s = '' "
+                                  "for i, v in ipairs(u) do s = s .. i .. '=' .. v .. ' ' end "
+                                  "local step = ipairs({}) return s, step == ipairs({5}), select('#', ipairs({})), "
+                                  "select(2, pcall(step, {}, 'x')), select(2, pcall(ipairs))"},
     {"setmetatable's own errors", "return select(2, pcall(setmetatable, 1, {})), select(2, pcall(setmetatable, {}, 1)), "
                                   "select(2, pcall(getmetatable))"},
 };

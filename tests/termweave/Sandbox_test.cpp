@@ -283,6 +283,7 @@ TEST_F(TermweaveSandbox, TableFunctionsAnswerAsLuaDoesAndPayForEachElement)
         {"sorting through a deep chain", "table.sort(deep)", kSpent},
         {"sorting through a deep chain in a script's order", "table.sort(deep, function() return false end)", kSpent},
         {"replacing through a deep chain", "string.rep('a', 20000):gsub('a', deep)", kSpent},
+        {"iterating through a deep chain", "for i in ipairs(deep) do end", kSpent},
         {"math.max of texts of zero bytes", "math.max(table.unpack(zeros))", kSpent},
         {"math.min of texts of zero bytes", "math.min(table.unpack(zeros))", kSpent},
     };
