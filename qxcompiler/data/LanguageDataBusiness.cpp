@@ -91,18 +91,26 @@ void QXLanguageData::QXLanguageDataPrivate::GloosaryInit()
     std::map<TERMWEAVE::LUATYPE, std::string> script;
     if (!luaConfig.empty())
         script.emplace(static_cast<TERMWEAVE::LUATYPE>(luaConfig.begin()->first), luaConfig.begin()->second);
+    glossaryModule = QXELanguageData;
+    glossaryLogicNo = -1;
     const bool started = glossary->Init(data, script);
-    LogScriptOutput(QXELanguageData, -1);
+    LogScriptOutput();
     if (started)
         return;
     const TERMWEAVE::GlossaryErrInfo* reason = glossary->GetErrorInfo();
     Logout(Error, QXELanguageData, reason ? reason->getMsg() : std::string(), -1);
 }
 
-void QXLanguageData::QXLanguageDataPrivate::LogScriptOutput(QXCompileModule module, int logicNo)
+void QXLanguageData::QXLanguageDataPrivate::LogScriptOutput()
 {
     for (const std::string& line : glossary->takeScriptOutput())
-        Logout(Debug, module, line, logicNo);
+        Logout(Debug, glossaryModule, line, glossaryLogicNo);
+}
+
+void QXLanguageData::QXLanguageDataPrivate::GlossaryMessage(const std::string&, const std::string& message, void* user)
+{
+    auto* self = static_cast<QXLanguageDataPrivate*>(user);
+    self->Logout(Debug, self->glossaryModule, message, self->glossaryLogicNo);
 }
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()

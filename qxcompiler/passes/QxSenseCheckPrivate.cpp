@@ -199,10 +199,11 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode
 bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token)
 {
     TERMWEAVE::GlossaryCover* glossary = data->getGlossary();
+    data->SetGlossaryStage(QXESenseCheck, node->GetToken()->GetLogicNo());
     ContextData(glossary, node->GetCutType(), token);
     std::string out;
     const bool failed = (glossary->*conversion)(token->GetTokenValue(), out);
-    data->LogScriptOutput(QXESenseCheck, node->GetToken()->GetLogicNo());
+    data->LogScriptOutput();
     if (!failed) {
         token->SetBasicValue(out);
         return true;

@@ -3,6 +3,7 @@
 // at Debug level, never the host's output.
 #include "qxcompiler/QXCompiler.h"
 
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/text/CommonMethod.h"
 #include "termweave/LuaBudget.h"
 #include "tests/qxcompiler/Fixtures.h"
@@ -71,6 +73,33 @@ Outcome TokenList(const Request& request)
     const std::string answer = compiler.GetTokenList(request, "客厅灯是开", "", "打开走廊灯", "");
     const QXCompileLogInfo* error = compiler.GetErr();
     return {!answer.empty(), error ? error->LogToString() : "", log.lines};
+}
+
+// The same request through the C interface, as a C or Java host makes it.
+Outcome CCompile(const Request& request)
+{
+    const std::pair<QX_INTFILE_TYPE, const char*> names[] = {{QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER"},
+                                                             {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT"},
+                                                             {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM"}};
+    cJSON* object = cJSON_CreateObject();
+    for (const auto& [type, name] : names)
+        cJSON_AddStringToObject(object, name, request.at(type).c_str());
+    char* text = cJSON_PrintUnformatted(object);
+    cJSON_Delete(object);
+    LogCapture log;
+    CqxSetLogout(
+        "host",
+        [](const char*, const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); }, &log);
+    bool succeeded = false;
+    int length = 0;
+    FreeCqxData(CqxCompile(text, &succeeded, &length));
+    cJSON_free(text);
+    const char* error = CqxGetErr(&length);
+    Outcome outcome{succeeded, error ? error : "", log.lines};
+    FreeCqxData(error);
+    FreeCqxQXCompile();
+    CqxSetLogout("host", nullptr, nullptr);
+    return outcome;
 }
 
 bool Logged(const Outcome& outcome, const std::string& line)
@@ -150,4 +179,29 @@ TEST_F(ScriptLimitsTest, PrintedLinesReachTheLogAtDebugLevelEachAsARecordOfItsOw
     EXPECT_TRUE(hidden.succeeded) << hidden.error;
     for (const std::string& line : lines)
         EXPECT_FALSE(Logged(hidden, line)) << line;
+}
+
+// A script that fails as it loads, with an error text made to pass for the
+// compile's own lines and to clear a terminal: a host that set its log callback
+// sees nothing of it on its standard output; the engine's message is a Debug
+// record of the compile.
+TEST_F(ScriptLimitsTest, TheEngineSpeaksOnlyThroughTheLog)
+{
+    const Request request = WithScript("error('\\n[FORGED] 编译成功！\\n\\27[2J…' .. ('A'):rep(1000000))\n", 0);
+    const std::string debug = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+                              "调用lua脚本的lua_pcall failed:";
+    const struct {
+        const char* host;
+        Outcome (*run)(const Request&);
+    } hosts[] = {{"compile", Compile}, {"token list", TokenList}, {"C interface", CCompile}};
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.host);
+        testing::internal::CaptureStdout();
+        const Outcome outcome = host.run(request);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(std::count_if(outcome.lines.begin(), outcome.lines.end(),
+                                [&](const std::string& line) { return line.compare(0, debug.size(), debug) == 0; }),
+                  1);
+    }
 }
