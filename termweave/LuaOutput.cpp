@@ -1,6 +1,5 @@
 #include "termweave/LuaOutput.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "termweave/GlossaryText.h"
@@ -10,25 +9,6 @@ namespace TERMWEAVE {
 namespace {
 
 const char kLineBreak = '\n';
-
-// A control character but the tab as \xHH, so no line of the script can move
-// the cursor of a terminal or begin a line of its own.
-std::string visible(const std::string& line)
-{
-    std::string out;
-    out.reserve(line.size());
-    for (char c : line) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if ((byte >= 0x20 && byte != 0x7f) || c == '\t') {
-            out += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        out += escaped;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -52,7 +32,7 @@ void LuaOutput::addLine(const std::string& line)
 {
     if (dropping)
         return;
-    std::string shown = visible(line);
+    std::string shown = GlossaryText::forRecord(line);
     if (shown.size() > kScriptOutputCap - kept) {
         dropping = true;
         lines.push_back("script output beyond " + std::to_string(kScriptOutputCap) + " bytes dropped");

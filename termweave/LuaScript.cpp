@@ -4,6 +4,7 @@
 
 #include <lua5.3/lua.hpp>
 
+#include "termweave/GlossaryText.h"
 #include "termweave/LuaSandbox.h"
 
 namespace TERMWEAVE {
@@ -124,9 +125,16 @@ int describeError(lua_State* L)
     return 1;
 }
 
-bool fitsCeiling(lua_State* L, int index)
+// The error text at the index, a string, as the host's records may show it;
+// false when it is too long to take at all.
+bool takeErrorText(lua_State* L, int index, std::string& text)
 {
-    return lua_rawlen(L, index) <= kScriptResultCeiling;
+    size_t length = 0;
+    const char* error = lua_tolstring(L, index, &length);
+    if (length > kScriptResultCeiling)
+        return false;
+    text = GlossaryText::forRecord(std::string_view(error, length));
+    return true;
 }
 
 // The script's own error, whose object is on top, as text; false when that
@@ -134,18 +142,15 @@ bool fitsCeiling(lua_State* L, int index)
 // the same budget.
 bool describeFailure(lua_State* L, std::string& text)
 {
-    if (lua_type(L, -1) == LUA_TSTRING) {
-        if (!fitsCeiling(L, -1))
-            return false;
-        text = textAt(L, -1);
-        return true;
-    }
+    if (lua_type(L, -1) == LUA_TSTRING)
+        return takeErrorText(L, -1, text);
     lua_pushcfunction(L, describeError);
     lua_pushvalue(L, -2);
-    int code = lua_pcall(L, 1, 1, 0);
-    bool fits = code != LUA_OK || fitsCeiling(L, -1);
-    if (fits)
-        text = code == LUA_OK ? textAt(L, -1) : lua_typename(L, lua_type(L, -2));
+    bool fits = true;
+    if (lua_pcall(L, 1, 1, 0) == LUA_OK)
+        fits = takeErrorText(L, -1, text);
+    else
+        text = lua_typename(L, lua_type(L, -2));
     lua_pop(L, 1);
     return fits;
 }

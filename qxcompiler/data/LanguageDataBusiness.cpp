@@ -7,6 +7,7 @@
 #include "qxcompiler/model/VariableInfo.h"
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
+#include "termweave/GlossaryText.h"
 
 namespace QuixaLanugage {
 
@@ -107,10 +108,16 @@ void QXLanguageData::QXLanguageDataPrivate::LogScriptOutput()
         Logout(Debug, glossaryModule, line, glossaryLogicNo);
 }
 
+// The engine ends some messages with a line break, for standard output; a
+// record is one line, and what the script wrote in a message is shown as the
+// script's text always is.
 void QXLanguageData::QXLanguageDataPrivate::GlossaryMessage(const std::string&, const std::string& message, void* user)
 {
     auto* self = static_cast<QXLanguageDataPrivate*>(user);
-    self->Logout(Debug, self->glossaryModule, message, self->glossaryLogicNo);
+    if (self->logLevel > Debug) // dropped anyway: spare the copy
+        return;
+    const std::string_view line(message.data(), message.find_last_not_of("\r\n") + 1);
+    self->Logout(Debug, self->glossaryModule, TERMWEAVE::GlossaryText::forRecord(line), self->glossaryLogicNo);
 }
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()

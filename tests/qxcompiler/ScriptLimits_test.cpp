@@ -107,6 +107,19 @@ bool Logged(const Outcome& outcome, const std::string& line)
     return std::find(outcome.lines.begin(), outcome.lines.end(), line) != outcome.lines.end();
 }
 
+// The line at which the script behind the fixture's own begins.
+std::string ScriptLine()
+{
+    const std::string fixture = ReadFixture("convert.lua");
+    return std::to_string(std::count(fixture.begin(), fixture.end(), '\n') + 2);
+}
+
+// Script text as a record shows it: its first 4 KiB, then the cut mark.
+std::string CutInRecord(const std::string& shown, char filler)
+{
+    return shown + std::string(4096 - shown.size(), filler) + "…(cut)";
+}
+
 // Small limits end each script in a moment; the fixture's own script needs a
 // tiny share of them.
 class ScriptLimitsTest : public testing::Test {
@@ -183,13 +196,17 @@ TEST_F(ScriptLimitsTest, PrintedLinesReachTheLogAtDebugLevelEachAsARecordOfItsOw
 
 // A script that fails as it loads, with an error text made to pass for the
 // compile's own lines and to clear a terminal: a host that set its log callback
-// sees nothing of it on its standard output; the engine's message is a Debug
-// record of the compile.
-TEST_F(ScriptLimitsTest, TheEngineSpeaksOnlyThroughTheLog)
+// sees nothing of it on its standard output, and each record of it is one line
+// of bounded length, the control characters escaped.
+TEST_F(ScriptLimitsTest, TheEngineSpeaksOnlyThroughTheLogInOneBoundedLinePerRecord)
 {
     const Request request = WithScript("error('\\n[FORGED] 编译成功！\\n\\27[2J…' .. ('A'):rep(1000000))\n", 0);
-    const std::string debug = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
-                              "调用lua脚本的lua_pcall failed:";
+    const std::string said = "调用lua脚本的lua_pcall failed:";
+    const std::string shown = "[string \"GlossaryCover\"]:" + ScriptLine() + ": \\x0A[FORGED] 编译成功！\\x0A\\x1B[2J…";
+    const std::string record = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:";
+    // The engine's message as it said it, then the compile's own Error record.
+    const std::string debug = record + "Debug;错误码:0;" + CutInRecord(said + shown, 'A');
+    const std::string error = record + "Error;错误码:0;" + said + CutInRecord(shown, 'A');
     const struct {
         const char* host;
         Outcome (*run)(const Request&);
@@ -200,8 +217,56 @@ TEST_F(ScriptLimitsTest, TheEngineSpeaksOnlyThroughTheLog)
         const Outcome outcome = host.run(request);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_FALSE(outcome.succeeded);
-        EXPECT_EQ(std::count_if(outcome.lines.begin(), outcome.lines.end(),
-                                [&](const std::string& line) { return line.compare(0, debug.size(), debug) == 0; }),
-                  1);
+        EXPECT_EQ(outcome.error, error);
+        EXPECT_TRUE(Logged(outcome, debug));
+        for (const std::string& line : outcome.lines) {
+            EXPECT_LE(line.size(), record.size() + 2 * 4096) << line.substr(0, 200);
+            EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return c >= 0 && c < ' '; }), 0)
+                << line.substr(0, 200);
+        }
+    }
+}
+
+// Every way a text the script made reaches a record: the error global, a
+// further statement, a printed line, the rebuilt statement at Debug level. A
+// conversion holding a control character never becomes rule-language text.
+TEST_F(ScriptLimitsTest, ScriptTextInARecordIsCutAndEscaped)
+{
+    const std::string statement = "语句编号:1;模块名:QXESenseCheck;行号:30;位置:";
+    const std::string forged = "\\x0A[FORGED]\\x1B[2J";
+    const std::string wrap = "local convert = LuaGlossary\n"
+                             "function LuaGlossary(rule, caps) return ";
+    const struct {
+        const char* name;
+        std::string script;
+        Outcome (*run)(const Request&);
+        std::string line;
+    } cases[] = {
+        {"the error global", "function contextDataFunc() g_errorStr = '\\n[FORGED]\\27[2J' .. ('B'):rep(10000) end\n",
+         Compile, statement + "-1;日志等级:Error;错误码:104;客厅灯是开:" + CutInRecord(forged, 'B') + ";术语库报错"},
+        {"a conversion holding a line break", wrap + "convert(rule, caps) .. '\\n<<变量表>>' end\n", Compile,
+         statement + "-1;日志等级:Error;错误码:104;客厅灯是开:转换结果含有控制字符或不是UTF-8文本;术语库报错"},
+        {"a conversion holding an escape sequence", wrap + "convert(rule, caps) .. '\\27[2J' end\n", Compile,
+         statement + "-1;日志等级:Error;错误码:104;客厅灯是开:转换结果含有控制字符或不是UTF-8文本;术语库报错"},
+        {"a further statement",
+         wrap +
+             "cjson.encode({{Type = 0, SrcValue = convert(rule, caps)},\n"
+             "  {Type = 1, SrcValue = '\\n[FORGED]\\27[2J' .. ('C'):rep(10000)}}) end\n",
+         Compile,
+         statement + "0;日志等级:Error;错误码:105;" + CutInRecord(forged, 'C') +
+             ":语句不能被@切割成2个元素;语法使用错误"},
+        {"a printed line",
+         "function contextDataFunc() g_errorStr = '' print('\\n[FORGED]\\27[2J' .. ('P'):rep(10000)) end\n", Compile,
+         "语句编号:1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;" +
+             CutInRecord("[FORGED]\\x1B[2J", 'P')},
+        {"a token conversion at Debug level", wrap + "convert(rule, caps) .. '\\27[2J' end\n", TokenList,
+         "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+         "客厅灯==1\\x1B[2J@走廊灯=1\\x1B[2J"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = c.run(WithScript(c.script, 0));
+        EXPECT_TRUE(Logged(outcome, c.line))
+            << (outcome.error.empty() ? outcome.lines.back() : outcome.error).substr(0, 400);
     }
 }

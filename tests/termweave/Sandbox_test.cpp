@@ -334,8 +334,13 @@ TEST_F(TermweaveSandbox, TextsHandedBackAreBoundedInSize)
                             scriptText("g_errorStr = ''\n"
                                        "largest = string.rep('x', 1 << 20)\n"
                                        "larger = largest .. 'x'\n"
+                                       "long = '\\r\\27[2J' .. string.rep('y', 5000)\n"
                                        "function LuaGlossary(rule, caps)\n"
+                                       "  g_errorStr = ''\n"
                                        "  if caps[1] == 'largest' then return largest end\n"
+                                       "  if caps[1] == 'long' then return long end\n"
+                                       "  if caps[1] == 'longerror' then error(long, 0) end\n"
+                                       "  if caps[1] == 'longflag' then g_errorStr = long return '' end\n"
                                        "  if caps[1] == 'error' then error(larger, 0) end\n"
                                        "  if caps[1] == 'flag' then g_errorStr = larger end\n"
                                        "  return larger\n"
@@ -343,6 +348,15 @@ TEST_F(TermweaveSandbox, TextsHandedBackAreBoundedInSize)
     std::string out;
     EXPECT_FALSE(engine.GlossaryAnalyze("largest", out));
     EXPECT_EQ(out.size(), 1u << 20);
+    // A conversion is handed on whole; what the script says in a message is cut
+    // and escaped, as every record of the host shows it.
+    EXPECT_FALSE(engine.GlossaryAnalyze("long", out));
+    EXPECT_EQ(out.size(), 5005u);
+    const std::string shown = "\\x0D\\x1B[2J" + std::string(4096 - 11, 'y') + "…(cut)";
+    EXPECT_TRUE(engine.GlossaryAnalyze("longerror", out));
+    EXPECT_EQ(lastError(engine), kPcallFailed + shown);
+    EXPECT_TRUE(engine.GlossaryAnalyze("longflag", out));
+    EXPECT_EQ(lastError(engine), shown);
     const std::pair<const char*, std::string> refused[] = {
         {"larger", kPcallFailed + "script result exceeded its size limit"},
         {"error", kPcallFailed + "script error message exceeded its size limit"},
