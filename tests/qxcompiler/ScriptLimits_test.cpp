@@ -270,3 +270,35 @@ TEST_F(ScriptLimitsTest, ScriptTextInARecordIsCutAndEscaped)
             << (outcome.error.empty() ? outcome.lines.back() : outcome.error).substr(0, 400);
     }
 }
+
+// Floods of output, each of which once cost gigabytes: each ends at the cap
+// of the request, soon.
+TEST_F(ScriptLimitsTest, FloodsEndAtTheCapsOfTheRequest)
+{
+    const std::string loaded = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Debug;错误码:0;";
+    const std::string converting = "语句编号:1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;";
+    const std::string dropped = "script output beyond 65536 bytes or 1024 lines dropped";
+    const struct {
+        const char* name;
+        Request request;
+        std::string error; // "" when the compile succeeds
+        std::vector<std::pair<std::string, long>> counts;
+    } cases[] = {
+        {"a million line breaks printed as the script loads",
+         WithScript("print(string.rep('\\n', 1 << 20))\n", 0),
+         "",
+         {{loaded, 1024}, {loaded + dropped, 1}}},
+        {"a million line breaks printed before every phrase",
+         WithScript("function contextDataFunc() g_errorStr = '' print(string.rep('\\n', 1 << 20)) end\n", 0),
+         "",
+         {{converting, 1024}, {converting + dropped, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Compile(c.request);
+        EXPECT_EQ(outcome.succeeded, c.error.empty());
+        EXPECT_EQ(outcome.error, c.error);
+        for (const auto& [line, count] : c.counts)
+            EXPECT_EQ(std::count(outcome.lines.begin(), outcome.lines.end(), line), count) << line;
+    }
+}

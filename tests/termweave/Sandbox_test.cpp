@@ -18,6 +18,7 @@ const std::string kSpent = kPcallFailed + "script exceeded its instruction budge
 const std::string kNoMemory = kPcallFailed + "script exceeded its memory limit";
 const std::string kCpuSpent = kPcallFailed + "script exceeded its CPU time limit";
 const std::string kAtLine1 = kPcallFailed + "[string \"GlossaryCover\"]:1: ";
+const std::string kOutputDropped = "script output beyond 65536 bytes or 1024 lines dropped";
 
 // Small limits end every hostile script in a moment; the real ones have a
 // test of their own below.
@@ -408,12 +409,42 @@ TEST_F(TermweaveSandbox, PrintedLinesAreKeptForTheHostAndNeverReachStandardOutpu
     ASSERT_EQ(lines.size(), 64u);
     EXPECT_EQ(lines[0], std::string(1024, 'A'));
     EXPECT_EQ(lines[62], std::string(1024, static_cast<char>(64 + 63 % 26)));
-    EXPECT_EQ(lines[63], "script output beyond 65536 bytes dropped");
+    EXPECT_EQ(lines[63], kOutputDropped);
     EXPECT_FALSE(engine.GlossaryAnalyze("x", out));
     EXPECT_TRUE(engine.takeScriptOutput().empty());
 
     ASSERT_TRUE(engine.Init({{DataSource(0), "[]"}}, scriptText("print('again')")));
     EXPECT_EQ(engine.takeScriptOutput(), std::vector<std::string>{"again"});
+}
+
+// Printed text is cut into lines as it is read, and no further than the caps:
+// an empty line counts as any other, a long line is shown cut.
+TEST_F(TermweaveSandbox, PrintedOutputEndsAtEitherCap)
+{
+    const std::string longLine = std::string(4096, 'L') + "…(cut)";
+    const struct {
+        const char* what;
+        const char* script;
+        size_t kept;
+        std::string first;
+    } cases[] = {
+        {"a million line breaks in one print", "print(string.rep('\\n', 1 << 20))", 1024, ""},
+        {"a million short lines in one print", "print(string.rep('x\\n', 1 << 20))", 1024, "x"},
+        {"a print for every empty line", "for i = 1, 5000 do print() end", 1024, ""},
+        {"values that make lines", "print(1, string.rep('\\n', 5000))", 1024, "1\t"},
+        // 15 lines of 4104 bytes fit in 65536.
+        {"long lines", "for i = 1, 100 do print(string.rep('L', 5000)) end", 15, longLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlossaryCover engine;
+        Capture capture(engine);
+        ASSERT_TRUE(engine.Init({{DataSource(0), "[]"}}, scriptText(c.script))) << lastError(engine);
+        const std::vector<std::string> lines = engine.takeScriptOutput();
+        ASSERT_EQ(lines.size(), c.kept + 1);
+        EXPECT_EQ(lines.front(), c.first);
+        EXPECT_EQ(lines.back(), kOutputDropped);
+    }
 }
 
 // The limits in force outside the tests end a script too.
