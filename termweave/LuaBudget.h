@@ -18,6 +18,10 @@ const size_t kScriptMemoryCeiling = 256u * 1024u * 1024u;
 // A backstop for work the instruction count misjudges: the thread's CPU time
 // spent inside the script over the whole request.
 const double kScriptCpuCeilingSeconds = 10.0;
+// The texts the script hands back in one request together, conversions,
+// globals read and error texts alike: each one is copied by the host, which
+// may keep it for the whole request.
+const size_t kScriptResultsCeiling = 16u * 1024u * 1024u;
 
 // What one interpreter may spend: its instructions are counted per call into
 // the script, its memory and CPU time over its whole life, which is one request.
@@ -31,6 +35,7 @@ public:
         long long instructions;
         size_t bytes;
         double cpuSeconds = kScriptCpuCeilingSeconds;
+        size_t results = kScriptResultsCeiling;
     };
 
     LuaBudget();
@@ -49,6 +54,9 @@ public:
     // a limit, which then ends the request; the limit's text, or the empty text
     // when the script's own error ended the call.
     std::string limitOfFailure(lua_State* L, int code);
+    // Counts a text the script hands back; false, with the request ended, when
+    // it would take the request's texts past their ceiling.
+    bool handBack(size_t bytes);
     LuaOutput& output() { return printed; }
 
     // Charges work done where the count hook does not see it; raises the
@@ -90,6 +98,7 @@ private:
     Limits limits;
     size_t bytesUsed;
     long long instructionsUsed;
+    size_t resultsHandedBack;
     bool memoryRefused;
     std::string endedBy;
     // Nanoseconds: the ceiling, the thread's CPU time spent in the calls before

@@ -44,6 +44,27 @@ Request WithScript(const std::string& more, int logLevel = 2)
     return request;
 }
 
+// The fixture home with its statement table grown to the count given, every
+// statement "n|客厅灯是开|打开走廊灯" in line 29 + n and in one output group, and
+// its script's conversions made by the body given, which may call the fixture's
+// own conversion as convert(rule, caps).
+Request ManyStatements(int count, const std::string& conversion)
+{
+    Request request = WithScript("local convert = LuaGlossary\n"
+                                 "function LuaGlossary(rule, caps) " +
+                                 conversion + " end\n");
+    std::string& user = request[QX_FILE_TYPE_USER];
+    user.erase(user.find("1|客厅灯是开"));
+    std::string numbers;
+    for (int n = 1; n <= count; ++n) {
+        user += std::to_string(n) + "|客厅灯是开|打开走廊灯\n";
+        numbers += (n > 1 ? "," : "") + std::to_string(n);
+    }
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    project.replace(project.find("[1, 2]"), 6, "[" + numbers + "]");
+    return request;
+}
+
 // The last Error record's line, or "" when the request succeeded.
 struct Outcome {
     bool succeeded;
@@ -271,8 +292,8 @@ TEST_F(ScriptLimitsTest, ScriptTextInARecordIsCutAndEscaped)
     }
 }
 
-// Floods of output, each of which once cost gigabytes: each ends at the cap
-// of the request, soon.
+// Floods of output and of results, each of which once cost gigabytes: each
+// ends at the cap or ceiling of the request, soon.
 TEST_F(ScriptLimitsTest, FloodsEndAtTheCapsOfTheRequest)
 {
     const std::string loaded = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Debug;错误码:0;";
@@ -292,6 +313,11 @@ TEST_F(ScriptLimitsTest, FloodsEndAtTheCapsOfTheRequest)
          WithScript("function contextDataFunc() g_errorStr = '' print(string.rep('\\n', 1 << 20)) end\n", 0),
          "",
          {{converting, 1024}, {converting + dropped, 1}}},
+        {"400 statements, each phrase converted to 1 MB",
+         ManyStatements(400, "return convert(rule, caps) .. string.rep(' ', 1000000)"),
+         "语句编号:9;模块名:QXESenseCheck;行号:38;位置:-1;日志等级:Error;错误码:104;客厅灯是开:"
+         "调用lua脚本的lua_pcall failed:script results exceeded their total size limit;术语库报错",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

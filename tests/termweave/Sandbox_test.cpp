@@ -374,6 +374,62 @@ TEST_F(TermweaveSandbox, TextsHandedBackAreBoundedInSize)
     EXPECT_EQ(engine.getGlobalString("largest").size(), 1u << 20);
 }
 
+// Each text is within its own ceiling; together they pass theirs, and the one
+// that would take them past it, a conversion, a global or an error text, ends
+// the request as every limit does.
+TEST_F(TermweaveSandbox, TextsHandedBackEndTheRequestPastTheirCeilingTogether)
+{
+    LuaBudget::setLimitsForTests({10000000, 8u << 20, TERMWEAVE::kScriptCpuCeilingSeconds, 10000});
+    const std::string script = "g_errorStr = ''\n"
+                               "text = string.rep('t', 3000)\n"
+                               "function LuaGlossary(rule, caps)\n"
+                               "  if caps[1] == 'error' then error(text, 0) end\n"
+                               "  return text\n"
+                               "end\n"
+                               "function contextDataFunc() end\n";
+    const std::string ended = "script results exceeded their total size limit";
+    const struct {
+        const char* what;
+        std::string (*last)(GlossaryCover& engine);
+        std::string error;
+    } cases[] = {
+        {"a conversion",
+         [](GlossaryCover& engine) {
+             std::string out;
+             engine.GlossaryAnalyze("more", out);
+             return out;
+         },
+         kPcallFailed + ended},
+        {"an error text",
+         [](GlossaryCover& engine) {
+             std::string out;
+             engine.GlossaryAnalyze("error", out);
+             return out;
+         },
+         kPcallFailed + ended},
+        {"a global", [](GlossaryCover& engine) { return engine.getGlobalString("text"); },
+         "调用lua脚本的(text)failed:" + ended},
+    };
+    const auto data = std::map<DataSource, std::string>{{DataSource(0), rules({rule(1, 0, "(\\w+)", "$1")})}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlossaryCover engine;
+        Capture capture(engine);
+        ASSERT_TRUE(engine.Init(data, scriptText(script)));
+        std::string out;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(engine.GlossaryAnalyze("fits", out)) << i;
+        EXPECT_EQ(c.last(engine), "");
+        EXPECT_EQ(lastError(engine), c.error);
+        EXPECT_FALSE(engine.contextData("contextDataFunc", "v"));
+        EXPECT_EQ(lastError(engine), "调用lua脚本的(contextDataFunc)failed:" + ended);
+        // A new start is a new request.
+        ASSERT_TRUE(engine.Init(data, scriptText(script)));
+        EXPECT_FALSE(engine.GlossaryAnalyze("fits", out));
+        EXPECT_EQ(out.size(), 3000u);
+    }
+}
+
 TEST_F(TermweaveSandbox, PrintedLinesAreKeptForTheHostAndNeverReachStandardOutput)
 {
     GlossaryCover engine;
