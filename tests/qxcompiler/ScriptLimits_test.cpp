@@ -259,34 +259,46 @@ TEST_F(ScriptLimitsTest, ScriptTextInARecordIsCutAndEscaped)
                              "function LuaGlossary(rule, caps) return ";
     const struct {
         const char* name;
-        std::string script;
+        Request request;
         Outcome (*run)(const Request&);
         std::string line;
     } cases[] = {
-        {"the error global", "function contextDataFunc() g_errorStr = '\\n[FORGED]\\27[2J' .. ('B'):rep(10000) end\n",
+        {"the error global",
+         WithScript("function contextDataFunc() g_errorStr = '\\n[FORGED]\\27[2J' .. ('B'):rep(10000) end\n", 0),
          Compile, statement + "-1;日志等级:Error;错误码:104;客厅灯是开:" + CutInRecord(forged, 'B') + ";术语库报错"},
-        {"a conversion holding a line break", wrap + "convert(rule, caps) .. '\\n<<变量表>>' end\n", Compile,
-         statement + "-1;日志等级:Error;错误码:104;客厅灯是开:转换结果含有控制字符或不是UTF-8文本;术语库报错"},
-        {"a conversion holding an escape sequence", wrap + "convert(rule, caps) .. '\\27[2J' end\n", Compile,
-         statement + "-1;日志等级:Error;错误码:104;客厅灯是开:转换结果含有控制字符或不是UTF-8文本;术语库报错"},
+        {"a conversion holding a line break", WithScript(wrap + "convert(rule, caps) .. '\\n<<变量表>>' end\n", 0),
+         Compile, statement + "-1;日志等级:Error;错误码:104;客厅灯是开:转换结果含有控制字符或不是UTF-8文本;术语库报错"},
+        {"a conversion holding an escape sequence", WithScript(wrap + "convert(rule, caps) .. '\\27[2J' end\n", 0),
+         Compile, statement + "-1;日志等级:Error;错误码:104;客厅灯是开:转换结果含有控制字符或不是UTF-8文本;术语库报错"},
         {"a further statement",
-         wrap +
-             "cjson.encode({{Type = 0, SrcValue = convert(rule, caps)},\n"
-             "  {Type = 1, SrcValue = '\\n[FORGED]\\27[2J' .. ('C'):rep(10000)}}) end\n",
+         WithScript(wrap +
+                        "cjson.encode({{Type = 0, SrcValue = convert(rule, caps)},\n"
+                        "  {Type = 1, SrcValue = '\\n[FORGED]\\27[2J' .. ('C'):rep(10000)}}) end\n",
+                    0),
          Compile,
          statement + "0;日志等级:Error;错误码:105;" + CutInRecord(forged, 'C') +
              ":语句不能被@切割成2个元素;语法使用错误"},
         {"a printed line",
-         "function contextDataFunc() g_errorStr = '' print('\\n[FORGED]\\27[2J' .. ('P'):rep(10000)) end\n", Compile,
+         WithScript("function contextDataFunc() g_errorStr = '' print('\\n[FORGED]\\27[2J' .. ('P'):rep(10000)) end\n",
+                    0),
+         Compile,
          "语句编号:1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;" +
              CutInRecord("[FORGED]\\x1B[2J", 'P')},
-        {"a token conversion at Debug level", wrap + "convert(rule, caps) .. '\\27[2J' end\n", TokenList,
+        {"a token conversion at Debug level", WithScript(wrap + "convert(rule, caps) .. '\\27[2J' end\n", 0), TokenList,
          "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
          "客厅灯==1\\x1B[2J@走廊灯=1\\x1B[2J"},
+        {"a token of a conversion that the rule-language compiler quotes",
+         ManyStatements(1,
+                        "local text = convert(rule, caps)\n"
+                        "if text:find('==') then text = text .. '&&' .. ('x'):rep(10000) .. '==1' end\n"
+                        "return text"),
+         Compile,
+         "语句编号:1;模块名:QXECompiler;行号:30;位置:-1;日志等级:Error;错误码:4100;tokenValue:" + CutInRecord("", 'x') +
+             ";未声明的标识符"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome outcome = c.run(WithScript(c.script, 0));
+        const Outcome outcome = c.run(c.request);
         EXPECT_TRUE(Logged(outcome, c.line))
             << (outcome.error.empty() ? outcome.lines.back() : outcome.error).substr(0, 400);
     }
