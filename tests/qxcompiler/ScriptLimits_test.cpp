@@ -246,6 +246,31 @@ TEST_F(ScriptLimitsTest, TheEngineSpeaksOnlyThroughTheLogInOneBoundedLinePerReco
                 << line.substr(0, 200);
         }
     }
+
+    // The engine's other messages, a failed context call and the warning of a
+    // missing error global, come as Debug records of the phrase's stage.
+    const Request quiet = WithScript("contextDataFunc = nil\n"
+                                     "local convert = LuaGlossary\n"
+                                     "function LuaGlossary(rule, caps)\n"
+                                     "  g_errorStr = '' local text = convert(rule, caps) g_errorStr = nil return text\n"
+                                     "end\n",
+                                     0);
+    const std::string messages[] = {";模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+                                    "调用lua脚本的(contextDataFunc)failed: luaFunc not exit",
+                                    ";模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+                                    "调用lua脚本的(g_errorStr)failed: not exit"};
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.host);
+        testing::internal::CaptureStdout();
+        const Outcome outcome = host.run(quiet);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(outcome.succeeded) << outcome.error;
+        for (const std::string& message : messages)
+            EXPECT_TRUE(std::any_of(outcome.lines.begin(), outcome.lines.end(), [&](const std::string& line) {
+                return line.size() > message.size() &&
+                    line.compare(line.size() - message.size(), message.size(), message) == 0;
+            })) << message;
+    }
 }
 
 // Every way a text the script made reaches a record: the error global, a
