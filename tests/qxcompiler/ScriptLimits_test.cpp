@@ -1,6 +1,7 @@
 // A hostile conversion script ends the compile and the token list with an Error
-// record that names the limit it broke; what a script prints reaches the log
-// at Debug level, never the host's output.
+// record that names the limit it broke; what a script prints, and every message
+// of the engine, reaches the log at Debug level, never the host's output; any
+// text of the script in a record is one bounded line.
 #include "qxcompiler/QXCompiler.h"
 
 #include <cjson/cJSON.h>
