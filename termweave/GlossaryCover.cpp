@@ -51,6 +51,11 @@ void GlossaryCover::setLogout(const std::string& name, GlossaryLogCallBack cb)
     d->data->setLogout(name, cb);
 }
 
+void GlossaryCover::setLogout(const std::string& name, GlossaryLogCallBackWithUser cb, void* user)
+{
+    d->data->setLogout(name, cb, user);
+}
+
 GlossaryErrInfo* GlossaryCover::GetErrorInfo()
 {
     return d->data->lastError();

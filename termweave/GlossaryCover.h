@@ -32,6 +32,8 @@ public:
     const std::string getGlobalString(const std::string& name);
     // A null callback sends the messages to standard output again.
     void setLogout(const std::string& name, GlossaryLogCallBack cb);
+    // The callback gets the user pointer with every message.
+    void setLogout(const std::string& name, GlossaryLogCallBackWithUser cb, void* user);
     // The last error or null; owned by the engine, valid until the next error,
     // the next conversion or the engine's end.
     GlossaryErrInfo* GetErrorInfo();

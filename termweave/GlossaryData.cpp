@@ -14,6 +14,8 @@ GlossaryData::GlossaryData()
     : lastErr(nullptr),
       logName("default"),
       logCallback(nullptr),
+      userLogCallback(nullptr),
+      logUser(nullptr),
       glossaryRoot(nullptr),
       glossaryTable(new GlossaryDefine()),
       matcher(new GlossaryMatch(this))
@@ -109,11 +111,23 @@ void GlossaryData::setLogout(const std::string& name, GlossaryLogCallBack cb)
 {
     logName = name;
     logCallback = cb;
+    userLogCallback = nullptr;
+    logUser = nullptr;
+}
+
+void GlossaryData::setLogout(const std::string& name, GlossaryLogCallBackWithUser cb, void* user)
+{
+    logName = name;
+    logCallback = nullptr;
+    userLogCallback = cb;
+    logUser = user;
 }
 
 void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message)
 {
-    if (logCallback != nullptr)
+    if (userLogCallback != nullptr)
+        userLogCallback(logName, message, logUser);
+    else if (logCallback != nullptr)
         logCallback(logName, message);
     else
         std::printf("%s\n", message.c_str());

@@ -29,7 +29,9 @@ public:
     bool analyze(GlossaryRoad road, const std::string& in, std::string& out);
     bool contextData(const std::string& luaFunction, const std::string& value);
     std::string getGlobalString(const std::string& name);
+    // Each setting replaces the callback of the other kind.
     void setLogout(const std::string& name, GlossaryLogCallBack cb);
+    void setLogout(const std::string& name, GlossaryLogCallBackWithUser cb, void* user);
     GlossaryErrInfo* lastError() const { return lastErr; }
     std::vector<std::string> takeScriptOutput();
 
@@ -44,6 +46,8 @@ private:
     GlossaryErrInfo* lastErr;
     std::string logName;
     GlossaryLogCallBack logCallback;
+    GlossaryLogCallBackWithUser userLogCallback;
+    void* logUser;
     cJSON* glossaryRoot;
     GlossaryDefine* glossaryTable;
     GlossaryMatch* matcher;

@@ -141,7 +141,7 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
         if (requestEnded())
             return std::string();
         if (!error.empty()) {
-            owner->logout(GLOSSARY_ERROR, error);
+            owner->logout(GLOSSARY_ERROR, GlossaryText::forRecord(error));
             return std::string();
         }
         if (!result.empty())

@@ -2,9 +2,73 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace TERMWEAVE {
 
 namespace {
+
+// The lead bytes of UTF-8 with the range their second byte must lie in; later
+// bytes continue a sequence (0x80 to 0xBF). The ranges leave out overlong
+// forms, surrogates and code points past U+10FFFF.
+struct Utf8Lead {
+    unsigned char first;
+    unsigned char last;
+    size_t length;
+    unsigned char secondLow;
+    unsigned char secondHigh;
+};
+
+const Utf8Lead kUtf8Leads[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+bool continues(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+// The length of the UTF-8 character at the offset, or 0 when none begins there.
+size_t characterAt(std::string_view text, size_t at)
+{
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return 1;
+    for (const Utf8Lead& row : kUtf8Leads) {
+        if (lead < row.first || lead > row.last)
+            continue;
+        if (text.size() - at < row.length)
+            return 0;
+        unsigned char second = static_cast<unsigned char>(text[at + 1]);
+        if (second < row.secondLow || second > row.secondHigh)
+            return 0;
+        for (size_t i = 2; i < row.length; ++i)
+            if (!continues(static_cast<unsigned char>(text[at + i])))
+                return 0;
+        return row.length;
+    }
+    return 0;
+}
+
+// C0 but the tab, DEL, and C1 (U+0080 to U+009F): each may move a terminal or
+// begin a line.
+bool isControl(std::string_view text, size_t at, size_t length)
+{
+    unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (length == 1)
+        return (lead < 0x20 && lead != '\t') || lead == 0x7F;
+    return length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
+// How many bytes of the text from the offset a record shows as they are: a
+// whole character that is no control character; 0 for a byte to escape.
+size_t plainAt(std::string_view text, size_t at)
+{
+    size_t length = characterAt(text, at);
+    return length > 0 && !isControl(text, at, length) ? length : 0;
+}
 
 // Value of a base64 character, or -1 outside the alphabet.
 int base64Value(unsigned char c)
@@ -86,6 +150,37 @@ cJSON* GlossaryText::parseJson(const std::string& text)
         return nullptr;
     }
     return root;
+}
+
+std::string GlossaryText::forRecord(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(std::min(text.size(), kScriptTextInRecord) + sizeof kCutMark);
+    for (size_t at = 0; at < text.size();) {
+        size_t plain = plainAt(text, at);
+        char escaped[sizeof "\\xHH"];
+        std::string_view piece = text.substr(at, plain);
+        if (plain == 0) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[at]));
+            piece = escaped;
+        }
+        if (piece.size() > kScriptTextInRecord - shown.size())
+            return shown + kCutMark;
+        shown += piece;
+        at += plain > 0 ? plain : 1;
+    }
+    return shown;
+}
+
+bool GlossaryText::isPlain(std::string_view text)
+{
+    for (size_t at = 0; at < text.size();) {
+        size_t plain = plainAt(text, at);
+        if (plain == 0)
+            return false;
+        at += plain;
+    }
+    return true;
 }
 
 } // namespace TERMWEAVE

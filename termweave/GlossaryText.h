@@ -1,12 +1,19 @@
 #ifndef TERMWEAVE_GLOSSARYTEXT_H
 #define TERMWEAVE_GLOSSARYTEXT_H
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct cJSON;
 
 namespace TERMWEAVE {
+
+// The most of one text the script made that a log record shows, counted as
+// shown; the mark after it tells that the rest was cut.
+const size_t kScriptTextInRecord = 4u * 1024u;
+constexpr char kCutMark[] = "…(cut)";
 
 // The small text tools of the engine; the engine links nothing of the compiler,
 // so it keeps its own.
@@ -23,6 +30,13 @@ public:
     static std::string join(const std::vector<std::string>& pieces, const std::string& separator);
     // The parsed tree when the whole text is one JSON value, else null; owned by the caller.
     static cJSON* parseJson(const std::string& text);
+    // A text the script made, as a log record may show it: no longer than
+    // kScriptTextInRecord, cut at a character, and every control character but
+    // the tab, and every byte that is no part of UTF-8, written as \xHH. A record
+    // stays one line of UTF-8 that moves no terminal, whatever the script wrote.
+    static std::string forRecord(std::string_view text);
+    // True when forRecord would show every byte of the text as it is.
+    static bool isPlain(std::string_view text);
 };
 
 } // namespace TERMWEAVE

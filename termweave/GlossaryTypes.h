@@ -17,6 +17,9 @@ enum LUATYPE : int { SCRIPT_FILE_PATH = 0, SCRIPT_BASE64_TEXT = 1 };
 enum GlossaryErrorLevel : int { GLOSSARY_WARNING = 2, GLOSSARY_ERROR = 3 };
 
 typedef void (*GlossaryLogCallBack)(const std::string& name, const std::string& message);
+// The same with the pointer its host gave with it: a host that runs several
+// engines at once, on threads of their own, finds whose message it is.
+typedef void (*GlossaryLogCallBackWithUser)(const std::string& name, const std::string& message, void* user);
 
 } // namespace TERMWEAVE
 

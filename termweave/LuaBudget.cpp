@@ -15,6 +15,7 @@ namespace {
 const char* const kInstructionsSpent = "script exceeded its instruction budget";
 const char* const kMemorySpent = "script exceeded its memory limit";
 const char* const kCpuSpent = "script exceeded its CPU time limit";
+const char* const kResultsSpent = "script results exceeded their total size limit";
 // How Lua's core and its string buffers word a refused block.
 const char* const kNoMemory = "not enough memory";
 // Where the interpreter keeps the texts above.
@@ -70,6 +71,7 @@ LuaBudget::LuaBudget()
     : limits(configuredLimits()),
       bytesUsed(0),
       instructionsUsed(0),
+      resultsHandedBack(0),
       memoryRefused(false),
       stackFloor(nullptr)
 {
@@ -85,6 +87,7 @@ lua_State* LuaBudget::newState()
     limits = configuredLimits();
     bytesUsed = 0;
     instructionsUsed = 0;
+    resultsHandedBack = 0;
     endedBy.clear();
     printed.clear();
     watch.expired.store(false);
@@ -157,6 +160,17 @@ std::string LuaBudget::limitOfFailure(lua_State* L, int code)
     else if (code == LUA_ERRMEM)
         endedBy = kMemorySpent;
     return endedBy;
+}
+
+bool LuaBudget::handBack(size_t bytes)
+{
+    if (bytes > limits.results - resultsHandedBack) {
+        if (endedBy.empty())
+            endedBy = kResultsSpent;
+        return false;
+    }
+    resultsHandedBack += bytes;
+    return true;
 }
 
 void LuaBudget::keepLimitTexts(lua_State* L)

@@ -24,6 +24,10 @@ const double kScriptCpuCeilingSeconds = 10.0;
 // parser may still take below the last check, with room to spare for a host
 // that guards the end of its threads' stacks (a Java VM does).
 const size_t kScriptStackReserve = 192u * 1024u;
+// The texts the script hands back in one request together, conversions,
+// globals read and error texts alike: each one is copied by the host, which
+// may keep it for the whole request.
+const size_t kScriptResultsCeiling = 16u * 1024u * 1024u;
 
 // What one interpreter may spend: its instructions are counted per call into
 // the script, its memory and CPU time over its whole life, which is one request.
@@ -39,6 +43,7 @@ public:
         long long instructions;
         size_t bytes;
         double cpuSeconds = kScriptCpuCeilingSeconds;
+        size_t results = kScriptResultsCeiling;
     };
 
     LuaBudget();
@@ -60,6 +65,9 @@ public:
     // a limit, which then ends the request; the limit's text, or the empty text
     // when the script's own error ended the call.
     std::string limitOfFailure(lua_State* L, int code);
+    // Counts a text the script hands back; false, with the request ended, when
+    // it would take the request's texts past their ceiling.
+    bool handBack(size_t bytes);
     LuaOutput& output() { return printed; }
 
     // Charges work done where the count hook does not see it; raises the
@@ -109,6 +117,7 @@ private:
     Limits limits;
     size_t bytesUsed;
     long long instructionsUsed;
+    size_t resultsHandedBack;
     bool memoryRefused;
     std::string endedBy;
     LuaWatchdog::Watch watch;

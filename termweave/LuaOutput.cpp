@@ -1,6 +1,7 @@
 #include "termweave/LuaOutput.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "termweave/GlossaryText.h"
@@ -9,57 +10,58 @@ namespace TERMWEAVE {
 
 namespace {
 
-const char kLineBreak = '\n';
+// One byte more than a record shows of a line: a longer line is shown cut.
+const size_t kPendingRoom = kScriptTextInRecord + 1;
 
-// A control character but the tab as \xHH, so no line of the script can move
-// the cursor of a terminal or begin a line of its own.
-std::string visible(const std::string& line)
+std::string droppedLine()
 {
-    std::string out;
-    out.reserve(line.size());
-    for (char c : line) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if ((byte >= 0x20 && byte != 0x7f) || c == '\t') {
-            out += c;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        out += escaped;
-    }
-    return out;
+    return "script output beyond " + std::to_string(kScriptOutputCap) + " bytes or " +
+        std::to_string(kScriptOutputLineCap) + " lines dropped";
 }
 
 } // namespace
 
-LuaOutput::LuaOutput() : kept(0), dropping(false) {}
+LuaOutput::LuaOutput() : keptBytes(0), keptLines(0), dropping(false) {}
 
-void LuaOutput::print(const char* text, size_t length) noexcept
+size_t LuaOutput::add(const char* text, size_t length) noexcept
+{
+    size_t at = 0;
+    try {
+        while (at < length && !dropping) {
+            const void* lineBreak = std::memchr(text + at, '\n', length - at);
+            size_t end = lineBreak != nullptr ? static_cast<const char*>(lineBreak) - text : length;
+            pending.append(text + at, std::min(end - at, kPendingRoom - pending.size()));
+            at = end;
+            if (lineBreak == nullptr)
+                break;
+            endLine();
+            ++at;
+        }
+    } catch (const std::exception&) {
+        // Out of memory for a line the script printed: it is lost, nothing else.
+        pending.clear();
+    }
+    return at;
+}
+
+void LuaOutput::endLine() noexcept
 {
     if (dropping)
         return;
     try {
-        std::string lines(text, length);
-        lines += kLineBreak;
-        for (const std::string& line : GlossaryText::split(lines, std::string(1, kLineBreak)))
-            addLine(line);
+        std::string shown = GlossaryText::forRecord(pending);
+        pending.clear();
+        if (keptLines == kScriptOutputLineCap || shown.size() > kScriptOutputCap - keptBytes) {
+            dropping = true;
+            lines.push_back(droppedLine());
+            return;
+        }
+        keptBytes += shown.size();
+        ++keptLines;
+        lines.push_back(std::move(shown));
     } catch (const std::exception&) {
-        // Out of memory for a line the script printed: it is lost, nothing else.
+        pending.clear();
     }
-}
-
-void LuaOutput::addLine(const std::string& line)
-{
-    if (dropping)
-        return;
-    std::string shown = visible(line);
-    if (shown.size() > kScriptOutputCap - kept) {
-        dropping = true;
-        lines.push_back("script output beyond " + std::to_string(kScriptOutputCap) + " bytes dropped");
-        return;
-    }
-    kept += shown.size();
-    lines.push_back(shown);
 }
 
 std::vector<std::string> LuaOutput::take()
@@ -72,7 +74,9 @@ std::vector<std::string> LuaOutput::take()
 void LuaOutput::clear()
 {
     lines.clear();
-    kept = 0;
+    pending.clear();
+    keptBytes = 0;
+    keptLines = 0;
     dropping = false;
 }
 

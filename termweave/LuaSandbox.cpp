@@ -63,24 +63,29 @@ int boundedCollection(lua_State* L)
 
 // The script's output goes to the engine, which hands it to the host's log,
 // never to the host's standard output. print writes what tostring would, one
-// tab between the values.
+// tab between the values. It is charged for the bytes the output looked at,
+// which stops looking where its caps are reached; from then on a print does
+// nothing at all, not even make the texts of its values.
 int printToOutput(lua_State* L)
 {
     LuaBudget::checkStack(L);
+    LuaOutput& output = LuaBudget::output(L);
+    if (output.full())
+        return 0;
     int count = lua_gettop(L);
-    luaL_Buffer line;
-    luaL_buffinit(L, &line);
+    luaL_checkstack(L, count, "too many values to print");
+    for (int i = 1; i <= count; ++i)
+        luaL_tolstring(L, i, nullptr);
+    size_t looked = 0;
     for (int i = 1; i <= count; ++i) {
         if (i > 1)
-            luaL_addchar(&line, '\t');
-        luaL_tolstring(L, i, nullptr);
-        luaL_addvalue(&line);
+            looked += output.add("\t", 1);
+        size_t length = 0;
+        const char* text = lua_tolstring(L, count + i, &length);
+        looked += output.add(text, length);
     }
-    luaL_pushresult(&line);
-    size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    LuaBudget::chargeBytes(L, length);
-    LuaBudget::output(L).print(text, length);
+    output.endLine();
+    LuaBudget::chargeBytes(L, looked);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <lua5.3/lua.hpp>
 
+#include "termweave/GlossaryText.h"
 #include "termweave/LuaLoader.h"
 #include "termweave/LuaSandbox.h"
 
@@ -34,7 +35,7 @@ struct Request {
     const std::string* name; // global, file path or chunk name
     const std::string* text; // argument or chunk
     const std::vector<std::string>* list;
-    bool wantResult;
+    bool wantResult; // one text is read back
     bool missing;
     bool notText;
     bool oversized;
@@ -127,28 +128,33 @@ int describeError(lua_State* L)
     return 1;
 }
 
-bool fitsCeiling(lua_State* L, int index)
+// The error text at the index, a string, as the host's records may show it;
+// false when it is too long to take at all. It counts as handed back whole.
+bool takeErrorText(lua_State* L, int index, LuaBudget& budget, std::string& text)
 {
-    return lua_rawlen(L, index) <= kScriptResultCeiling;
+    size_t length = 0;
+    const char* error = lua_tolstring(L, index, &length);
+    if (length > kScriptResultCeiling)
+        return false;
+    budget.handBack(length);
+    text = GlossaryText::forRecord(std::string_view(error, length));
+    return true;
 }
 
 // The script's own error, whose object is on top, as text; false when that
 // text is too long to hand on. Describing it may run script code, which spends
 // the same budget.
-bool describeFailure(lua_State* L, std::string& text)
+bool describeFailure(lua_State* L, LuaBudget& budget, std::string& text)
 {
-    if (lua_type(L, -1) == LUA_TSTRING) {
-        if (!fitsCeiling(L, -1))
-            return false;
-        text = textAt(L, -1);
-        return true;
-    }
+    if (lua_type(L, -1) == LUA_TSTRING)
+        return takeErrorText(L, -1, budget, text);
     lua_pushcfunction(L, describeError);
     lua_pushvalue(L, -2);
-    int code = lua_pcall(L, 1, 1, 0);
-    bool fits = code != LUA_OK || fitsCeiling(L, -1);
-    if (fits)
-        text = code == LUA_OK ? textAt(L, -1) : lua_typename(L, lua_type(L, -2));
+    bool fits = true;
+    if (lua_pcall(L, 1, 1, 0) == LUA_OK)
+        fits = takeErrorText(L, -1, budget, text);
+    else
+        text = lua_typename(L, lua_type(L, -2));
     lua_pop(L, 1);
     return fits;
 }
@@ -157,7 +163,7 @@ bool describeFailure(lua_State* L, std::string& text)
 LuaScript::Status outcome(lua_State* L, LuaBudget& budget, int code, const Request& request, std::string& message)
 {
     bool ownError = code != LUA_OK && budget.limitOfFailure(L, code).empty();
-    bool errorFits = !ownError || describeFailure(L, message);
+    bool errorFits = !ownError || describeFailure(L, budget, message);
     budget.endCall();
     if (!budget.ended().empty()) {
         message = budget.ended();
@@ -175,6 +181,10 @@ LuaScript::Status outcome(lua_State* L, LuaBudget& budget, int code, const Reque
         return LuaScript::NOT_TEXT;
     if (request.oversized) {
         message = kResultTooLarge;
+        return LuaScript::LIMIT;
+    }
+    if (request.wantResult && !budget.handBack(lua_rawlen(L, -1))) {
+        message = budget.ended();
         return LuaScript::LIMIT;
     }
     return LuaScript::OK;
@@ -310,7 +320,7 @@ LuaScript::Status LuaScript::call(const std::string& function, const std::string
 
 LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value, std::string& message)
 {
-    Request rq{readGlobalText, &name, nullptr, nullptr, false, false, false, false};
+    Request rq{readGlobalText, &name, nullptr, nullptr, true, false, false, false};
     return touch(state, budget, rq, &value, message);
 }
 

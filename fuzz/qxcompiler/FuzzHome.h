@@ -63,19 +63,16 @@ inline const std::map<QX_INTFILE_TYPE, std::string>& ExampleRequest()
     return request;
 }
 
-inline void DropGlossaryMessage(const std::string&, const std::string&) {}
-
-// Every record is formatted, as a caller's log formats it, then dropped.
+// Every record is formatted, as a caller's log formats it, then dropped; the
+// glossary engine's messages are records of the data object's log too.
 inline void FormatRecord(const std::string&, QXCompileLogInfo* record, void*)
 {
     (void)record->LogToString();
 }
 
-// So are the engine's messages, which would otherwise fill standard output.
 inline void Quiet(QXLanguageData& data)
 {
     data.SetLogout("fuzz", FormatRecord, nullptr);
-    data.getGlossary()->setLogout("fuzz", DropGlossaryMessage);
 }
 
 // A home's project text with its log level set, so that the Debug listings run too.

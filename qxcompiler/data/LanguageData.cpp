@@ -115,9 +115,15 @@ void QXLanguageData::LogoutInfo(QXCompileLogLevel level, QXCompileModule module,
     d->Logout(level, module, code, row, pos, {{key, value}}, logicNo);
 }
 
-void QXLanguageData::LogScriptOutput(QXCompileModule module, int logicNo)
+void QXLanguageData::SetGlossaryStage(QXCompileModule module, int logicNo)
 {
-    d->LogScriptOutput(module, logicNo);
+    d->glossaryModule = module;
+    d->glossaryLogicNo = logicNo;
+}
+
+void QXLanguageData::LogScriptOutput()
+{
+    d->LogScriptOutput();
 }
 
 void QXLanguageData::SetLogout(const std::string& name, QXLogCallBack callback, void* user)

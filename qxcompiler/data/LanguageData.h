@@ -78,9 +78,13 @@ public:
     void Logout(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos, int logicNo);
     void LogoutInfo(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos, const std::string& key,
                     const std::string& value, int logicNo);
+    // The stage that calls the glossary engine from now on, and the statement it
+    // works on: the engine's messages become Debug records of that stage as they
+    // come, and so do the script's printed lines.
+    void SetGlossaryStage(QXCompileModule module, int logicNo);
     // The lines the conversion script printed since the last call, as Debug text
     // records: the glossary engine keeps them for this log and writes them nowhere.
-    void LogScriptOutput(QXCompileModule module, int logicNo);
+    void LogScriptOutput();
     void SetLogout(const std::string& name, QXLogCallBack callback, void* user);
     QXLogCallBack GetLogout() const;
     const std::string& GetSourceId() const;

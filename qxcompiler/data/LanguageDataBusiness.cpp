@@ -7,6 +7,7 @@
 #include "qxcompiler/model/VariableInfo.h"
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
+#include "termweave/GlossaryText.h"
 
 namespace QuixaLanugage {
 
@@ -91,18 +92,32 @@ void QXLanguageData::QXLanguageDataPrivate::GloosaryInit()
     std::map<TERMWEAVE::LUATYPE, std::string> script;
     if (!luaConfig.empty())
         script.emplace(static_cast<TERMWEAVE::LUATYPE>(luaConfig.begin()->first), luaConfig.begin()->second);
+    glossaryModule = QXELanguageData;
+    glossaryLogicNo = -1;
     const bool started = glossary->Init(data, script);
-    LogScriptOutput(QXELanguageData, -1);
+    LogScriptOutput();
     if (started)
         return;
     const TERMWEAVE::GlossaryErrInfo* reason = glossary->GetErrorInfo();
     Logout(Error, QXELanguageData, reason ? reason->getMsg() : std::string(), -1);
 }
 
-void QXLanguageData::QXLanguageDataPrivate::LogScriptOutput(QXCompileModule module, int logicNo)
+void QXLanguageData::QXLanguageDataPrivate::LogScriptOutput()
 {
     for (const std::string& line : glossary->takeScriptOutput())
-        Logout(Debug, module, line, logicNo);
+        Logout(Debug, glossaryModule, line, glossaryLogicNo);
+}
+
+// The engine ends some messages with a line break, for standard output; a
+// record is one line, and what the script wrote in a message is shown as the
+// script's text always is.
+void QXLanguageData::QXLanguageDataPrivate::GlossaryMessage(const std::string&, const std::string& message, void* user)
+{
+    auto* self = static_cast<QXLanguageDataPrivate*>(user);
+    if (self->logLevel > Debug) // dropped anyway: spare the copy
+        return;
+    const std::string_view line(message.data(), message.find_last_not_of("\r\n") + 1);
+    self->Logout(Debug, self->glossaryModule, TERMWEAVE::GlossaryText::forRecord(line), self->glossaryLogicNo);
 }
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()

@@ -58,6 +58,8 @@ QXLanguageData::QXLanguageDataPrivate::QXLanguageDataPrivate()
     : conditionFlag(0),
       readLogics(true),
       glossary(new TERMWEAVE::GlossaryCover),
+      glossaryModule(QXELanguageData),
+      glossaryLogicNo(-1),
       userData(nullptr),
       logName("0"),
       lastError(nullptr),
@@ -66,6 +68,7 @@ QXLanguageData::QXLanguageDataPrivate::QXLanguageDataPrivate()
       systemDefine(new SystemDefine),
       logicCounter(0)
 {
+    glossary->setLogout(logName, &QXLanguageDataPrivate::GlossaryMessage, this);
 }
 
 QXLanguageData::QXLanguageDataPrivate::~QXLanguageDataPrivate()

@@ -66,7 +66,10 @@ public:
 
     // Builds the business data and starts the glossary engine with it.
     void GloosaryInit();
-    void LogScriptOutput(QXCompileModule module, int logicNo);
+    void LogScriptOutput();
+    // Every message of the glossary engine, as a Debug record of the stage that
+    // called it: inside a compile nothing of the engine is printed.
+    static void GlossaryMessage(const std::string& name, const std::string& message, void* user);
     // The object handed to the conversion script; null when a variable's product or
     // property is not defined. The caller owns it.
     ZK_cJSON* GetQxBusinessData();
@@ -93,6 +96,8 @@ public:
     int conditionFlag;
     bool readLogics;
     TERMWEAVE::GlossaryCover* glossary;
+    QXCompileModule glossaryModule;
+    int glossaryLogicNo;
     void* userData;
     std::string logName;
     std::map<int, std::string> luaConfig;

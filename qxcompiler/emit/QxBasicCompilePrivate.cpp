@@ -9,6 +9,7 @@
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/QxConstants.h"
+#include "termweave/GlossaryText.h"
 #include "ylanguagefeatures/SemanticTokenProvider.h"
 #include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
@@ -194,13 +195,19 @@ ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonStringChildren(LanugageV4::CSema
     return children;
 }
 
+// The lower error quotes the rule-language text, which the conversion script
+// made in part: a token of it may be as long as a conversion, so what it
+// quotes is shown as script text is.
 void QxBasicCompilePrivate::ReportError(const LanugageV4::CCompileLogInfo& error)
 {
     int logicNo = -1;
     int srcRow = -1;
     userData->FindStatement(error.GetRowNo(), logicNo, srcRow);
+    std::map<std::string, std::string> keywords;
+    for (const auto& [key, value] : error.GetKeywords())
+        keywords.emplace(TERMWEAVE::GlossaryText::forRecord(key), TERMWEAVE::GlossaryText::forRecord(value));
     userData->languageData->Logout(static_cast<QXCompileLogLevel>(error.GetLevel()), QXECompiler, error.GetCode(),
-                                   srcRow, -1, error.GetKeywords(), logicNo);
+                                   srcRow, -1, keywords, logicNo);
 }
 
 void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const LanugageV4::CCompileLogInfo* record,

@@ -8,6 +8,7 @@
 #include "qxcompiler/text/QxConstants.h"
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
+#include "termweave/GlossaryText.h"
 
 namespace QuixaLanugage {
 
@@ -18,6 +19,7 @@ const char kContextFunction[] = "contextDataFunc";
 const char kNullTreesMessage[] = "Analyze node is null \n";
 const char kTreesTitle[] = "代码语义分析：";
 const char kNotTwoSides[] = "语句不能被@切割成2个元素";
+const char kNotPlainText[] = "转换结果含有控制字符或不是UTF-8文本";
 
 // A token of the result side of a composed statement stands behind the "@" and,
 // without any condition, behind the placeholder too.
@@ -66,6 +68,8 @@ void QxSenseCheck::QxSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& t
     if (!MarkSides(trees) || !ConvertTrees(trees, &QxSenseCheckPrivate::InnerAnalyzer))
         return;
     trees = GetAddAnalyzerVec(trees);
+    if (data->HasErr() || !ConversionsArePlain(trees))
+        return;
     LogTrees(trees);
 }
 
@@ -199,10 +203,11 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode
 bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token)
 {
     TERMWEAVE::GlossaryCover* glossary = data->getGlossary();
+    data->SetGlossaryStage(QXESenseCheck, node->GetToken()->GetLogicNo());
     ContextData(glossary, node->GetCutType(), token);
     std::string out;
     const bool failed = (glossary->*conversion)(token->GetTokenValue(), out);
-    data->LogScriptOutput(QXESenseCheck, node->GetToken()->GetLogicNo());
+    data->LogScriptOutput();
     if (!failed) {
         token->SetBasicValue(out);
         return true;
@@ -219,6 +224,33 @@ void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* gl
     glossary->contextData(kContextFunction,
                           "{\"CutType\":" + std::to_string(cutType) + ",\"Pos\":" + std::to_string(token->GetPos()) +
                               "}");
+}
+
+// Every converted text becomes rule-language text, a statement to a line, which
+// the rule-language compiler quotes in its own records: a line break or a
+// terminal sequence from the script would begin lines of its own there. The
+// first such text, or one that is no UTF-8, is refused under its phrase.
+bool QxSenseCheck::QxSenseCheckPrivate::ConversionsArePlain(const std::vector<CSyntaxTreeNode*>& trees)
+{
+    CSyntaxTreeVistor vistor;
+    for (CSyntaxTreeNode* tree : trees) {
+        std::vector<CSyntaxTreeNode*> nodes;
+        vistor.PostOrder(tree, nodes);
+        for (CSyntaxTreeNode* node : nodes) {
+            std::vector<CToken*> tokens;
+            for (CSyntaxTreeNode* bracket : node->GetBrackets())
+                tokens.push_back(bracket->GetToken());
+            tokens.push_back(node->GetToken());
+            for (const CToken* token : tokens) {
+                if (TERMWEAVE::GlossaryText::isPlain(token->GetBasicValue()))
+                    continue;
+                data->Logout(Error, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
+                             {{token->GetTokenValue(), kNotPlainText}}, node->GetToken()->GetLogicNo());
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::GetAddAnalyzerVec(std::vector<CSyntaxTreeNode*> trees)
@@ -249,7 +281,7 @@ std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::addNodeAnalyzer
         if (sides.size() != 2) {
             const CToken* token = node->GetToken();
             data->Logout(Error, QXESenseCheck, QXError::SyntaxMisused, token->GetSrcRowNo(), token->GetPos(),
-                         {{text, kNotTwoSides}}, token->GetLogicNo());
+                         {{TERMWEAVE::GlossaryText::forRecord(text), kNotTwoSides}}, token->GetLogicNo());
             return added;
         }
         added.push_back(RequestedStatement(root, node, sides));
@@ -312,7 +344,7 @@ void QxSenseCheck::QxSenseCheckPrivate::LogTrees(std::vector<CSyntaxTreeNode*>& 
         std::vector<CSyntaxTreeNode*> nodes;
         std::string text;
         vistor.InOrderStr(tree, nodes, text);
-        data->Logout(Debug, QXESenseCheck, text, tree->GetToken()->GetLogicNo());
+        data->Logout(Debug, QXESenseCheck, TERMWEAVE::GlossaryText::forRecord(text), tree->GetToken()->GetLogicNo());
     }
 }
 

@@ -53,6 +53,9 @@ private:
     bool ConvertNodes(std::vector<CSyntaxTreeNode*>& nodes, Conversion conversion, bool passPlaceholder);
     bool ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token);
     bool ReadRequests(CSyntaxTreeNode* node, std::map<std::string, CSyntaxTreeNode*>& requests);
+    // False, after reporting the first, when a conversion is no text a line of
+    // rule language may hold.
+    bool ConversionsArePlain(const std::vector<CSyntaxTreeNode*>& trees);
     CSyntaxTreeNode* RequestedStatement(CSyntaxTreeNode* root, CSyntaxTreeNode* node,
                                         const std::vector<std::string>& sides) const;
     void LogTrees(std::vector<CSyntaxTreeNode*>& trees);

@@ -1,8 +1,10 @@
 // A hostile conversion script ends the compile and the token list with an Error
-// record that names the limit it broke; what a script prints reaches the log
-// at Debug level, never the host's output.
+// record that names the limit it broke; what a script prints, and every message
+// of the engine, reaches the log at Debug level, never the host's output; any
+// text of the script in a record is one bounded line.
 #include "qxcompiler/QXCompiler.h"
 
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/text/CommonMethod.h"
 #include "termweave/LuaBudget.h"
 #include "tests/qxcompiler/Fixtures.h"
@@ -39,6 +42,27 @@ Request WithScript(const std::string& more, int logLevel = 2)
     std::string& project = request[QX_FILE_TYPE_PROJECT];
     project.replace(project.find(kLogLevel), sizeof kLogLevel - 1,
                     "\"QX_CONFIG_LOGOUT_LEVEL\": " + std::to_string(logLevel));
+    return request;
+}
+
+// The fixture home with its statement table grown to the count given, every
+// statement "n|客厅灯是开|打开走廊灯" in line 29 + n and in one output group, and
+// its script's conversions made by the body given, which may call the fixture's
+// own conversion as convert(rule, caps).
+Request ManyStatements(int count, const std::string& conversion)
+{
+    Request request = WithScript("local convert = LuaGlossary\n"
+                                 "function LuaGlossary(rule, caps) " +
+                                 conversion + " end\n");
+    std::string& user = request[QX_FILE_TYPE_USER];
+    user.erase(user.find("1|客厅灯是开"));
+    std::string numbers;
+    for (int n = 1; n <= count; ++n) {
+        user += std::to_string(n) + "|客厅灯是开|打开走廊灯\n";
+        numbers += (n > 1 ? "," : "") + std::to_string(n);
+    }
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    project.replace(project.find("[1, 2]"), 6, "[" + numbers + "]");
     return request;
 }
 
@@ -73,9 +97,49 @@ Outcome TokenList(const Request& request)
     return {!answer.empty(), error ? error->LogToString() : "", log.lines};
 }
 
+// The same request through the C interface, as a C or Java host makes it.
+Outcome CCompile(const Request& request)
+{
+    const std::pair<QX_INTFILE_TYPE, const char*> names[] = {{QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER"},
+                                                             {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT"},
+                                                             {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM"}};
+    cJSON* object = cJSON_CreateObject();
+    for (const auto& [type, name] : names)
+        cJSON_AddStringToObject(object, name, request.at(type).c_str());
+    char* text = cJSON_PrintUnformatted(object);
+    cJSON_Delete(object);
+    LogCapture log;
+    CqxSetLogout(
+        "host",
+        [](const char*, const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); }, &log);
+    bool succeeded = false;
+    int length = 0;
+    FreeCqxData(CqxCompile(text, &succeeded, &length));
+    cJSON_free(text);
+    const char* error = CqxGetErr(&length);
+    Outcome outcome{succeeded, error ? error : "", log.lines};
+    FreeCqxData(error);
+    FreeCqxQXCompile();
+    CqxSetLogout("host", nullptr, nullptr);
+    return outcome;
+}
+
 bool Logged(const Outcome& outcome, const std::string& line)
 {
     return std::find(outcome.lines.begin(), outcome.lines.end(), line) != outcome.lines.end();
+}
+
+// The line at which the script behind the fixture's own begins.
+std::string ScriptLine()
+{
+    const std::string fixture = ReadFixture("convert.lua");
+    return std::to_string(std::count(fixture.begin(), fixture.end(), '\n') + 2);
+}
+
+// Script text as a record shows it: its first 4 KiB, then the cut mark.
+std::string CutInRecord(const std::string& shown, char filler)
+{
+    return shown + std::string(4096 - shown.size(), filler) + "…(cut)";
 }
 
 // Small limits end each script in a moment; the fixture's own script needs a
@@ -150,4 +214,155 @@ TEST_F(ScriptLimitsTest, PrintedLinesReachTheLogAtDebugLevelEachAsARecordOfItsOw
     EXPECT_TRUE(hidden.succeeded) << hidden.error;
     for (const std::string& line : lines)
         EXPECT_FALSE(Logged(hidden, line)) << line;
+}
+
+// A script that fails as it loads, with an error text made to pass for the
+// compile's own lines and to clear a terminal: a host that set its log callback
+// sees nothing of it on its standard output, and each record of it is one line
+// of bounded length, the control characters escaped.
+TEST_F(ScriptLimitsTest, TheEngineSpeaksOnlyThroughTheLogInOneBoundedLinePerRecord)
+{
+    const Request request = WithScript("error('\\n[FORGED] 编译成功！\\n\\27[2J…' .. ('A'):rep(1000000))\n", 0);
+    const std::string said = "调用lua脚本的lua_pcall failed:";
+    const std::string shown = "[string \"GlossaryCover\"]:" + ScriptLine() + ": \\x0A[FORGED] 编译成功！\\x0A\\x1B[2J…";
+    const std::string record = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:";
+    // The engine's message as it said it, then the compile's own Error record.
+    const std::string debug = record + "Debug;错误码:0;" + CutInRecord(said + shown, 'A');
+    const std::string error = record + "Error;错误码:0;" + said + CutInRecord(shown, 'A');
+    const struct {
+        const char* host;
+        Outcome (*run)(const Request&);
+    } hosts[] = {{"compile", Compile}, {"token list", TokenList}, {"C interface", CCompile}};
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.host);
+        testing::internal::CaptureStdout();
+        const Outcome outcome = host.run(request);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.error, error);
+        EXPECT_TRUE(Logged(outcome, debug));
+        for (const std::string& line : outcome.lines) {
+            EXPECT_LE(line.size(), record.size() + 2 * 4096) << line.substr(0, 200);
+            EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return c >= 0 && c < ' '; }), 0)
+                << line.substr(0, 200);
+        }
+    }
+
+    // The engine's other messages, a failed context call and the warning of a
+    // missing error global, come as Debug records of the phrase's stage.
+    const Request quiet = WithScript("contextDataFunc = nil\n"
+                                     "local convert = LuaGlossary\n"
+                                     "function LuaGlossary(rule, caps)\n"
+                                     "  g_errorStr = '' local text = convert(rule, caps) g_errorStr = nil return text\n"
+                                     "end\n",
+                                     0);
+    const std::string messages[] = {";模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+                                    "调用lua脚本的(contextDataFunc)failed: luaFunc not exit",
+                                    ";模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+                                    "调用lua脚本的(g_errorStr)failed: not exit"};
+    for (const auto& host : hosts) {
+        SCOPED_TRACE(host.host);
+        testing::internal::CaptureStdout();
+        const Outcome outcome = host.run(quiet);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(outcome.succeeded) << outcome.error;
+        for (const std::string& message : messages)
+            EXPECT_TRUE(std::any_of(outcome.lines.begin(), outcome.lines.end(), [&](const std::string& line) {
+                return line.size() > message.size() &&
+                    line.compare(line.size() - message.size(), message.size(), message) == 0;
+            })) << message;
+    }
+}
+
+// Every way a text the script made reaches a record: the error global, a
+// further statement, a printed line, the rebuilt statement at Debug level. A
+// conversion holding a control character never becomes rule-language text.
+TEST_F(ScriptLimitsTest, ScriptTextInARecordIsCutAndEscaped)
+{
+    const std::string statement = "语句编号:1;模块名:QXESenseCheck;行号:30;位置:";
+    const std::string forged = "\\x0A[FORGED]\\x1B[2J";
+    const std::string wrap = "local convert = LuaGlossary\n"
+                             "function LuaGlossary(rule, caps) return ";
+    const struct {
+        const char* name;
+        Request request;
+        Outcome (*run)(const Request&);
+        std::string line;
+    } cases[] = {
+        {"the error global",
+         WithScript("function contextDataFunc() g_errorStr = '\\n[FORGED]\\27[2J' .. ('B'):rep(10000) end\n", 0),
+         Compile, statement + "-1;日志等级:Error;错误码:104;客厅灯是开:" + CutInRecord(forged, 'B') + ";术语库报错"},
+        {"a conversion holding a line break", WithScript(wrap + "convert(rule, caps) .. '\\n<<变量表>>' end\n", 0),
+         Compile, statement + "-1;日志等级:Error;错误码:104;客厅灯是开:转换结果含有控制字符或不是UTF-8文本;术语库报错"},
+        {"a conversion holding an escape sequence", WithScript(wrap + "convert(rule, caps) .. '\\27[2J' end\n", 0),
+         Compile, statement + "-1;日志等级:Error;错误码:104;客厅灯是开:转换结果含有控制字符或不是UTF-8文本;术语库报错"},
+        {"a further statement",
+         WithScript(wrap +
+                        "cjson.encode({{Type = 0, SrcValue = convert(rule, caps)},\n"
+                        "  {Type = 1, SrcValue = '\\n[FORGED]\\27[2J' .. ('C'):rep(10000)}}) end\n",
+                    0),
+         Compile,
+         statement + "0;日志等级:Error;错误码:105;" + CutInRecord(forged, 'C') +
+             ":语句不能被@切割成2个元素;语法使用错误"},
+        {"a printed line",
+         WithScript("function contextDataFunc() g_errorStr = '' print('\\n[FORGED]\\27[2J' .. ('P'):rep(10000)) end\n",
+                    0),
+         Compile,
+         "语句编号:1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;" +
+             CutInRecord("[FORGED]\\x1B[2J", 'P')},
+        {"a token conversion at Debug level", WithScript(wrap + "convert(rule, caps) .. '\\27[2J' end\n", 0), TokenList,
+         "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+         "客厅灯==1\\x1B[2J@走廊灯=1\\x1B[2J"},
+        {"a token of a conversion that the rule-language compiler quotes",
+         ManyStatements(1,
+                        "local text = convert(rule, caps)\n"
+                        "if text:find('==') then text = text .. '&&' .. ('x'):rep(10000) .. '==1' end\n"
+                        "return text"),
+         Compile,
+         "语句编号:1;模块名:QXECompiler;行号:30;位置:-1;日志等级:Error;错误码:4100;tokenValue:" + CutInRecord("", 'x') +
+             ";未声明的标识符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = c.run(c.request);
+        EXPECT_TRUE(Logged(outcome, c.line))
+            << (outcome.error.empty() ? outcome.lines.back() : outcome.error).substr(0, 400);
+    }
+}
+
+// Floods of output and of results, each of which once cost gigabytes: each
+// ends at the cap or ceiling of the request, soon.
+TEST_F(ScriptLimitsTest, FloodsEndAtTheCapsOfTheRequest)
+{
+    const std::string loaded = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Debug;错误码:0;";
+    const std::string converting = "语句编号:1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;";
+    const std::string dropped = "script output beyond 65536 bytes or 1024 lines dropped";
+    const struct {
+        const char* name;
+        Request request;
+        std::string error; // "" when the compile succeeds
+        std::vector<std::pair<std::string, long>> counts;
+    } cases[] = {
+        {"a million line breaks printed as the script loads",
+         WithScript("print(string.rep('\\n', 1 << 20))\n", 0),
+         "",
+         {{loaded, 1024}, {loaded + dropped, 1}}},
+        {"a million line breaks printed before every phrase",
+         WithScript("function contextDataFunc() g_errorStr = '' print(string.rep('\\n', 1 << 20)) end\n", 0),
+         "",
+         {{converting, 1024}, {converting + dropped, 1}}},
+        {"400 statements, each phrase converted to 1 MB",
+         ManyStatements(400, "return convert(rule, caps) .. string.rep(' ', 1000000)"),
+         "语句编号:9;模块名:QXESenseCheck;行号:38;位置:-1;日志等级:Error;错误码:104;客厅灯是开:"
+         "调用lua脚本的lua_pcall failed:script results exceeded their total size limit;术语库报错",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Compile(c.request);
+        EXPECT_EQ(outcome.succeeded, c.error.empty());
+        EXPECT_EQ(outcome.error, c.error);
+        for (const auto& [line, count] : c.counts)
+            EXPECT_EQ(std::count(outcome.lines.begin(), outcome.lines.end(), line), count) << line;
+    }
 }

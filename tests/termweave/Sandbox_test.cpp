@@ -27,6 +27,7 @@ const std::string kCpuSpent = kPcallFailed + "script exceeded its CPU time limit
 const std::string kAtLine1 = kPcallFailed + "[string \"GlossaryCover\"]:1: ";
 const std::string kModeRefused = kAtLine1 + "__mode is not available to the conversion script";
 const std::string kChunkTooLarge = kAtLine1 + "chunk exceeded its size limit";
+const std::string kOutputDropped = "script output beyond 65536 bytes or 1024 lines dropped";
 
 // Small limits end every hostile script in a moment; the real ones have a
 // test of their own below.
@@ -504,8 +505,13 @@ TEST_F(TermweaveSandbox, TextsHandedBackAreBoundedInSize)
                             scriptText("g_errorStr = ''\n"
                                        "largest = string.rep('x', 1 << 20)\n"
                                        "larger = largest .. 'x'\n"
+                                       "long = '\\r\\27[2J' .. string.rep('y', 5000)\n"
                                        "function LuaGlossary(rule, caps)\n"
+                                       "  g_errorStr = ''\n"
                                        "  if caps[1] == 'largest' then return largest end\n"
+                                       "  if caps[1] == 'long' then return long end\n"
+                                       "  if caps[1] == 'longerror' then error(long, 0) end\n"
+                                       "  if caps[1] == 'longflag' then g_errorStr = long return '' end\n"
                                        "  if caps[1] == 'error' then error(larger, 0) end\n"
                                        "  if caps[1] == 'flag' then g_errorStr = larger end\n"
                                        "  return larger\n"
@@ -513,6 +519,15 @@ TEST_F(TermweaveSandbox, TextsHandedBackAreBoundedInSize)
     std::string out;
     EXPECT_FALSE(engine.GlossaryAnalyze("largest", out));
     EXPECT_EQ(out.size(), 1u << 20);
+    // A conversion is handed on whole; what the script says in a message is cut
+    // and escaped, as every record of the host shows it.
+    EXPECT_FALSE(engine.GlossaryAnalyze("long", out));
+    EXPECT_EQ(out.size(), 5005u);
+    const std::string shown = "\\x0D\\x1B[2J" + std::string(4096 - 11, 'y') + "…(cut)";
+    EXPECT_TRUE(engine.GlossaryAnalyze("longerror", out));
+    EXPECT_EQ(lastError(engine), kPcallFailed + shown);
+    EXPECT_TRUE(engine.GlossaryAnalyze("longflag", out));
+    EXPECT_EQ(lastError(engine), shown);
     const std::pair<const char*, std::string> refused[] = {
         {"larger", kPcallFailed + "script result exceeded its size limit"},
         {"error", kPcallFailed + "script error message exceeded its size limit"},
@@ -527,6 +542,62 @@ TEST_F(TermweaveSandbox, TextsHandedBackAreBoundedInSize)
     EXPECT_EQ(lastError(engine), "调用lua脚本的(larger)failed:script result exceeded its size limit");
     // A refused text ends no request.
     EXPECT_EQ(engine.getGlobalString("largest").size(), 1u << 20);
+}
+
+// Each text is within its own ceiling; together they pass theirs, and the one
+// that would take them past it, a conversion, a global or an error text, ends
+// the request as every limit does.
+TEST_F(TermweaveSandbox, TextsHandedBackEndTheRequestPastTheirCeilingTogether)
+{
+    LuaBudget::setLimitsForTests({10000000, 8u << 20, TERMWEAVE::kScriptCpuCeilingSeconds, 10000});
+    const std::string script = "g_errorStr = ''\n"
+                               "text = string.rep('t', 3000)\n"
+                               "function LuaGlossary(rule, caps)\n"
+                               "  if caps[1] == 'error' then error(text, 0) end\n"
+                               "  return text\n"
+                               "end\n"
+                               "function contextDataFunc() end\n";
+    const std::string ended = "script results exceeded their total size limit";
+    const struct {
+        const char* what;
+        std::string (*last)(GlossaryCover& engine);
+        std::string error;
+    } cases[] = {
+        {"a conversion",
+         [](GlossaryCover& engine) {
+             std::string out;
+             engine.GlossaryAnalyze("more", out);
+             return out;
+         },
+         kPcallFailed + ended},
+        {"an error text",
+         [](GlossaryCover& engine) {
+             std::string out;
+             engine.GlossaryAnalyze("error", out);
+             return out;
+         },
+         kPcallFailed + ended},
+        {"a global", [](GlossaryCover& engine) { return engine.getGlobalString("text"); },
+         "调用lua脚本的(text)failed:" + ended},
+    };
+    const auto data = std::map<DataSource, std::string>{{DataSource(0), rules({rule(1, 0, "(\\w+)", "$1")})}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlossaryCover engine;
+        Capture capture(engine);
+        ASSERT_TRUE(engine.Init(data, scriptText(script)));
+        std::string out;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(engine.GlossaryAnalyze("fits", out)) << i;
+        EXPECT_EQ(c.last(engine), "");
+        EXPECT_EQ(lastError(engine), c.error);
+        EXPECT_FALSE(engine.contextData("contextDataFunc", "v"));
+        EXPECT_EQ(lastError(engine), "调用lua脚本的(contextDataFunc)failed:" + ended);
+        // A new start is a new request.
+        ASSERT_TRUE(engine.Init(data, scriptText(script)));
+        EXPECT_FALSE(engine.GlossaryAnalyze("fits", out));
+        EXPECT_EQ(out.size(), 3000u);
+    }
 }
 
 TEST_F(TermweaveSandbox, PrintedLinesAreKeptForTheHostAndNeverReachStandardOutput)
@@ -564,12 +635,42 @@ TEST_F(TermweaveSandbox, PrintedLinesAreKeptForTheHostAndNeverReachStandardOutpu
     ASSERT_EQ(lines.size(), 64u);
     EXPECT_EQ(lines[0], std::string(1024, 'A'));
     EXPECT_EQ(lines[62], std::string(1024, static_cast<char>(64 + 63 % 26)));
-    EXPECT_EQ(lines[63], "script output beyond 65536 bytes dropped");
+    EXPECT_EQ(lines[63], kOutputDropped);
     EXPECT_FALSE(engine.GlossaryAnalyze("x", out));
     EXPECT_TRUE(engine.takeScriptOutput().empty());
 
     ASSERT_TRUE(engine.Init({{DataSource(0), "[]"}}, scriptText("print('again')")));
     EXPECT_EQ(engine.takeScriptOutput(), std::vector<std::string>{"again"});
+}
+
+// Printed text is cut into lines as it is read, and no further than the caps:
+// an empty line counts as any other, a long line is shown cut.
+TEST_F(TermweaveSandbox, PrintedOutputEndsAtEitherCap)
+{
+    const std::string longLine = std::string(4096, 'L') + "…(cut)";
+    const struct {
+        const char* what;
+        const char* script;
+        size_t kept;
+        std::string first;
+    } cases[] = {
+        {"a million line breaks in one print", "print(string.rep('\\n', 1 << 20))", 1024, ""},
+        {"a million short lines in one print", "print(string.rep('x\\n', 1 << 20))", 1024, "x"},
+        {"a print for every empty line", "for i = 1, 5000 do print() end", 1024, ""},
+        {"values that make lines", "print(1, string.rep('\\n', 5000))", 1024, "1\t"},
+        // 15 lines of 4104 bytes fit in 65536.
+        {"long lines", "for i = 1, 100 do print(string.rep('L', 5000)) end", 15, longLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlossaryCover engine;
+        Capture capture(engine);
+        ASSERT_TRUE(engine.Init({{DataSource(0), "[]"}}, scriptText(c.script))) << lastError(engine);
+        const std::vector<std::string> lines = engine.takeScriptOutput();
+        ASSERT_EQ(lines.size(), c.kept + 1);
+        EXPECT_EQ(lines.front(), c.first);
+        EXPECT_EQ(lines.back(), kOutputDropped);
+    }
 }
 
 // The limits in force outside the tests end a script too.

@@ -1,4 +1,5 @@
-// The engine's own text tools: splitting, base64, character counts, whole-text JSON.
+// The engine's own text tools: splitting, base64, character counts, whole-text JSON,
+// script text in a record.
 #include <gtest/gtest.h>
 
 #include <cjson/cJSON.h>
@@ -51,4 +52,43 @@ TEST(TermweaveText, JsonMustFillTheWholeText)
     for (const std::string& text : {std::string("[1] x"), std::string("[1][2]"), std::string("error"), std::string(""),
                                     std::string("[1]\0[2]", 7)})
         EXPECT_EQ(GlossaryText::parseJson(text), nullptr) << text;
+}
+
+// One line of UTF-8 that moves no terminal: control characters and bytes that
+// are no part of UTF-8 are escaped, the tab stays, and the cut falls between
+// characters with at most 4 KiB shown.
+TEST(TermweaveText, ScriptTextInARecordIsOneBoundedLineOfUtf8)
+{
+    const std::string full(4096, 'a');
+    const struct {
+        std::string text;
+        std::string shown;
+        bool plain;
+    } cases[] = {
+        {"", "", true},
+        {"tab\tstays 我", "tab\tstays 我", true},
+        {"\n\r\x1b[2J\x7f", "\\x0A\\x0D\\x1B[2J\\x7F", false},
+        {std::string("nul\0end", 7), "nul\\x00end", false},
+        // C1 controls, a CSI among them, are escaped byte by byte; U+00A0 is not one.
+        {"\xc2\x9b"
+         "2J\xc2\x85\xc2\xa0",
+         "\\xC2\\x9B2J\\xC2\\x85\xc2\xa0", false},
+        // A lone continuation byte, a truncated sequence, an overlong form, a
+        // surrogate and a code point past U+10FFFF.
+        {"\x80|\xe6\x88|\xc0\xaf|\xed\xa0\x80|\xf4\x90\x80\x80",
+         "\\x80|\\xE6\\x88|\\xC0\\xAF|\\xED\\xA0\\x80|\\xF4\\x90\\x80\\x80", false},
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", true},
+        {full, full, true},
+        {full + "b", full + "…(cut)", true},
+        // A character that would pass the limit is left out whole, and so is an escape.
+        {std::string(4094, 'a') + "我", std::string(4094, 'a') + "…(cut)", true},
+        {std::string(4093, 'a') + "\n", std::string(4093, 'a') + "…(cut)", false},
+        {std::string(4092, 'a') + "\n", std::string(4092, 'a') + "\\x0A", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(GlossaryText::forRecord(c.text), c.shown);
+        EXPECT_EQ(GlossaryText::isPlain(c.text), c.plain);
+    }
+    EXPECT_EQ(GlossaryText::forRecord(std::string(1 << 20, '\n')).size(), 4096 + sizeof "…(cut)" - 1);
 }
