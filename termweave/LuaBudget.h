@@ -26,8 +26,10 @@ const double kScriptCpuCeilingSeconds = 10.0;
 const size_t kScriptStackReserve = 192u * 1024u;
 // The texts the script hands back in one request together, conversions,
 // globals read and error texts alike: each one is copied by the host, which
-// may keep it for the whole request.
-const size_t kScriptResultsCeiling = 16u * 1024u * 1024u;
+// may keep it for the whole request, and what a conversion becomes costs the
+// rule-language compiler a token for every blank. A whole home's conversions
+// take a small share of it.
+const size_t kScriptResultsCeiling = 4u * 1024u * 1024u;
 
 // What one interpreter may spend: its instructions are counted per call into
 // the script, its memory and CPU time over its whole life, which is one request.

@@ -353,7 +353,7 @@ TEST_F(ScriptLimitsTest, FloodsEndAtTheCapsOfTheRequest)
          {{converting, 1024}, {converting + dropped, 1}}},
         {"400 statements, each phrase converted to 1 MB",
          ManyStatements(400, "return convert(rule, caps) .. string.rep(' ', 1000000)"),
-         "语句编号:9;模块名:QXESenseCheck;行号:38;位置:-1;日志等级:Error;错误码:104;客厅灯是开:"
+         "语句编号:3;模块名:QXESenseCheck;行号:32;位置:-1;日志等级:Error;错误码:104;客厅灯是开:"
          "调用lua脚本的lua_pcall failed:script results exceeded their total size limit;术语库报错",
          {}},
     };
