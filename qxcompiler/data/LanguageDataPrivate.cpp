@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "qxcompiler/api/QxStatementPart.h"
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/AdaptSceneInfo.h"
 #include "qxcompiler/model/BasicData.h"
@@ -114,13 +115,15 @@ void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& event
     // A part longer than any statement the rule-language compiler takes, or that a
     // zero byte would cut short, is answered for nothing: it is not even cut into
     // tokens, whose lists would cost many times its size.
-    const std::pair<const std::string&, const char*> parts[] = {{eventCondition, "事件条件"},
-                                                                {partCondition, "参与条件"},
-                                                                {trueResult, "真结果"},
-                                                                {falseResult, "假结果"}};
+    const std::string* parts[kStatementPartCount] = {};
+    parts[QX_EVENT_CONDITION] = &eventCondition;
+    parts[QX_PART_CONDITION] = &partCondition;
+    parts[QX_TRUE_RESULT] = &trueResult;
+    parts[QX_FALSE_RESULT] = &falseResult;
     const char* body = nullptr;
-    for (const auto& [part, name] : parts)
-        if (!WithinStatementLimit(part, name) || !AcceptText(part, name, &body))
+    for (int part = 0; part < kStatementPartCount; ++part)
+        if (!WithinStatementLimit(*parts[part], kStatementPartTitles[part]) ||
+            !AcceptText(*parts[part], kStatementPartTitles[part], &body))
             return;
     const std::string result = trueResult.empty() ? OperatorDefine::Placeholder : trueResult;
     const bool hasEvent = !eventCondition.empty();
