@@ -175,6 +175,11 @@ std::string GlossaryText::forRecord(std::string_view text)
 bool GlossaryText::isPlain(std::string_view text)
 {
     for (size_t at = 0; at < text.size();) {
+        unsigned char byte = static_cast<unsigned char>(text[at]);
+        if ((byte >= 0x20 && byte < 0x7F) || byte == '\t') { // the common case, at once
+            ++at;
+            continue;
+        }
         size_t plain = plainAt(text, at);
         if (plain == 0)
             return false;

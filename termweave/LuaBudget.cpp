@@ -73,6 +73,8 @@ LuaBudget::LuaBudget()
       instructionsUsed(0),
       resultsHandedBack(0),
       memoryRefused(false),
+      followedThread(),
+      followedClock(0),
       stackFloor(nullptr)
 {
 }
@@ -107,12 +109,20 @@ void LuaBudget::close(lua_State* L)
 }
 
 // The watchdog reads the CPU clock of the thread that calls the script, and
-// the stack checks need that thread's stack.
+// the stack checks need that thread's stack. Both are found again only when
+// the thread changed: a new thread may reuse an old one's handle (and stack)
+// or its system id (and clock), never both.
 void LuaBudget::followThread()
 {
+    pthread_t self = pthread_self();
     clockid_t clock;
-    if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
-        watch.threadClock.store(clock, std::memory_order_relaxed);
+    if (pthread_getcpuclockid(self, &clock) != 0)
+        return;
+    if (stackFloor != nullptr && pthread_equal(self, followedThread) && clock == followedClock)
+        return;
+    followedThread = self;
+    followedClock = clock;
+    watch.threadClock.store(clock, std::memory_order_relaxed);
     stackFloor = threadStackFloor();
 }
 
@@ -239,7 +249,8 @@ void LuaBudget::countHook(lua_State* L, lua_Debug*)
     int step = lua_gethookcount(L);
     self.instructionsUsed += step;
     raiseIfSpent(L);
-    checkStack(L);
+    if (self.stackIsLow())
+        raiseStackOverflow(L);
     if (step != kHookStep) // a thread left spent by an earlier call
         lua_sethook(L, countHook, LUA_MASKCOUNT, kHookStep);
 }
@@ -276,7 +287,8 @@ void LuaBudget::charge(lua_State* L, long long instructions)
     if (self.overspent() || instructions > self.limits.instructions - self.instructionsUsed)
         raiseEnd(L, self.spentLimit());
     self.instructionsUsed += instructions;
-    checkStack(L);
+    if (self.stackIsLow())
+        raiseStackOverflow(L);
 }
 
 void LuaBudget::chargeBytes(lua_State* L, size_t bytes)
@@ -294,17 +306,26 @@ void LuaBudget::switchTo(lua_State* L, lua_State* running)
     LuaWatchdog::switchTo(&of(L).watch, running);
 }
 
+bool LuaBudget::stackIsLow() const
+{
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    return stackFloor != nullptr && here - stackFloor < static_cast<ptrdiff_t>(kScriptStackReserve);
+}
+
 bool LuaBudget::stackIsLow(lua_State* L)
 {
-    const char* floor = of(L).stackFloor;
-    const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    return floor != nullptr && here - floor < static_cast<ptrdiff_t>(kScriptStackReserve);
+    return of(L).stackIsLow();
 }
 
 void LuaBudget::checkStack(lua_State* L)
 {
     if (stackIsLow(L))
-        luaL_error(L, "%s", kStackOverflow);
+        raiseStackOverflow(L);
+}
+
+void LuaBudget::raiseStackOverflow(lua_State* L)
+{
+    luaL_error(L, "%s", kStackOverflow);
 }
 
 void LuaBudget::chargeCollection(lua_State* L)

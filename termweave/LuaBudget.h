@@ -1,6 +1,8 @@
 #ifndef TERMWEAVE_LUABUDGET_H
 #define TERMWEAVE_LUABUDGET_H
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <string>
 
@@ -113,6 +115,8 @@ private:
             watch.expired.load(std::memory_order_relaxed);
     }
     const char* spentLimit() const;
+    bool stackIsLow() const;
+    static void raiseStackOverflow(lua_State* L);
     void followThread();
     static void raiseEnd(lua_State* L, const char* limit);
 
@@ -123,7 +127,9 @@ private:
     bool memoryRefused;
     std::string endedBy;
     LuaWatchdog::Watch watch;
-    // The lowest address of the stack of the thread that calls the script.
+    // The thread that calls the script, and the lowest address of its stack.
+    pthread_t followedThread;
+    clockid_t followedClock;
     const char* stackFloor;
     LuaOutput printed;
 };

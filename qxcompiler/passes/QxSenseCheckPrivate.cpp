@@ -233,24 +233,28 @@ void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* gl
 bool QxSenseCheck::QxSenseCheckPrivate::ConversionsArePlain(const std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor vistor;
+    std::vector<CSyntaxTreeNode*> nodes;
     for (CSyntaxTreeNode* tree : trees) {
-        std::vector<CSyntaxTreeNode*> nodes;
+        nodes.clear();
         vistor.PostOrder(tree, nodes);
         for (CSyntaxTreeNode* node : nodes) {
-            std::vector<CToken*> tokens;
             for (CSyntaxTreeNode* bracket : node->GetBrackets())
-                tokens.push_back(bracket->GetToken());
-            tokens.push_back(node->GetToken());
-            for (const CToken* token : tokens) {
-                if (TERMWEAVE::GlossaryText::isPlain(token->GetBasicValue()))
-                    continue;
-                data->Logout(Error, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
-                             {{token->GetTokenValue(), kNotPlainText}}, node->GetToken()->GetLogicNo());
+                if (!IsPlainConversion(node, bracket->GetToken()))
+                    return false;
+            if (!IsPlainConversion(node, node->GetToken()))
                 return false;
-            }
         }
     }
     return true;
+}
+
+bool QxSenseCheck::QxSenseCheckPrivate::IsPlainConversion(CSyntaxTreeNode* node, const CToken* token)
+{
+    if (TERMWEAVE::GlossaryText::isPlain(token->GetBasicValue()))
+        return true;
+    data->Logout(Error, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
+                 {{token->GetTokenValue(), kNotPlainText}}, node->GetToken()->GetLogicNo());
+    return false;
 }
 
 std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::GetAddAnalyzerVec(std::vector<CSyntaxTreeNode*> trees)

@@ -56,6 +56,7 @@ private:
     // False, after reporting the first, when a conversion is no text a line of
     // rule language may hold.
     bool ConversionsArePlain(const std::vector<CSyntaxTreeNode*>& trees);
+    bool IsPlainConversion(CSyntaxTreeNode* node, const CToken* token);
     CSyntaxTreeNode* RequestedStatement(CSyntaxTreeNode* root, CSyntaxTreeNode* node,
                                         const std::vector<std::string>& sides) const;
     void LogTrees(std::vector<CSyntaxTreeNode*>& trees);
