@@ -372,9 +372,8 @@ std::string RefusedPlan(const std::vector<PlannedFile>& plan, const std::string&
     std::set<std::string> names;
     for (auto file = plan.begin(); refusal.empty() && file != plan.end(); ++file) {
         const std::string idRefusal = RefusedGroupFile(*file, nameMax, names);
-        refusal = idRefusal.empty()
-            ? RefusedPath(file->path, pathMax)
-            : "输出组编号" + Shown(file->info.getName()) + idRefusal + kNothingWritten;
+        refusal = idRefusal.empty() ? RefusedPath(file->path, pathMax)
+                                    : "输出组编号" + Shown(file->info.getName()) + idRefusal + kNothingWritten;
     }
     return refusal;
 }
@@ -575,8 +574,7 @@ bool IsOutputName(const std::string& name)
 bool IsOutputFile(const std::string& path)
 {
     const std::string target = CliFileStat::FinalPath(path);
-    return IsOutputName(CliFileStat::NameOf(target)) &&
-        CliFileStat::SameFile(CliFileStat::FolderOf(target), g_outDir);
+    return IsOutputName(CliFileStat::NameOf(target)) && CliFileStat::SameFile(CliFileStat::FolderOf(target), g_outDir);
 }
 
 // Why the log cannot be written: it names an input file, which opening it would empty,

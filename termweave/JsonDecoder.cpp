@@ -54,14 +54,8 @@ constexpr std::array<Kind, 256> kByteKinds = byteKinds();
 constexpr std::array<char, 256> unescapes()
 {
     std::array<char, 256> table{};
-    table['"'] = '"';
-    table['\\'] = '\\';
-    table['/'] = '/';
-    table['b'] = '\b';
-    table['f'] = '\f';
-    table['n'] = '\n';
-    table['r'] = '\r';
-    table['t'] = '\t';
+    for (const auto& escape : kJsonEscapes)
+        table[static_cast<unsigned char>(escape[1])] = escape[0];
     return table;
 }
 

@@ -30,22 +30,15 @@ const char kHexDigits[] = "0123456789abcdef";
 const size_t kNearCeilingGrowth = 8;
 
 // The letter after the backslash for each byte that a JSON string cannot hold
-// as it is, 'u' for \u00XX, 0 for bytes written as they are. The slash is
-// escaped too, as lua-cjson does.
+// as it is, 'u' for \u00XX, 0 for bytes written as they are.
 constexpr std::array<char, 256> escapes()
 {
     std::array<char, 256> table{};
     for (int c = 0; c < 0x20; ++c)
         table[c] = 'u';
     table[0x7f] = 'u';
-    table['\b'] = 'b';
-    table['\t'] = 't';
-    table['\n'] = 'n';
-    table['\f'] = 'f';
-    table['\r'] = 'r';
-    table['"'] = '"';
-    table['\\'] = '\\';
-    table['/'] = '/';
+    for (const auto& escape : kJsonEscapes)
+        table[static_cast<unsigned char>(escape[0])] = escape[1];
     return table;
 }
 

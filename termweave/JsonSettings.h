@@ -9,6 +9,12 @@ const int kJsonMaxDepth = 1000;
 // The most significant digits a number is written with, and the default.
 const int kJsonMaxPrecision = 14;
 
+// The characters a JSON string writes as a backslash and a letter, each with
+// its letter: what the encoder escapes so and the decoder reads back. The
+// slash is escaped too, as lua-cjson does.
+constexpr char kJsonEscapes[][2] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'\b', 'b'},
+                                    {'\f', 'f'}, {'\n', 'n'},  {'\r', 'r'}, {'\t', 't'}};
+
 // What a cjson module's setting functions change, one record per module:
 // cjson.new makes a module with a record of its own.
 struct JsonSettings {

@@ -47,17 +47,15 @@ int min(lua_State* L)
     return extreme(L, less);
 }
 
-const luaL_Reg kFunctions[] = {{"max", max}, {"min", min}};
+const luaL_Reg kFunctions[] = {{"max", max}, {"min", min}, {nullptr, nullptr}};
 
 } // namespace
 
 void LuaMathFunctions::install(lua_State* L, int table)
 {
-    table = lua_absindex(L, table);
-    for (const luaL_Reg& row : kFunctions) {
-        lua_pushcfunction(L, row.func);
-        lua_setfield(L, table, row.name);
-    }
+    lua_pushvalue(L, table);
+    luaL_setfuncs(L, kFunctions, 0);
+    lua_pop(L, 1);
 }
 
 } // namespace TERMWEAVE

@@ -269,13 +269,13 @@ struct Forwarder {
 // Every event whose metamethod Lua looks up on a table; a unary event gets
 // its operand twice.
 const Forwarder kForwarders[] = {
-    {"__index", forwardIndex},       {"__len", forwardLength},         {"__eq", forwardEqual},
-    {"__lt", forwardLessThan},       {"__le", forwardLessEqual},       {"__add", forwardArithmetic},
-    {"__sub", forwardArithmetic},    {"__mul", forwardArithmetic},     {"__mod", forwardArithmetic},
-    {"__pow", forwardArithmetic},    {"__div", forwardArithmetic},     {"__idiv", forwardArithmetic},
-    {"__unm", forwardArithmetic},    {"__band", forwardBitwise},       {"__bor", forwardBitwise},
-    {"__bxor", forwardBitwise},      {"__shl", forwardBitwise},        {"__shr", forwardBitwise},
-    {"__bnot", forwardBitwise},      {"__concat", forwardConcat},      {"__call", forwardCall},
+    {"__index", forwardIndex},       {"__len", forwardLength},     {"__eq", forwardEqual},
+    {"__lt", forwardLessThan},       {"__le", forwardLessEqual},   {"__add", forwardArithmetic},
+    {"__sub", forwardArithmetic},    {"__mul", forwardArithmetic}, {"__mod", forwardArithmetic},
+    {"__pow", forwardArithmetic},    {"__div", forwardArithmetic}, {"__idiv", forwardArithmetic},
+    {"__unm", forwardArithmetic},    {"__band", forwardBitwise},   {"__bor", forwardBitwise},
+    {"__bxor", forwardBitwise},      {"__shl", forwardBitwise},    {"__shr", forwardBitwise},
+    {"__bnot", forwardBitwise},      {"__concat", forwardConcat},  {"__call", forwardCall},
     {"__tostring", forwardToString}, {"__pairs", forwardPairs},
 };
 

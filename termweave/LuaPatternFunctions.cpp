@@ -340,17 +340,16 @@ int gsub(lua_State* L)
     return 2;
 }
 
-const luaL_Reg kFunctions[] = {{"find", find}, {"match", match}, {"gmatch", gmatch}, {"gsub", gsub}};
+const luaL_Reg kFunctions[] = {
+    {"find", find}, {"match", match}, {"gmatch", gmatch}, {"gsub", gsub}, {nullptr, nullptr}};
 
 } // namespace
 
 void LuaPatternFunctions::install(lua_State* L, int table)
 {
-    table = lua_absindex(L, table);
-    for (const luaL_Reg& row : kFunctions) {
-        lua_pushcfunction(L, row.func);
-        lua_setfield(L, table, row.name);
-    }
+    lua_pushvalue(L, table);
+    luaL_setfuncs(L, kFunctions, 0);
+    lua_pop(L, 1);
 }
 
 } // namespace TERMWEAVE

@@ -229,9 +229,8 @@ int unpack(lua_State* L)
 int chargedOrder(lua_State* L)
 {
     if (lua_isnil(L, lua_upvalueindex(3))) {
-        long long longest =
-            std::max(LuaCharges::chainLength(L, lua_upvalueindex(1), kRead),
-                     LuaCharges::chainLength(L, lua_upvalueindex(1), kWrite));
+        long long longest = std::max(LuaCharges::chainLength(L, lua_upvalueindex(1), kRead),
+                                     LuaCharges::chainLength(L, lua_upvalueindex(1), kWrite));
         lua_pushinteger(L, kAccessesPerComparison * longest);
         lua_replace(L, lua_upvalueindex(3));
     }
@@ -267,8 +266,8 @@ int chargedComparisons(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kFunctions[] = {
-    {"insert", insert}, {"remove", remove}, {"move", move}, {"concat", concat}, {"unpack", unpack}};
+const luaL_Reg kFunctions[] = {{"insert", insert}, {"remove", remove}, {"move", move},
+                               {"concat", concat}, {"unpack", unpack}, {nullptr, nullptr}};
 const LuaGuard::Check kSortChecks[] = {{"sort", chargedComparisons}};
 
 // ipairs as Lua has it: one step function for every loop, which pays for the
@@ -296,10 +295,7 @@ void LuaTableFunctions::install(lua_State* L, int globals)
 {
     globals = lua_absindex(L, globals);
     lua_getfield(L, globals, LUA_TABLIBNAME);
-    for (const luaL_Reg& row : kFunctions) {
-        lua_pushcfunction(L, row.func);
-        lua_setfield(L, -2, row.name);
-    }
+    luaL_setfuncs(L, kFunctions, 0);
     LuaGuard::guard(L, -1, kSortChecks);
     lua_pop(L, 1);
     lua_pushcfunction(L, ipairs);

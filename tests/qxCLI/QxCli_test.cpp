@@ -434,7 +434,7 @@ TEST(QxCliTest, LogThatIsAnOutputIsRefused)
         {intoOut, "out/outFileMoni_living.json"},
         {intoOut, "out/../out/outFileYlc_bedroom.ylc"},
         {intoOut, "linked-folder/outFile.json"},
-        {intoOut, "link-to-summary"},          // which does not exist yet
+        {intoOut, "link-to-summary"}, // which does not exist yet
         {intoOut, "link-to-link-to-summary"},
         {kListTokens, "getTokenListData.json"},
         {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json"},
@@ -695,7 +695,8 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
         const CliFolder::Result result = folder.Run(Joined(c.arguments, folderOption));
         EXPECT_EQ(result.status, 1);
         const Lines success = c.arguments == kCompile ? Lines{"总用时:N毫秒", "编译成功！"} : Lines{"拆分语句成功！"};
-        EXPECT_EQ(Messages(result.out), Joined(Joined({"m_json:outFile.json"}, success), {kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(Messages(result.out),
+                  Joined(Joined({"m_json:outFile.json"}, success), {kHeader, c.refusal, kFooter}));
         EXPECT_EQ(Snapshot(folder, "out"), before);
         EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
         EXPECT_EQ(folder.Read("kept.ylc"), "an earlier file");

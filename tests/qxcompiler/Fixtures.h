@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qxcompiler/QXFileType.h"
+#include "qxcompiler/text/CommonMethod.h"
 
 // A file of the source tree, by its path from the root.
 inline std::string ReadFile(const std::string& path)
@@ -39,6 +40,18 @@ inline std::map<QuixaLanugage::QX_INTFILE_TYPE, std::string> FixtureRequest()
     return {{QuixaLanugage::QX_FILE_TYPE_USER, ReadFixture("user.txt")},
             {QuixaLanugage::QX_FILE_TYPE_PROJECT, ReadFixture("project.json")},
             {QuixaLanugage::QX_FILE_TYPE_SYSTEM, ReadFixture("system.json")}};
+}
+
+// A system text whose "LuaData" names the script at `path` (from the source
+// root), made to carry that script with `more` behind it as base64 text instead.
+inline std::string CarryingScript(std::string system, const std::string& path, const std::string& more)
+{
+    const std::string named = R"("LuaData": {"type": 0, "data": ")" + path + "\"}";
+    const std::string script = ReadFile(path) + "\n" + more;
+    const std::string encoded = QuixaLanugage::CCommonMethod::Base64Encode(
+        reinterpret_cast<const unsigned char*>(script.data()), script.size());
+    system.replace(system.find(named), named.size(), R"("LuaData": {"type": 1, "data": ")" + encoded + "\"}");
+    return system;
 }
 
 // "GlossaryInfo" naming the fixture's script, for system texts built in a test.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "qxcompiler/CQxCompiler.h"
-#include "qxcompiler/text/CommonMethod.h"
 #include "termweave/LuaBudget.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
@@ -25,7 +24,6 @@ namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
 
-const char kFixtureScript[] = R"("LuaData": {"type": 0, "data": "tests/qxcompiler/fixtures/convert.lua"})";
 const char kLogLevel[] = R"("QX_CONFIG_LOGOUT_LEVEL": 2)";
 
 // The fixture home whose script is the fixture's own with more behind it, sent
@@ -33,12 +31,8 @@ const char kLogLevel[] = R"("QX_CONFIG_LOGOUT_LEVEL": 2)";
 Request WithScript(const std::string& more, int logLevel = 2)
 {
     Request request = FixtureRequest();
-    const std::string script = ReadFixture("convert.lua") + "\n" + more;
-    const std::string encoded =
-        CCommonMethod::Base64Encode(reinterpret_cast<const unsigned char*>(script.data()), script.size());
-    std::string& system = request[QX_FILE_TYPE_SYSTEM];
-    system.replace(system.find(kFixtureScript), sizeof kFixtureScript - 1,
-                   R"("LuaData": {"type": 1, "data": ")" + encoded + "\"}");
+    request[QX_FILE_TYPE_SYSTEM] =
+        CarryingScript(request[QX_FILE_TYPE_SYSTEM], "tests/qxcompiler/fixtures/convert.lua", more);
     std::string& project = request[QX_FILE_TYPE_PROJECT];
     project.replace(project.find(kLogLevel), sizeof kLogLevel - 1,
                     "\"QX_CONFIG_LOGOUT_LEVEL\": " + std::to_string(logLevel));

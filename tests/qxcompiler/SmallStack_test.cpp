@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "qxcompiler/CQxCompiler.h"
-#include "qxcompiler/text/CommonMethod.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/support/SmallStack.h"
 
@@ -23,7 +22,6 @@ namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
 
-const char kExampleScript[] = R"("LuaData": {"type": 0, "data": "examples/home/convert.lua"})";
 // The example's one statement in rule language, at the greatest nesting the
 // parsers accept.
 const char kRuleStatement[] = "5|室温>=30|空调=制冷";
@@ -33,12 +31,7 @@ const int kDeepestNesting = 990;
 Request WithScript(const std::string& more)
 {
     Request request = HomeRequest();
-    const std::string script = ReadFile("examples/home/convert.lua") + "\n" + more;
-    const std::string encoded =
-        CCommonMethod::Base64Encode(reinterpret_cast<const unsigned char*>(script.data()), script.size());
-    std::string& system = request[QX_FILE_TYPE_SYSTEM];
-    system.replace(system.find(kExampleScript), sizeof kExampleScript - 1,
-                   R"("LuaData": {"type": 1, "data": ")" + encoded + "\"}");
+    request[QX_FILE_TYPE_SYSTEM] = CarryingScript(request[QX_FILE_TYPE_SYSTEM], "examples/home/convert.lua", more);
     return request;
 }
 
@@ -50,7 +43,8 @@ struct Outcome {
 Outcome Compile(const Request& request)
 {
     QXCompiler compiler;
-    compiler.SetLogout("home", [](const std::string&, QXCompileLogInfo*, void*) {}, nullptr);
+    compiler.SetLogout(
+        "home", [](const std::string&, QXCompileLogInfo*, void*) {}, nullptr);
     std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> out;
     const bool succeeded = compiler.QXCompile(request, out);
     for (auto& [type, files] : out)
@@ -68,7 +62,8 @@ Outcome CompileThroughTheCInterface(const Request& request)
     cJSON_AddStringToObject(json, "QX_FILE_TYPE_SYSTEM", request.at(QX_FILE_TYPE_SYSTEM).c_str());
     char* text = cJSON_PrintUnformatted(json);
     cJSON_Delete(json);
-    CqxSetLogout("c", [](const char*, const char*, void*) {}, nullptr);
+    CqxSetLogout(
+        "c", [](const char*, const char*, void*) {}, nullptr);
     bool ok = false;
     int length = 0;
     FreeCqxData(CqxCompile(text, &ok, &length));
@@ -94,8 +89,8 @@ TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
 {
     Request request = HomeRequest();
     std::string& user = request[QX_FILE_TYPE_USER];
-    const std::string deep = "5|" + std::string(kDeepestNesting, '(') + "室温>=30" +
-        std::string(kDeepestNesting, ')') + "|空调=制冷";
+    const std::string deep =
+        "5|" + std::string(kDeepestNesting, '(') + "室温>=30" + std::string(kDeepestNesting, ')') + "|空调=制冷";
     user.replace(user.find(kRuleStatement), sizeof kRuleStatement - 1, deep);
     for (auto compile : {Compile, CompileThroughTheCInterface}) {
         const Outcome outcome = OnASmallThread(compile, request);

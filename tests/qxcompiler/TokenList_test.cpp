@@ -292,8 +292,10 @@ TEST(TokenListTest, APartAboveTheCeilingIsRefusedWhateverTheProjectAllows)
         {"0", {"窗帘是开", "", "关闭窗帘", fifteenMegabytes}, refused + "名称:假结果;字节数:15728640" + ceiling},
         {nullptr, {"", fifteenMegabytes, "", ""}, refused + "名称:参与条件;字节数:15728640" + ceiling},
         {"100000", {"", "", above, ""}, refused + "名称:真结果;字节数:" + aboveBytes + ceiling},
-        {"1024", {"", above, "", ""},
-         refused + "QX_CONFIG_MAX_LOGIC_SEG_BYTES:1024;名称:参与条件;字节数:" + aboveBytes + ";超出配置限制最长语句长度"},
+        {"1024",
+         {"", above, "", ""},
+         refused + "QX_CONFIG_MAX_LOGIC_SEG_BYTES:1024;名称:参与条件;字节数:" + aboveBytes +
+             ";超出配置限制最长语句长度"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit ? c.limit : "no settings");

@@ -1,6 +1,8 @@
 #ifndef TESTS_TERMWEAVE_LUAORACLE_H
 #define TESTS_TERMWEAVE_LUAORACLE_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include <lua5.3/lua.hpp>
@@ -66,6 +68,23 @@ private:
     bool sandboxed;
     TERMWEAVE::LuaBudget budget;
     lua_State* L;
+};
+
+// Runs chunks in Lua and in the sandbox alike, counts them and reports the
+// first that answer otherwise.
+struct Differences {
+    // `what` names the chunk in a report.
+    void compare(Interpreter& lua, Interpreter& ours, const std::string& chunk, const std::string& what)
+    {
+        ++calls;
+        std::string expected = lua.evaluate(chunk);
+        std::string actual = ours.evaluate(chunk);
+        if (expected != actual && ++count <= kReported)
+            ADD_FAILURE() << what << "\n  Lua:  " << expected << "\n  ours: " << actual;
+    }
+    static const int kReported = 20;
+    int calls = 0;
+    int count = 0;
 };
 
 } // namespace lua_oracle

@@ -10,6 +10,7 @@
 
 #include "tests/termweave/LuaOracle.h"
 
+using lua_oracle::Differences;
 using lua_oracle::Interpreter;
 
 namespace {
@@ -41,13 +42,6 @@ end
 function run(call) return show(pcall(call)) end
 function runAll(call) return show(pcall(function() return all(call()) end)) end
 )";
-
-// Runs a call, or iterates it, and shows what it gave.
-std::string run(lua_oracle::Interpreter& lua, const std::string& call, bool iterated)
-{
-    return lua.evaluate(std::string("return ") + (iterated ? "runAll" : "run") + "(function() return " + call +
-                        " end)");
-}
 
 // A Lua string literal holding any bytes.
 std::string quoted(const std::string& bytes)
@@ -121,18 +115,14 @@ private:
     std::mt19937 random;
 };
 
-struct Differences {
-    void compare(Interpreter& lua, Interpreter& ours, const std::string& call, bool iterated = false)
-    {
-        ++calls;
-        std::string expected = run(lua, call, iterated);
-        std::string actual = run(ours, call, iterated);
-        if (expected != actual && ++count <= 20)
-            ADD_FAILURE() << call << "\n  Lua:  " << expected << "\n  ours: " << actual;
-    }
-    int calls = 0;
-    int count = 0;
-};
+// Compares one call, or the loop it iterates, in Lua and in the sandbox.
+void compare(Interpreter& lua, Interpreter& ours, Differences& differences, const std::string& call,
+             bool iterated = false)
+{
+    differences.compare(lua, ours,
+                        std::string("return ") + (iterated ? "runAll" : "run") + "(function() return " + call + " end)",
+                        call);
+}
 
 TEST(TermweavePattern, GeneratedCallsGiveWhatLuaGives)
 {
@@ -145,14 +135,13 @@ TEST(TermweavePattern, GeneratedCallsGiveWhatLuaGives)
         for (int j = 0; j < 3; ++j) {
             std::string subject = quoted(generate.subject());
             std::string start = generate.start();
-            differences.compare(lua, ours,
-                                "string.find(" + subject + ", " + pattern + start +
-                                    (generate.oneIn(4) ? start.empty() ? ", 1, true" : ", true" : "") + ")");
-            differences.compare(lua, ours, "string.match(" + subject + ", " + pattern + start + ")");
-            differences.compare(lua, ours, "string.gmatch(" + subject + ", " + pattern + ")", true);
-            differences.compare(lua, ours,
-                                "string.gsub(" + subject + ", " + pattern + ", " + generate.replacement() +
-                                    generate.count() + ")");
+            compare(lua, ours, differences,
+                    "string.find(" + subject + ", " + pattern + start +
+                        (generate.oneIn(4) ? start.empty() ? ", 1, true" : ", true" : "") + ")");
+            compare(lua, ours, differences, "string.match(" + subject + ", " + pattern + start + ")");
+            compare(lua, ours, differences, "string.gmatch(" + subject + ", " + pattern + ")", true);
+            compare(lua, ours, differences,
+                    "string.gsub(" + subject + ", " + pattern + ", " + generate.replacement() + generate.count() + ")");
         }
     }
     EXPECT_EQ(differences.count, 0) << "of " << differences.calls << " calls";
@@ -212,10 +201,10 @@ TEST(TermweavePattern, CallsAtTheLimitsGiveWhatLuaGives)
     Interpreter ours(true, kHarness);
     Differences differences;
     for (const std::string& call : calls)
-        differences.compare(lua, ours, call);
+        compare(lua, ours, differences, call);
     for (const char* iterated : {"string.gmatch('abc', '^a')", "string.gmatch('a,b,,c', '([^,]*)')",
                                  "string.gmatch('one two', '()(%a+)')", "string.gmatch('x', '(')"})
-        differences.compare(lua, ours, iterated, true);
+        compare(lua, ours, differences, iterated, true);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
         {"weak keys through the metatable's own __newindex",
          "local mt = setmetatable({}, {__newindex = rawset}) setmetatable({}, mt) mt.__mode = 'k'", kModeRefused},
         {"weak keys for a metatable first used as an environment",
-         "local mt = {} setmetatable({}, mt) load('__mode = \"k\"', 'x', 't', mt)()", 
+         "local mt = {} setmetatable({}, mt) load('__mode = \"k\"', 'x', 't', mt)()",
          kPcallFailed + "[string \"x\"]:1: __mode is not available to the conversion script"},
         // Lua's parser runs in C and compares each label with the earlier ones.
         {"a reader that never ends", "error(select(2, load(function() return '    ' end)), 0)", kChunkTooLarge},
@@ -735,7 +735,8 @@ TEST_F(TermweaveSandbox, TheScriptItselfIsBoundedAndReadAsLuaReadsAFile)
         {"too large", std::string(TERMWEAVE::kScriptSizeCeiling + 1, ' '), tooLarge},
         // Lua skips a byte-order mark and a first line for the shell, and keeps
         // the numbers of the lines.
-        {"a mark and a line for the shell", "\xEF\xBB\xBF#!/usr/bin/lua x\nerror('two')", kPcallFailed + path + ":2: two"},
+        {"a mark and a line for the shell", "\xEF\xBB\xBF#!/usr/bin/lua x\nerror('two')",
+         kPcallFailed + path + ":2: two"},
         {"a line for the shell alone", "#!/usr/bin/lua", "调用lua脚本的lua_getglobal failed: luaFunc not exit"},
     };
     for (const auto& c : files) {
@@ -764,7 +765,8 @@ TEST(TermweaveSandboxStack, DeepScriptsEndWithAnErrorOnASmallThread)
         "local t = setmetatable({}, {__tostring = function(t) return string.format('%s', t) end}) tostring(t)",
         "local t = setmetatable({}, {__tostring = function(t) print(t) return 'x' end}) print(t)",
         "local t = setmetatable({}, {__index = function(t, k) return string.format('%s', t[k]) end}) return t[1]",
-        "local t = setmetatable({}, {__concat = function(a, b) return string.format('%s', a .. b) end}) return t .. 'x'",
+        "local t = setmetatable({}, {__concat = function(a, b) return string.format('%s', a .. b) end}) return t .. "
+        "'x'",
         "local function nest() return coroutine.wrap(nest)() end nest()",
         "local function nest() return select(2, coroutine.resume(coroutine.create(nest))) end error(nest())",
         "local function nest() local f = load(nest) end nest()",

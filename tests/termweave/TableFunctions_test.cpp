@@ -11,6 +11,7 @@
 
 #include "tests/termweave/LuaOracle.h"
 
+using lua_oracle::Differences;
 using lua_oracle::Interpreter;
 
 namespace {
@@ -103,24 +104,14 @@ function probe(setup, call)
 end
 )";
 
-// `setup` returns the tables t and d that `call` gets.
-std::string run(Interpreter& lua, const std::string& setup, const std::string& call)
+// Compares one call in Lua and in the sandbox; `setup` returns the tables t
+// and d that `call` gets.
+void compare(Interpreter& lua, Interpreter& ours, Differences& differences, const std::string& setup,
+             const std::string& call)
 {
-    return lua.evaluate("return probe(function() " + setup + " end, function(t, d) return " + call + " end)");
+    differences.compare(lua, ours, "return probe(function() " + setup + " end, function(t, d) return " + call + " end)",
+                        setup + "\n  " + call);
 }
-
-struct Differences {
-    void compare(Interpreter& lua, Interpreter& ours, const std::string& setup, const std::string& call)
-    {
-        ++calls;
-        std::string expected = run(lua, setup, call);
-        std::string actual = run(ours, setup, call);
-        if (expected != actual && ++count <= 20)
-            ADD_FAILURE() << setup << "\n  " << call << "\n  Lua:  " << expected << "\n  ours: " << actual;
-    }
-    int calls = 0;
-    int count = 0;
-};
 
 // A generated table: the Lua expression that makes it, and whether a loop
 // that reads or writes elements it does not hold reaches a noting metamethod,
@@ -263,20 +254,20 @@ void compareGenerated(Interpreter& lua, Interpreter& ours, Generator& generate, 
     const std::string insertCalls[] = {
         "table.insert(t, " + inserted + ")", "table.insert(t, " + at() + ", " + inserted + ")",
         "table.insert(t, " + at() + ", " + inserted + ")", "table.insert(t)", "table.insert(t, " + at() + ", 1, 2)"};
-    differences.compare(lua, ours, setup, insertCalls[generate.below(5)]);
+    compare(lua, ours, differences, setup, insertCalls[generate.below(5)]);
     const std::string removeCalls[] = {"table.remove(t)", "table.remove(t, " + at() + ")",
                                        "table.remove(t, " + at() + ", 9)"};
-    differences.compare(lua, ours, setup, removeCalls[generate.below(3)]);
+    compare(lua, ours, differences, setup, removeCalls[generate.below(3)]);
     // concat ends at the first element that is no text, and unpack's loop is
     // bounded by the stack: they may take any range.
     noted = true;
     const std::string concatCalls[] = {"table.concat(t" + generate.separator() + ")",
                                        "table.concat(t" + generate.separator() + ", " + at() + ")",
                                        "table.concat(t, '-', " + at() + ", " + at() + ")"};
-    differences.compare(lua, ours, setup, concatCalls[generate.below(3)]);
+    compare(lua, ours, differences, setup, concatCalls[generate.below(3)]);
     const std::string unpackCalls[] = {"table.unpack(t)", "table.unpack(t, " + at() + ")",
                                        "table.unpack(t, " + at() + ", " + at() + ")"};
-    differences.compare(lua, ours, setup, unpackCalls[generate.below(3)]);
+    compare(lua, ours, differences, setup, unpackCalls[generate.below(3)]);
     // A move reads one table and writes the other: either noting ends it. A
     // destination that is no table ends it before the loop.
     const struct {
@@ -286,8 +277,8 @@ void compareGenerated(Interpreter& lua, Interpreter& ours, Generator& generate, 
                 {", nil", t.writesNoted}, {", 5", true},          {", 'abc'", true}};
     int destination = generate.below(6);
     noted = t.readsNoted || into[destination].writesNoted;
-    differences.compare(lua, ours, setup,
-                        "table.move(t, " + at() + ", " + at() + ", " + at() + into[destination].argument + ")");
+    compare(lua, ours, differences, setup,
+            "table.move(t, " + at() + ", " + at() + ", " + at() + into[destination].argument + ")");
 }
 
 void compareSort(Interpreter& lua, Interpreter& ours, Generator& generate, Differences& differences)
@@ -295,7 +286,7 @@ void compareSort(Interpreter& lua, Interpreter& ours, Generator& generate, Diffe
     Made t = generate.table("t", true);
     std::string fill = "local t = " + t.expression + " for i = 1, " + std::to_string(generate.below(9)) +
         " do rawset(t, i, ({" + generate.sortedElements() + "})[i % 3 + 1]) end return t";
-    differences.compare(lua, ours, fill, "table.sort(t" + generate.order() + ")");
+    compare(lua, ours, differences, fill, "table.sort(t" + generate.order() + ")");
 }
 
 void compareExtremes(Interpreter& lua, Interpreter& ours, Generator& generate, Differences& differences)
@@ -304,7 +295,7 @@ void compareExtremes(Interpreter& lua, Interpreter& ours, Generator& generate, D
     for (int n = generate.below(5); n > 0; --n)
         arguments += (arguments.empty() ? "" : ", ") + generate.extreme();
     for (const char* function : {"math.max(", "math.min("})
-        differences.compare(lua, ours, "", function + arguments + ")");
+        compare(lua, ours, differences, "", function + arguments + ")");
 }
 
 TEST(TermweaveTableFunctions, GeneratedCallsGiveWhatLuaGives)
@@ -404,7 +395,7 @@ TEST(TermweaveTableFunctions, CallsAtTheLimitsGiveWhatLuaGives)
     Interpreter ours(true, kHarness);
     Differences differences;
     for (const auto& call : calls)
-        differences.compare(lua, ours, call.first, call.second);
+        compare(lua, ours, differences, call.first, call.second);
 }
 
 } // namespace
