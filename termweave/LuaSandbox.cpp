@@ -89,14 +89,15 @@ int printToOutput(lua_State* L)
     return 0;
 }
 
-// Nothing more to check than the C stack: these may call back into the script
-// (through __tostring) with a buffer of some kilobytes on the stack.
+// Nothing more to check than the C stack: string.format may call back into the
+// script (through __tostring) with a buffer of some kilobytes on the stack.
+// tostring's own frame is small, and Lua's bound on nested C calls holds it.
 int callsBack(lua_State*)
 {
     return 0;
 }
 
-const LuaGuard::Check kBaseChecks[] = {{"collectgarbage", boundedCollection}, {"tostring", callsBack}};
+const LuaGuard::Check kBaseChecks[] = {{"collectgarbage", boundedCollection}};
 const LuaGuard::Check kStringChecks[] = {{"format", callsBack}};
 
 // Only what the sandbox opened can be required; nothing is searched for.

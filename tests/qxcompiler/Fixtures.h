@@ -1,6 +1,8 @@
 #ifndef TESTS_QXCOMPILER_FIXTURES_H
 #define TESTS_QXCOMPILER_FIXTURES_H
 
+#include <cjson/cJSON.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -25,6 +27,19 @@ inline std::map<QuixaLanugage::QX_INTFILE_TYPE, std::string> HomeRequest()
     return {{QuixaLanugage::QX_FILE_TYPE_USER, ReadFile("examples/home/user.txt")},
             {QuixaLanugage::QX_FILE_TYPE_PROJECT, ReadFile("examples/home/project.json")},
             {QuixaLanugage::QX_FILE_TYPE_SYSTEM, ReadFile("examples/home/system.json")}};
+}
+
+// A request as the C interface takes it: one JSON object of the texts.
+inline std::string RequestJson(const std::map<QuixaLanugage::QX_INTFILE_TYPE, std::string>& request)
+{
+    cJSON* json = cJSON_CreateObject();
+    for (const auto& [type, text] : request)
+        cJSON_AddStringToObject(json, QuixaLanugage::QxInFileName(type), text.c_str());
+    char* printed = cJSON_PrintUnformatted(json);
+    std::string text = printed;
+    cJSON_free(printed);
+    cJSON_Delete(json);
+    return text;
 }
 
 // The small home of tests/qxcompiler/fixtures: three variables, scenes, a time

@@ -4,7 +4,6 @@
 // text of the script in a record is one bounded line.
 #include "qxcompiler/QXCompiler.h"
 
-#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "qxcompiler/CQxCompiler.h"
+#include "qxcompiler/api/QxOutFiles.h"
 #include "termweave/LuaBudget.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
@@ -72,11 +72,8 @@ Outcome Compile(const Request& request)
     QXCompiler compiler;
     LogCapture log;
     compiler.SetLogout("home", LogCapture::Collect, &log);
-    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> out;
-    const bool succeeded = compiler.QXCompile(request, out);
-    for (auto& [type, files] : out)
-        for (QXFileInfo* file : files)
-            delete file;
+    QxOutFiles out;
+    const bool succeeded = compiler.QXCompile(request, out.Map());
     const QXCompileLogInfo* error = compiler.GetErr();
     return {succeeded, error ? error->LogToString() : "", log.lines};
 }
@@ -94,22 +91,13 @@ Outcome TokenList(const Request& request)
 // The same request through the C interface, as a C or Java host makes it.
 Outcome CCompile(const Request& request)
 {
-    const std::pair<QX_INTFILE_TYPE, const char*> names[] = {{QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER"},
-                                                             {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT"},
-                                                             {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM"}};
-    cJSON* object = cJSON_CreateObject();
-    for (const auto& [type, name] : names)
-        cJSON_AddStringToObject(object, name, request.at(type).c_str());
-    char* text = cJSON_PrintUnformatted(object);
-    cJSON_Delete(object);
     LogCapture log;
     CqxSetLogout(
         "host",
         [](const char*, const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); }, &log);
     bool succeeded = false;
     int length = 0;
-    FreeCqxData(CqxCompile(text, &succeeded, &length));
-    cJSON_free(text);
+    FreeCqxData(CqxCompile(RequestJson(request).c_str(), &succeeded, &length));
     const char* error = CqxGetErr(&length);
     Outcome outcome{succeeded, error ? error : "", log.lines};
     FreeCqxData(error);

@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cjson/cJSON.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
 #include "qxcompiler/CQxCompiler.h"
+#include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/support/SmallStack.h"
 
@@ -45,29 +44,19 @@ Outcome Compile(const Request& request)
     QXCompiler compiler;
     compiler.SetLogout(
         "home", [](const std::string&, QXCompileLogInfo*, void*) {}, nullptr);
-    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>> out;
-    const bool succeeded = compiler.QXCompile(request, out);
-    for (auto& [type, files] : out)
-        for (QXFileInfo* file : files)
-            delete file;
+    QxOutFiles out;
+    const bool succeeded = compiler.QXCompile(request, out.Map());
     const QXCompileLogInfo* error = compiler.GetErr();
     return {succeeded, error ? error->LogToString() : ""};
 }
 
 Outcome CompileThroughTheCInterface(const Request& request)
 {
-    cJSON* json = cJSON_CreateObject();
-    cJSON_AddStringToObject(json, "QX_FILE_TYPE_USER", request.at(QX_FILE_TYPE_USER).c_str());
-    cJSON_AddStringToObject(json, "QX_FILE_TYPE_PROJECT", request.at(QX_FILE_TYPE_PROJECT).c_str());
-    cJSON_AddStringToObject(json, "QX_FILE_TYPE_SYSTEM", request.at(QX_FILE_TYPE_SYSTEM).c_str());
-    char* text = cJSON_PrintUnformatted(json);
-    cJSON_Delete(json);
     CqxSetLogout(
         "c", [](const char*, const char*, void*) {}, nullptr);
     bool ok = false;
     int length = 0;
-    FreeCqxData(CqxCompile(text, &ok, &length));
-    cJSON_free(text);
+    FreeCqxData(CqxCompile(RequestJson(request).c_str(), &ok, &length));
     const char* error = CqxGetErr(&length);
     Outcome outcome{ok, error != nullptr ? std::string(error, static_cast<size_t>(length)) : ""};
     FreeCqxData(error);

@@ -7,7 +7,6 @@
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
 
-#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -49,19 +48,6 @@ using Request = std::map<QX_INTFILE_TYPE, std::string>;
 
 const int kThreads = 4;
 const int kRounds = 3;
-
-// The same request as the C interface takes it.
-std::string HomeRequestJson()
-{
-    cJSON* json = cJSON_CreateObject();
-    for (const auto& [type, text] : HomeRequest())
-        cJSON_AddStringToObject(json, QxInFileName(type), text.c_str());
-    char* printed = cJSON_PrintUnformatted(json);
-    std::string request = printed;
-    cJSON_free(printed);
-    cJSON_Delete(json);
-    return request;
-}
 
 // A glossary statement and a rule-language one, as an editor sends them.
 const std::vector<std::vector<std::string>> kStatements{
@@ -196,7 +182,7 @@ std::vector<std::string> RunTogether(const std::vector<std::function<std::string
 TEST(ThreadsTest, CompilersOnFourThreadsAnswerAsAloneRoundAfterRound)
 {
     const std::vector<Request> requests = HomeAndBrokenHomes();
-    const std::string requestJson = HomeRequestJson();
+    const std::string requestJson = RequestJson(HomeRequest());
     const std::string alone = CompileAndList(requests);
     const std::string aloneInC = CompileAndListInC(requestJson);
     ASSERT_EQ(alone.rfind("compiled\n", 0), 0u) << alone;
