@@ -93,16 +93,10 @@ bool QXCompiler::QXCompilerPrivate::WithinPartCeiling(const std::string& eventCo
     if (projectLimit > 0 && static_cast<size_t>(projectLimit) <= kMaxStatementPartBytes)
         return true;
     const std::string* parts[kStatementPartCount] = {&eventCondition, &partCondition, &trueResult, &falseResult};
-    for (int part = 0; part < kStatementPartCount; ++part) {
-        if (parts[part]->size() <= kMaxStatementPartBytes)
-            continue;
-        languageData->Logout(Error, QXELanguageData, LanugageV4::ErrorCode::StatementItemTooLong, -1, -1,
-                             {{kPartCeilingKey, std::to_string(kMaxStatementPartBytes)},
-                              {"名称", kStatementPartTitles[part]},
-                              {"字节数", std::to_string(parts[part]->size())}},
-                             -1);
-        return false;
-    }
+    for (int part = 0; part < kStatementPartCount; ++part)
+        if (!languageData->WithinPartLimit(*parts[part], kStatementPartTitles[part], kPartCeilingKey,
+                                           kMaxStatementPartBytes))
+            return false;
     return true;
 }
 

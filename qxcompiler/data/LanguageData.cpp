@@ -23,6 +23,12 @@ void QXLanguageData::CreateLogic(const std::string& eventCondition, const std::s
     d->CreateLogic(eventCondition, partCondition, trueResult, falseResult);
 }
 
+bool QXLanguageData::WithinPartLimit(const std::string& part, const std::string& partTitle,
+                                     const std::string& limitName, size_t limit)
+{
+    return d->WithinPartLimit(part, partTitle, limitName, limit);
+}
+
 int QXLanguageData::GetConditionFlag() const
 {
     return d->conditionFlag;

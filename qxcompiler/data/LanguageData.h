@@ -48,6 +48,10 @@ public:
     // Error record that names it.
     void CreateLogic(const std::string& eventCondition, const std::string& partCondition, const std::string& trueResult,
                      const std::string& falseResult);
+    // False, after an Error record (5001) that names the part, its length and the limit
+    // by `limitName`, when a statement part is longer than `limit` bytes.
+    bool WithinPartLimit(const std::string& part, const std::string& partTitle, const std::string& limitName,
+                         size_t limit);
     // Which conditions the last composed statement had: 0 both, 1 only the
     // participating one, 2 only the event, 3 none.
     int GetConditionFlag() const;

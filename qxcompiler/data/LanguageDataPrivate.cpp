@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "qxcompiler/api/QxStatementPart.h"
+#include "qxcompiler/data/QxConfig.h"
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/AdaptSceneInfo.h"
 #include "qxcompiler/model/BasicData.h"
@@ -120,9 +121,12 @@ void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& event
     parts[QX_PART_CONDITION] = &partCondition;
     parts[QX_TRUE_RESULT] = &trueResult;
     parts[QX_FALSE_RESULT] = &falseResult;
+    // The rule-language compiler's longest statement, as the project hands it down; 0 for none.
+    const int limit = systemDefine->configInfo->basicConfig->maxLogicSegBytes;
     const char* body = nullptr;
     for (int part = 0; part < kStatementPartCount; ++part)
-        if (!WithinStatementLimit(*parts[part], kStatementPartTitles[part]) ||
+        if ((limit > 0 && !WithinPartLimit(*parts[part], kStatementPartTitles[part], kMaxLogicSegBytesKey,
+                                           static_cast<size_t>(limit))) ||
             !AcceptText(*parts[part], kStatementPartTitles[part], &body))
             return;
     const std::string result = trueResult.empty() ? OperatorDefine::Placeholder : trueResult;
@@ -207,16 +211,13 @@ void QXLanguageData::QXLanguageDataPrivate::SetLogout(const std::string& name, Q
     userData = user;
 }
 
-bool QXLanguageData::QXLanguageDataPrivate::WithinStatementLimit(const std::string& part, const std::string& partName)
+bool QXLanguageData::QXLanguageDataPrivate::WithinPartLimit(const std::string& part, const std::string& partTitle,
+                                                            const std::string& limitName, size_t limit)
 {
-    const int limit = systemDefine->configInfo->basicConfig->maxLogicSegBytes;
-    if (limit <= 0 || part.size() <= static_cast<size_t>(limit))
+    if (part.size() <= limit)
         return true;
     Logout(Error, QXELanguageData, LanugageV4::ErrorCode::StatementItemTooLong, -1, -1,
-           {{"QX_CONFIG_MAX_LOGIC_SEG_BYTES", std::to_string(limit)},
-            {"名称", partName},
-            {"字节数", std::to_string(part.size())}},
-           -1);
+           {{limitName, std::to_string(limit)}, {"名称", partTitle}, {"字节数", std::to_string(part.size())}}, -1);
     return false;
 }
 

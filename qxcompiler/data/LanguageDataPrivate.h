@@ -84,10 +84,10 @@ public:
     // which would cut the text short unseen, is refused with an Error record naming
     // its offset. On success body points at the text behind the mark.
     bool AcceptText(const std::string& text, const std::string& fileName, const char** body);
-    // A statement part no longer than the rule-language compiler's longest statement
-    // (the project's limit as handed down; 0 for none); a longer one is refused with
+    // A statement part no longer than the limit in force; a longer one is refused with
     // the lower error 5001 naming the part, its length and the limit.
-    bool WithinStatementLimit(const std::string& part, const std::string& partName);
+    bool WithinPartLimit(const std::string& part, const std::string& partTitle, const std::string& limitName,
+                         size_t limit);
     // A project or system text: as any input text, and the escape of a zero
     // character, which would cut the JSON text short unseen, is refused as a zero
     // byte is, with the escape's offset.

@@ -13,7 +13,7 @@ struct IntSetting {
 const IntSetting kIntSettings[] = {
     {"QX_CONFIG_NOEMBEDDED", &QxConfig::noEmbedded, 0},
     {"QX_CONFIG_LOGOUT_LEVEL", &QxConfig::logLevel, 2},
-    {"QX_CONFIG_MAX_LOGIC_SEG_BYTES", &QxConfig::maxLogicSegBytes, 3072},
+    {kMaxLogicSegBytesKey, &QxConfig::maxLogicSegBytes, 3072},
     {"QX_CONFIG_MAX_LOGIC_TRIGGERED", &QxConfig::maxLogicTriggered, 500},
     {"QX_CONFIG_MAX_YLCSEGBYTES", &QxConfig::maxYlcSegBytes, 262144},
     {"QX_CONFIG_MAX_ALL_YLCSEGBYTES", &QxConfig::maxAllYlcSegBytes, 262144},

@@ -11,6 +11,9 @@ namespace QuixaLanugage {
 // Values of QX_CONFIG_MODEL: Debug also produces the TXT and MONI files.
 enum QxModel : int { QX_MODEL_DEBUG = 0, QX_MODEL_RELEASE = 1 };
 
+// The setting of a statement part's longest length, which a refusal names.
+constexpr char kMaxLogicSegBytesKey[] = "QX_CONFIG_MAX_LOGIC_SEG_BYTES";
+
 // The home-automation compiler's settings ("QxConfig" of the project file).
 class QxConfig {
 public:
