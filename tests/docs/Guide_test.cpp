@@ -53,6 +53,14 @@ const char* const kSystem = "myhome/system.json";
 const char* const kScript = "myhome/convert.lua";
 const char* const kStatementsHeader = "<<语句表>>\n条件|结果\n";
 const char* const kPlainProject = R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_MODEL":"Debug"}}})";
+// The guide builds its C program without the sanitizers. In a build that has them the
+// libraries bring their runtime in second, which then cannot follow the program's
+// threads to tell leaks.
+#ifdef QX_SANITIZED
+const char* const kRunEnvironment = "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 ";
+#else
+const char* const kRunEnvironment = "";
+#endif
 
 std::string ReadFile(const fs::path& path)
 {
@@ -174,7 +182,8 @@ public:
     int Run(const std::string& script)
     {
         WriteFile(Path(".step.sh"), script);
-        const std::string command = "cd '" + root.string() + "' && /bin/sh -e .step.sh >.stdout 2>.stderr";
+        const std::string command =
+            "cd '" + root.string() + "' && " + kRunEnvironment + "/bin/sh -e .step.sh >.stdout 2>.stderr";
         const int status = std::system(command.c_str());
         lastOut = ReadFile(Path(".stdout"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -294,7 +303,10 @@ private:
         WriteFile(space.Path(kSystem), WithGlossaryRules(ReadFile(space.Path(kSystem)), block.text));
     }
 
-    void Handler(const Block& block) { WriteFile(space.Path(kScript), ReadFile(space.Path(kScript)) + "\n" + block.text); }
+    void Handler(const Block& block)
+    {
+        WriteFile(space.Path(kScript), ReadFile(space.Path(kScript)) + "\n" + block.text);
+    }
 
     void Program(const Block& block)
     {
