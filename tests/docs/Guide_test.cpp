@@ -25,6 +25,7 @@
 // error=CODE; it runs in the Debug model with a project of no output group, so every
 // statement is compiled, unless the block is a project itself.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
