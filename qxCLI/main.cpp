@@ -3,8 +3,8 @@
 // an editor. Without arguments it prints its usage.
 // Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
 // or refused, or the outputs were refused or could not be written (then none is); 2
-// the command line is wrong, which a log that is an input or an output file, or takes
-// no writes, makes it too.
+// the command line is wrong, which a log that is a link, an input or an output file, or
+// takes no writes, makes it too.
 #include <cjson/cJSON.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,7 +43,8 @@ enum ExitStatus : int { Done = 0, Failed = 1, WrongCommandLine = 2 };
 
 constexpr char kCliVersion[] = "4.01.01.14";
 constexpr char kVersionNotice[] = "家居规则编译工具：检查家居规则，并打包为家居控制器运行的YLC规则文件。";
-constexpr int kLogRecordsPerOpen = 1000;
+// The log goes to its disk at every so many records.
+constexpr int kLogRecordsPerFlush = 1000;
 const std::string kUsageFrame(69, '*');
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
@@ -68,6 +69,9 @@ std::string g_system;
 std::string g_project;
 std::string g_tokenlist;
 CliOutputFile g_logOut;
+// The log is opened once and then kept: opening it again by its path could reach
+// another file, put there meanwhile.
+bool g_logOpened = false;
 int sizecount = 0;
 // A log line that could not be kept fails the run; it is said once.
 bool g_logLost = false;
@@ -208,11 +212,20 @@ void showVersion()
     Say(kVersionNotice);
 }
 
-// The log file is closed and opened again for appending every thousand records; it
-// keeps every line of the run.
 void OpenLog(CliOutputFile::Mode mode)
 {
-    if (!g_logOut.Close() || !g_logOut.Open(g_log, mode))
+    g_logOpened = true;
+    if (!g_logOut.Open(g_log, mode))
+        ReportLogLost();
+}
+
+// The compile opened its log before it started; the token list opens its own, for
+// appending, only at the first flush.
+void FlushLog()
+{
+    if (!g_logOpened)
+        OpenLog(CliOutputFile::Mode::Append);
+    else if (g_logOut.IsOpen() && !g_logOut.Flush())
         ReportLogLost();
 }
 
@@ -231,10 +244,10 @@ void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, 
     const std::string logLine = line + '\n';
     if (g_logOut.IsOpen() && !g_logOut.Write(logLine.data(), logLine.size()))
         ReportLogLost();
-    if (++sizecount < kLogRecordsPerOpen)
+    if (++sizecount < kLogRecordsPerFlush)
         return;
     sizecount = 0;
-    OpenLog(CliOutputFile::Mode::Append);
+    FlushLog();
 }
 
 // The three texts of a request; false, after saying so, at the first refused file, or
@@ -568,23 +581,21 @@ bool IsOutputName(const std::string& name)
     return false;
 }
 
-// Whether the path, followed through its links as opening it would, names a file
-// that a run writes into the output folder. Which groups there are is known only
-// after the compile, so every name an output may have counts.
+// Whether the path names a file that a run writes into the output folder. Which groups
+// there are is known only after the compile, so every name an output may have counts.
 bool IsOutputFile(const std::string& path)
 {
-    const std::string target = CliFileStat::FinalPath(path);
-    return IsOutputName(CliFileStat::NameOf(target)) && CliFileStat::SameFile(CliFileStat::FolderOf(target), g_outDir);
+    return IsOutputName(CliFileStat::NameOf(path)) && CliFileStat::SameFile(CliFileStat::FolderOf(path), g_outDir);
 }
 
-// Why the log cannot be written: it names an input file, which opening it would empty,
-// an output, which would take the place of the lines, or a file the run could wait on
-// or harm by writing (a fifo, a socket, a folder, a disk). Empty when it can, also
-// when it does not exist yet.
+// Why the log cannot be written: it is a link, which could lead anywhere, or names an
+// input file, which opening it would empty, an output, which would take the place of
+// the lines, or a file the run could wait on or harm by writing (a fifo, a socket, a
+// folder, a disk). Empty when it can, also when it does not exist yet.
 std::string RefusedLog()
 {
     struct stat status {};
-    if (stat(g_log.c_str(), &status) == 0) {
+    if (lstat(g_log.c_str(), &status) == 0) {
         if (!CliOutputFile::TakesWrites(status.st_mode))
             return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
         if (IsInputFile(g_log))

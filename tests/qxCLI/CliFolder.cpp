@@ -1,5 +1,6 @@
 #include "tests/qxCLI/CliFolder.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -26,6 +27,8 @@ const char* const kInputNames[] = {"user.txt", "project.json", "system.json"};
 // A run that has not ended by then waits for something that will not come; it is
 // ended so that the case fails instead of holding the whole suite.
 constexpr std::chrono::seconds kRunCeiling{60};
+// The smallest pipe the system makes.
+constexpr int kPipeBytes = 4096;
 
 std::string ReadPath(const fs::path& path)
 {
@@ -91,7 +94,7 @@ std::string CliFolder::Example(const std::string& name)
     return text;
 }
 
-CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments) const
+CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, const Watcher& watch) const
 {
     std::vector<char*> argv{const_cast<char*>(QXCLI_PROGRAM)};
     for (const std::string& argument : arguments)
@@ -102,6 +105,7 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments) cons
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return {-1, "no pipe"};
+    fcntl(pipeEnds[1], F_SETPIPE_SZ, kPipeBytes);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
@@ -113,8 +117,12 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments) cons
     Result result{-1, ""};
     const auto deadline = std::chrono::steady_clock::now() + kRunCeiling;
     bool reading = child > 0;
-    while (reading)
+    while (reading) {
+        const size_t seen = result.out.size();
         reading = ReadMore(pipeEnds[0], deadline, result.out);
+        if (watch && result.out.size() > seen)
+            watch(result.out);
+    }
     close(pipeEnds[0]);
     if (child > 0 && std::chrono::steady_clock::now() >= deadline)
         kill(child, SIGKILL);

@@ -388,8 +388,8 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
         {kCompile, "user.txt", isInput + "user.txt"},
         {kCompile, "./system.json", isInput + "./system.json"},
         {kCompile, "project.json", isInput + "project.json"},
-        {kCompile, "second-name", isInput + "second-name"}, // a hard link to the user file
-        {kCompile, "link", isInput + "link"},               // a symbolic link to the project file
+        {kCompile, "second-name", isInput + "second-name"},      // a hard link to the user file
+        {kCompile, "link", "日志文件是符号链接，不能写入:link"}, // to the project file, refused as any link
         {kListTokens, "split.json", isInput + "split.json"},
         {kListTokens, "user.txt", isInput + "user.txt"},
         {kCompile, "fifo", "日志文件是命名管道，不能写入:fifo"},
@@ -423,21 +423,25 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
 TEST(QxCliTest, LogThatIsAnOutputIsRefused)
 {
     const Arguments intoOut = Joined(kCompile, {"-o", "out"});
+    const std::string isOutput = "日志文件就是输出文件:";
+    const std::string isLink = "日志文件是符号链接，不能写入:";
     const struct {
         Arguments arguments; // "-l" and the log follow
         std::string log;
+        std::string refusal; // the log follows
     } cases[] = {
-        {intoOut, "out/outFile.json"},
-        {kCompile, "outFile.json"},
-        {kCompile, "./outFileYlc_living.ylc"},
-        {intoOut, "out/outFileTxt_anyone.txt"},
-        {intoOut, "out/outFileMoni_living.json"},
-        {intoOut, "out/../out/outFileYlc_bedroom.ylc"},
-        {intoOut, "linked-folder/outFile.json"},
-        {intoOut, "link-to-summary"}, // which does not exist yet
-        {intoOut, "link-to-link-to-summary"},
-        {kListTokens, "getTokenListData.json"},
-        {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json"},
+        {intoOut, "out/outFile.json", isOutput},
+        {kCompile, "outFile.json", isOutput},
+        {kCompile, "./outFileYlc_living.ylc", isOutput},
+        {intoOut, "out/outFileTxt_anyone.txt", isOutput},
+        {intoOut, "out/outFileMoni_living.json", isOutput},
+        {intoOut, "out/../out/outFileYlc_bedroom.ylc", isOutput},
+        {intoOut, "linked-folder/outFile.json", isOutput},
+        // Refused as any link at the log's name.
+        {intoOut, "link-to-summary", isLink}, // which does not exist yet
+        {intoOut, "link-to-link-to-summary", isLink},
+        {kListTokens, "getTokenListData.json", isOutput},
+        {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json", isOutput},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
@@ -452,15 +456,61 @@ TEST(QxCliTest, LogThatIsAnOutputIsRefused)
         EXPECT_EQ(result.status, 2);
         const bool intoFolder = std::find(c.arguments.begin(), c.arguments.end(), "-o") != c.arguments.end();
         const std::string echo = intoFolder ? "m_json:outFile.json\n" : "";
-        EXPECT_EQ(result.out, echo + "m_log:" + c.log + "\n日志文件就是输出文件:" + c.log + "\n");
+        EXPECT_EQ(result.out, echo + "m_log:" + c.log + "\n" + c.refusal + c.log + "\n");
         EXPECT_EQ(Snapshot(folder, "."), before);
     }
 }
 
-// A character device takes the log as a file does.
+// A link at the log's name could lead anywhere, outside the output folder too: it is
+// refused, whether it leads to a file or nowhere yet, and nothing is written, emptied
+// or made where it leads.
+TEST(QxCliTest, LogThatIsALinkIsRefused)
+{
+    const struct {
+        Arguments arguments; // "-l out/qxlog.txt" follows
+        std::string target;
+    } cases[] = {
+        {Joined(kCompile, {"-o", "out"}), "../victim.txt"},
+        {Joined(kCompile, {"-o", "out"}), "../nowhere.txt"},
+        {Joined(kListTokens, {"-o", "out"}), "../victim.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.target);
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        folder.Write("victim.txt", "not to be written");
+        fs::create_directory(folder.path / "out");
+        fs::create_symlink(c.target, folder.path / "out/qxlog.txt");
+        const Lines before = Snapshot(folder, ".");
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", "out/qxlog.txt"}));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_json:outFile.json\nm_log:out/qxlog.txt\n日志文件是符号链接，不能写入:out/qxlog.txt\n");
+        EXPECT_EQ(Snapshot(folder, "."), before);
+    }
+}
+
+// The example home grown to the 500 statements a project may have, which log over
+// 2,000 records.
+void WriteLargeHome(const CliFolder& folder)
+{
+    std::string user = CliFolder::Example("user.txt");
+    std::string living = "2, 3, 4, 5, 8";
+    for (int number = 9; number <= 500; ++number) {
+        user += std::to_string(number) + "|室温>=" + std::to_string(number % 50) + "|空调=制冷\n";
+        living += ", " + std::to_string(number);
+    }
+    folder.Write("user.txt", user);
+    std::string project = Replaced(CliFolder::Example("project.json"), "[2, 3, 4, 5, 8]", "[" + living + "]");
+    project = Replaced(project, R"("QX_CONFIG_MAX_LOGICCOUNT": 100)", R"("QX_CONFIG_MAX_LOGICCOUNT": 500)");
+    project = Replaced(project, R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 50)", R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 500)");
+    folder.Write("project.json", project);
+}
+
+// A character device takes the log as a file does, and the flushes of a long log too.
 TEST(QxCliTest, LogMayBeACharacterDevice)
 {
     CliFolder folder;
+    WriteLargeHome(folder);
     const CliFolder::Result result = folder.Run(Joined(kCompile, {"-l", "/dev/null"}));
     ASSERT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(Messages(result.out), Joined({"m_log:/dev/null"}, Written(".")));
@@ -763,28 +813,91 @@ TEST(QxCliTest, ALostLogFailsTheRun)
     }
 }
 
-// The log file is opened again every thousand records and keeps them all.
-TEST(QxCliTest, LogKeepsEveryRecordPastAThousand)
+// The log file is flushed every thousand records and keeps them all, in order.
+TEST(QxCliTest, LogKeepsEveryRecordPastTwoThousand)
 {
     CliFolder folder;
-    std::string user = CliFolder::Example("user.txt");
-    std::string living = "2, 3, 4, 5, 8";
-    for (int number = 9; number <= 320; ++number) {
-        user += std::to_string(number) + "|室温>=" + std::to_string(number % 50) + "|空调=制冷\n";
-        living += ", " + std::to_string(number);
-    }
-    folder.Write("user.txt", user);
-    std::string project = Replaced(CliFolder::Example("project.json"), "[2, 3, 4, 5, 8]", "[" + living + "]");
-    project = Replaced(project, R"("QX_CONFIG_MAX_LOGICCOUNT": 100)", R"("QX_CONFIG_MAX_LOGICCOUNT": 500)");
-    project = Replaced(project, R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 50)", R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 500)");
-    folder.Write("project.json", project);
+    WriteLargeHome(folder);
     folder.Write("qxlog.txt", "a line of an earlier run\n");
 
     const CliFolder::Result result = folder.Run(kCompile);
     ASSERT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
     const std::string records = Records(result.out);
-    EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 1000);
+    EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 2000);
     EXPECT_EQ(folder.Read("qxlog.txt"), records);
+}
+
+// The log is opened once and written through that one descriptor: a link put at its
+// name during the run gets nothing, however many records follow, and the file the
+// log was opened as keeps them all.
+TEST(QxCliTest, ALinkPutAtTheLogDuringTheRunGetsNothing)
+{
+    CliFolder folder;
+    WriteLargeHome(folder);
+    fs::create_directory(folder.path / "out");
+    folder.Write("victim.txt", "not to be written");
+    bool swapped = false;
+    const auto swapAtFirstRecord = [&](const std::string& out) {
+        if (swapped || out.find("\n语句编号:") == std::string::npos)
+            return;
+        fs::rename(folder.path / "out/qxlog.txt", folder.path / "moved.txt");
+        fs::create_symlink("../victim.txt", folder.path / "out/qxlog.txt");
+        swapped = true;
+    };
+    const CliFolder::Result result =
+        folder.Run(Joined(kCompile, {"-o", "out", "-l", "out/qxlog.txt"}), swapAtFirstRecord);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
+    EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
+    EXPECT_TRUE(fs::is_symlink(folder.path / "out/qxlog.txt"));
+    const std::string records = Records(result.out);
+    EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 2000);
+    EXPECT_EQ(folder.Read("moved.txt"), records);
+}
+
+// The token list opens no log before it runs: its log is opened for appending at the
+// thousandth record, once, without following a link put there meanwhile. Its
+// conversion script prints a line for each of its first records.
+TEST(QxCliTest, TokenListOpensItsLogAtTheThousandthRecord)
+{
+    const std::string record = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Debug;错误码:0;";
+    const std::string earlier = "a line of an earlier run\n";
+    for (const bool linkPutThere : {false, true}) {
+        SCOPED_TRACE(linkPutThere ? "a link put at the log" : "the log kept");
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        folder.Write("project.json",
+                     Replaced(CliFolder::Example("project.json"), R"("QX_CONFIG_LOGOUT_LEVEL": 1)",
+                              R"("QX_CONFIG_LOGOUT_LEVEL": 0)"));
+        const std::string script = (folder.path / "printing.lua").string();
+        folder.Write("printing.lua", "for line = 1, 1100 do print(line) end\n" + CliFolder::Example("convert.lua"));
+        folder.Write("system.json",
+                     Replaced(CliFolder::Example("system.json"),
+                              std::string(QX_SOURCE_DIR) + "/examples/home/convert.lua", script));
+        folder.Write("qxlog.txt", earlier);
+        folder.Write("victim.txt", "not to be written");
+        const auto putLink = [&](const std::string&) {
+            if (linkPutThere && !fs::is_symlink(folder.path / "qxlog.txt")) {
+                fs::rename(folder.path / "qxlog.txt", folder.path / "moved.txt");
+                fs::create_symlink("victim.txt", folder.path / "qxlog.txt");
+            }
+        };
+        const CliFolder::Result result = folder.Run(kListTokens, putLink);
+        EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
+        const size_t firstKept = result.out.find(record + "1001\n");
+        const size_t end = result.out.find("拆分语句成功！\n");
+        ASSERT_NE(firstKept, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        if (linkPutThere) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE(result.out.find(record + "1000\n文件写入失败:./qxlog.txt\n" + record + "1001\n"),
+                      std::string::npos);
+            EXPECT_EQ(folder.Read("moved.txt"), earlier);
+        } else {
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(folder.Read("qxlog.txt"), earlier + result.out.substr(firstKept, end - firstKept));
+        }
+    }
 }
 
 TEST(QxCliTest, TokenListOfOneStatement)
