@@ -48,7 +48,6 @@ constexpr int kLogRecordsPerFlush = 1000;
 const std::string kUsageFrame(69, '*');
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
-constexpr char kNothingWritten[] = "，未写出任何文件";
 // The longest file name, and the longest path with its terminating zero, when the
 // output folder cannot say what it takes.
 constexpr long kFallbackNameMax = 255;
@@ -149,6 +148,12 @@ void Say(const std::string& line)
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void SayLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        Say(line);
 }
 
 // False, after saying why, when the file is refused; one that is missing or cannot
@@ -369,9 +374,9 @@ std::string RefusedGroupFile(const PlannedFile& file, size_t nameMax, std::set<s
 std::string RefusedPath(const std::string& path, size_t pathMax)
 {
     if (path.size() >= pathMax)
-        return "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + kNothingWritten + ":" + path;
+        return "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + CliOutputSet::kNothingWritten + ":" + path;
     if (IsInputFile(path))
-        return std::string("输出文件就是输入文件") + kNothingWritten + ":" + path;
+        return std::string("输出文件就是输入文件") + CliOutputSet::kNothingWritten + ":" + path;
     return "";
 }
 
@@ -385,8 +390,9 @@ std::string RefusedPlan(const std::vector<PlannedFile>& plan, const std::string&
     std::set<std::string> names;
     for (auto file = plan.begin(); refusal.empty() && file != plan.end(); ++file) {
         const std::string idRefusal = RefusedGroupFile(*file, nameMax, names);
-        refusal = idRefusal.empty() ? RefusedPath(file->path, pathMax)
-                                    : "输出组编号" + Shown(file->info.getName()) + idRefusal + kNothingWritten;
+        refusal = idRefusal.empty()
+            ? RefusedPath(file->path, pathMax)
+            : "输出组编号" + Shown(file->info.getName()) + idRefusal + CliOutputSet::kNothingWritten;
     }
     return refusal;
 }
@@ -405,29 +411,8 @@ std::string Summary(const std::vector<PlannedFile>& plan)
     return printed;
 }
 
-// Says why the set was not written: the file at fault, or the folder.
-void ReportUnwritten(const CliOutputSet& set)
-{
-    if (set.FailedName().empty())
-        Say(std::string("输出目录不能写入") + kNothingWritten + ":" + g_outDir);
-    else if (set.FailedKind() != 0)
-        Say("输出文件是" + CliFileStat::KindName(set.FailedKind()) + "，不能替换" + kNothingWritten + ":" +
-            InOutDir(set.FailedName()));
-    else
-        Say(std::string("文件写入失败") + kNothingWritten + ":" + InOutDir(set.FailedName()));
-}
-
-// Puts the set in place; false, after saying why, when none of it was.
-bool Commit(CliOutputSet& set, bool staged)
-{
-    if (staged && set.Commit())
-        return true;
-    ReportUnwritten(set);
-    return false;
-}
-
 // Writes every produced file and the summary, all or none; false when they could not
-// be written. The summary goes in place last, once the files it lists are there.
+// be written. The summary is added last, which makes it the set's marker.
 bool outFileJson(const QxOutFiles& outputs)
 {
     const std::string summaryPath = InOutDir(g_outFile);
@@ -438,12 +423,14 @@ bool outFileJson(const QxOutFiles& outputs)
         return false;
     }
     CliOutputSet set(g_outDir);
-    bool staged = true;
-    for (auto file = plan.begin(); staged && file != plan.end(); ++file)
-        staged = set.Add(file->name, file->info.getData(), static_cast<size_t>(std::max(file->info.getDataSize(), 0)));
+    for (const PlannedFile& file : plan)
+        set.Add(file.name, file.info.getData(), static_cast<size_t>(std::max(file.info.getDataSize(), 0)));
     const std::string summary = Summary(plan);
-    if (!Commit(set, staged && set.Add(g_outFile, summary.data(), summary.size())))
+    set.Add(g_outFile, summary.data(), summary.size());
+    if (!set.Commit()) {
+        SayLines(set.Failure());
         return false;
+    }
     Say("outFile文件:" + summaryPath);
     for (const PlannedFile& file : plan)
         Say(std::string(QxOutFileName(file.kind.key)) + "文件:" + file.path);
@@ -530,9 +517,12 @@ int showTokenList()
         return Failed;
     }
     CliOutputSet set(g_outDir);
-    const bool written = Commit(set, set.Add(name, tokens.data(), tokens.size()));
+    set.Add(name, tokens.data(), tokens.size());
+    const bool written = set.Commit();
     if (written)
         Say("GetTokenList文件:" + path);
+    else
+        SayLines(set.Failure());
     Say(kOutputsFooter);
     return Outcome(written);
 }

@@ -121,7 +121,7 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
         const size_t seen = result.out.size();
         reading = ReadMore(pipeEnds[0], deadline, result.out);
         if (watch && result.out.size() > seen)
-            watch(result.out);
+            watch(result.out, child);
     }
     close(pipeEnds[0]);
     if (child > 0 && std::chrono::steady_clock::now() >= deadline)

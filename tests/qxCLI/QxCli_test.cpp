@@ -1,9 +1,15 @@
 // The built qxCLI program, run on the example home in a fresh folder per case.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -713,7 +719,7 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
         // Five files are in place by then.
         {"a folder at the last file's name", kCompile, "outFileMoni_bedroom.json", fs::file_type::directory,
          "输出文件是目录" + none + "outFileMoni_bedroom.json"},
-        // Renamed last, after every file it lists.
+        // Set aside first, before any file it lists is touched.
         {"a folder at the summary's name", kCompile, "outFile.json", fs::file_type::directory,
          "输出文件是目录" + none + "outFile.json"},
         {"a fifo", kCompile, "outFileTxt_bedroom.txt", fs::file_type::fifo,
@@ -788,6 +794,122 @@ TEST(QxCliTest, OutputsTakeTheirNamesWithoutWritingThroughWhatStoodThere)
     EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
 }
 
+// A project of `count` groups of one statement each, 3 files a group. `shift` moves each
+// group to another statement, so that projects of different shifts give every group
+// other files and the summary other lists.
+std::string ManyGroups(int count, int shift)
+{
+    const std::string exampleGroups = R"({"ylcId": "living", "logicNoList": [2, 3, 4, 5, 8]},)"
+                                      "\n        "
+                                      R"({"ylcId": "bedroom", "logicNoList": [1, 6, 7]})";
+    std::string groups;
+    for (int group = 0; group < count; ++group)
+        groups += (group == 0 ? "{\"ylcId\": \"g" : ", {\"ylcId\": \"g") + std::to_string(group) +
+            "\", \"logicNoList\": [" + std::to_string((group + shift) % 8 + 1) + "]}";
+    const std::string project = Replaced(CliFolder::Example("project.json"), exampleGroups, groups);
+    return Replaced(project, R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": 131072)", R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": 0)");
+}
+
+using Files = std::map<std::string, std::string>;
+
+// The files of the output folder "out" by name, the hidden folder left out.
+Files OutputFiles(const CliFolder& folder)
+{
+    Files files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path / "out"))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = folder.Read("out/" + entry.path().filename().string());
+    return files;
+}
+
+// Compiles a project of that shift into "out", which is made when missing.
+Files CompiledSet(const CliFolder& folder, int groups, int shift)
+{
+    fs::create_directories(folder.path / "out");
+    folder.Write("project.json", ManyGroups(groups, shift));
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    EXPECT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
+    return OutputFiles(folder);
+}
+
+// Waits until some name was renamed into the watched folder `times` times; false
+// when none was within ten seconds.
+bool WaitForRenames(int watch, int times)
+{
+    std::map<std::string, int> renamed;
+    alignas(inotify_event) char events[64 * 1024];
+    for (pollfd ready{watch, POLLIN, 0}; poll(&ready, 1, 10000) == 1;) {
+        const ssize_t length = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && ++renamed[event->name] == times)
+                return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
+// A run killed while it renames its files into place, over an earlier whole set: the
+// summary marks a whole set, so wherever one stands, every file it names stands and
+// is of the same run as it. The kill lands at the first file put in place, or, when
+// the last file cannot be put in place, at the first file put back.
+TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
+{
+    constexpr int kGroups = 300;
+    const struct {
+        const char* name;
+        bool lastFails;
+        int renamesOfAName; // at which the kill lands
+    } cases[] = {
+        {"killed while putting files in place", false, 1},
+        {"killed while putting the earlier files back", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        const Files earlier = CompiledSet(folder, kGroups, 0);
+        std::vector<Files> sets{earlier};
+        if (!c.lastFails) {
+            CliFolder other;
+            sets.push_back(CompiledSet(other, kGroups, 1));
+        }
+        ASSERT_EQ(earlier.size(), 3 * kGroups + 1);
+        // A further group, whose last file is refused by a folder at its name.
+        const int groups = c.lastFails ? kGroups + 1 : kGroups;
+        if (c.lastFails)
+            fs::create_directory(folder.path / ("out/outFileMoni_g" + std::to_string(kGroups) + ".json"));
+        folder.Write("project.json", ManyGroups(groups, 1));
+
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(inotify_add_watch(watch, (folder.path / "out").c_str(), IN_MOVED_TO), 0);
+        bool killed = false;
+        const auto killAtRename = [&](const std::string& out, pid_t program) {
+            if (killed || out.find("编译成功！") == std::string::npos)
+                return;
+            killed = true;
+            EXPECT_TRUE(WaitForRenames(watch, c.renamesOfAName));
+            kill(program, SIGKILL);
+        };
+        folder.Run(Joined(kCompile, {"-o", "out"}), killAtRename);
+        close(watch);
+        ASSERT_TRUE(killed);
+
+        const Files now = OutputFiles(folder);
+        const auto summary = now.find("outFile.json");
+        if (summary == now.end())
+            continue;
+        const auto set = std::find_if(sets.begin(), sets.end(),
+                                      [&](const Files& files) { return files.at("outFile.json") == summary->second; });
+        ASSERT_NE(set, sets.end()) << "a summary of neither run";
+        Lines others;
+        for (const auto& [name, bytes] : *set)
+            if (now.count(name) == 0 || now.at(name) != bytes)
+                others.push_back(name);
+        EXPECT_TRUE(others.empty()) << others.size() << " files missing or of the other run, such as " << others[0];
+    }
+}
+
 // A log that cannot be opened, or that refuses its lines, is said to be lost once;
 // the outputs are still written.
 TEST(QxCliTest, ALostLogFailsTheRun)
@@ -837,7 +959,7 @@ TEST(QxCliTest, ALinkPutAtTheLogDuringTheRunGetsNothing)
     fs::create_directory(folder.path / "out");
     folder.Write("victim.txt", "not to be written");
     bool swapped = false;
-    const auto swapAtFirstRecord = [&](const std::string& out) {
+    const auto swapAtFirstRecord = [&](const std::string& out, pid_t) {
         if (swapped || out.find("\n语句编号:") == std::string::npos)
             return;
         fs::rename(folder.path / "out/qxlog.txt", folder.path / "moved.txt");
@@ -876,7 +998,7 @@ TEST(QxCliTest, TokenListOpensItsLogAtTheThousandthRecord)
                               std::string(QX_SOURCE_DIR) + "/examples/home/convert.lua", script));
         folder.Write("qxlog.txt", earlier);
         folder.Write("victim.txt", "not to be written");
-        const auto putLink = [&](const std::string&) {
+        const auto putLink = [&](const std::string&, pid_t) {
             if (linkPutThere && !fs::is_symlink(folder.path / "qxlog.txt")) {
                 fs::rename(folder.path / "qxlog.txt", folder.path / "moved.txt");
                 fs::create_symlink("victim.txt", folder.path / "qxlog.txt");
