@@ -31,6 +31,7 @@
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/UnsafeCharacters.h"
 
 using namespace QuixaLanugage;
 
@@ -272,27 +273,13 @@ bool ReadRequest(bool refuseEmpty, Request& request)
     return true;
 }
 
-// Characters no file name of an output may hold: the control characters, which a
-// terminal or a listing acts on, and the controls of text direction, which show a
-// name in another order than it is written ("a\u202Eplm.txt" shows as "atxt.lmp").
-const struct CodePointRange {
-    wchar_t first;
-    wchar_t last;
-} kUnnamingCharacters[] = {
-    {0x0000, 0x001F}, // C0 controls
-    {0x007F, 0x009F}, // DEL and C1 controls
-    {0x061C, 0x061C}, // Arabic letter mark
-    {0x200E, 0x200F}, // left-to-right and right-to-left marks
-    {0x202A, 0x202E}, // embeddings, overrides and their end
-    {0x2066, 0x2069}, // isolates and their end
-};
-
-bool IsUnnaming(wchar_t character)
+// No file name of an output may hold a character unsafe to show: a control character,
+// which a terminal or a listing acts on, one that shows nothing, which makes two names
+// look alike, or one of text direction, which shows a name in another order than it
+// is written.
+bool IsUnsafeToShow(wchar_t character)
 {
-    for (const CodePointRange& range : kUnnamingCharacters)
-        if (character >= range.first && character <= range.last)
-            return true;
-    return false;
+    return TERMWEAVE::isUnsafeToShow(static_cast<char32_t>(character));
 }
 
 // An output group's id is part of a file name: it must name one file inside the output
@@ -303,7 +290,7 @@ bool NamesOneFile(const std::string& id)
     if (id.empty() || id.find_first_of("/\\") != std::string::npos || id.find("..") != std::string::npos)
         return false;
     const std::wstring characters = CStringUtil::String2WString(id);
-    return std::none_of(characters.begin(), characters.end(), IsUnnaming);
+    return std::none_of(characters.begin(), characters.end(), IsUnsafeToShow);
 }
 
 // An id as a message shows it: a JSON string, each ill-formed UTF-8 sequence as U+FFFD
@@ -313,7 +300,7 @@ std::string Shown(const std::string& id)
 {
     std::wstring shown;
     for (const wchar_t character : CStringUtil::String2WString(Quoted(id))) {
-        if (character < 0x80 || !IsUnnaming(character)) {
+        if (character < 0x80 || !IsUnsafeToShow(character)) {
             shown += character;
             continue;
         }
