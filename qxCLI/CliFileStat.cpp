@@ -8,8 +8,8 @@ const struct FileKind {
     mode_t type;
     const char* name;
 } kFileKinds[] = {
-    {S_IFDIR, "目录"},     {S_IFIFO, "命名管道"}, {S_IFSOCK, "套接字"},
-    {S_IFCHR, "字符设备"}, {S_IFBLK, "块设备"},   {S_IFLNK, "符号链接"},
+    {S_IFREG, "普通文件"}, {S_IFDIR, "目录"},   {S_IFIFO, "命名管道"}, {S_IFSOCK, "套接字"},
+    {S_IFCHR, "字符设备"}, {S_IFBLK, "块设备"}, {S_IFLNK, "符号链接"},
 };
 
 constexpr char kUnknownKind[] = "特殊文件";

@@ -11,8 +11,8 @@ class CliFileStat {
 public:
     CliFileStat() = delete;
 
-    // The kind of a file that is no regular file, as the program's messages name it
-    // ("目录", "命名管道", "符号链接"...).
+    // The kind of a file, as the program's messages name it ("普通文件", "目录",
+    // "符号链接"...).
     static std::string KindName(mode_t mode);
     // Whether both paths name one existing file, however each is written: through a
     // link, with "./", or by another name of the same file.

@@ -3,17 +3,20 @@
 // an editor. Without arguments it prints its usage.
 // Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
 // or refused, or the outputs were refused or could not be written (then none is); 2
-// the command line is wrong, which a log that is a link, an input or an output file, or
-// takes no writes, makes it too.
+// the command line is wrong, which an output folder that cannot take files, and a log
+// that is a link, an input or an output file, or takes no writes, make it too.
 #include <cjson/cJSON.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -49,6 +52,7 @@ constexpr int kLogRecordsPerFlush = 1000;
 const std::string kUsageFrame(69, '*');
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
+constexpr char kMissingFiles[] = "缺少输入文件！";
 // The longest file name, and the longest path with its terminating zero, when the
 // output folder cannot say what it takes.
 constexpr long kFallbackNameMax = 255;
@@ -266,6 +270,7 @@ bool ReadRequest(bool refuseEmpty, Request& request)
             return false;
         if (refuseEmpty && text.empty()) {
             Say(input.emptyMessage);
+            Say(CliInputFile::WhyEmpty(input.path));
             return false;
         }
         request[input.key] = std::move(text);
@@ -581,73 +586,107 @@ std::string RefusedLog()
     return IsOutputFile(g_log) ? "日志文件就是输出文件:" + g_log : "";
 }
 
-// The options are taken and the log looked at before any file is read or written.
-bool AcceptCommandLine(const Arguments& arguments)
+// Why the output folder cannot take the files; empty when it can. A folder that stops
+// taking them during the run is said so once the files are written.
+std::string RefusedOutDir()
 {
-    if (!ScanPathOptions(arguments))
+    struct stat status {};
+    if (stat(g_outDir.c_str(), &status) != 0)
+        return (errno == ENOENT || errno == ENOTDIR ? "输出目录不存在:" : "输出目录不能写入:") + g_outDir;
+    if (!S_ISDIR(status.st_mode))
+        return "输出目录是" + CliFileStat::KindName(status.st_mode) + "，不是目录:" + g_outDir;
+    if (faccessat(AT_FDCWD, g_outDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "输出目录不能写入:" + g_outDir;
+    return "";
+}
+
+bool IsPathOption(const std::string& argument)
+{
+    return std::any_of(std::begin(kPathOptions), std::end(kPathOptions),
+                       [&](const PathOption& path) { return path.option.Names(argument); });
+}
+
+// The files a request reads, in their order on the command line behind its first
+// argument.
+const struct FileArgument {
+    std::string& path;
+    const char* name;
+} kFileArguments[] = {
+    {g_txt, "用户文件"},
+    {g_system, "系统文件"},
+    {g_project, "工程文件"},
+    {g_tokenlist, "语句拆分数据文件"},
+};
+
+// The first `count` file arguments; false, after saying so, when the list runs into an
+// option, which the scan took as one.
+bool TakeFiles(const Arguments& arguments, size_t count)
+{
+    for (size_t at = 0; at < count; ++at) {
+        const std::string& argument = arguments[at + 1];
+        if (IsPathOption(argument)) {
+            Say(kMissingFiles);
+            Say(std::string(kFileArguments[at].name) + "的位置上是选项" + argument + "，不是文件路径");
+            return false;
+        }
+        kFileArguments[at].path = argument;
+    }
+    return true;
+}
+
+// The options are taken, the files named, and the output folder and the log looked at
+// before any file is read or written.
+bool AcceptCommandLine(const Arguments& arguments, size_t files)
+{
+    if (!ScanPathOptions(arguments) || !TakeFiles(arguments, files))
         return false;
-    const std::string refusal = RefusedLog();
+    std::string refusal = RefusedOutDir();
+    if (refusal.empty())
+        refusal = RefusedLog();
     if (!refusal.empty())
         Say(refusal);
     return refusal.empty();
 }
 
-void TakeInputFiles(const Arguments& arguments)
-{
-    g_txt = arguments[1];
-    g_system = arguments[2];
-    g_project = arguments[3];
-}
-
-int RunCompile(const Arguments& arguments)
-{
-    TakeInputFiles(arguments);
-    return AcceptCommandLine(arguments) ? showStd() : WrongCommandLine;
-}
-
-int RunTokenList(const Arguments& arguments)
-{
-    TakeInputFiles(arguments);
-    g_tokenlist = arguments[4];
-    return AcceptCommandLine(arguments) ? showTokenList() : WrongCommandLine;
-}
-
-int RunHelp(const Arguments&)
+int RunHelp()
 {
     showHelp();
     return Done;
 }
 
-int RunVersion(const Arguments&)
+int RunVersion()
 {
     showVersion();
     return Done;
 }
 
-// What the first argument asks for, and how many arguments it needs in all.
+// What the first argument asks for, the files that must follow it, and the road it
+// takes. Only a road that reads files takes options.
 const struct Mode {
     const Option& option;
-    size_t argumentsNeeded;
-    int (*run)(const Arguments&);
+    size_t files;
+    int (*road)();
 } kModes[] = {
-    {kInput, 4, RunCompile},
-    {kTokenList, 5, RunTokenList},
-    {kHelp, 1, RunHelp},
-    {kVersion, 1, RunVersion},
+    {kInput, 3, showStd},
+    {kTokenList, 4, showTokenList},
+    {kHelp, 0, RunHelp},
+    {kVersion, 0, RunVersion},
 };
 
 int Run(const Arguments& arguments)
 {
     if (arguments.empty())
-        return RunHelp(arguments);
+        return RunHelp();
     for (const Mode& mode : kModes) {
         if (!mode.option.Names(arguments[0]))
             continue;
-        if (arguments.size() < mode.argumentsNeeded) {
-            Say("缺少输入文件！");
+        if (arguments.size() <= mode.files) {
+            Say(kMissingFiles);
             return WrongCommandLine;
         }
-        return mode.run(arguments);
+        if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files))
+            return WrongCommandLine;
+        return mode.road();
     }
     Say("指令错误，请输入-h(--help)可以查看使用方式");
     return WrongCommandLine;

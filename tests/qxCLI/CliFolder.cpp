@@ -1,8 +1,10 @@
 #include "tests/qxCLI/CliFolder.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -61,6 +63,16 @@ bool ReadMore(int from, std::chrono::steady_clock::time_point deadline, std::str
     return true;
 }
 
+// A program run by root would write into a folder that the test made read-only, and
+// read a file it made unreadable: the program runs without the power to override
+// permissions, as any other user would. Without that power already, the call fails
+// and changes nothing.
+void DropPermissionOverride()
+{
+    prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
 fs::path MakeFolder()
 {
     std::string pattern = (fs::temp_directory_path() / "qxcli_test.XXXXXX").string();
@@ -109,6 +121,7 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
+        DropPermissionOverride();
         if (chdir(folder.c_str()) == 0 && dup2(pipeEnds[1], STDOUT_FILENO) >= 0)
             execv(argv[0], argv.data());
         _exit(127);

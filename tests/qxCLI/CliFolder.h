@@ -32,8 +32,9 @@ public:
     // the process, at a given point of the run.
     using Watcher = std::function<void(const std::string& out, pid_t program)>;
 
-    // Runs qxCLI with exactly these arguments, with this folder as working folder; a
-    // run that has not ended within a minute is ended.
+    // Runs qxCLI with exactly these arguments, with this folder as working folder, and
+    // without the power to override permissions that root has; a run that has not ended
+    // within a minute is ended.
     Result Run(const std::vector<std::string>& arguments, const Watcher& watch = nullptr) const;
 
     void Write(const std::string& name, const std::string& bytes) const;

@@ -222,8 +222,16 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         {{"-i", "user.txt", "system.json", "project.json", "-o", "out", "--log"},
          2,
          "m_json:outFile.json\n缺少选项--log的值！\n"},
-        // A file argument that reads as an option is one.
-        {{"-i", "-o", "out", "project.json"}, 1, "m_json:outFile.json\nuserdata文件为空或路径错误\n"},
+        // A file argument that reads as an option is one, and the file list ran into it.
+        {{"-i", "-o", "out", "project.json"},
+         2,
+         "m_json:outFile.json\n缺少输入文件！\n用户文件的位置上是选项-o，不是文件路径\n"},
+        {{"-i", "user.txt", "system.json", "-o", "out"},
+         2,
+         "m_json:outFile.json\n缺少输入文件！\n工程文件的位置上是选项-o，不是文件路径\n"},
+        {{"-t", "user.txt", "system.json", "project.json", "--log", "my.log"},
+         2,
+         "m_log:my.log\n缺少输入文件！\n语句拆分数据文件的位置上是选项--log，不是文件路径\n"},
         // An empty folder would put the files at the root ("/outFile.json"). It is refused
         // before any file is read: here none exists, so that no run writes there.
         {{"-i", "none", "none", "none", "-o", ""}, 2, "选项-o的值为空！\n"},
@@ -322,21 +330,27 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         Arguments arguments;
         std::string out;
     } cases[] = {
-        // The user file is read first, then the project file, then the system file.
-        {{"-i", "none.txt", "none.json", "none.json"}, "userdata文件为空或路径错误\n"},
-        {{"-i", "empty", "system.json", "project.json"}, "userdata文件为空或路径错误\n"},
-        {{"-i", "user.txt", "none.json", "empty"}, "project文件为空或路径错误\n"},
-        {{"-i", "user.txt", "empty", "project.json"}, "system文件为空或路径错误\n"},
+        // The user file is read first, then the project file, then the system file; a
+        // second line says what is wrong with the file.
+        {{"-i", "none.txt", "none.json", "none.json"}, "userdata文件为空或路径错误\n输入文件不存在:none.txt\n"},
+        {{"-i", "empty", "system.json", "project.json"}, "userdata文件为空或路径错误\n输入文件为空:empty\n"},
+        {{"-i", "user.txt", "none.json", "empty"}, "project文件为空或路径错误\n输入文件为空:empty\n"},
+        {{"-i", "user.txt", "empty", "project.json"}, "system文件为空或路径错误\n输入文件为空:empty\n"},
+        {{"-i", "user.txt", "user.txt/none", "project.json"},
+         "system文件为空或路径错误\n输入文件不存在:user.txt/none\n"},
+        {{"-i", "locked", "system.json", "project.json"}, "userdata文件为空或路径错误\n输入文件不能读取:locked\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         CliFolder folder;
         folder.Write("empty", "");
+        folder.Write("locked", CliFolder::Example("user.txt"));
+        fs::permissions(folder.path / "locked", fs::perms::none);
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
         // Not even the log is opened.
-        EXPECT_EQ(folder.Entries(), WithInputs({"empty"}));
+        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked"}));
     }
 }
 
@@ -736,7 +750,6 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
          "输出文件是套接字" + none + "outFileYlc_living.ylc"},
         {"a folder at the token list's name", kListTokens, "getTokenListData.json", fs::file_type::directory,
          "输出文件是目录" + none + "getTokenListData.json"},
-        {"no such output folder", kCompile, "", fs::file_type::none, "输出目录不能写入，未写出任何文件:none"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -744,8 +757,7 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
         folder.Write("split.json", kSplitStatement);
         PlantEarlierRun(folder);
         const fs::path obstacle = folder.path / "out" / c.obstacle;
-        if (c.kind != fs::file_type::none)
-            fs::remove(obstacle);
+        fs::remove(obstacle);
         if (c.kind == fs::file_type::directory) {
             fs::create_directory(obstacle);
             folder.Write("out/" + c.obstacle + "/inside", "kept");
@@ -755,8 +767,7 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
             folder.Socket("out/" + c.obstacle);
         }
         const Lines before = Snapshot(folder, "out");
-        const Arguments folderOption{"-o", c.kind == fs::file_type::none ? "none" : "out"};
-        const CliFolder::Result result = folder.Run(Joined(c.arguments, folderOption));
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-o", "out"}));
         EXPECT_EQ(result.status, 1);
         const Lines success = c.arguments == kCompile ? Lines{"总用时:N毫秒", "编译成功！"} : Lines{"拆分语句成功！"};
         EXPECT_EQ(Messages(result.out),
@@ -765,6 +776,55 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
         EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
         EXPECT_EQ(folder.Read("kept.ylc"), "an earlier file");
     }
+}
+
+// An output folder that cannot take the files is a wrong command line: it is refused
+// before any file is read.
+TEST(QxCliTest, AnOutputFolderThatCannotTakeFilesIsRefusedBeforeTheCompile)
+{
+    const struct {
+        Arguments arguments; // "-o" and the folder follow
+        std::string folder;
+        std::string refusal;
+    } cases[] = {
+        {kCompile, "none", "输出目录不存在:none"},
+        {kCompile, "user.txt/out", "输出目录不存在:user.txt/out"},
+        {kCompile, "user.txt", "输出目录是普通文件，不是目录:user.txt"},
+        {kCompile, "fifo", "输出目录是命名管道，不是目录:fifo"},
+        {kCompile, "locked", "输出目录不能写入:locked"},
+        {kListTokens, "none", "输出目录不存在:none"},
+        {kListTokens, "locked", "输出目录不能写入:locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.folder);
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        folder.Fifo("fifo");
+        fs::create_directory(folder.path / "locked");
+        fs::permissions(folder.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-o", c.folder}));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_json:outFile.json\n" + c.refusal + "\n");
+        EXPECT_EQ(folder.Entries(), WithInputs({"fifo", "locked", "split.json"}));
+    }
+}
+
+// A folder that stops taking files during the run is said so once the files are to be
+// written; here it is gone by then.
+TEST(QxCliTest, AnOutputFolderGoneDuringTheRunTakesNoFiles)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    const auto removeFolder = [&](const std::string& out, pid_t) {
+        if (out.find("\n语句编号:") != std::string::npos)
+            fs::remove_all(folder.path / "out");
+    };
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), removeFolder);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+                     "输出目录不能写入，未写出任何文件:out", kFooter}));
+    EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
 }
 
 // No output is written through a link, into an earlier file or into a name another
