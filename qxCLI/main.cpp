@@ -66,7 +66,7 @@ const std::string g_ylcFile = "outFileYlc";
 const std::string g_txtFile = "outFileTxt";
 const std::string g_moniFile = "outFileMoni";
 const std::string g_tokenListFile = "getTokenListData";
-const std::string kTokenListExtension = ".json";
+const std::string kTokenListName = g_tokenListFile + ".json";
 std::string g_log = "./qxlog.txt";
 std::string g_txt;
 std::string g_system;
@@ -137,11 +137,21 @@ const struct InputFile {
     {QX_FILE_TYPE_SYSTEM, g_system, "system文件为空或路径错误"},
 };
 
-// The produced files, in the order they are written and listed in the summary.
+// The produced files, in the order they are written and listed in the summary; each
+// kind names a group's file by its prefix, the group's id and its extension.
 const struct OutputKind {
     QX_OUTFILE_TYPE key;
     const std::string& prefix;
-    const char* extension;
+    const std::string extension;
+
+    std::string Head() const { return prefix + "_"; }
+    std::string NameFor(const std::string& id) const { return Head() + id + extension; }
+    // Whether the kind gives that name to some group.
+    bool Gives(const std::string& name) const
+    {
+        return name.size() > Head().size() + extension.size() && CStringUtil::StringStartWith(name, Head()) &&
+            CStringUtil::StringEndWith(name, extension);
+    }
 } kOutputKinds[] = {
     {QX_FILE_TYPE_YLC, g_ylcFile, ".ylc"},
     {QX_FILE_TYPE_TXT, g_txtFile, ".txt"},
@@ -335,7 +345,7 @@ std::vector<PlannedFile> PlanFiles(const QxOutFiles& outputs)
     for (const OutputKind& kind : kOutputKinds)
         for (QXFileInfo* file : outputs.Of(kind.key))
             if (file != nullptr) {
-                const std::string name = kind.prefix + "_" + file->getName() + kind.extension;
+                const std::string name = kind.NameFor(file->getName());
                 plan.push_back({kind, *file, name, InOutDir(name)});
             }
     return plan;
@@ -500,8 +510,7 @@ int showTokenList()
     }
     Say("拆分语句成功！");
     Say(kOutputsHeader);
-    const std::string name = g_tokenListFile + kTokenListExtension;
-    const std::string path = InOutDir(name);
+    const std::string path = InOutDir(kTokenListName);
     const std::string refusal = RefusedPath(path, OutDirLimit(_PC_PATH_MAX, kFallbackPathMax));
     if (!refusal.empty()) {
         Say(refusal);
@@ -509,7 +518,7 @@ int showTokenList()
         return Failed;
     }
     CliOutputSet set(g_outDir);
-    set.Add(name, tokens.data(), tokens.size());
+    set.Add(kTokenListName, tokens.data(), tokens.size());
     const bool written = set.Commit();
     if (written)
         Say("GetTokenList文件:" + path);
@@ -552,15 +561,9 @@ bool ScanPathOptions(const Arguments& arguments)
 // Whether a file of that name in the output folder is one that a run writes there.
 bool IsOutputName(const std::string& name)
 {
-    if (name == g_outFile || name == g_tokenListFile + kTokenListExtension)
-        return true;
-    for (const OutputKind& kind : kOutputKinds) {
-        const std::string head = kind.prefix + "_";
-        if (name.size() > head.size() + std::strlen(kind.extension) && CStringUtil::StringStartWith(name, head) &&
-            CStringUtil::StringEndWith(name, kind.extension))
-            return true;
-    }
-    return false;
+    return name == g_outFile || name == kTokenListName ||
+        std::any_of(std::begin(kOutputKinds), std::end(kOutputKinds),
+                    [&](const OutputKind& kind) { return kind.Gives(name); });
 }
 
 // Whether the path names a file that a run writes into the output folder. Which groups
