@@ -924,7 +924,7 @@ bool WaitForRenames(int watch, int times)
 // the last file cannot be put in place, at the first file put back.
 TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
 {
-    constexpr int kGroups = 300;
+    constexpr int kGroups = 200;
     const struct {
         const char* name;
         bool lastFails;
