@@ -1,9 +1,6 @@
 #include "qxCLI/CliFileStat.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 
 namespace {
 
@@ -11,12 +8,11 @@ const struct FileKind {
     mode_t type;
     const char* name;
 } kFileKinds[] = {
-    {S_IFDIR, "目录"}, {S_IFIFO, "命名管道"}, {S_IFSOCK, "套接字"}, {S_IFCHR, "字符设备"}, {S_IFBLK, "块设备"},
+    {S_IFREG, "普通文件"}, {S_IFDIR, "目录"},   {S_IFIFO, "命名管道"}, {S_IFSOCK, "套接字"},
+    {S_IFCHR, "字符设备"}, {S_IFBLK, "块设备"}, {S_IFLNK, "符号链接"},
 };
 
 constexpr char kUnknownKind[] = "特殊文件";
-// As many links as the system itself follows before it gives up on a path.
-constexpr int kMaxLinkHops = 40;
 
 } // namespace
 
@@ -34,23 +30,6 @@ bool CliFileStat::SameFile(const std::string& one, const std::string& other)
     struct stat second {};
     return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
         first.st_ino == second.st_ino;
-}
-
-std::string CliFileStat::FinalPath(const std::string& path)
-{
-    std::string final = path;
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat status {};
-        if (lstat(final.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return final;
-        char target[PATH_MAX];
-        const ssize_t length = readlink(final.c_str(), target, sizeof target);
-        if (length <= 0 || static_cast<size_t>(length) == sizeof target)
-            return final;
-        const std::string next(target, static_cast<size_t>(length));
-        final = next[0] == '/' ? next : FolderOf(final) + "/" + next;
-    }
-    return final;
 }
 
 std::string CliFileStat::FolderOf(const std::string& path)

@@ -6,20 +6,17 @@
 #include <string>
 
 // What the program learns of a path from the file system without opening it: the
-// kind of file it names, whether two paths name one file, and where a link leads.
+// kind of file it names, and whether two paths name one file.
 class CliFileStat {
 public:
     CliFileStat() = delete;
 
-    // The kind of a file that is no regular file, as the program's messages name it
-    // ("目录", "命名管道"...).
+    // The kind of a file, as the program's messages name it ("普通文件", "目录",
+    // "符号链接"...).
     static std::string KindName(mode_t mode);
     // Whether both paths name one existing file, however each is written: through a
     // link, with "./", or by another name of the same file.
     static bool SameFile(const std::string& one, const std::string& other);
-    // The path that opening this one reaches through the links it ends in, also when
-    // the last of them leads nowhere yet (opening it to write would make that file).
-    static std::string FinalPath(const std::string& path);
     // The folder a path names its file in ("." for a bare name), and the file's name
     // in it.
     static std::string FolderOf(const std::string& path);

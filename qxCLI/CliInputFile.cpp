@@ -100,3 +100,11 @@ std::string CliInputFile::Read(const std::string& path, size_t ceiling, std::str
     }
     return refusal;
 }
+
+std::string CliInputFile::WhyEmpty(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return "输入文件不存在:" + path;
+    return (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? "输入文件为空:" : "输入文件不能读取:") + path;
+}

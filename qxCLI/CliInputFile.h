@@ -17,6 +17,9 @@ public:
     // read into `text`, and also when it is missing or cannot be opened, which reads
     // as the empty text.
     static std::string Read(const std::string& path, size_t ceiling, std::string& text);
+    // Why a file read as the empty text, to print with the path: it is missing, cannot
+    // be read, or holds nothing.
+    static std::string WhyEmpty(const std::string& path);
 };
 
 #endif

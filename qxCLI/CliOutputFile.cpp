@@ -38,7 +38,8 @@ bool CliOutputFile::TakesWrites(mode_t mode)
 bool CliOutputFile::Open(const std::string& path, Mode mode)
 {
     Close();
-    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0);
+    const int flags =
+        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0);
     descriptor = open(path.c_str(), flags, kNewFileMode);
     struct stat status {};
     const bool usable = descriptor >= 0 && fstat(descriptor, &status) == 0 && TakesWrites(status.st_mode) &&
@@ -74,6 +75,14 @@ bool CliOutputFile::Write(const char* data, size_t size)
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// Writes reach the file at once; what a crash could still lose is what the file
+// system has not put on its disk. A character device such as /dev/null cannot be
+// synchronised, and says so with EINVAL.
+bool CliOutputFile::Flush()
+{
+    return IsOpen() && (fdatasync(descriptor) == 0 || errno == EINVAL);
 }
 
 bool CliOutputFile::Close()

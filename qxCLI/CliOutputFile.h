@@ -7,10 +7,11 @@
 #include <string>
 
 // A file the program writes. The log, at a path the user chose, is written into only
-// when it is a regular file or a character device (such as /dev/null); it is opened
-// without waiting, so that a fifo at its path cannot stop the run, and a regular file
-// is emptied only once it is known to be one. An output is only ever written into a
-// file made afresh for it, which no link and no earlier file can stand in for.
+// when it is a regular file or a character device (such as /dev/null), and never
+// through a link at its name, which could lead anywhere; it is opened without waiting,
+// so that a fifo at its path cannot stop the run, and a regular file is emptied only
+// once it is known to be one. An output is only ever written into a file made afresh
+// for it, which no link and no earlier file can stand in for.
 class CliOutputFile {
 public:
     enum class Mode { Truncate, Append };
@@ -31,6 +32,9 @@ public:
     bool IsOpen() const;
     // Every byte, or false.
     bool Write(const char* data, size_t size);
+    // Puts what was written on the disk; false when it could not. A character device
+    // has nothing to put there.
+    bool Flush();
     // False when the file was open and did not close cleanly.
     bool Close();
 

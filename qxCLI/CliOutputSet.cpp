@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliOutputFile.h"
 
 namespace {
@@ -55,7 +56,7 @@ bool KindAt(int folder, const std::string& name, mode_t& kind)
 
 } // namespace
 
-CliOutputSet::CliOutputSet(const std::string& folderPath)
+CliOutputSet::CliOutputSet(const std::string& folderPath) : folderPath(folderPath)
 {
     folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0 || !MakeStaging())
@@ -97,16 +98,19 @@ bool CliOutputSet::Fail(const std::string& name, mode_t kind)
     return false;
 }
 
-bool CliOutputSet::Add(const std::string& name, const char* data, size_t size)
+void CliOutputSet::Add(const std::string& name, const char* data, size_t size)
 {
     if (failed)
-        return false;
+        return;
     CliOutputFile file;
-    if (!file.Create(staging, StagedName(entries.size(), kNewSuffix)))
-        return Fail(name, 0);
+    if (!file.Create(staging, StagedName(entries.size(), kNewSuffix))) {
+        Fail(name, 0);
+        return;
+    }
     entries.push_back({name});
     const bool written = file.Write(data, size);
-    return file.Close() && written ? true : Fail(name, 0);
+    if (!file.Close() || !written)
+        Fail(name, 0);
 }
 
 // What stood at the name is looked at again once it is aside, since it may have
@@ -132,37 +136,49 @@ bool CliOutputSet::SetAside(size_t index)
     return Fail(entry.name, kind);
 }
 
-bool CliOutputSet::Commit()
+bool CliOutputSet::Place(size_t index)
 {
-    if (failed)
-        return false;
-    for (size_t index = 0; index < entries.size(); ++index) {
-        Entry& entry = entries[index];
-        const std::string staged = StagedName(index, kNewSuffix);
-        if (!SetAside(index) || renameat(staging, staged.c_str(), folder, entry.name.c_str()) != 0) {
-            Fail(entry.name, 0);
-            Undo(index);
-            return false;
-        }
-        entry.placed = true;
-    }
-    committed = true;
+    Entry& entry = entries[index];
+    if (renameat(staging, StagedName(index, kNewSuffix).c_str(), folder, entry.name.c_str()) != 0)
+        return Fail(entry.name, 0);
+    entry.placed = true;
     return true;
 }
 
-// Latest first, so that each name gets back exactly what stood there.
-void CliOutputSet::Undo(size_t last)
+bool CliOutputSet::Commit()
 {
-    for (size_t index = last + 1; index-- > 0;) {
-        Entry& entry = entries[index];
-        if (entry.setAside) {
-            const std::string old = StagedName(index, kOldSuffix);
-            if (renameat(staging, old.c_str(), folder, entry.name.c_str()) == 0)
-                entry.setAside = false;
-        } else if (entry.placed) {
-            unlinkat(folder, entry.name.c_str(), 0);
-        }
-        entry.placed = false;
+    if (failed || entries.empty())
+        return !failed;
+    const size_t marker = entries.size() - 1;
+    bool done = SetAside(marker);
+    for (size_t index = 0; done && index < marker; ++index)
+        done = SetAside(index) && Place(index);
+    committed = done && Place(marker);
+    if (!committed)
+        Undo();
+    return committed;
+}
+
+// Latest first, so that each name gets back exactly what stood there, and the
+// earlier marker last, once every file of its set is back.
+void CliOutputSet::Undo()
+{
+    const size_t marker = entries.size() - 1;
+    for (size_t index = marker; index-- > 0;)
+        Restore(index);
+    Restore(marker);
+}
+
+// An entry that cannot get back what it held keeps its flags, which the failure reads.
+void CliOutputSet::Restore(size_t index)
+{
+    Entry& entry = entries[index];
+    if (entry.setAside) {
+        if (renameat(staging, StagedName(index, kOldSuffix).c_str(), folder, entry.name.c_str()) == 0)
+            entry.setAside = entry.placed = false;
+    } else if (entry.placed) {
+        if (unlinkat(folder, entry.name.c_str(), 0) == 0)
+            entry.placed = false;
     }
 }
 
@@ -183,12 +199,30 @@ void CliOutputSet::Clean()
     unlinkat(folder, stagingName.c_str(), AT_REMOVEDIR);
 }
 
-const std::string& CliOutputSet::FailedName() const
+std::string CliOutputSet::InFolder(const std::string& name) const
 {
-    return failedName;
+    return folderPath + "/" + name;
 }
 
-mode_t CliOutputSet::FailedKind() const
+std::vector<std::string> CliOutputSet::Failure() const
 {
-    return failedKind;
+    std::vector<std::string> lines;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const Entry& entry = entries[index];
+        if (entry.setAside)
+            lines.push_back("未能恢复原有文件:" + InFolder(entry.name) +
+                            "，原有文件留在:" + InFolder(stagingName + "/" + StagedName(index, kOldSuffix)));
+        else if (entry.placed)
+            lines.push_back("未能删除新写出的文件:" + InFolder(entry.name));
+    }
+    const std::string settled = lines.empty() ? kNothingWritten : "";
+    std::string fault;
+    if (failedName.empty())
+        fault = "输出目录不能写入" + settled + ":" + folderPath;
+    else if (failedKind != 0)
+        fault = "输出文件是" + CliFileStat::KindName(failedKind) + "，不能替换" + settled + ":" + InFolder(failedName);
+    else
+        fault = "文件写入失败" + settled + ":" + InFolder(failedName);
+    lines.insert(lines.begin(), fault);
+    return lines;
 }

@@ -16,29 +16,38 @@
 // write, dangling or not) is renamed aside into the hidden folder, and removed
 // once every file is in place. A link is thus replaced, never followed, and a file
 // with further hard links keeps its contents under them. An entry that is no file
-// or link (a folder, a fifo) is not replaced, and fails the set. When any step
-// fails, the files already renamed go and the entries set aside come back, so the
-// output folder holds what it held before; the hidden folder is removed either way.
+// or link (a folder, a fifo) is not replaced, and fails the set.
+//
+// The file added last marks the set (a compile's summary, which names the others):
+// what stands at its name is set aside before any other name is touched, and it is
+// put in place after all of them, so that wherever a marker stands, every file of
+// its set stands with it. A run killed in between leaves no marker, and the hidden
+// folder. When any step fails, the files already renamed go and the entries set
+// aside come back, the earlier marker last, so the output folder holds what it held
+// before; the hidden folder is removed, unless it keeps an entry that could not come
+// back.
 class CliOutputSet {
 public:
+    // Ends a failure's first line when the output folder holds what it held before.
+    static constexpr char kNothingWritten[] = "，未写出任何文件";
+
     // The output folder is taken as given: a link named there is followed.
     explicit CliOutputSet(const std::string& folder);
     CliOutputSet(const CliOutputSet&) = delete;
     CliOutputSet& operator=(const CliOutputSet&) = delete;
     ~CliOutputSet();
 
-    // Writes the bytes under a name of the hidden folder, to be renamed to `name`;
-    // false when the set cannot be written (then nothing later is taken).
-    bool Add(const std::string& name, const char* data, size_t size);
-    // Renames every file into place; false, with the folder as it was, when one
-    // cannot be.
+    // Writes the bytes under a name of the hidden folder, to be renamed to `name`. A
+    // file that cannot be written fails the set: nothing later is taken, and the
+    // commit fails.
+    void Add(const std::string& name, const char* data, size_t size);
+    // Renames every file into place, the marker last; false, after undoing what it
+    // did, when one cannot be.
     bool Commit();
 
-    // After a failure: the output name at fault, empty when the output folder
-    // itself took no files; and the kind of the entry that stood in the way, 0
-    // when the file system refused a step.
-    const std::string& FailedName() const;
-    mode_t FailedKind() const;
+    // After a failure, what to tell the user: the file at fault (or the folder that
+    // took no files), then each name that could not get back what it held.
+    std::vector<std::string> Failure() const;
 
 private:
     struct Entry {
@@ -51,17 +60,21 @@ private:
     bool Fail(const std::string& name, mode_t kind);
     // Moves what stands at the entry's name into the hidden folder.
     bool SetAside(size_t index);
-    void Undo(size_t last);
+    bool Place(size_t index);
+    void Undo();
+    void Restore(size_t index);
     void Clean();
+    std::string InFolder(const std::string& name) const;
 
+    const std::string folderPath;
     int folder = -1;
     int staging = -1;
     std::string stagingName;
     std::vector<Entry> entries;
     bool failed = false;
     bool committed = false;
-    std::string failedName;
-    mode_t failedKind = 0;
+    std::string failedName; // empty when the output folder itself took no files
+    mode_t failedKind = 0;  // what stood in the way; 0 when the file system refused a step
 };
 
 #endif

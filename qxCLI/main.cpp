@@ -3,17 +3,20 @@
 // an editor. Without arguments it prints its usage.
 // Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
 // or refused, or the outputs were refused or could not be written (then none is); 2
-// the command line is wrong, which a log that is an input or an output file, or takes
-// no writes, makes it too.
+// the command line is wrong, which an output folder that cannot take files, and a log
+// that is a link, an input or an output file, or takes no writes, make it too.
 #include <cjson/cJSON.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +34,7 @@
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/UnsafeCharacters.h"
 
 using namespace QuixaLanugage;
 
@@ -43,11 +47,12 @@ enum ExitStatus : int { Done = 0, Failed = 1, WrongCommandLine = 2 };
 
 constexpr char kCliVersion[] = "4.01.01.14";
 constexpr char kVersionNotice[] = "家居规则编译工具：检查家居规则，并打包为家居控制器运行的YLC规则文件。";
-constexpr int kLogRecordsPerOpen = 1000;
+// The log goes to its disk at every so many records.
+constexpr int kLogRecordsPerFlush = 1000;
 const std::string kUsageFrame(69, '*');
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
-constexpr char kNothingWritten[] = "，未写出任何文件";
+constexpr char kMissingFiles[] = "缺少输入文件！";
 // The longest file name, and the longest path with its terminating zero, when the
 // output folder cannot say what it takes.
 constexpr long kFallbackNameMax = 255;
@@ -61,13 +66,16 @@ const std::string g_ylcFile = "outFileYlc";
 const std::string g_txtFile = "outFileTxt";
 const std::string g_moniFile = "outFileMoni";
 const std::string g_tokenListFile = "getTokenListData";
-const std::string kTokenListExtension = ".json";
+const std::string kTokenListName = g_tokenListFile + ".json";
 std::string g_log = "./qxlog.txt";
 std::string g_txt;
 std::string g_system;
 std::string g_project;
 std::string g_tokenlist;
 CliOutputFile g_logOut;
+// The log is opened once and then kept: opening it again by its path could reach
+// another file, put there meanwhile.
+bool g_logOpened = false;
 int sizecount = 0;
 // A log line that could not be kept fails the run; it is said once.
 bool g_logLost = false;
@@ -129,11 +137,21 @@ const struct InputFile {
     {QX_FILE_TYPE_SYSTEM, g_system, "system文件为空或路径错误"},
 };
 
-// The produced files, in the order they are written and listed in the summary.
+// The produced files, in the order they are written and listed in the summary; each
+// kind names a group's file by its prefix, the group's id and its extension.
 const struct OutputKind {
     QX_OUTFILE_TYPE key;
     const std::string& prefix;
-    const char* extension;
+    const std::string extension;
+
+    std::string Head() const { return prefix + "_"; }
+    std::string NameFor(const std::string& id) const { return Head() + id + extension; }
+    // Whether the kind gives that name to some group.
+    bool Gives(const std::string& name) const
+    {
+        return name.size() > Head().size() + extension.size() && CStringUtil::StringStartWith(name, Head()) &&
+            CStringUtil::StringEndWith(name, extension);
+    }
 } kOutputKinds[] = {
     {QX_FILE_TYPE_YLC, g_ylcFile, ".ylc"},
     {QX_FILE_TYPE_TXT, g_txtFile, ".txt"},
@@ -145,6 +163,12 @@ void Say(const std::string& line)
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void SayLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        Say(line);
 }
 
 // False, after saying why, when the file is refused; one that is missing or cannot
@@ -208,11 +232,20 @@ void showVersion()
     Say(kVersionNotice);
 }
 
-// The log file is closed and opened again for appending every thousand records; it
-// keeps every line of the run.
 void OpenLog(CliOutputFile::Mode mode)
 {
-    if (!g_logOut.Close() || !g_logOut.Open(g_log, mode))
+    g_logOpened = true;
+    if (!g_logOut.Open(g_log, mode))
+        ReportLogLost();
+}
+
+// The compile opened its log before it started; the token list opens its own, for
+// appending, only at the first flush.
+void FlushLog()
+{
+    if (!g_logOpened)
+        OpenLog(CliOutputFile::Mode::Append);
+    else if (g_logOut.IsOpen() && !g_logOut.Flush())
         ReportLogLost();
 }
 
@@ -231,10 +264,10 @@ void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, 
     const std::string logLine = line + '\n';
     if (g_logOut.IsOpen() && !g_logOut.Write(logLine.data(), logLine.size()))
         ReportLogLost();
-    if (++sizecount < kLogRecordsPerOpen)
+    if (++sizecount < kLogRecordsPerFlush)
         return;
     sizecount = 0;
-    OpenLog(CliOutputFile::Mode::Append);
+    FlushLog();
 }
 
 // The three texts of a request; false, after saying so, at the first refused file, or
@@ -247,6 +280,7 @@ bool ReadRequest(bool refuseEmpty, Request& request)
             return false;
         if (refuseEmpty && text.empty()) {
             Say(input.emptyMessage);
+            Say(CliInputFile::WhyEmpty(input.path));
             return false;
         }
         request[input.key] = std::move(text);
@@ -254,27 +288,13 @@ bool ReadRequest(bool refuseEmpty, Request& request)
     return true;
 }
 
-// Characters no file name of an output may hold: the control characters, which a
-// terminal or a listing acts on, and the controls of text direction, which show a
-// name in another order than it is written ("a\u202Eplm.txt" shows as "atxt.lmp").
-const struct CodePointRange {
-    wchar_t first;
-    wchar_t last;
-} kUnnamingCharacters[] = {
-    {0x0000, 0x001F}, // C0 controls
-    {0x007F, 0x009F}, // DEL and C1 controls
-    {0x061C, 0x061C}, // Arabic letter mark
-    {0x200E, 0x200F}, // left-to-right and right-to-left marks
-    {0x202A, 0x202E}, // embeddings, overrides and their end
-    {0x2066, 0x2069}, // isolates and their end
-};
-
-bool IsUnnaming(wchar_t character)
+// No file name of an output may hold a character unsafe to show: a control character,
+// which a terminal or a listing acts on, one that shows nothing, which makes two names
+// look alike, or one of text direction, which shows a name in another order than it
+// is written.
+bool IsUnsafeToShow(wchar_t character)
 {
-    for (const CodePointRange& range : kUnnamingCharacters)
-        if (character >= range.first && character <= range.last)
-            return true;
-    return false;
+    return TERMWEAVE::isUnsafeToShow(static_cast<char32_t>(character));
 }
 
 // An output group's id is part of a file name: it must name one file inside the output
@@ -285,7 +305,7 @@ bool NamesOneFile(const std::string& id)
     if (id.empty() || id.find_first_of("/\\") != std::string::npos || id.find("..") != std::string::npos)
         return false;
     const std::wstring characters = CStringUtil::String2WString(id);
-    return std::none_of(characters.begin(), characters.end(), IsUnnaming);
+    return std::none_of(characters.begin(), characters.end(), IsUnsafeToShow);
 }
 
 // An id as a message shows it: a JSON string, each ill-formed UTF-8 sequence as U+FFFD
@@ -295,7 +315,7 @@ std::string Shown(const std::string& id)
 {
     std::wstring shown;
     for (const wchar_t character : CStringUtil::String2WString(Quoted(id))) {
-        if (character < 0x80 || !IsUnnaming(character)) {
+        if (character < 0x80 || !IsUnsafeToShow(character)) {
             shown += character;
             continue;
         }
@@ -325,7 +345,7 @@ std::vector<PlannedFile> PlanFiles(const QxOutFiles& outputs)
     for (const OutputKind& kind : kOutputKinds)
         for (QXFileInfo* file : outputs.Of(kind.key))
             if (file != nullptr) {
-                const std::string name = kind.prefix + "_" + file->getName() + kind.extension;
+                const std::string name = kind.NameFor(file->getName());
                 plan.push_back({kind, *file, name, InOutDir(name)});
             }
     return plan;
@@ -356,9 +376,9 @@ std::string RefusedGroupFile(const PlannedFile& file, size_t nameMax, std::set<s
 std::string RefusedPath(const std::string& path, size_t pathMax)
 {
     if (path.size() >= pathMax)
-        return "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + kNothingWritten + ":" + path;
+        return "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + CliOutputSet::kNothingWritten + ":" + path;
     if (IsInputFile(path))
-        return std::string("输出文件就是输入文件") + kNothingWritten + ":" + path;
+        return std::string("输出文件就是输入文件") + CliOutputSet::kNothingWritten + ":" + path;
     return "";
 }
 
@@ -372,8 +392,9 @@ std::string RefusedPlan(const std::vector<PlannedFile>& plan, const std::string&
     std::set<std::string> names;
     for (auto file = plan.begin(); refusal.empty() && file != plan.end(); ++file) {
         const std::string idRefusal = RefusedGroupFile(*file, nameMax, names);
-        refusal = idRefusal.empty() ? RefusedPath(file->path, pathMax)
-                                    : "输出组编号" + Shown(file->info.getName()) + idRefusal + kNothingWritten;
+        refusal = idRefusal.empty()
+            ? RefusedPath(file->path, pathMax)
+            : "输出组编号" + Shown(file->info.getName()) + idRefusal + CliOutputSet::kNothingWritten;
     }
     return refusal;
 }
@@ -392,29 +413,8 @@ std::string Summary(const std::vector<PlannedFile>& plan)
     return printed;
 }
 
-// Says why the set was not written: the file at fault, or the folder.
-void ReportUnwritten(const CliOutputSet& set)
-{
-    if (set.FailedName().empty())
-        Say(std::string("输出目录不能写入") + kNothingWritten + ":" + g_outDir);
-    else if (set.FailedKind() != 0)
-        Say("输出文件是" + CliFileStat::KindName(set.FailedKind()) + "，不能替换" + kNothingWritten + ":" +
-            InOutDir(set.FailedName()));
-    else
-        Say(std::string("文件写入失败") + kNothingWritten + ":" + InOutDir(set.FailedName()));
-}
-
-// Puts the set in place; false, after saying why, when none of it was.
-bool Commit(CliOutputSet& set, bool staged)
-{
-    if (staged && set.Commit())
-        return true;
-    ReportUnwritten(set);
-    return false;
-}
-
 // Writes every produced file and the summary, all or none; false when they could not
-// be written. The summary goes in place last, once the files it lists are there.
+// be written. The summary is added last, which makes it the set's marker.
 bool outFileJson(const QxOutFiles& outputs)
 {
     const std::string summaryPath = InOutDir(g_outFile);
@@ -425,12 +425,14 @@ bool outFileJson(const QxOutFiles& outputs)
         return false;
     }
     CliOutputSet set(g_outDir);
-    bool staged = true;
-    for (auto file = plan.begin(); staged && file != plan.end(); ++file)
-        staged = set.Add(file->name, file->info.getData(), static_cast<size_t>(std::max(file->info.getDataSize(), 0)));
+    for (const PlannedFile& file : plan)
+        set.Add(file.name, file.info.getData(), static_cast<size_t>(std::max(file.info.getDataSize(), 0)));
     const std::string summary = Summary(plan);
-    if (!Commit(set, staged && set.Add(g_outFile, summary.data(), summary.size())))
+    set.Add(g_outFile, summary.data(), summary.size());
+    if (!set.Commit()) {
+        SayLines(set.Failure());
         return false;
+    }
     Say("outFile文件:" + summaryPath);
     for (const PlannedFile& file : plan)
         Say(std::string(QxOutFileName(file.kind.key)) + "文件:" + file.path);
@@ -508,8 +510,7 @@ int showTokenList()
     }
     Say("拆分语句成功！");
     Say(kOutputsHeader);
-    const std::string name = g_tokenListFile + kTokenListExtension;
-    const std::string path = InOutDir(name);
+    const std::string path = InOutDir(kTokenListName);
     const std::string refusal = RefusedPath(path, OutDirLimit(_PC_PATH_MAX, kFallbackPathMax));
     if (!refusal.empty()) {
         Say(refusal);
@@ -517,9 +518,12 @@ int showTokenList()
         return Failed;
     }
     CliOutputSet set(g_outDir);
-    const bool written = Commit(set, set.Add(name, tokens.data(), tokens.size()));
+    set.Add(kTokenListName, tokens.data(), tokens.size());
+    const bool written = set.Commit();
     if (written)
         Say("GetTokenList文件:" + path);
+    else
+        SayLines(set.Failure());
     Say(kOutputsFooter);
     return Outcome(written);
 }
@@ -557,34 +561,26 @@ bool ScanPathOptions(const Arguments& arguments)
 // Whether a file of that name in the output folder is one that a run writes there.
 bool IsOutputName(const std::string& name)
 {
-    if (name == g_outFile || name == g_tokenListFile + kTokenListExtension)
-        return true;
-    for (const OutputKind& kind : kOutputKinds) {
-        const std::string head = kind.prefix + "_";
-        if (name.size() > head.size() + std::strlen(kind.extension) && CStringUtil::StringStartWith(name, head) &&
-            CStringUtil::StringEndWith(name, kind.extension))
-            return true;
-    }
-    return false;
+    return name == g_outFile || name == kTokenListName ||
+        std::any_of(std::begin(kOutputKinds), std::end(kOutputKinds),
+                    [&](const OutputKind& kind) { return kind.Gives(name); });
 }
 
-// Whether the path, followed through its links as opening it would, names a file
-// that a run writes into the output folder. Which groups there are is known only
-// after the compile, so every name an output may have counts.
+// Whether the path names a file that a run writes into the output folder. Which groups
+// there are is known only after the compile, so every name an output may have counts.
 bool IsOutputFile(const std::string& path)
 {
-    const std::string target = CliFileStat::FinalPath(path);
-    return IsOutputName(CliFileStat::NameOf(target)) && CliFileStat::SameFile(CliFileStat::FolderOf(target), g_outDir);
+    return IsOutputName(CliFileStat::NameOf(path)) && CliFileStat::SameFile(CliFileStat::FolderOf(path), g_outDir);
 }
 
-// Why the log cannot be written: it names an input file, which opening it would empty,
-// an output, which would take the place of the lines, or a file the run could wait on
-// or harm by writing (a fifo, a socket, a folder, a disk). Empty when it can, also
-// when it does not exist yet.
+// Why the log cannot be written: it is a link, which could lead anywhere, or names an
+// input file, which opening it would empty, an output, which would take the place of
+// the lines, or a file the run could wait on or harm by writing (a fifo, a socket, a
+// folder, a disk). Empty when it can, also when it does not exist yet.
 std::string RefusedLog()
 {
     struct stat status {};
-    if (stat(g_log.c_str(), &status) == 0) {
+    if (lstat(g_log.c_str(), &status) == 0) {
         if (!CliOutputFile::TakesWrites(status.st_mode))
             return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
         if (IsInputFile(g_log))
@@ -593,73 +589,107 @@ std::string RefusedLog()
     return IsOutputFile(g_log) ? "日志文件就是输出文件:" + g_log : "";
 }
 
-// The options are taken and the log looked at before any file is read or written.
-bool AcceptCommandLine(const Arguments& arguments)
+// Why the output folder cannot take the files; empty when it can. A folder that stops
+// taking them during the run is said so once the files are written.
+std::string RefusedOutDir()
 {
-    if (!ScanPathOptions(arguments))
+    struct stat status {};
+    if (stat(g_outDir.c_str(), &status) != 0)
+        return (errno == ENOENT || errno == ENOTDIR ? "输出目录不存在:" : "输出目录不能写入:") + g_outDir;
+    if (!S_ISDIR(status.st_mode))
+        return "输出目录是" + CliFileStat::KindName(status.st_mode) + "，不是目录:" + g_outDir;
+    if (faccessat(AT_FDCWD, g_outDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "输出目录不能写入:" + g_outDir;
+    return "";
+}
+
+bool IsPathOption(const std::string& argument)
+{
+    return std::any_of(std::begin(kPathOptions), std::end(kPathOptions),
+                       [&](const PathOption& path) { return path.option.Names(argument); });
+}
+
+// The files a request reads, in their order on the command line behind its first
+// argument.
+const struct FileArgument {
+    std::string& path;
+    const char* name;
+} kFileArguments[] = {
+    {g_txt, "用户文件"},
+    {g_system, "系统文件"},
+    {g_project, "工程文件"},
+    {g_tokenlist, "语句拆分数据文件"},
+};
+
+// The first `count` file arguments; false, after saying so, when the list runs into an
+// option, which the scan took as one.
+bool TakeFiles(const Arguments& arguments, size_t count)
+{
+    for (size_t at = 0; at < count; ++at) {
+        const std::string& argument = arguments[at + 1];
+        if (IsPathOption(argument)) {
+            Say(kMissingFiles);
+            Say(std::string(kFileArguments[at].name) + "的位置上是选项" + argument + "，不是文件路径");
+            return false;
+        }
+        kFileArguments[at].path = argument;
+    }
+    return true;
+}
+
+// The options are taken, the files named, and the output folder and the log looked at
+// before any file is read or written.
+bool AcceptCommandLine(const Arguments& arguments, size_t files)
+{
+    if (!ScanPathOptions(arguments) || !TakeFiles(arguments, files))
         return false;
-    const std::string refusal = RefusedLog();
+    std::string refusal = RefusedOutDir();
+    if (refusal.empty())
+        refusal = RefusedLog();
     if (!refusal.empty())
         Say(refusal);
     return refusal.empty();
 }
 
-void TakeInputFiles(const Arguments& arguments)
-{
-    g_txt = arguments[1];
-    g_system = arguments[2];
-    g_project = arguments[3];
-}
-
-int RunCompile(const Arguments& arguments)
-{
-    TakeInputFiles(arguments);
-    return AcceptCommandLine(arguments) ? showStd() : WrongCommandLine;
-}
-
-int RunTokenList(const Arguments& arguments)
-{
-    TakeInputFiles(arguments);
-    g_tokenlist = arguments[4];
-    return AcceptCommandLine(arguments) ? showTokenList() : WrongCommandLine;
-}
-
-int RunHelp(const Arguments&)
+int RunHelp()
 {
     showHelp();
     return Done;
 }
 
-int RunVersion(const Arguments&)
+int RunVersion()
 {
     showVersion();
     return Done;
 }
 
-// What the first argument asks for, and how many arguments it needs in all.
+// What the first argument asks for, the files that must follow it, and the road it
+// takes. Only a road that reads files takes options.
 const struct Mode {
     const Option& option;
-    size_t argumentsNeeded;
-    int (*run)(const Arguments&);
+    size_t files;
+    int (*road)();
 } kModes[] = {
-    {kInput, 4, RunCompile},
-    {kTokenList, 5, RunTokenList},
-    {kHelp, 1, RunHelp},
-    {kVersion, 1, RunVersion},
+    {kInput, 3, showStd},
+    {kTokenList, 4, showTokenList},
+    {kHelp, 0, RunHelp},
+    {kVersion, 0, RunVersion},
 };
 
 int Run(const Arguments& arguments)
 {
     if (arguments.empty())
-        return RunHelp(arguments);
+        return RunHelp();
     for (const Mode& mode : kModes) {
         if (!mode.option.Names(arguments[0]))
             continue;
-        if (arguments.size() < mode.argumentsNeeded) {
-            Say("缺少输入文件！");
+        if (arguments.size() <= mode.files) {
+            Say(kMissingFiles);
             return WrongCommandLine;
         }
-        return mode.run(arguments);
+        if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files))
+            return WrongCommandLine;
+        return mode.road();
     }
     Say("指令错误，请输入-h(--help)可以查看使用方式");
     return WrongCommandLine;

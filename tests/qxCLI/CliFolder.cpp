@@ -1,7 +1,10 @@
 #include "tests/qxCLI/CliFolder.h"
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,6 +29,8 @@ const char* const kInputNames[] = {"user.txt", "project.json", "system.json"};
 // A run that has not ended by then waits for something that will not come; it is
 // ended so that the case fails instead of holding the whole suite.
 constexpr std::chrono::seconds kRunCeiling{60};
+// The smallest pipe the system makes.
+constexpr int kPipeBytes = 4096;
 
 std::string ReadPath(const fs::path& path)
 {
@@ -56,6 +61,16 @@ bool ReadMore(int from, std::chrono::steady_clock::time_point deadline, std::str
         return false;
     out.append(block, static_cast<size_t>(length));
     return true;
+}
+
+// A program run by root would write into a folder that the test made read-only, and
+// read a file it made unreadable: the program runs without the power to override
+// permissions, as any other user would. Without that power already, the call fails
+// and changes nothing.
+void DropPermissionOverride()
+{
+    prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
 }
 
 fs::path MakeFolder()
@@ -91,7 +106,7 @@ std::string CliFolder::Example(const std::string& name)
     return text;
 }
 
-CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments) const
+CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, const Watcher& watch) const
 {
     std::vector<char*> argv{const_cast<char*>(QXCLI_PROGRAM)};
     for (const std::string& argument : arguments)
@@ -102,9 +117,11 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments) cons
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return {-1, "no pipe"};
+    fcntl(pipeEnds[1], F_SETPIPE_SZ, kPipeBytes);
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
+        DropPermissionOverride();
         if (chdir(folder.c_str()) == 0 && dup2(pipeEnds[1], STDOUT_FILENO) >= 0)
             execv(argv[0], argv.data());
         _exit(127);
@@ -113,8 +130,12 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments) cons
     Result result{-1, ""};
     const auto deadline = std::chrono::steady_clock::now() + kRunCeiling;
     bool reading = child > 0;
-    while (reading)
+    while (reading) {
+        const size_t seen = result.out.size();
         reading = ReadMore(pipeEnds[0], deadline, result.out);
+        if (watch && result.out.size() > seen)
+            watch(result.out, child);
+    }
     close(pipeEnds[0]);
     if (child > 0 && std::chrono::steady_clock::now() >= deadline)
         kill(child, SIGKILL);

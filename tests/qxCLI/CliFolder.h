@@ -1,7 +1,10 @@
 #ifndef TESTS_QXCLI_CLIFOLDER_H
 #define TESTS_QXCLI_CLIFOLDER_H
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +26,16 @@ public:
     // The example's input file of that name ("user.txt", "project.json", "system.json").
     static std::string Example(const std::string& name);
 
-    // Runs qxCLI with exactly these arguments, with this folder as working folder; a
-    // run that has not ended within a minute is ended.
-    Result Run(const std::vector<std::string>& arguments) const;
+    // Sees everything the program printed so far, each time it printed more, and the
+    // program's process. The program prints into a pipe of one page, so it never runs
+    // far ahead of what the watcher has seen: a watcher can act on the folder, or on
+    // the process, at a given point of the run.
+    using Watcher = std::function<void(const std::string& out, pid_t program)>;
+
+    // Runs qxCLI with exactly these arguments, with this folder as working folder, and
+    // without the power to override permissions that root has; a run that has not ended
+    // within a minute is ended.
+    Result Run(const std::vector<std::string>& arguments, const Watcher& watch = nullptr) const;
 
     void Write(const std::string& name, const std::string& bytes) const;
     // A fifo, and a socket file (which stays once its socket is closed), of that name.

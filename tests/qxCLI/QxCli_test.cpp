@@ -1,9 +1,15 @@
 // The built qxCLI program, run on the example home in a fresh folder per case.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,8 +222,16 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         {{"-i", "user.txt", "system.json", "project.json", "-o", "out", "--log"},
          2,
          "m_json:outFile.json\n缺少选项--log的值！\n"},
-        // A file argument that reads as an option is one.
-        {{"-i", "-o", "out", "project.json"}, 1, "m_json:outFile.json\nuserdata文件为空或路径错误\n"},
+        // A file argument that reads as an option is one, and the file list ran into it.
+        {{"-i", "-o", "out", "project.json"},
+         2,
+         "m_json:outFile.json\n缺少输入文件！\n用户文件的位置上是选项-o，不是文件路径\n"},
+        {{"-i", "user.txt", "system.json", "-o", "out"},
+         2,
+         "m_json:outFile.json\n缺少输入文件！\n工程文件的位置上是选项-o，不是文件路径\n"},
+        {{"-t", "user.txt", "system.json", "project.json", "--log", "my.log"},
+         2,
+         "m_log:my.log\n缺少输入文件！\n语句拆分数据文件的位置上是选项--log，不是文件路径\n"},
         // An empty folder would put the files at the root ("/outFile.json"). It is refused
         // before any file is read: here none exists, so that no run writes there.
         {{"-i", "none", "none", "none", "-o", ""}, 2, "选项-o的值为空！\n"},
@@ -316,21 +330,27 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         Arguments arguments;
         std::string out;
     } cases[] = {
-        // The user file is read first, then the project file, then the system file.
-        {{"-i", "none.txt", "none.json", "none.json"}, "userdata文件为空或路径错误\n"},
-        {{"-i", "empty", "system.json", "project.json"}, "userdata文件为空或路径错误\n"},
-        {{"-i", "user.txt", "none.json", "empty"}, "project文件为空或路径错误\n"},
-        {{"-i", "user.txt", "empty", "project.json"}, "system文件为空或路径错误\n"},
+        // The user file is read first, then the project file, then the system file; a
+        // second line says what is wrong with the file.
+        {{"-i", "none.txt", "none.json", "none.json"}, "userdata文件为空或路径错误\n输入文件不存在:none.txt\n"},
+        {{"-i", "empty", "system.json", "project.json"}, "userdata文件为空或路径错误\n输入文件为空:empty\n"},
+        {{"-i", "user.txt", "none.json", "empty"}, "project文件为空或路径错误\n输入文件为空:empty\n"},
+        {{"-i", "user.txt", "empty", "project.json"}, "system文件为空或路径错误\n输入文件为空:empty\n"},
+        {{"-i", "user.txt", "user.txt/none", "project.json"},
+         "system文件为空或路径错误\n输入文件不存在:user.txt/none\n"},
+        {{"-i", "locked", "system.json", "project.json"}, "userdata文件为空或路径错误\n输入文件不能读取:locked\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         CliFolder folder;
         folder.Write("empty", "");
+        folder.Write("locked", CliFolder::Example("user.txt"));
+        fs::permissions(folder.path / "locked", fs::perms::none);
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
         // Not even the log is opened.
-        EXPECT_EQ(folder.Entries(), WithInputs({"empty"}));
+        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked"}));
     }
 }
 
@@ -388,8 +408,8 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
         {kCompile, "user.txt", isInput + "user.txt"},
         {kCompile, "./system.json", isInput + "./system.json"},
         {kCompile, "project.json", isInput + "project.json"},
-        {kCompile, "second-name", isInput + "second-name"}, // a hard link to the user file
-        {kCompile, "link", isInput + "link"},               // a symbolic link to the project file
+        {kCompile, "second-name", isInput + "second-name"},      // a hard link to the user file
+        {kCompile, "link", "日志文件是符号链接，不能写入:link"}, // to the project file, refused as any link
         {kListTokens, "split.json", isInput + "split.json"},
         {kListTokens, "user.txt", isInput + "user.txt"},
         {kCompile, "fifo", "日志文件是命名管道，不能写入:fifo"},
@@ -423,21 +443,25 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
 TEST(QxCliTest, LogThatIsAnOutputIsRefused)
 {
     const Arguments intoOut = Joined(kCompile, {"-o", "out"});
+    const std::string isOutput = "日志文件就是输出文件:";
+    const std::string isLink = "日志文件是符号链接，不能写入:";
     const struct {
         Arguments arguments; // "-l" and the log follow
         std::string log;
+        std::string refusal; // the log follows
     } cases[] = {
-        {intoOut, "out/outFile.json"},
-        {kCompile, "outFile.json"},
-        {kCompile, "./outFileYlc_living.ylc"},
-        {intoOut, "out/outFileTxt_anyone.txt"},
-        {intoOut, "out/outFileMoni_living.json"},
-        {intoOut, "out/../out/outFileYlc_bedroom.ylc"},
-        {intoOut, "linked-folder/outFile.json"},
-        {intoOut, "link-to-summary"}, // which does not exist yet
-        {intoOut, "link-to-link-to-summary"},
-        {kListTokens, "getTokenListData.json"},
-        {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json"},
+        {intoOut, "out/outFile.json", isOutput},
+        {kCompile, "outFile.json", isOutput},
+        {kCompile, "./outFileYlc_living.ylc", isOutput},
+        {intoOut, "out/outFileTxt_anyone.txt", isOutput},
+        {intoOut, "out/outFileMoni_living.json", isOutput},
+        {intoOut, "out/../out/outFileYlc_bedroom.ylc", isOutput},
+        {intoOut, "linked-folder/outFile.json", isOutput},
+        // Refused as any link at the log's name.
+        {intoOut, "link-to-summary", isLink}, // which does not exist yet
+        {intoOut, "link-to-link-to-summary", isLink},
+        {kListTokens, "getTokenListData.json", isOutput},
+        {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json", isOutput},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
@@ -452,15 +476,61 @@ TEST(QxCliTest, LogThatIsAnOutputIsRefused)
         EXPECT_EQ(result.status, 2);
         const bool intoFolder = std::find(c.arguments.begin(), c.arguments.end(), "-o") != c.arguments.end();
         const std::string echo = intoFolder ? "m_json:outFile.json\n" : "";
-        EXPECT_EQ(result.out, echo + "m_log:" + c.log + "\n日志文件就是输出文件:" + c.log + "\n");
+        EXPECT_EQ(result.out, echo + "m_log:" + c.log + "\n" + c.refusal + c.log + "\n");
         EXPECT_EQ(Snapshot(folder, "."), before);
     }
 }
 
-// A character device takes the log as a file does.
+// A link at the log's name could lead anywhere, outside the output folder too: it is
+// refused, whether it leads to a file or nowhere yet, and nothing is written, emptied
+// or made where it leads.
+TEST(QxCliTest, LogThatIsALinkIsRefused)
+{
+    const struct {
+        Arguments arguments; // "-l out/qxlog.txt" follows
+        std::string target;
+    } cases[] = {
+        {Joined(kCompile, {"-o", "out"}), "../victim.txt"},
+        {Joined(kCompile, {"-o", "out"}), "../nowhere.txt"},
+        {Joined(kListTokens, {"-o", "out"}), "../victim.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.target);
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        folder.Write("victim.txt", "not to be written");
+        fs::create_directory(folder.path / "out");
+        fs::create_symlink(c.target, folder.path / "out/qxlog.txt");
+        const Lines before = Snapshot(folder, ".");
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", "out/qxlog.txt"}));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_json:outFile.json\nm_log:out/qxlog.txt\n日志文件是符号链接，不能写入:out/qxlog.txt\n");
+        EXPECT_EQ(Snapshot(folder, "."), before);
+    }
+}
+
+// The example home grown to the 500 statements a project may have, which log over
+// 2,000 records.
+void WriteLargeHome(const CliFolder& folder)
+{
+    std::string user = CliFolder::Example("user.txt");
+    std::string living = "2, 3, 4, 5, 8";
+    for (int number = 9; number <= 500; ++number) {
+        user += std::to_string(number) + "|室温>=" + std::to_string(number % 50) + "|空调=制冷\n";
+        living += ", " + std::to_string(number);
+    }
+    folder.Write("user.txt", user);
+    std::string project = Replaced(CliFolder::Example("project.json"), "[2, 3, 4, 5, 8]", "[" + living + "]");
+    project = Replaced(project, R"("QX_CONFIG_MAX_LOGICCOUNT": 100)", R"("QX_CONFIG_MAX_LOGICCOUNT": 500)");
+    project = Replaced(project, R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 50)", R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 500)");
+    folder.Write("project.json", project);
+}
+
+// A character device takes the log as a file does, and the flushes of a long log too.
 TEST(QxCliTest, LogMayBeACharacterDevice)
 {
     CliFolder folder;
+    WriteLargeHome(folder);
     const CliFolder::Result result = folder.Run(Joined(kCompile, {"-l", "/dev/null"}));
     ASSERT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(Messages(result.out), Joined({"m_log:/dev/null"}, Written(".")));
@@ -529,6 +599,14 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         {R"(living\u200e)", R"(输出组编号"living\u200e"不能用作文件名，未写出任何文件)"},
         {R"(living\u200f)", R"(输出组编号"living\u200f"不能用作文件名，未写出任何文件)"},
         {R"(living\u061c)", R"(输出组编号"living\u061c"不能用作文件名，未写出任何文件)"},
+        // Characters that show nothing, so that two ids look alike.
+        {R"(living\u200b)", R"(输出组编号"living\u200b"不能用作文件名，未写出任何文件)"},
+        {"liv\xE2\x80\x8Bing", R"(输出组编号"liv\u200bing"不能用作文件名，未写出任何文件)"},
+        {R"(\ufeffliving)", R"(输出组编号"\ufeffliving"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2028)", R"(输出组编号"living\u2028"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2029)", R"(输出组编号"living\u2029"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2060)", R"(输出组编号"living\u2060"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2065)", R"(输出组编号"living\u2065"不能用作文件名，未写出任何文件)"},
         {R"(living\u0085)", R"(输出组编号"living\u0085"不能用作文件名，未写出任何文件)"},
         {R"(living\u009b)", R"(输出组编号"living\u009b"不能用作文件名，未写出任何文件)"},
         {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
@@ -663,7 +741,7 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
         // Five files are in place by then.
         {"a folder at the last file's name", kCompile, "outFileMoni_bedroom.json", fs::file_type::directory,
          "输出文件是目录" + none + "outFileMoni_bedroom.json"},
-        // Renamed last, after every file it lists.
+        // Set aside first, before any file it lists is touched.
         {"a folder at the summary's name", kCompile, "outFile.json", fs::file_type::directory,
          "输出文件是目录" + none + "outFile.json"},
         {"a fifo", kCompile, "outFileTxt_bedroom.txt", fs::file_type::fifo,
@@ -672,7 +750,6 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
          "输出文件是套接字" + none + "outFileYlc_living.ylc"},
         {"a folder at the token list's name", kListTokens, "getTokenListData.json", fs::file_type::directory,
          "输出文件是目录" + none + "getTokenListData.json"},
-        {"no such output folder", kCompile, "", fs::file_type::none, "输出目录不能写入，未写出任何文件:none"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -680,8 +757,7 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
         folder.Write("split.json", kSplitStatement);
         PlantEarlierRun(folder);
         const fs::path obstacle = folder.path / "out" / c.obstacle;
-        if (c.kind != fs::file_type::none)
-            fs::remove(obstacle);
+        fs::remove(obstacle);
         if (c.kind == fs::file_type::directory) {
             fs::create_directory(obstacle);
             folder.Write("out/" + c.obstacle + "/inside", "kept");
@@ -691,8 +767,7 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
             folder.Socket("out/" + c.obstacle);
         }
         const Lines before = Snapshot(folder, "out");
-        const Arguments folderOption{"-o", c.kind == fs::file_type::none ? "none" : "out"};
-        const CliFolder::Result result = folder.Run(Joined(c.arguments, folderOption));
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-o", "out"}));
         EXPECT_EQ(result.status, 1);
         const Lines success = c.arguments == kCompile ? Lines{"总用时:N毫秒", "编译成功！"} : Lines{"拆分语句成功！"};
         EXPECT_EQ(Messages(result.out),
@@ -701,6 +776,55 @@ TEST(QxCliTest, AnOutputSetIsWrittenWholeOrNotAtAll)
         EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
         EXPECT_EQ(folder.Read("kept.ylc"), "an earlier file");
     }
+}
+
+// An output folder that cannot take the files is a wrong command line: it is refused
+// before any file is read.
+TEST(QxCliTest, AnOutputFolderThatCannotTakeFilesIsRefusedBeforeTheCompile)
+{
+    const struct {
+        Arguments arguments; // "-o" and the folder follow
+        std::string folder;
+        std::string refusal;
+    } cases[] = {
+        {kCompile, "none", "输出目录不存在:none"},
+        {kCompile, "user.txt/out", "输出目录不存在:user.txt/out"},
+        {kCompile, "user.txt", "输出目录是普通文件，不是目录:user.txt"},
+        {kCompile, "fifo", "输出目录是命名管道，不是目录:fifo"},
+        {kCompile, "locked", "输出目录不能写入:locked"},
+        {kListTokens, "none", "输出目录不存在:none"},
+        {kListTokens, "locked", "输出目录不能写入:locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.folder);
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        folder.Fifo("fifo");
+        fs::create_directory(folder.path / "locked");
+        fs::permissions(folder.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-o", c.folder}));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_json:outFile.json\n" + c.refusal + "\n");
+        EXPECT_EQ(folder.Entries(), WithInputs({"fifo", "locked", "split.json"}));
+    }
+}
+
+// A folder that stops taking files during the run is said so once the files are to be
+// written; here it is gone by then.
+TEST(QxCliTest, AnOutputFolderGoneDuringTheRunTakesNoFiles)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    const auto removeFolder = [&](const std::string& out, pid_t) {
+        if (out.find("\n语句编号:") != std::string::npos)
+            fs::remove_all(folder.path / "out");
+    };
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), removeFolder);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+                     "输出目录不能写入，未写出任何文件:out", kFooter}));
+    EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
 }
 
 // No output is written through a link, into an earlier file or into a name another
@@ -738,6 +862,122 @@ TEST(QxCliTest, OutputsTakeTheirNamesWithoutWritingThroughWhatStoodThere)
     EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
 }
 
+// A project of `count` groups of one statement each, 3 files a group. `shift` moves each
+// group to another statement, so that projects of different shifts give every group
+// other files and the summary other lists.
+std::string ManyGroups(int count, int shift)
+{
+    const std::string exampleGroups = R"({"ylcId": "living", "logicNoList": [2, 3, 4, 5, 8]},)"
+                                      "\n        "
+                                      R"({"ylcId": "bedroom", "logicNoList": [1, 6, 7]})";
+    std::string groups;
+    for (int group = 0; group < count; ++group)
+        groups += (group == 0 ? "{\"ylcId\": \"g" : ", {\"ylcId\": \"g") + std::to_string(group) +
+            "\", \"logicNoList\": [" + std::to_string((group + shift) % 8 + 1) + "]}";
+    const std::string project = Replaced(CliFolder::Example("project.json"), exampleGroups, groups);
+    return Replaced(project, R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": 131072)", R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": 0)");
+}
+
+using Files = std::map<std::string, std::string>;
+
+// The files of the output folder "out" by name, the hidden folder left out.
+Files OutputFiles(const CliFolder& folder)
+{
+    Files files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path / "out"))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = folder.Read("out/" + entry.path().filename().string());
+    return files;
+}
+
+// Compiles a project of that shift into "out", which is made when missing.
+Files CompiledSet(const CliFolder& folder, int groups, int shift)
+{
+    fs::create_directories(folder.path / "out");
+    folder.Write("project.json", ManyGroups(groups, shift));
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    EXPECT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
+    return OutputFiles(folder);
+}
+
+// Waits until some name was renamed into the watched folder `times` times; false
+// when none was within ten seconds.
+bool WaitForRenames(int watch, int times)
+{
+    std::map<std::string, int> renamed;
+    alignas(inotify_event) char events[64 * 1024];
+    for (pollfd ready{watch, POLLIN, 0}; poll(&ready, 1, 10000) == 1;) {
+        const ssize_t length = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && ++renamed[event->name] == times)
+                return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
+// A run killed while it renames its files into place, over an earlier whole set: the
+// summary marks a whole set, so wherever one stands, every file it names stands and
+// is of the same run as it. The kill lands at the first file put in place, or, when
+// the last file cannot be put in place, at the first file put back.
+TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
+{
+    constexpr int kGroups = 200;
+    const struct {
+        const char* name;
+        bool lastFails;
+        int renamesOfAName; // at which the kill lands
+    } cases[] = {
+        {"killed while putting files in place", false, 1},
+        {"killed while putting the earlier files back", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        const Files earlier = CompiledSet(folder, kGroups, 0);
+        std::vector<Files> sets{earlier};
+        if (!c.lastFails) {
+            CliFolder other;
+            sets.push_back(CompiledSet(other, kGroups, 1));
+        }
+        ASSERT_EQ(earlier.size(), 3 * kGroups + 1);
+        // A further group, whose last file is refused by a folder at its name.
+        const int groups = c.lastFails ? kGroups + 1 : kGroups;
+        if (c.lastFails)
+            fs::create_directory(folder.path / ("out/outFileMoni_g" + std::to_string(kGroups) + ".json"));
+        folder.Write("project.json", ManyGroups(groups, 1));
+
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(inotify_add_watch(watch, (folder.path / "out").c_str(), IN_MOVED_TO), 0);
+        bool killed = false;
+        const auto killAtRename = [&](const std::string& out, pid_t program) {
+            if (killed || out.find("编译成功！") == std::string::npos)
+                return;
+            killed = true;
+            EXPECT_TRUE(WaitForRenames(watch, c.renamesOfAName));
+            kill(program, SIGKILL);
+        };
+        folder.Run(Joined(kCompile, {"-o", "out"}), killAtRename);
+        close(watch);
+        ASSERT_TRUE(killed);
+
+        const Files now = OutputFiles(folder);
+        const auto summary = now.find("outFile.json");
+        if (summary == now.end())
+            continue;
+        const auto set = std::find_if(sets.begin(), sets.end(),
+                                      [&](const Files& files) { return files.at("outFile.json") == summary->second; });
+        ASSERT_NE(set, sets.end()) << "a summary of neither run";
+        Lines others;
+        for (const auto& [name, bytes] : *set)
+            if (now.count(name) == 0 || now.at(name) != bytes)
+                others.push_back(name);
+        EXPECT_TRUE(others.empty()) << others.size() << " files missing or of the other run, such as " << others[0];
+    }
+}
+
 // A log that cannot be opened, or that refuses its lines, is said to be lost once;
 // the outputs are still written.
 TEST(QxCliTest, ALostLogFailsTheRun)
@@ -763,28 +1003,91 @@ TEST(QxCliTest, ALostLogFailsTheRun)
     }
 }
 
-// The log file is opened again every thousand records and keeps them all.
-TEST(QxCliTest, LogKeepsEveryRecordPastAThousand)
+// The log file is flushed every thousand records and keeps them all, in order.
+TEST(QxCliTest, LogKeepsEveryRecordPastTwoThousand)
 {
     CliFolder folder;
-    std::string user = CliFolder::Example("user.txt");
-    std::string living = "2, 3, 4, 5, 8";
-    for (int number = 9; number <= 320; ++number) {
-        user += std::to_string(number) + "|室温>=" + std::to_string(number % 50) + "|空调=制冷\n";
-        living += ", " + std::to_string(number);
-    }
-    folder.Write("user.txt", user);
-    std::string project = Replaced(CliFolder::Example("project.json"), "[2, 3, 4, 5, 8]", "[" + living + "]");
-    project = Replaced(project, R"("QX_CONFIG_MAX_LOGICCOUNT": 100)", R"("QX_CONFIG_MAX_LOGICCOUNT": 500)");
-    project = Replaced(project, R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 50)", R"("QX_CONFIG_MAX_LOGIC_TRIGGERED": 500)");
-    folder.Write("project.json", project);
+    WriteLargeHome(folder);
     folder.Write("qxlog.txt", "a line of an earlier run\n");
 
     const CliFolder::Result result = folder.Run(kCompile);
     ASSERT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
     const std::string records = Records(result.out);
-    EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 1000);
+    EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 2000);
     EXPECT_EQ(folder.Read("qxlog.txt"), records);
+}
+
+// The log is opened once and written through that one descriptor: a link put at its
+// name during the run gets nothing, however many records follow, and the file the
+// log was opened as keeps them all.
+TEST(QxCliTest, ALinkPutAtTheLogDuringTheRunGetsNothing)
+{
+    CliFolder folder;
+    WriteLargeHome(folder);
+    fs::create_directory(folder.path / "out");
+    folder.Write("victim.txt", "not to be written");
+    bool swapped = false;
+    const auto swapAtFirstRecord = [&](const std::string& out, pid_t) {
+        if (swapped || out.find("\n语句编号:") == std::string::npos)
+            return;
+        fs::rename(folder.path / "out/qxlog.txt", folder.path / "moved.txt");
+        fs::create_symlink("../victim.txt", folder.path / "out/qxlog.txt");
+        swapped = true;
+    };
+    const CliFolder::Result result =
+        folder.Run(Joined(kCompile, {"-o", "out", "-l", "out/qxlog.txt"}), swapAtFirstRecord);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
+    EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
+    EXPECT_TRUE(fs::is_symlink(folder.path / "out/qxlog.txt"));
+    const std::string records = Records(result.out);
+    EXPECT_GT(std::count(records.begin(), records.end(), '\n'), 2000);
+    EXPECT_EQ(folder.Read("moved.txt"), records);
+}
+
+// The token list opens no log before it runs: its log is opened for appending at the
+// thousandth record, once, without following a link put there meanwhile. Its
+// conversion script prints a line for each of its first records.
+TEST(QxCliTest, TokenListOpensItsLogAtTheThousandthRecord)
+{
+    const std::string record = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Debug;错误码:0;";
+    const std::string earlier = "a line of an earlier run\n";
+    for (const bool linkPutThere : {false, true}) {
+        SCOPED_TRACE(linkPutThere ? "a link put at the log" : "the log kept");
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        folder.Write("project.json",
+                     Replaced(CliFolder::Example("project.json"), R"("QX_CONFIG_LOGOUT_LEVEL": 1)",
+                              R"("QX_CONFIG_LOGOUT_LEVEL": 0)"));
+        const std::string script = (folder.path / "printing.lua").string();
+        folder.Write("printing.lua", "for line = 1, 1100 do print(line) end\n" + CliFolder::Example("convert.lua"));
+        folder.Write("system.json",
+                     Replaced(CliFolder::Example("system.json"),
+                              std::string(QX_SOURCE_DIR) + "/examples/home/convert.lua", script));
+        folder.Write("qxlog.txt", earlier);
+        folder.Write("victim.txt", "not to be written");
+        const auto putLink = [&](const std::string&, pid_t) {
+            if (linkPutThere && !fs::is_symlink(folder.path / "qxlog.txt")) {
+                fs::rename(folder.path / "qxlog.txt", folder.path / "moved.txt");
+                fs::create_symlink("victim.txt", folder.path / "qxlog.txt");
+            }
+        };
+        const CliFolder::Result result = folder.Run(kListTokens, putLink);
+        EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
+        const size_t firstKept = result.out.find(record + "1001\n");
+        const size_t end = result.out.find("拆分语句成功！\n");
+        ASSERT_NE(firstKept, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        if (linkPutThere) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE(result.out.find(record + "1000\n文件写入失败:./qxlog.txt\n" + record + "1001\n"),
+                      std::string::npos);
+            EXPECT_EQ(folder.Read("moved.txt"), earlier);
+        } else {
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(folder.Read("qxlog.txt"), earlier + result.out.substr(firstKept, end - firstKept));
+        }
+    }
 }
 
 TEST(QxCliTest, TokenListOfOneStatement)

@@ -1,0 +1,73 @@
+// How a set of outputs is put in place, and undone, inside one output folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "qxCLI/CliOutputSet.h"
+#include "tests/qxCLI/CliFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Lines = std::vector<std::string>;
+
+void Add(CliOutputSet& set, const std::string& name)
+{
+    const std::string bytes = "new " + name;
+    set.Add(name, bytes.data(), bytes.size());
+}
+
+// The set's hidden folder in the output folder, the one name there beginning with a dot.
+std::string HiddenFolder(const fs::path& out)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(out))
+        if (entry.path().filename().string()[0] == '.')
+            return entry.path().filename().string();
+    return "";
+}
+
+// A file renamed into place that cannot be taken away again, and an earlier file
+// that cannot come back, are each named, with where the earlier file is kept: the
+// folder no longer holds what it held before, so the failure does not say that
+// nothing was written. Here what cannot go is a folder put in the place of a staged
+// file (the hidden folder names them by their order), once it was renamed into place.
+TEST(CliOutputSetTest, AnUndoThatCannotPutBackWhatStoodSaysWhichNames)
+{
+    CliFolder folder;
+    const fs::path out = folder.path / "out";
+    fs::create_directories(out / "blocked");
+    folder.Write("out/blocked/inside", "kept");
+    folder.Write("out/earlier", "old earlier");
+    folder.Write("out/marker", "old marker");
+    const std::string outPath = out.string();
+    std::string hidden;
+    {
+        CliOutputSet set(outPath);
+        for (const std::string name : {"earlier", "fresh", "blocked", "marker"})
+            Add(set, name);
+        hidden = HiddenFolder(out);
+        ASSERT_FALSE(hidden.empty());
+        for (const std::string staged : {"0.new", "1.new"}) {
+            fs::remove(out / hidden / staged);
+            fs::create_directory(out / hidden / staged);
+            folder.Write("out/" + hidden + "/" + staged + "/inside", "");
+        }
+        EXPECT_FALSE(set.Commit());
+        EXPECT_EQ(set.Failure(), (Lines{"输出文件是目录，不能替换:" + outPath + "/blocked",
+                                        "未能恢复原有文件:" + outPath + "/earlier，原有文件留在:" + outPath + "/" +
+                                            hidden + "/0.old",
+                                        "未能删除新写出的文件:" + outPath + "/fresh"}));
+    }
+    // The earlier marker came back; the hidden folder stays, with what it keeps.
+    EXPECT_EQ(folder.Read("out/marker"), "old marker");
+    EXPECT_EQ(folder.Read("out/" + hidden + "/0.old"), "old earlier");
+    EXPECT_EQ(folder.Read("out/blocked/inside"), "kept");
+    EXPECT_TRUE(fs::is_directory(out / "earlier"));
+    EXPECT_TRUE(fs::is_directory(out / "fresh"));
+    EXPECT_EQ(fs::directory_iterator(out / hidden)->path().filename(), "0.old");
+}
+
+} // namespace
