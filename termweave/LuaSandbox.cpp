@@ -23,18 +23,20 @@ namespace {
 struct Library {
     const char* name;
     lua_CFunction open;
+    bool global; // also a global of its name, not only found by require
 };
 
 // Everything a script can reach; its require finds these and nothing else.
 const Library kLibraries[] = {
-    {"_G", luaopen_base},
-    {LUA_STRLIBNAME, luaopen_string},
-    {LUA_TABLIBNAME, luaopen_table},
-    {LUA_MATHLIBNAME, luaopen_math},
-    {LUA_UTF8LIBNAME, luaopen_utf8},
-    {LUA_COLIBNAME, luaopen_coroutine},
-    {LUA_OSLIBNAME, luaopen_os},
-    {"cjson", LuaJson::open},
+    {"_G", luaopen_base, true},
+    {LUA_STRLIBNAME, luaopen_string, true},
+    {LUA_TABLIBNAME, luaopen_table, true},
+    {LUA_MATHLIBNAME, luaopen_math, true},
+    {LUA_UTF8LIBNAME, luaopen_utf8, true},
+    {LUA_COLIBNAME, luaopen_coroutine, true},
+    {LUA_OSLIBNAME, luaopen_os, true},
+    {"cjson", LuaJson::open, true},
+    {"cjson.safe", LuaJson::openSafe, false},
 };
 
 // Base functions that read files.
@@ -141,7 +143,7 @@ int LuaSandbox::open(lua_State* L)
 {
     LuaBudget::keepLimitTexts(L);
     for (const Library& library : kLibraries) {
-        luaL_requiref(L, library.name, library.open, 1);
+        luaL_requiref(L, library.name, library.open, library.global);
         lua_pop(L, 1);
     }
     lua_pushglobaltable(L);
