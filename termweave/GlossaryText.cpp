@@ -84,7 +84,8 @@ bool showsAsItIs(char32_t character)
 
 // How many bytes of the text from the offset pass as they are: a whole
 // character that `passes` takes; 0 for a byte to escape or refuse.
-size_t passingAt(std::string_view text, size_t at, bool (*passes)(char32_t))
+template <bool (*passes)(char32_t)>
+size_t passingAt(std::string_view text, size_t at)
 {
     unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte >= 0x20 && byte < 0x7F) // the common case, at once
@@ -180,7 +181,7 @@ std::string GlossaryText::forRecord(std::string_view text)
     std::string shown;
     shown.reserve(std::min(text.size(), kScriptTextInRecord) + sizeof kCutMark);
     for (size_t at = 0; at < text.size();) {
-        size_t plain = passingAt(text, at, showsAsItIs);
+        size_t plain = passingAt<showsAsItIs>(text, at);
         char escaped[sizeof "\\xHH"];
         std::string_view piece = text.substr(at, plain);
         if (plain == 0) {
@@ -198,7 +199,7 @@ std::string GlossaryText::forRecord(std::string_view text)
 bool GlossaryText::isPlain(std::string_view text)
 {
     for (size_t at = 0; at < text.size();) {
-        size_t plain = passingAt(text, at, isNotControl);
+        size_t plain = passingAt<isNotControl>(text, at);
         if (plain == 0)
             return false;
         at += plain;

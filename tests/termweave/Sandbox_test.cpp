@@ -321,7 +321,8 @@ TEST_F(TermweaveSandbox, WhatAScriptMayUse)
             "  select(2, coroutine.resume(coroutine.create(function() return 'resumed' end))),\n"
             "  (function() local co = coroutine.wrap(function() local _, v = pcall(coroutine.yield)\n"
             "    local _, w = xpcall(coroutine.yield, print) return v .. w end) co() co('y1') return co('y2') end)()\n"
-            "  , select(2, require('cjson.safe').decode('[')), tostring(require('cjson.safe').new().encode(print))\n"
+            "  , select(2, require('cjson.safe').decode('[')), tostring(require('cjson.safe').new().encode(print)),\n"
+            "  tostring(require('cjson.safe') == require('cjson.safe') and cjson.safe == nil)\n"
             "}, ',')\n"
             "for p, c in utf8.codes('a我b') do parts = parts .. ' ' .. p .. ':' .. c end\n")))
         << lastError(engine);
@@ -329,7 +330,7 @@ TEST_F(TermweaveSandbox, WhatAScriptMayUse)
     EXPECT_EQ(engine.getGlobalString("parts"),
               "A,2,我,number,number,string,1.0,co,7,b,[1],2.0,gc,2097156,rr,v,true,"
               "true,bcd,b,97+98,12,2,read,caught,H,resumed,y1y2,Expected value but found T_END at character 2,"
-              "nil 1:97 2:25105 5:98");
+              "nil,true 1:97 2:25105 5:98");
 }
 
 // cjson once built its text outside the script's memory and lost it when the
