@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "termweave/UnsafeCharacters.h"
+
 namespace TERMWEAVE {
 
 namespace {
@@ -52,22 +54,44 @@ size_t characterAt(std::string_view text, size_t at)
     return 0;
 }
 
-// C0 but the tab, DEL, and C1 (U+0080 to U+009F): each may move a terminal or
-// begin a line.
-bool isControl(std::string_view text, size_t at, size_t length)
+// The code point of the whole UTF-8 character of `length` bytes at the offset.
+char32_t codePointAt(std::string_view text, size_t at, size_t length)
 {
-    unsigned char lead = static_cast<unsigned char>(text[at]);
-    if (length == 1)
-        return (lead < 0x20 && lead != '\t') || lead == 0x7F;
-    return length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+    static const unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+    for (size_t i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return code;
 }
 
-// How many bytes of the text from the offset a record shows as they are: a
-// whole character that is no control character; 0 for a byte to escape.
-size_t plainAt(std::string_view text, size_t at)
+// C0 but the tab, DEL, and C1 (U+0080 to U+009F): each may move a terminal or
+// begin a line. What a conversion may not hold.
+bool isControl(char32_t character)
 {
+    return (character < 0x20 && character != '\t') || (character >= 0x7F && character <= 0x9F);
+}
+
+bool isNotControl(char32_t character)
+{
+    return !isControl(character);
+}
+
+// What a record shows as it is: the tab stays, so that printed columns do.
+bool showsAsItIs(char32_t character)
+{
+    return character == '\t' || !isUnsafeToShow(character);
+}
+
+// How many bytes of the text from the offset pass as they are: a whole
+// character that `passes` takes; 0 for a byte to escape or refuse.
+template <bool (*passes)(char32_t)>
+size_t passingAt(std::string_view text, size_t at)
+{
+    unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x20 && byte < 0x7F) // the common case, at once
+        return 1;
     size_t length = characterAt(text, at);
-    return length > 0 && !isControl(text, at, length) ? length : 0;
+    return length > 0 && passes(codePointAt(text, at, length)) ? length : 0;
 }
 
 // Value of a base64 character, or -1 outside the alphabet.
@@ -157,7 +181,7 @@ std::string GlossaryText::forRecord(std::string_view text)
     std::string shown;
     shown.reserve(std::min(text.size(), kScriptTextInRecord) + sizeof kCutMark);
     for (size_t at = 0; at < text.size();) {
-        size_t plain = plainAt(text, at);
+        size_t plain = passingAt<showsAsItIs>(text, at);
         char escaped[sizeof "\\xHH"];
         std::string_view piece = text.substr(at, plain);
         if (plain == 0) {
@@ -175,12 +199,7 @@ std::string GlossaryText::forRecord(std::string_view text)
 bool GlossaryText::isPlain(std::string_view text)
 {
     for (size_t at = 0; at < text.size();) {
-        unsigned char byte = static_cast<unsigned char>(text[at]);
-        if ((byte >= 0x20 && byte < 0x7F) || byte == '\t') { // the common case, at once
-            ++at;
-            continue;
-        }
-        size_t plain = plainAt(text, at);
+        size_t plain = passingAt<isNotControl>(text, at);
         if (plain == 0)
             return false;
         at += plain;

@@ -31,11 +31,14 @@ public:
     // The parsed tree when the whole text is one JSON value, else null; owned by the caller.
     static cJSON* parseJson(const std::string& text);
     // A text the script made, as a log record may show it: no longer than
-    // kScriptTextInRecord, cut at a character, and every control character but
-    // the tab, and every byte that is no part of UTF-8, written as \xHH. A record
-    // stays one line of UTF-8 that moves no terminal, whatever the script wrote.
+    // kScriptTextInRecord, cut at a character, and every byte of a character
+    // unsafe to show but the tab (UnsafeCharacters.h), and every byte that is no
+    // part of UTF-8, written as \xHH. A record stays one line of UTF-8 that moves
+    // no terminal and hides or reorders nothing, whatever the script wrote.
     static std::string forRecord(std::string_view text);
-    // True when forRecord would show every byte of the text as it is.
+    // True when the text is UTF-8 without a control character but the tab: what
+    // a conversion must be to become rule-language text. Invisible and direction
+    // characters pass; a record escapes them, the rule language keeps them.
     static bool isPlain(std::string_view text);
 };
 

@@ -7,6 +7,7 @@
 #include "termweave/JsonDecoder.h"
 #include "termweave/JsonEncoder.h"
 #include "termweave/JsonSettings.h"
+#include "termweave/LuaBudget.h"
 
 namespace TERMWEAVE {
 
@@ -14,6 +15,8 @@ namespace {
 
 const char* const kOnOff[] = {"off", "on", nullptr};
 const char* const kInvalidNumberOptions[] = {"off", "on", "null", nullptr};
+// The functions of cjson.safe that answer an error instead of raising it.
+const char* const kAnsweringErrors[] = {"encode", "decode"};
 
 // Every function of a module reaches its settings as upvalue 1.
 JsonSettings& settingsOf(lua_State* L)
@@ -147,6 +150,27 @@ int decodeInvalidNumbers(lua_State* L)
     return 1;
 }
 
+// Upvalue 1 the module's own encode or decode, whose error it answers as nil
+// and the message. As in lua-cjson, a wrong count of arguments is raised, and so
+// is a refused block: as it came, which the sandbox knows for its memory
+// ceiling. A limit that ended the call ends it whatever caught it.
+int answeringErrors(lua_State* L)
+{
+    luaL_argcheck(L, lua_gettop(L) == 1, 1, "expected 1 argument");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    int status = lua_pcall(L, 1, 1, 0);
+    LuaBudget::raiseIfSpent(L);
+    if (status == LUA_ERRMEM)
+        return lua_error(L);
+    if (status != LUA_OK) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
 const luaL_Reg kFunctions[] = {{"encode", encode},
                                {"decode", decode},
                                {"encode_sparse_array", encodeSparseArray},
@@ -172,6 +196,20 @@ int LuaJson::open(lua_State* L)
     lua_setfield(L, -2, "_NAME");
     lua_pushliteral(L, "2.1.0");
     lua_setfield(L, -2, "_VERSION");
+    return 1;
+}
+
+int LuaJson::openSafe(lua_State* L)
+{
+    open(L);
+    for (const char* name : kAnsweringErrors) {
+        lua_getfield(L, -1, name);
+        lua_pushcclosure(L, answeringErrors, 1);
+        lua_setfield(L, -2, name);
+    }
+    // One function for every safe module, as lua-cjson has it.
+    lua_pushcfunction(L, openSafe);
+    lua_setfield(L, -2, "new");
     return 1;
 }
 

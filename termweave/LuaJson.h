@@ -16,6 +16,9 @@ class LuaJson {
 public:
     // Pushes a new module with settings of its own; also the module's `new`.
     static int open(lua_State* L);
+    // lua-cjson's cjson.safe: a new module whose encode and decode answer nil
+    // and the message where cjson's raise the error; also its `new`.
+    static int openSafe(lua_State* L);
 };
 
 } // namespace TERMWEAVE

@@ -21,7 +21,8 @@ const size_t kScriptSizeCeiling = 16u * 1024u * 1024u;
 class LuaLoader {
 public:
     // Lua's `load` for scripts: a text, or a reader function giving the text
-    // piece by piece, of at most kScriptChunkCeiling bytes.
+    // piece by piece, of at most kScriptChunkCeiling bytes. A mode without "t"
+    // refuses it with Lua's message; no mode lets a binary chunk through.
     static int load(lua_State* L);
     // Loads `text` as a chunk named `chunkName` of at most `ceiling` bytes and
     // leaves its function, or the error, on the stack; Lua's status.

@@ -36,6 +36,10 @@ const Library kLibraries[] = {
     {LUA_OSLIBNAME, luaopen_os},
     {"cjson", LuaJson::open},
 };
+// And these, which are no globals, opened at their first require.
+const Library kRequiredOnly[] = {
+    {"cjson.safe", LuaJson::openSafe},
+};
 
 // Base functions that read files.
 const char* const kBaseRemoved[] = {"dofile", "loadfile"};
@@ -100,14 +104,20 @@ int callsBack(lua_State*)
 const LuaGuard::Check kBaseChecks[] = {{"collectgarbage", boundedCollection}};
 const LuaGuard::Check kStringChecks[] = {{"format", callsBack}};
 
-// Only what the sandbox opened can be required; nothing is searched for.
-int requireOpened(lua_State* L)
+// Only the sandbox's libraries can be required; nothing is searched for.
+int requireLibrary(lua_State* L)
 {
     const char* name = luaL_checkstring(L, 1);
     luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
-    if (lua_getfield(L, -1, name) == LUA_TNIL)
-        return luaL_error(L, "module '%s' is not available to the conversion script", name);
-    return 1;
+    if (lua_getfield(L, -1, name) != LUA_TNIL)
+        return 1;
+    for (const Library& library : kRequiredOnly) {
+        if (std::strcmp(library.name, name) == 0) {
+            luaL_requiref(L, name, library.open, 0);
+            return 1;
+        }
+    }
+    return luaL_error(L, "module '%s' is not available to the conversion script", name);
 }
 
 template <size_t N>
@@ -154,7 +164,7 @@ int LuaSandbox::open(lua_State* L)
     LuaGuard::guard(L, globals, kBaseChecks);
     LuaProtectedCalls::install(L, globals);
     LuaMetatables::install(L, globals);
-    lua_pushcfunction(L, requireOpened);
+    lua_pushcfunction(L, requireLibrary);
     lua_setfield(L, globals, "require");
     lua_pushcfunction(L, LuaLoader::load);
     lua_setfield(L, globals, "load");

@@ -380,4 +380,80 @@ record("round trip", pcall(function()
     return describe(cjson.decode(cjson.encode(value))) == describe(value)
 end))
 
+-- cjson.safe: the same functions and a new() of its own, whose encode and
+-- decode answer nil and the message where cjson's raise the error.
+local safe = require("cjson.safe")
+local safeModule = safe.new()
+record("safe modules", true, safe == require("cjson.safe"), safe == cjson, safe._NAME, safe._VERSION,
+    safe.null == cjson.null, safeModule == safe, safeModule._NAME, safeModule._VERSION, safeModule.null == safe.null,
+    safeModule.new == safe.new, safe.new == cjson.new, safe.encode == cjson.encode, safeModule.encode == safe.encode,
+    type(safe.new(5)), type(safeModule.new()), cjson.new().new == cjson.new)
+for i, module in ipairs({safe, safeModule}) do
+    local names = {}
+    for name in pairs(module) do
+        names[#names + 1] = name
+    end
+    table.sort(names)
+    record("safe names " .. i, true, table.concat(names, " "))
+end
+
+local function safeEncodeCase(label, value)
+    local ok, text, message = pcall(safe.encode, value)
+    if orderFree(value) then
+        record(label, ok, text, message)
+    elseif text ~= nil then
+        record(label, ok, #text, cjson.decode(text))
+    else
+        record(label, ok, text) -- the message names the first refusal met, which depends on the order
+    end
+end
+for i = 1, 300 do
+    safeEncodeCase("safe table " .. i, generate(4))
+end
+for i, value in ipairs({0 / 0, 1 / 0, print, {[true] = 1}, nested(1001, 1), loop, nested(3, print), "x\0y"}) do
+    safeEncodeCase("safe encode refused " .. i, value)
+end
+for _, text in ipairs(texts) do
+    record("safe decode " .. describe(text), pcall(safe.decode, text))
+end
+record("safe decode too deep", pcall(safe.decode, string.rep("[", 2000)))
+
+-- Settings are each module's own.
+safeModule.encode_max_depth(2)
+safeModule.decode_max_depth(2)
+safeModule.encode_number_precision(3)
+cjson.encode_number_precision(5)
+record("safe settings", true, safe.encode_max_depth(), safeModule.encode_max_depth(), cjson.encode_max_depth(),
+    safe.encode_number_precision(), safeModule.encode_number_precision(), cjson.encode_number_precision(),
+    safeModule.new().encode_max_depth())
+record("safe module encodes with its settings", pcall(safeModule.encode, {{1 / 3}}))
+record("safe module refuses past its depth", pcall(safeModule.encode, {{{1}}}))
+record("safe module decodes with its settings", pcall(safeModule.decode, "[[[1]]]"))
+record("first safe module keeps its settings", pcall(safe.encode, {{{1 / 3}}}))
+record("cjson keeps its settings", pcall(cjson.encode, {{{1 / 3}}}))
+cjson.encode_number_precision(14)
+
+-- What a safe module raises all the same: a wrong count of arguments and a
+-- bad setting. A wrong kind of argument is answered.
+local safeCalls = {
+    function() return safe.encode() end,
+    function() return safe.encode(1, 2) end,
+    function() return safe.decode() end,
+    function() return safe.decode("1", 2) end,
+    function() return safe.decode({}) end,
+    function() return safe.decode(nil) end,
+    function() return safe.decode(12) end,
+    function() return safe.encode_max_depth("x") end,
+    function() return safe.encode_sparse_array(true, 1, 2, 3) end,
+    function() return safe.encode_invalid_numbers("bad") end,
+    function() return coroutine.wrap(function() return safe.decode("[1,") end)() end,
+}
+for i, call in ipairs(safeCalls) do
+    record("safe call " .. i, pcall(call))
+end
+for _, name in ipairs({"encode", "decode", "encode_max_depth"}) do
+    record("safe " .. name .. " through pcall", pcall(safe[name]))
+    record("safe " .. name .. " through pcall with three", pcall(safe[name], "[1]", 2, 3))
+end
+
 return table.concat(lines, "\n")

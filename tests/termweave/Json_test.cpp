@@ -1,12 +1,14 @@
-// The script's cjson against the installed lua-cjson 2.1.0: the same texts,
-// values, error messages and settings for generated values and texts of every
-// kind (JsonCases.lua), and what only ours does.
+// The script's cjson and cjson.safe against the installed lua-cjson 2.1.0: the
+// same texts, values, error messages and settings for generated values and
+// texts of every kind (JsonCases.lua), and what only ours does.
 #include <gtest/gtest.h>
 
 #include <lua5.3/lua.hpp>
 
 extern "C" {
 #include <lua5.3/lua-cjson.h>
+// The library has cjson.safe too; its header leaves it out.
+int luaopen_cjson_safe(lua_State* L);
 }
 
 #include <sstream>
@@ -21,13 +23,19 @@ using TERMWEAVE::LuaBudget;
 
 namespace {
 
+struct JsonModules {
+    lua_CFunction open;
+    lua_CFunction openSafe;
+};
+
 // Runs the chunk in an interpreter with the standard libraries and the given
-// cjson; its one result, or the error.
-std::string run(lua_State* L, lua_CFunction openJson, const std::string& chunk)
+// cjson, cjson.safe found by require; its one result, or the error.
+std::string run(lua_State* L, JsonModules modules, const std::string& chunk)
 {
     luaL_openlibs(L);
-    luaL_requiref(L, "cjson", openJson, 1);
-    lua_pop(L, 1);
+    luaL_requiref(L, "cjson", modules.open, 1);
+    luaL_requiref(L, "cjson.safe", modules.openSafe, 0);
+    lua_pop(L, 2);
     if (luaL_loadbuffer(L, chunk.data(), chunk.size(), "=cases") != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK)
         return std::string("failed: ") + lua_tostring(L, -1);
     size_t length = 0;
@@ -38,7 +46,7 @@ std::string run(lua_State* L, lua_CFunction openJson, const std::string& chunk)
 std::string runOracle(const std::string& chunk)
 {
     lua_State* L = luaL_newstate();
-    std::string result = run(L, luaopen_cjson, chunk);
+    std::string result = run(L, {luaopen_cjson, luaopen_cjson_safe}, chunk);
     lua_close(L);
     return result;
 }
@@ -55,7 +63,7 @@ protected:
     std::string runOurs(const std::string& chunk)
     {
         lua_State* L = budget.newState();
-        std::string result = run(L, TERMWEAVE::LuaJson::open, chunk);
+        std::string result = run(L, {TERMWEAVE::LuaJson::open, TERMWEAVE::LuaJson::openSafe}, chunk);
         budget.close(L);
         return result;
     }

@@ -32,7 +32,9 @@ public:
             L = luaL_newstate();
             luaL_openlibs(L);
         }
-        luaL_dostring(L, prelude);
+        if (luaL_dostring(L, prelude) != LUA_OK)
+            ADD_FAILURE() << name() << " failed to run the prelude: " << lua_tostring(L, -1);
+        lua_settop(L, 0);
     }
     ~Interpreter()
     {
@@ -45,7 +47,8 @@ public:
     Interpreter& operator=(const Interpreter&) = delete;
 
     // Runs a chunk that returns one text; in the sandbox each with a budget of
-    // its own, so that no run ends the next.
+    // its own, so that no run ends the next. A chunk that plain Lua cannot run
+    // is a fault of the test, which would compare nothing.
     std::string evaluate(const std::string& chunk)
     {
         if (sandboxed)
@@ -53,6 +56,8 @@ public:
         std::string shown;
         if (luaL_dostring(L, chunk.c_str()) != LUA_OK) {
             shown = std::string("harness: ") + lua_tostring(L, -1);
+            if (!sandboxed)
+                ADD_FAILURE() << "Lua failed to run\n  " << chunk << "\n  " << shown;
         } else {
             size_t length = 0;
             const char* text = lua_tolstring(L, -1, &length);
@@ -65,22 +70,30 @@ public:
 private:
     static constexpr double kNoCpuCeiling = 1e9;
 
+    const char* name() const { return sandboxed ? "the sandbox" : "Lua"; }
+
     bool sandboxed;
     TERMWEAVE::LuaBudget budget;
     lua_State* L;
 };
 
 // Runs chunks in Lua and in the sandbox alike, counts them and reports the
-// first that answer otherwise.
+// first that answer otherwise. A test that compared nothing fails.
 struct Differences {
-    // `what` names the chunk in a report.
-    void compare(Interpreter& lua, Interpreter& ours, const std::string& chunk, const std::string& what)
+    Differences() = default;
+    Differences(const Differences&) = delete;
+    Differences& operator=(const Differences&) = delete;
+    ~Differences() { EXPECT_GT(calls, 0) << "no chunk was compared"; }
+
+    // `what` names the chunk in a report; Lua's answer.
+    std::string compare(Interpreter& lua, Interpreter& ours, const std::string& chunk, const std::string& what)
     {
         ++calls;
         std::string expected = lua.evaluate(chunk);
         std::string actual = ours.evaluate(chunk);
         if (expected != actual && ++count <= kReported)
             ADD_FAILURE() << what << "\n  Lua:  " << expected << "\n  ours: " << actual;
+        return expected;
     }
     static const int kReported = 20;
     int calls = 0;

@@ -8,6 +8,7 @@
 
 #include "tests/termweave/LuaOracle.h"
 
+using lua_oracle::Differences;
 using lua_oracle::Interpreter;
 
 namespace {
@@ -121,11 +122,10 @@ TEST(TermweaveMetatables, ScriptsSeeWhatLuaGives)
 {
     Interpreter lua(false, kHarness);
     Interpreter ours(true, kHarness);
+    Differences differences;
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
         const std::string chunk = std::string("return show(pcall(function() ") + c.chunk + " end))";
-        const std::string expected = lua.evaluate(chunk);
-        EXPECT_EQ(ours.evaluate(chunk), expected);
-        EXPECT_EQ(expected.substr(0, 4), "true") << expected;
+        const std::string expected = differences.compare(lua, ours, chunk, c.what);
+        EXPECT_EQ(expected.substr(0, 4), "true") << c.what << ": " << expected;
     }
 }

@@ -139,6 +139,10 @@ TEST_F(TermweaveSandbox, HostileScriptsEndWithTheirError)
          kAtLine1 + "Found too many nested data structures (1001) at character 1001"},
         {"cjson.new of shared tables", "local t = {'x'} for i = 1, 60 do t = {t, t} end cjson.new().encode(t)",
          kNoMemory},
+        // cjson.safe answers its errors but a refused block, as lua-cjson does.
+        {"cjson.safe of shared tables",
+         "local t = {'x'} for i = 1, 60 do t = {t, t} end g_errorStr = select(2, require('cjson.safe').encode(t))",
+         kNoMemory},
         {"cjson nesting deeper than its default", "cjson.encode_max_depth(1000000)",
          kAtLine1 +
              "bad argument #1 to 'encode_max_depth' (deeper than 1000 is not available to the conversion script)"},
@@ -317,13 +321,16 @@ TEST_F(TermweaveSandbox, WhatAScriptMayUse)
             "  select(2, coroutine.resume(coroutine.create(function() return 'resumed' end))),\n"
             "  (function() local co = coroutine.wrap(function() local _, v = pcall(coroutine.yield)\n"
             "    local _, w = xpcall(coroutine.yield, print) return v .. w end) co() co('y1') return co('y2') end)()\n"
+            "  , select(2, require('cjson.safe').decode('[')), tostring(require('cjson.safe').new().encode(print)),\n"
+            "  tostring(require('cjson.safe') == require('cjson.safe') and cjson.safe == nil)\n"
             "}, ',')\n"
             "for p, c in utf8.codes('a我b') do parts = parts .. ' ' .. p .. ':' .. c end\n")))
         << lastError(engine);
     // A text of 2 MB encoded within an 8 MB ceiling.
     EXPECT_EQ(engine.getGlobalString("parts"),
               "A,2,我,number,number,string,1.0,co,7,b,[1],2.0,gc,2097156,rr,v,true,"
-              "true,bcd,b,97+98,12,2,read,caught,H,resumed,y1y2 1:97 2:25105 5:98");
+              "true,bcd,b,97+98,12,2,read,caught,H,resumed,y1y2,Expected value but found T_END at character 2,"
+              "nil,true 1:97 2:25105 5:98");
 }
 
 // cjson once built its text outside the script's memory and lost it when the

@@ -3,6 +3,7 @@
 // __len of every kind, positions and ranges at the ends of the integers, and
 // bad arguments. Each call shows its results or error, every element access
 // that reached a metamethod, in order, and the tables' contents afterwards.
+// The base functions of our own, load and coroutine.resume, likewise.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -396,6 +397,47 @@ TEST(TermweaveTableFunctions, CallsAtTheLimitsGiveWhatLuaGives)
     Differences differences;
     for (const auto& call : calls)
         compare(lua, ours, differences, call.first, call.second);
+}
+
+// load's mode and resume's arguments; binary chunks, which the sandbox refuses
+// whatever the mode, are left out.
+TEST(TermweaveBaseFunctions, LoadAndResumeGiveWhatLuaGives)
+{
+    const std::string reader = "coroutine.wrap(function() coroutine.yield('return ') coroutine.yield('7') end)";
+    const std::string dumped = "string.dump(function() end)";
+    const std::vector<std::string> calls = {
+        "load('return 1', 'x', 'b')",
+        "load('return 1', 'x', 'q')",
+        "load('return 1', 'x', '')",
+        "load('return 1', 'x', 5)",
+        "load('return 1', 'x', {})",
+        "load('', 'x', 'b')",
+        "load('return 1', 'x', 'bt')()",
+        "load('return 1', 'x', 'tb')()",
+        "load('return 1', nil, 'xt')()",
+        "load('return 1', 'x', nil)()",
+        "load('syntax error', 'x', 'b')",
+        "load(" + reader + ", 'r', 'b')",
+        "load(" + reader + ", 'r', 't')()",
+        "load(function() return nil end, 'r', 'b')",
+        "load(function() return '' end, 'r', 'q')",
+        "load(function() return {} end, 'r', 'b')",
+        "load(function() error('reader', 0) end, 'r', 'b')",
+        "load(" + dumped + ", 'd', 't')",
+        "load(" + dumped + ", 'd', 'q')",
+        "coroutine.resume(5)",
+        "coroutine.resume()",
+        "coroutine.resume({})",
+        "pcall(coroutine.resume, 5)",
+        "coroutine.resume(coroutine.running())",
+        "coroutine.resume(coroutine.create(function(...) return ... end), 1, 2)",
+        "coroutine.wrap(5)",
+    };
+    Interpreter lua(false, kHarness);
+    Interpreter ours(true, kHarness);
+    Differences differences;
+    for (const std::string& call : calls)
+        compare(lua, ours, differences, "", call);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <cjson/cJSON.h>
 
+#include "termweave/GlossaryCover.h"
 #include "termweave/GlossaryText.h"
+#include "tests/termweave/GlossaryFixture.h"
 
 using TERMWEAVE::GlossaryText;
 
@@ -91,4 +93,71 @@ TEST(TermweaveText, ScriptTextInARecordIsOneBoundedLineOfUtf8)
         EXPECT_EQ(GlossaryText::isPlain(c.text), c.plain);
     }
     EXPECT_EQ(GlossaryText::forRecord(std::string(1 << 20, '\n')).size(), 4096 + sizeof "…(cut)" - 1);
+}
+
+// Each end of each range of characters unsafe to show, and a neighbour just
+// outside it: a record writes every byte of the first as \xHH, the tab aside.
+// A conversion is refused for control characters only: the rule language keeps
+// an invisible or direction character as the script wrote it.
+TEST(TermweaveText, InvisibleAndDirectionCharactersAreEscapedInARecordOnly)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+        bool plain;
+    } cases[] = {
+        {"\x1F", "\\x1F", false},
+        {"\t", "\t", true},
+        {" ", " ", true},
+        {"~", "~", true},
+        {"\x7F", "\\x7F", false},
+        {"\xC2\x80", "\\xC2\\x80", false},
+        {"\xC2\x9F", "\\xC2\\x9F", false},
+        {"\xC2\xA0", "\xC2\xA0", true},
+        {"\xD8\x9B", "\xD8\x9B", true}, // U+061B
+        {"\xD8\x9C", "\\xD8\\x9C", true},
+        {"\xD8\x9D", "\xD8\x9D", true},
+        {"\xE2\x80\x8A", "\xE2\x80\x8A", true}, // U+200A
+        {"\xE2\x80\x8B", "\\xE2\\x80\\x8B", true},
+        {"\xE2\x80\x8F", "\\xE2\\x80\\x8F", true},
+        {"\xE2\x80\x90", "\xE2\x80\x90", true},
+        {"\xE2\x80\xA7", "\xE2\x80\xA7", true}, // U+2027
+        {"\xE2\x80\xA8", "\\xE2\\x80\\xA8", true},
+        {"\xE2\x80\xAE", "\\xE2\\x80\\xAE", true},
+        {"\xE2\x80\xAF", "\xE2\x80\xAF", true},
+        {"\xE2\x81\x9F", "\xE2\x81\x9F", true}, // U+205F
+        {"\xE2\x81\xA0", "\\xE2\\x81\\xA0", true},
+        {"\xE2\x81\xA9", "\\xE2\\x81\\xA9", true},
+        {"\xE2\x81\xAA", "\xE2\x81\xAA", true},
+        {"\xEF\xBB\xBE", "\xEF\xBB\xBE", true}, // U+FEFE
+        {"\xEF\xBB\xBF", "\\xEF\\xBB\\xBF", true},
+        {"\xEF\xBC\x80", "\xEF\xBC\x80", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(GlossaryText::forRecord(std::string("a") + c.text + "b"), std::string("a") + c.shown + "b");
+        EXPECT_EQ(GlossaryText::isPlain(std::string("a") + c.text + "b"), c.plain);
+    }
+    // An escape counts as shown: 4092 bytes and 12 of escape fill the record.
+    const std::string lead(4084, 'a');
+    EXPECT_EQ(GlossaryText::forRecord(lead + "\xE2\x80\xAE" + "b"), lead + "\\xE2\\x80\\xAE…(cut)");
+}
+
+// What a script prints and the error it raises reach the host with those
+// characters escaped.
+TEST(TermweaveText, AScriptsPrintedLinesAndErrorsReachTheHostEscaped)
+{
+    using namespace glossary_fixture;
+    TERMWEAVE::GlossaryCover engine;
+    Capture capture(engine);
+    ASSERT_TRUE(engine.Init({{DataSource(0), rules({rule(1, 0, "x", "x")})}},
+                            scriptText("g_errorStr = ''\n"
+                                       "print('file\\u{202E}txt.exe\\u{200B}')\n"
+                                       "function LuaGlossary() error('a\\u{2066}b\\u{FEFF}c\\u{2028}', 0) end\n")));
+    EXPECT_EQ(engine.takeScriptOutput(), std::vector<std::string>{"file\\xE2\\x80\\xAEtxt.exe\\xE2\\x80\\x8B"});
+    std::string out;
+    EXPECT_TRUE(engine.GlossaryAnalyze("x", out));
+    const std::string error = "调用lua脚本的lua_pcall failed:a\\xE2\\x81\\xA6b\\xEF\\xBB\\xBFc\\xE2\\x80\\xA8";
+    EXPECT_EQ(capture.messages, std::vector<std::string>{"test|" + error});
+    EXPECT_EQ(lastError(engine), error);
 }
