@@ -7,7 +7,7 @@
 
 #include "termweave/GlossaryList.h"
 #include "termweave/GlossaryTypes.h"
-#include "termweave/LuaScript.h"
+#include "termweave/sandbox/LuaScript.h"
 #include "termweave/PatternCache.h"
 
 namespace TERMWEAVE {

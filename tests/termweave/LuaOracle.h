@@ -7,8 +7,8 @@
 
 #include <lua5.3/lua.hpp>
 
-#include "termweave/LuaBudget.h"
-#include "termweave/LuaSandbox.h"
+#include "termweave/sandbox/LuaBudget.h"
+#include "termweave/sandbox/LuaSandbox.h"
 
 namespace lua_oracle {
 
