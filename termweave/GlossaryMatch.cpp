@@ -84,7 +84,7 @@ GlossaryMatch::~GlossaryMatch() = default;
 
 bool GlossaryMatch::initLua()
 {
-    patterns.clear();
+    regexes.clear();
     std::string message;
     if (interpreter.start(message) != LuaScript::OK) {
         owner->logout(GLOSSARY_ERROR, kCallFailed + message);
@@ -155,7 +155,7 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
 {
     try {
         std::vector<std::string> captures;
-        if (!BoundedMatch::whole(phrase, patterns.get(rule.pattern(road)), &captures))
+        if (!BoundedMatch::whole(phrase, regexes.get(rule.pattern(road)), &captures))
             return std::string();
         // A rule without captures has no action list to split: it converts the
         // delay phrase as a whole.
