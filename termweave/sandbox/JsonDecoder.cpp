@@ -8,7 +8,9 @@
 
 #include <lua5.3/lua.hpp>
 
+#include "termweave/sandbox/JsonEscapes.h"
 #include "termweave/sandbox/LuaBudget.h"
+#include "termweave/sandbox/LuaCharges.h"
 
 // Lua raises its errors with a long jump, which would skip destructors: the
 // decoder keeps nothing alive that needs one.
@@ -213,7 +215,7 @@ JsonDecoder::JsonDecoder(lua_State* L, const JsonSettings& settings, const char*
 void JsonDecoder::decode()
 {
     size_t length = static_cast<size_t>(end - begin);
-    LuaBudget::chargeBytes(L, length);
+    LuaCharges::chargeBytes(L, length);
     if (length >= 2 && (begin[0] == '\0' || begin[1] == '\0'))
         luaL_error(L, "JSON parser does not support UTF-16 or UTF-32");
     // The text ends at its first zero byte, as a C string would.

@@ -10,6 +10,7 @@
 
 #include <lua5.3/lua.hpp>
 
+#include "termweave/sandbox/JsonEscapes.h"
 #include "termweave/sandbox/LuaBudget.h"
 
 // Lua raises its errors with a long jump, which would skip destructors: the

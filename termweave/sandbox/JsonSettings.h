@@ -1,19 +1,12 @@
 #ifndef TERMWEAVE_SANDBOX_JSONSETTINGS_H
 #define TERMWEAVE_SANDBOX_JSONSETTINGS_H
 
+#include "termweave/sandbox/ScriptLimits.h"
+
 namespace TERMWEAVE {
 
-// The deepest nesting of JSON the script may read or write, and the default
-// of both depth settings: scripts may lower it but not raise it.
-const int kJsonMaxDepth = 1000;
 // The most significant digits a number is written with, and the default.
 const int kJsonMaxPrecision = 14;
-
-// The characters a JSON string writes as a backslash and a letter, each with
-// its letter: what the encoder escapes so and the decoder reads back. The
-// slash is escaped too, as lua-cjson does.
-constexpr char kJsonEscapes[][2] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'\b', 'b'},
-                                    {'\f', 'f'}, {'\n', 'n'},  {'\r', 'r'}, {'\t', 't'}};
 
 // What a cjson module's setting functions change, one record per module:
 // cjson.new makes a module with a record of its own.

@@ -5,64 +5,43 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <lua5.3/lua.hpp>
+
+#include "termweave/sandbox/LuaCharges.h"
 
 namespace TERMWEAVE {
 
 namespace {
 
-const char* const kInstructionsSpent = "script exceeded its instruction budget";
-const char* const kMemorySpent = "script exceeded its memory limit";
-const char* const kCpuSpent = "script exceeded its CPU time limit";
-const char* const kResultsSpent = "script results exceeded their total size limit";
+constexpr char kInstructionsSpent[] = "script exceeded its instruction budget";
+constexpr char kMemorySpent[] = "script exceeded its memory limit";
+constexpr char kCpuSpent[] = "script exceeded its CPU time limit";
+constexpr char kTextsSpent[] = "script results exceeded their total size limit";
 // How Lua's core and its string buffers word a refused block.
-const char* const kNoMemory = "not enough memory";
-// Where the interpreter keeps the texts above.
-const char* const kLimitTexts = "termweave.limitTexts";
+constexpr char kNoMemory[] = "not enough memory";
+// The texts raised where nothing more may be made, and where the interpreter
+// keeps them.
+constexpr const char* kKeptTexts[] = {kInstructionsSpent, kMemorySpent, kCpuSpent, kNoMemory};
+const char* const kKeptTextsKey = "termweave.limitTexts";
+// Lua 5.3 interns a text up to this many bytes (LUAI_MAXSHORTLEN): pushing
+// one it keeps finds it and makes nothing.
+const size_t kInternedTextLength = 40;
 
-// Instructions between two counts; small enough to end a call soon after its
-// budget, large enough to cost nothing measurable.
-const int kHookStep = 1000;
-// A full collection walks the heap: one instruction is charged per this many
-// bytes in use, about what a collection costs next to running Lua code.
-const size_t kCollectedBytesPerInstruction = 4;
-// Copying, scanning or allocating this many bytes in C costs about what one
-// instruction of Lua code costs.
-const size_t kBytesPerInstruction = 8;
-const long long kNanosecondsPerSecond = 1000 * 1000 * 1000;
-const char* const kStackOverflow = "C stack overflow";
+constexpr bool allInterned()
+{
+    for (const char* text : kKeptTexts)
+        if (std::char_traits<char>::length(text) > kInternedTextLength)
+            return false;
+    return true;
+}
+static_assert(allInterned(), "a kept limit text must be short enough for Lua to intern it");
 
 LuaBudget::Limits& configuredLimits()
 {
     static LuaBudget::Limits limits{kScriptInstructionBudget, kScriptMemoryCeiling};
     return limits;
-}
-
-// The lowest address of this thread's stack, found once per thread: the
-// script may nest C calls down to it. Unknown (null) when the system cannot
-// tell, and then nothing is checked.
-const char* threadStackFloor()
-{
-    thread_local const char* floor = nullptr;
-    thread_local bool known = false;
-    if (!known) {
-        known = true;
-        pthread_attr_t attributes;
-        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-            void* lowest = nullptr;
-            size_t size = 0;
-            if (pthread_attr_getstack(&attributes, &lowest, &size) == 0)
-                floor = static_cast<const char*>(lowest);
-            pthread_attr_destroy(&attributes);
-        }
-    }
-    return floor;
-}
-
-long long instructionsFor(size_t bytes)
-{
-    return static_cast<long long>(bytes / kBytesPerInstruction);
 }
 
 } // namespace
@@ -71,11 +50,10 @@ LuaBudget::LuaBudget()
     : limits(configuredLimits()),
       bytesUsed(0),
       instructionsUsed(0),
-      resultsHandedBack(0),
+      textsHandedBack(0),
       memoryRefused(false),
       followedThread(),
-      followedClock(0),
-      stackFloor(nullptr)
+      followedClock(0)
 {
 }
 
@@ -89,7 +67,7 @@ lua_State* LuaBudget::newState()
     limits = configuredLimits();
     bytesUsed = 0;
     instructionsUsed = 0;
-    resultsHandedBack = 0;
+    textsHandedBack = 0;
     endedBy.clear();
     printed.clear();
     watch.expired.store(false);
@@ -97,7 +75,7 @@ lua_State* LuaBudget::newState()
     lua_State* L = lua_newstate(allocate, this);
     if (L == nullptr)
         return nullptr;
-    LuaWatchdog::watch(&watch, L, countHook, static_cast<long long>(limits.cpuSeconds * kNanosecondsPerSecond));
+    LuaWatchdog::watch(&watch, L, countHook, limits.cpuSeconds);
     startCall(L);
     return L;
 }
@@ -109,7 +87,7 @@ void LuaBudget::close(lua_State* L)
 }
 
 // The watchdog reads the CPU clock of the thread that calls the script, and
-// the stack checks need that thread's stack. Both are found again only when
+// the stack guard keeps that thread's stack. Both are found again only when
 // the thread changed: a new thread may reuse an old one's handle (and stack)
 // or its system id (and clock), never both.
 void LuaBudget::followThread()
@@ -118,12 +96,12 @@ void LuaBudget::followThread()
     clockid_t clock;
     if (pthread_getcpuclockid(self, &clock) != 0)
         return;
-    if (stackFloor != nullptr && pthread_equal(self, followedThread) && clock == followedClock)
+    if (stack.follows() && pthread_equal(self, followedThread) && clock == followedClock)
         return;
     followedThread = self;
     followedClock = clock;
     watch.threadClock.store(clock, std::memory_order_relaxed);
-    stackFloor = threadStackFloor();
+    stack.followThisThread();
 }
 
 void LuaBudget::startCall(lua_State* L)
@@ -174,24 +152,23 @@ std::string LuaBudget::limitOfFailure(lua_State* L, int code)
 
 bool LuaBudget::handBack(size_t bytes)
 {
-    if (bytes > limits.results - resultsHandedBack) {
+    if (bytes > limits.requestTexts - textsHandedBack) {
         if (endedBy.empty())
-            endedBy = kResultsSpent;
+            endedBy = kTextsSpent;
         return false;
     }
-    resultsHandedBack += bytes;
+    textsHandedBack += bytes;
     return true;
 }
 
 void LuaBudget::keepLimitTexts(lua_State* L)
 {
-    const char* const texts[] = {kInstructionsSpent, kMemorySpent, kCpuSpent, kNoMemory};
-    lua_createtable(L, sizeof texts / sizeof texts[0], 0);
-    for (const char* text : texts) {
+    lua_createtable(L, sizeof kKeptTexts / sizeof kKeptTexts[0], 0);
+    for (const char* text : kKeptTexts) {
         lua_pushstring(L, text);
         lua_rawseti(L, -2, static_cast<lua_Integer>(lua_rawlen(L, -2)) + 1);
     }
-    lua_setfield(L, LUA_REGISTRYINDEX, kLimitTexts);
+    lua_setfield(L, LUA_REGISTRYINDEX, kKeptTextsKey);
 }
 
 LuaBudget& LuaBudget::of(lua_State* L)
@@ -220,7 +197,7 @@ void* LuaBudget::allocate(void* budget, void* block, size_t oldSize, size_t newS
         if (self.overspent())
             return nullptr;
         // A refusal costs what led up to it, which the ceiling bounds.
-        self.addWork(instructionsFor(std::min(newSize - held, self.limits.bytes)));
+        self.addWork(LuaCharges::forBytes(std::min(newSize - held, self.limits.bytes)));
         if (newSize - held > self.limits.bytes - self.bytesUsed) {
             self.memoryRefused = true;
             return nullptr;
@@ -249,8 +226,8 @@ void LuaBudget::countHook(lua_State* L, lua_Debug*)
     int step = lua_gethookcount(L);
     self.instructionsUsed += step;
     raiseIfSpent(L);
-    if (self.stackIsLow())
-        raiseStackOverflow(L);
+    if (self.stack.isLow())
+        LuaStackGuard::raiseOverflow(L);
     if (step != kHookStep) // a thread left spent by an earlier call
         lua_sethook(L, countHook, LUA_MASKCOUNT, kHookStep);
 }
@@ -282,23 +259,11 @@ bool LuaBudget::isSpent(lua_State* L)
 void LuaBudget::charge(lua_State* L, long long instructions)
 {
     LuaBudget& self = of(L);
-    // Compared before it is added: a charge may stand for more work than the
-    // count can hold.
-    if (self.overspent() || instructions > self.limits.instructions - self.instructionsUsed)
+    self.addWork(instructions);
+    if (self.overspent())
         raiseEnd(L, self.spentLimit());
-    self.instructionsUsed += instructions;
-    if (self.stackIsLow())
-        raiseStackOverflow(L);
-}
-
-void LuaBudget::chargeBytes(lua_State* L, size_t bytes)
-{
-    charge(L, instructionsFor(bytes));
-}
-
-void LuaBudget::chargeNewThread(lua_State* L)
-{
-    charge(L, kHookStep);
+    if (self.stack.isLow())
+        LuaStackGuard::raiseOverflow(L);
 }
 
 void LuaBudget::switchTo(lua_State* L, lua_State* running)
@@ -306,31 +271,9 @@ void LuaBudget::switchTo(lua_State* L, lua_State* running)
     LuaWatchdog::switchTo(&of(L).watch, running);
 }
 
-bool LuaBudget::stackIsLow() const
+size_t LuaBudget::bytesInUse(lua_State* L)
 {
-    const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    return stackFloor != nullptr && here - stackFloor < static_cast<ptrdiff_t>(kScriptStackReserve);
-}
-
-bool LuaBudget::stackIsLow(lua_State* L)
-{
-    return of(L).stackIsLow();
-}
-
-void LuaBudget::checkStack(lua_State* L)
-{
-    if (stackIsLow(L))
-        raiseStackOverflow(L);
-}
-
-void LuaBudget::raiseStackOverflow(lua_State* L)
-{
-    luaL_error(L, "%s", kStackOverflow);
-}
-
-void LuaBudget::chargeCollection(lua_State* L)
-{
-    charge(L, static_cast<long long>(of(L).bytesUsed / kCollectedBytesPerInstruction));
+    return of(L).bytesUsed;
 }
 
 size_t LuaBudget::bytesLeft(lua_State* L)

@@ -4,8 +4,8 @@
 
 #include <lua5.3/lua.hpp>
 
+#include "termweave/GlossaryText.h"
 #include "termweave/sandbox/LuaBudget.h"
-#include "termweave/sandbox/LuaGuard.h"
 
 // Lua raises its errors with a long jump, which would skip destructors: the
 // functions below keep nothing alive that needs one.
@@ -13,14 +13,10 @@ namespace TERMWEAVE {
 
 namespace {
 
-// Comparing texts in C costs up to an instruction per byte: texts with zero
-// bytes are compared piece by piece, each piece a call of its own.
-const long long kComparedBytesPerInstruction = 1;
 // Lua gives up on a chain of __index or __newindex values this long.
 const long long kLongestChain = 2000;
-// os.date formats each conversion of its format on its own, about a
-// microsecond for every two bytes.
-const long long kInstructionsPerDateFormatByte = 64;
+const char* const kRead = "__index";
+const char* const kWrite = "__newindex";
 
 // The bytes of a text argument; nothing for any other value, which the
 // function refuses itself.
@@ -31,7 +27,7 @@ size_t textBytes(lua_State* L, int arg)
 
 int chargedText(lua_State* L)
 {
-    LuaBudget::chargeBytes(L, textBytes(L, 1));
+    LuaCharges::chargeBytes(L, textBytes(L, 1));
     return 0;
 }
 
@@ -59,11 +55,6 @@ int chargedEmptyRepeat(lua_State* L)
     return 0;
 }
 
-bool continues(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // Upvalue 1 Lua's own step of utf8.codes, which skips the continuation bytes
 // behind the last character in C: they are charged before it passes them.
 int chargedCodeStep(lua_State* L)
@@ -73,9 +64,9 @@ int chargedCodeStep(lua_State* L)
     lua_Integer last = integerOr(L, 2, 0);
     if (text != nullptr && last > 0 && last < static_cast<lua_Integer>(length)) {
         size_t next = static_cast<size_t>(last);
-        while (next < length && continues(text[next]))
+        while (next < length && GlossaryText::continuesCharacter(text[next]))
             ++next;
-        LuaBudget::chargeBytes(L, next - static_cast<size_t>(last));
+        LuaCharges::chargeBytes(L, next - static_cast<size_t>(last));
     }
     return lua_tocfunction(L, lua_upvalueindex(1))(L);
 }
@@ -90,77 +81,56 @@ int codesWithChargedStep(lua_State* L)
     return 3;
 }
 
-void chargeCodeSteps(lua_State* L, int utf8)
-{
-    utf8 = lua_absindex(L, utf8);
-    lua_getfield(L, utf8, "codes");
-    lua_pushliteral(L, "");
-    lua_call(L, 1, 1); // Lua's own step
-    lua_pushcclosure(L, chargedCodeStep, 1);
-    lua_pushcclosure(L, codesWithChargedStep, 1);
-    lua_setfield(L, utf8, "codes");
-}
-
 int chargedDate(lua_State* L)
 {
-    LuaBudget::charge(L, static_cast<long long>(textBytes(L, 1)) * kInstructionsPerDateFormatByte);
+    LuaBudget::charge(L, static_cast<long long>(textBytes(L, 1)) * LuaCharges::kInstructionsPerDateFormatByte);
     return 0;
 }
 
 int chargedNewThread(lua_State* L)
 {
-    LuaBudget::chargeNewThread(L);
+    LuaCharges::chargeNewThread(L);
     return 0;
-}
-
-const LuaGuard::Check kBaseCharges[] = {{"tonumber", chargedText}};
-const LuaGuard::Check kStringCharges[] = {
-    {"rep", chargedEmptyRepeat}, {"pack", chargedText}, {"packsize", chargedText}, {"unpack", chargedText}};
-const LuaGuard::Check kUtf8Charges[] = {{"len", chargedText}, {"offset", chargedText}};
-const LuaGuard::Check kOsCharges[] = {{"date", chargedDate}};
-const LuaGuard::Check kCoroutineCharges[] = {{"create", chargedNewThread}};
-
-struct Library {
-    const char* name;
-    const LuaGuard::Check* charges;
-    size_t count;
-    // Functions that make their results one by one in C.
-    const char* resultsMade;
-};
-
-template <size_t N>
-Library library(const char* name, const LuaGuard::Check (&charges)[N], const char* resultsMade = nullptr)
-{
-    return Library{name, charges, N, resultsMade};
 }
 
 } // namespace
 
-void LuaCharges::install(lua_State* L, int globals)
+void LuaCharges::chargeBytes(lua_State* L, size_t bytes)
 {
-    globals = lua_absindex(L, globals);
-    const Library libraries[] = {library(LUA_STRLIBNAME, kStringCharges, "byte"),
-                                 library(LUA_UTF8LIBNAME, kUtf8Charges, "codepoint"),
-                                 library(LUA_OSLIBNAME, kOsCharges), library(LUA_COLIBNAME, kCoroutineCharges)};
-    LuaGuard::guard(L, globals, kBaseCharges);
-    for (const Library& row : libraries) {
-        lua_getfield(L, globals, row.name);
-        for (size_t i = 0; i < row.count; ++i)
-            LuaGuard::guard(L, -1, row.charges[i]);
-        if (row.resultsMade != nullptr)
-            LuaGuard::chargeResults(L, -1, row.resultsMade);
-        lua_pop(L, 1);
-    }
-    lua_getfield(L, globals, LUA_UTF8LIBNAME);
-    chargeCodeSteps(L, -1);
-    lua_pop(L, 1);
+    LuaBudget::charge(L, forBytes(bytes));
 }
 
-long long LuaCharges::chainLength(lua_State* L, int index, const char* event)
+void LuaCharges::chargeCollection(lua_State* L)
 {
+    LuaBudget::charge(L, static_cast<long long>(LuaBudget::bytesInUse(L) / kCollectedBytesPerInstruction));
+}
+
+void LuaCharges::chargeNewThread(lua_State* L)
+{
+    LuaBudget::charge(L, LuaBudget::kHookStep);
+}
+
+void LuaCharges::chargeComparison(lua_State* L, int a, int b)
+{
+    long long instructions = 1;
+    if (lua_type(L, a) == LUA_TSTRING && lua_type(L, b) == LUA_TSTRING)
+        instructions =
+            static_cast<long long>(std::min(lua_rawlen(L, a), lua_rawlen(L, b)) + 1) / kComparedBytesPerInstruction;
+    LuaBudget::charge(L, instructions);
+}
+
+void LuaCharges::Access::charge(lua_State* L)
+{
+    LuaBudget::charge(L, 1 + chainLength(L));
+}
+
+long long LuaCharges::Access::chainLength(lua_State* L)
+{
+    if (length != kUnmeasured)
+        return length;
     int top = lua_gettop(L);
     lua_pushvalue(L, index);
-    long long length = 0;
+    length = 0;
     while (length < kLongestChain) {
         int kind = luaL_getmetafield(L, -1, event);
         if (kind == LUA_TNIL || kind == LUA_TFUNCTION)
@@ -172,12 +142,44 @@ long long LuaCharges::chainLength(lua_State* L, int index, const char* event)
     return length;
 }
 
-void LuaCharges::chargeComparison(lua_State* L, int a, int b)
+// Unlike the rule: chains alone, the longer one, once a sort, as an access costs little next to its comparison.
+long long LuaCharges::sortAccesses(lua_State* L, int table)
 {
-    long long instructions = 1;
-    if (lua_type(L, a) == LUA_TSTRING && lua_type(L, b) == LUA_TSTRING)
-        instructions =
-            static_cast<long long>(std::min(lua_rawlen(L, a), lua_rawlen(L, b)) + 1) / kComparedBytesPerInstruction;
-    LuaBudget::charge(L, instructions);
+    long long longest = std::max(Access(table, kRead).chainLength(L), Access(table, kWrite).chainLength(L));
+    return kAccessesPerComparison * longest;
 }
+
+// Unlike the rule: the chain alone, measured at each step, as the hook counts the step's call, which keeps nothing.
+void LuaCharges::chargeIpairsAccess(lua_State* L, int index)
+{
+    LuaBudget::charge(L, Access(index, kRead).chainLength(L));
+}
+
+const LuaGuard::Check LuaCharges::kBaseChecks[] = {{"tonumber", chargedText}, {nullptr, nullptr}};
+const LuaGuard::Check LuaCharges::kStringChecks[] = {{"rep", chargedEmptyRepeat},
+                                                     {"pack", chargedText},
+                                                     {"packsize", chargedText},
+                                                     {"unpack", chargedText},
+                                                     {nullptr, nullptr}};
+const LuaGuard::Check LuaCharges::kUtf8Checks[] = {{"len", chargedText}, {"offset", chargedText}, {nullptr, nullptr}};
+const LuaGuard::Check LuaCharges::kOsChecks[] = {{"date", chargedDate}, {nullptr, nullptr}};
+const LuaGuard::Check LuaCharges::kCoroutineChecks[] = {{"create", chargedNewThread}, {nullptr, nullptr}};
+
+void LuaCharges::setUpString(lua_State* L, int table)
+{
+    LuaGuard::chargeResults(L, table, "byte");
+}
+
+void LuaCharges::setUpUtf8(lua_State* L, int table)
+{
+    table = lua_absindex(L, table);
+    LuaGuard::chargeResults(L, table, "codepoint");
+    lua_getfield(L, table, "codes");
+    lua_pushliteral(L, "");
+    lua_call(L, 1, 1); // Lua's own step
+    lua_pushcclosure(L, chargedCodeStep, 1);
+    lua_pushcclosure(L, codesWithChargedStep, 1);
+    lua_setfield(L, table, "codes");
+}
+
 } // namespace TERMWEAVE

@@ -1,6 +1,7 @@
 #include "termweave/sandbox/LuaGuard.h"
 
 #include "termweave/sandbox/LuaBudget.h"
+#include "termweave/sandbox/LuaStackGuard.h"
 
 namespace TERMWEAVE {
 
@@ -32,7 +33,7 @@ int callGuarded(lua_State* L)
 // call back into the script, so it runs only where the C stack allows.
 int checkedCall(lua_State* L)
 {
-    LuaBudget::checkStack(L);
+    LuaStackGuard::check(L);
     lua_tocfunction(L, lua_upvalueindex(2))(L);
     return callGuarded(L);
 }
@@ -54,13 +55,15 @@ void wrap(lua_State* L, int table, const char* name, lua_CFunction wrapper)
 
 } // namespace
 
-void LuaGuard::guard(lua_State* L, int table, const Check& row)
+void LuaGuard::guard(lua_State* L, int table, const Check* checks)
 {
     table = lua_absindex(L, table);
-    lua_getfield(L, table, row.name);
-    lua_pushcfunction(L, row.check);
-    lua_pushcclosure(L, checkedCall, 2);
-    lua_setfield(L, table, row.name);
+    for (const Check* row = checks; row->name != nullptr; ++row) {
+        lua_getfield(L, table, row->name);
+        lua_pushcfunction(L, row->check);
+        lua_pushcclosure(L, checkedCall, 2);
+        lua_setfield(L, table, row->name);
+    }
 }
 
 void LuaGuard::chargeResults(lua_State* L, int table, const char* name)

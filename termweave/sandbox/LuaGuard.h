@@ -1,8 +1,6 @@
 #ifndef TERMWEAVE_SANDBOX_LUAGUARD_H
 #define TERMWEAVE_SANDBOX_LUAGUARD_H
 
-#include <cstddef>
-
 #include <lua5.3/lua.hpp>
 
 namespace TERMWEAVE {
@@ -18,14 +16,9 @@ public:
         lua_CFunction check;
     };
 
-    // Guards the named functions of the table at `table`.
-    template <size_t N>
-    static void guard(lua_State* L, int table, const Check (&checks)[N])
-    {
-        for (const Check& row : checks)
-            guard(L, table, row);
-    }
-    static void guard(lua_State* L, int table, const Check& row);
+    // Guards the named functions of the table at `table`; the rows end with a
+    // null name, as a luaL_Reg list does.
+    static void guard(lua_State* L, int table, const Check* checks);
     // Each value the named function returns is charged as one instruction: it
     // made them in C, one by one.
     static void chargeResults(lua_State* L, int table, const char* name);

@@ -5,7 +5,8 @@
 
 #include <lua5.3/lua.hpp>
 
-#include "termweave/sandbox/LuaBudget.h"
+#include "termweave/sandbox/LuaCharges.h"
+#include "termweave/sandbox/LuaStackGuard.h"
 
 namespace TERMWEAVE {
 
@@ -71,7 +72,7 @@ const char* nextSlice(lua_State* L, void* data, size_t* size)
     size_t length = std::min(slices.left, kParseSlice);
     if (length > slices.ceiling - slices.given)
         luaL_error(L, "%s", kChunkTooLarge);
-    LuaBudget::chargeBytes(L, length);
+    LuaCharges::chargeBytes(L, length);
     const char* slice = slices.text;
     slices.text += length;
     slices.left -= length;
@@ -89,7 +90,7 @@ int loaded(lua_State* L, Slices& slices, const char* chunkName)
 
 int LuaLoader::load(lua_State* L)
 {
-    LuaBudget::checkStack(L);
+    LuaStackGuard::check(L);
     size_t length = 0;
     const char* text = lua_tolstring(L, 1, &length);
     const char* mode = luaL_optstring(L, 3, "bt");

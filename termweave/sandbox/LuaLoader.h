@@ -3,14 +3,11 @@
 
 #include <cstddef>
 
+#include "termweave/sandbox/ScriptLimits.h"
+
 struct lua_State;
 
 namespace TERMWEAVE {
-
-// The longest chunk the script may hand to `load`, and the longest script a
-// system file may name or carry.
-const size_t kScriptChunkCeiling = 4u * 1024u * 1024u;
-const size_t kScriptSizeCeiling = 16u * 1024u * 1024u;
 
 // Lua text turned into functions for the sandbox. Lua's parser runs in C, where
 // no hook fires, and some of its work grows faster than the text (each label is

@@ -47,15 +47,8 @@ int min(lua_State* L)
     return extreme(L, less);
 }
 
-const luaL_Reg kFunctions[] = {{"max", max}, {"min", min}, {nullptr, nullptr}};
-
 } // namespace
 
-void LuaMathFunctions::install(lua_State* L, int table)
-{
-    lua_pushvalue(L, table);
-    luaL_setfuncs(L, kFunctions, 0);
-    lua_pop(L, 1);
-}
+const luaL_Reg LuaMathFunctions::kFunctions[] = {{"max", max}, {"min", min}, {nullptr, nullptr}};
 
 } // namespace TERMWEAVE

@@ -1,7 +1,7 @@
 #ifndef TERMWEAVE_SANDBOX_LUAMATHFUNCTIONS_H
 #define TERMWEAVE_SANDBOX_LUAMATHFUNCTIONS_H
 
-struct lua_State;
+#include <lua5.3/lua.hpp>
 
 namespace TERMWEAVE {
 
@@ -10,8 +10,8 @@ namespace TERMWEAVE {
 // sees nothing, and two long texts of zero bytes take a third of a second.
 class LuaMathFunctions {
 public:
-    // Replaces the two functions in the math library table at `table`.
-    static void install(lua_State* L, int table);
+    // Ours in the math library.
+    static const luaL_Reg kFunctions[];
 };
 
 } // namespace TERMWEAVE

@@ -404,10 +404,15 @@ int noModeInSealed(lua_State* L)
     return 0;
 }
 
-const LuaGuard::Check kRawsetCheck = {"rawset", noModeInSealed};
+} // namespace
 
-void makeForwarders(lua_State* L, int globals)
+const luaL_Reg LuaMetatables::kFunctions[] = {
+    {"setmetatable", setMetatable}, {"getmetatable", getMetatable}, {nullptr, nullptr}};
+const LuaGuard::Check LuaMetatables::kChecks[] = {{"rawset", noModeInSealed}, {nullptr, nullptr}};
+
+void LuaMetatables::setUp(lua_State* L, int globals)
 {
+    globals = lua_absindex(L, globals);
     lua_createtable(L, 0, static_cast<int>(sizeof kForwarders / sizeof kForwarders[0]));
     for (const Forwarder& row : kForwarders) {
         lua_pushstring(L, row.event);
@@ -416,19 +421,6 @@ void makeForwarders(lua_State* L, int globals)
         lua_setfield(L, -2, row.event);
     }
     lua_setfield(L, LUA_REGISTRYINDEX, kForwardersKey);
-}
-
-} // namespace
-
-void LuaMetatables::install(lua_State* L, int globals)
-{
-    globals = lua_absindex(L, globals);
-    makeForwarders(L, globals);
-    lua_pushcfunction(L, setMetatable);
-    lua_setfield(L, globals, "setmetatable");
-    lua_pushcfunction(L, getMetatable);
-    lua_setfield(L, globals, "getmetatable");
-    LuaGuard::guard(L, globals, kRawsetCheck);
 }
 
 } // namespace TERMWEAVE

@@ -1,7 +1,9 @@
 #ifndef TERMWEAVE_SANDBOX_LUAMETATABLES_H
 #define TERMWEAVE_SANDBOX_LUAMETATABLES_H
 
-struct lua_State;
+#include <lua5.3/lua.hpp>
+
+#include "termweave/sandbox/LuaGuard.h"
 
 namespace TERMWEAVE {
 
@@ -17,8 +19,12 @@ namespace TERMWEAVE {
 // metatables it set and their metamethods work as before.
 class LuaMetatables {
 public:
-    // Replaces the three functions of the base library at `globals`.
-    static void install(lua_State* L, int globals);
+    // Ours in the base library: setmetatable and getmetatable.
+    static const luaL_Reg kFunctions[];
+    // Lua's rawset, behind the check that keeps "__mode" out of a sealed table.
+    static const LuaGuard::Check kChecks[];
+    // Makes the guards' metamethods once for the interpreter whose globals are at `globals`.
+    static void setUp(lua_State* L, int globals);
 };
 
 } // namespace TERMWEAVE

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "termweave/GlossaryText.h"
+#include "termweave/sandbox/ScriptLimits.h"
 
 namespace TERMWEAVE {
 

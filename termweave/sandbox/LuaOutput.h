@@ -7,17 +7,13 @@
 
 namespace TERMWEAVE {
 
-// What the script printed in one request, at most this many bytes as shown and
-// this many lines, an empty one included; the host takes it into its own log,
-// a record a line.
-const size_t kScriptOutputCap = 64u * 1024u;
-const size_t kScriptOutputLineCap = 1024;
-
-// The script's printed lines, kept for the host to take. A script must not
-// reach the host's standard output, fill its log or forge its lines: each line
-// stands alone, shown as every text of the script in a record, and once either
-// cap is reached the rest of the request's output is dropped with one line
-// saying so. Printed text is looked at once and no further than the caps.
+// The script's printed lines, kept for the host to take into its own log, a
+// record a line. A script must not reach the host's standard output, fill its
+// log or forge its lines: each line stands alone, shown as every text of the
+// script in a record, and once kScriptOutputCap bytes as shown or
+// kScriptOutputLineCap lines are reached the rest of the request's output is
+// dropped with one line saying so. Printed text is looked at once and no
+// further than the caps.
 class LuaOutput {
 public:
     LuaOutput();

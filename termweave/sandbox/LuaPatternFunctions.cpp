@@ -270,10 +270,9 @@ void addTemplate(lua_State* L, luaL_Buffer* out, const LuaPattern& matcher, cons
 }
 
 // What a table or a function gives for the match; false or nil keep the match.
-// A lookup costs what the table's chain of __index tables, measured at the
-// first, makes Lua walk.
+// A lookup in the table is an access of LuaCharges' rule.
 void addLookedUp(lua_State* L, luaL_Buffer* out, LuaPattern& matcher, const Subject& subject, const char* start,
-                 int kind, long long& lookupCost)
+                 int kind, LuaCharges::Access& lookup)
 {
     // Script code may run from here on: the steps so far are charged first.
     settle(L, matcher, LuaPattern::MATCHED);
@@ -282,9 +281,7 @@ void addLookedUp(lua_State* L, luaL_Buffer* out, LuaPattern& matcher, const Subj
         int count = pushCaptures(L, matcher, subject, start);
         lua_call(L, count, 1);
     } else {
-        if (lookupCost == 0)
-            lookupCost = 1 + LuaCharges::chainLength(L, 3, "__index");
-        LuaBudget::charge(L, lookupCost);
+        lookup.charge(L);
         pushCapture(L, matcher, subject, 0, start);
         lua_gettable(L, 3);
     }
@@ -313,7 +310,7 @@ int gsub(lua_State* L)
     const char* start = subject.text;
     const char* lastEnd = nullptr;
     lua_Integer count = 0;
-    long long lookupCost = 0;
+    LuaCharges::Access lookup(3, "__index");
     while (count < most) {
         LuaPattern::Outcome outcome = matcher.matchAt(start);
         if (outcome == LuaPattern::MALFORMED || outcome == LuaPattern::SPENT)
@@ -321,7 +318,7 @@ int gsub(lua_State* L)
         if (outcome == LuaPattern::MATCHED && matcher.end() != lastEnd) {
             ++count;
             if (kind == LUA_TFUNCTION || kind == LUA_TTABLE)
-                addLookedUp(L, &out, matcher, subject, start, kind, lookupCost);
+                addLookedUp(L, &out, matcher, subject, start, kind, lookup);
             else
                 addTemplate(L, &out, matcher, subject, start);
             start = lastEnd = matcher.end();
@@ -340,16 +337,9 @@ int gsub(lua_State* L)
     return 2;
 }
 
-const luaL_Reg kFunctions[] = {
-    {"find", find}, {"match", match}, {"gmatch", gmatch}, {"gsub", gsub}, {nullptr, nullptr}};
-
 } // namespace
 
-void LuaPatternFunctions::install(lua_State* L, int table)
-{
-    lua_pushvalue(L, table);
-    luaL_setfuncs(L, kFunctions, 0);
-    lua_pop(L, 1);
-}
+const luaL_Reg LuaPatternFunctions::kFunctions[] = {
+    {"find", find}, {"match", match}, {"gmatch", gmatch}, {"gsub", gsub}, {nullptr, nullptr}};
 
 } // namespace TERMWEAVE

@@ -1,7 +1,7 @@
 #ifndef TERMWEAVE_SANDBOX_LUAPATTERNFUNCTIONS_H
 #define TERMWEAVE_SANDBOX_LUAPATTERNFUNCTIONS_H
 
-struct lua_State;
+#include <lua5.3/lua.hpp>
 
 namespace TERMWEAVE {
 
@@ -10,9 +10,8 @@ namespace TERMWEAVE {
 // Lua's own run in C, where the count hook cannot stop a backtracking pattern.
 class LuaPatternFunctions {
 public:
-    // Replaces the four functions in the string library table at `table`,
-    // which strings share as their methods.
-    static void install(lua_State* L, int table);
+    // Ours in the string library, which strings share as their methods.
+    static const luaL_Reg kFunctions[];
 };
 
 } // namespace TERMWEAVE

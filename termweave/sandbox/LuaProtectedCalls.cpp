@@ -3,6 +3,8 @@
 #include <lua5.3/lua.hpp>
 
 #include "termweave/sandbox/LuaBudget.h"
+#include "termweave/sandbox/LuaCharges.h"
+#include "termweave/sandbox/LuaStackGuard.h"
 
 namespace TERMWEAVE {
 
@@ -25,7 +27,7 @@ int finish(lua_State* L, int status, lua_KContext below)
 
 int protectedCall(lua_State* L)
 {
-    LuaBudget::checkStack(L);
+    LuaStackGuard::check(L);
     luaL_checkany(L, 1);
     lua_pushboolean(L, 1);
     lua_insert(L, 1);
@@ -38,7 +40,7 @@ int protectedCall(lua_State* L)
 // may be a stack overflow.
 int meteredHandler(lua_State* L)
 {
-    if (LuaBudget::isSpent(L) || LuaBudget::stackIsLow(L))
+    if (LuaBudget::isSpent(L) || LuaStackGuard::isLow(L))
         return 1; // the error as it is
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
@@ -48,7 +50,7 @@ int meteredHandler(lua_State* L)
 
 int protectedCallWithHandler(lua_State* L)
 {
-    LuaBudget::checkStack(L);
+    LuaStackGuard::check(L);
     int arguments = lua_gettop(L);
     luaL_checktype(L, 2, LUA_TFUNCTION);
     lua_pushvalue(L, 2);
@@ -67,7 +69,7 @@ int protectedCallWithHandler(lua_State* L)
 // the spent budget fails its resumer as well.
 int resume(lua_State* L, lua_State* co, int arguments)
 {
-    LuaBudget::checkStack(L);
+    LuaStackGuard::check(L);
     if (!lua_checkstack(co, arguments)) {
         lua_pushliteral(L, "too many arguments to resume");
         return -1;
@@ -122,7 +124,7 @@ int wrappedCoroutine(lua_State* L)
 int coroutineWrap(lua_State* L)
 {
     luaL_checktype(L, 1, LUA_TFUNCTION);
-    LuaBudget::chargeNewThread(L);
+    LuaCharges::chargeNewThread(L);
     lua_State* co = lua_newthread(L);
     lua_pushvalue(L, 1);
     lua_xmove(L, co, 1);
@@ -132,19 +134,9 @@ int coroutineWrap(lua_State* L)
 
 } // namespace
 
-void LuaProtectedCalls::install(lua_State* L, int globals)
-{
-    globals = lua_absindex(L, globals);
-    lua_pushcfunction(L, protectedCall);
-    lua_setfield(L, globals, "pcall");
-    lua_pushcfunction(L, protectedCallWithHandler);
-    lua_setfield(L, globals, "xpcall");
-    lua_getfield(L, globals, LUA_COLIBNAME);
-    lua_pushcfunction(L, coroutineResume);
-    lua_setfield(L, -2, "resume");
-    lua_pushcfunction(L, coroutineWrap);
-    lua_setfield(L, -2, "wrap");
-    lua_pop(L, 1);
-}
+const luaL_Reg LuaProtectedCalls::kBaseFunctions[] = {
+    {"pcall", protectedCall}, {"xpcall", protectedCallWithHandler}, {nullptr, nullptr}};
+const luaL_Reg LuaProtectedCalls::kCoroutineFunctions[] = {
+    {"resume", coroutineResume}, {"wrap", coroutineWrap}, {nullptr, nullptr}};
 
 } // namespace TERMWEAVE

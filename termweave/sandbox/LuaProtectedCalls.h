@@ -1,7 +1,7 @@
 #ifndef TERMWEAVE_SANDBOX_LUAPROTECTEDCALLS_H
 #define TERMWEAVE_SANDBOX_LUAPROTECTEDCALLS_H
 
-struct lua_State;
+#include <lua5.3/lua.hpp>
 
 namespace TERMWEAVE {
 
@@ -13,8 +13,10 @@ namespace TERMWEAVE {
 // budget which Lua thread runs, for the CPU ceiling to stop it there.
 class LuaProtectedCalls {
 public:
-    // Replaces the four functions of the base and coroutine tables.
-    static void install(lua_State* L, int globals);
+    // Ours in the base library: pcall and xpcall.
+    static const luaL_Reg kBaseFunctions[];
+    // Ours in the coroutine library: resume and wrap.
+    static const luaL_Reg kCoroutineFunctions[];
 };
 
 } // namespace TERMWEAVE

@@ -14,6 +14,7 @@
 #include "termweave/sandbox/LuaMetatables.h"
 #include "termweave/sandbox/LuaPatternFunctions.h"
 #include "termweave/sandbox/LuaProtectedCalls.h"
+#include "termweave/sandbox/LuaStackGuard.h"
 #include "termweave/sandbox/LuaTableFunctions.h"
 
 namespace TERMWEAVE {
@@ -61,7 +62,7 @@ int boundedCollection(lua_State* L)
     if (listed(kGcRefused, option))
         luaL_error(L, "collectgarbage(\"%s\") is not available to the conversion script", option);
     if (listed(kGcFullRuns, option))
-        LuaBudget::chargeCollection(L);
+        LuaCharges::chargeCollection(L);
     return 0;
 }
 
@@ -72,7 +73,7 @@ int boundedCollection(lua_State* L)
 // nothing at all, not even make the texts of its values.
 int printToOutput(lua_State* L)
 {
-    LuaBudget::checkStack(L);
+    LuaStackGuard::check(L);
     LuaOutput& output = LuaBudget::output(L);
     if (output.full())
         return 0;
@@ -89,7 +90,7 @@ int printToOutput(lua_State* L)
         looked += output.add(text, length);
     }
     output.endLine();
-    LuaBudget::chargeBytes(L, looked);
+    LuaCharges::chargeBytes(L, looked);
     return 0;
 }
 
@@ -100,9 +101,6 @@ int callsBack(lua_State*)
 {
     return 0;
 }
-
-const LuaGuard::Check kBaseChecks[] = {{"collectgarbage", boundedCollection}};
-const LuaGuard::Check kStringChecks[] = {{"format", callsBack}};
 
 // Only the sandbox's libraries can be required; nothing is searched for.
 int requireLibrary(lua_State* L)
@@ -118,6 +116,53 @@ int requireLibrary(lua_State* L)
         }
     }
     return luaL_error(L, "module '%s' is not available to the conversion script", name);
+}
+
+// What the sandbox itself makes of the base and string libraries.
+const luaL_Reg kBaseFunctions[] = {
+    {"require", requireLibrary}, {"load", LuaLoader::load}, {"print", printToOutput}, {nullptr, nullptr}};
+const LuaGuard::Check kBaseChecks[] = {{"collectgarbage", boundedCollection}, {nullptr, nullptr}};
+const LuaGuard::Check kStringChecks[] = {{"format", callsBack}, {nullptr, nullptr}};
+
+// What of a library is ours; the rest is Lua's own. Its `functions` take the
+// place of Lua's, Lua's functions named in its `checks` run behind a check of
+// ours (LuaGuard), and its `setUp`, where given, first makes what needs more
+// than a function.
+struct OwnPart {
+    const char* library;
+    const luaL_Reg* functions;
+    const LuaGuard::Check* checks;
+    void (*setUp)(lua_State* L, int library);
+};
+
+// The sandbox's table of contents: everything of ours, library by library.
+const OwnPart kOwnParts[] = {
+    {"_G", kBaseFunctions, kBaseChecks, nullptr},
+    {"_G", LuaProtectedCalls::kBaseFunctions, nullptr, nullptr},
+    {"_G", LuaMetatables::kFunctions, LuaMetatables::kChecks, LuaMetatables::setUp},
+    {"_G", LuaTableFunctions::kBaseFunctions, nullptr, nullptr},
+    {"_G", nullptr, LuaCharges::kBaseChecks, nullptr},
+    {LUA_STRLIBNAME, LuaPatternFunctions::kFunctions, kStringChecks, nullptr},
+    {LUA_STRLIBNAME, nullptr, LuaCharges::kStringChecks, LuaCharges::setUpString},
+    {LUA_TABLIBNAME, LuaTableFunctions::kFunctions, LuaTableFunctions::kChecks, nullptr},
+    {LUA_MATHLIBNAME, LuaMathFunctions::kFunctions, nullptr, nullptr},
+    {LUA_UTF8LIBNAME, nullptr, LuaCharges::kUtf8Checks, LuaCharges::setUpUtf8},
+    {LUA_COLIBNAME, LuaProtectedCalls::kCoroutineFunctions, LuaCharges::kCoroutineChecks, nullptr},
+    {LUA_OSLIBNAME, nullptr, LuaCharges::kOsChecks, nullptr},
+};
+
+// Puts a row of the table of contents into its library.
+void installPart(lua_State* L, int globals, const OwnPart& part)
+{
+    lua_getfield(L, globals, part.library);
+    int library = lua_gettop(L);
+    if (part.setUp != nullptr)
+        part.setUp(L, library);
+    if (part.functions != nullptr)
+        luaL_setfuncs(L, part.functions, 0);
+    if (part.checks != nullptr)
+        LuaGuard::guard(L, library, part.checks);
+    lua_settop(L, library - 1);
 }
 
 template <size_t N>
@@ -160,22 +205,8 @@ int LuaSandbox::open(lua_State* L)
     lua_getfield(L, globals, LUA_OSLIBNAME);
     keepFields(L, -1, kOsKept);
     lua_pop(L, 1);
-    LuaCharges::install(L, globals);
-    LuaGuard::guard(L, globals, kBaseChecks);
-    LuaProtectedCalls::install(L, globals);
-    LuaMetatables::install(L, globals);
-    lua_pushcfunction(L, requireLibrary);
-    lua_setfield(L, globals, "require");
-    lua_pushcfunction(L, LuaLoader::load);
-    lua_setfield(L, globals, "load");
-    lua_pushcfunction(L, printToOutput);
-    lua_setfield(L, globals, "print");
-    lua_getfield(L, globals, LUA_STRLIBNAME);
-    LuaGuard::guard(L, -1, kStringChecks);
-    LuaPatternFunctions::install(L, -1);
-    LuaTableFunctions::install(L, globals);
-    lua_getfield(L, globals, LUA_MATHLIBNAME);
-    LuaMathFunctions::install(L, -1);
+    for (const OwnPart& part : kOwnParts)
+        installPart(L, globals, part);
     lua_settop(L, 0);
     return 0;
 }

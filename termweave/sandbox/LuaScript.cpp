@@ -14,6 +14,7 @@
 #include "termweave/GlossaryText.h"
 #include "termweave/sandbox/LuaLoader.h"
 #include "termweave/sandbox/LuaSandbox.h"
+#include "termweave/sandbox/ScriptLimits.h"
 
 namespace TERMWEAVE {
 
@@ -52,7 +53,7 @@ int textResult(lua_State* L, Request& request)
     }
     size_t length = 0;
     lua_tolstring(L, -1, &length);
-    request.oversized = length > kScriptResultCeiling;
+    request.oversized = length > kScriptTextCeiling;
     return request.oversized ? 0 : 1;
 }
 
@@ -134,7 +135,7 @@ bool takeErrorText(lua_State* L, int index, LuaBudget& budget, std::string& text
 {
     size_t length = 0;
     const char* error = lua_tolstring(L, index, &length);
-    if (length > kScriptResultCeiling)
+    if (length > kScriptTextCeiling)
         return false;
     budget.handBack(length);
     text = GlossaryText::forRecord(std::string_view(error, length));

@@ -11,14 +11,11 @@ struct lua_State;
 
 namespace TERMWEAVE {
 
-// The longest text the script may hand back, as a result, a global or an
-// error: the host copies each one, maybe once per phrase.
-const size_t kScriptResultCeiling = 1024u * 1024u;
-
 // One Lua interpreter and every way the engine touches it. Each touch runs in
 // protected mode, so no script error, however odd, reaches Lua's panic, and
 // within a budget of its own and the limits of the request, so no script hangs
-// or exhausts the host; every value read back is type-checked and bounded.
+// or exhausts the host; every value read back is type-checked and bounded by
+// kScriptTextCeiling, since the host copies each one, maybe once per phrase.
 class LuaScript {
 public:
     enum Status {

@@ -1,13 +1,11 @@
 #include "termweave/sandbox/LuaTableFunctions.h"
 
-#include <algorithm>
 #include <climits>
 
 #include <lua5.3/lua.hpp>
 
 #include "termweave/sandbox/LuaBudget.h"
 #include "termweave/sandbox/LuaCharges.h"
-#include "termweave/sandbox/LuaGuard.h"
 
 // Lua raises its errors with a long jump, which would skip destructors: the
 // functions below keep nothing alive that needs one.
@@ -15,12 +13,6 @@ namespace TERMWEAVE {
 
 namespace {
 
-// Lua's sort reads or writes at most this many elements between two of its
-// comparisons, and at most two before the first and two after the last: a
-// charge of this many accesses with each comparison covers them all.
-const long long kAccessesPerComparison = 7;
-// A chain not measured yet; a measured access costs at least one.
-const long long kUnmeasured = 0;
 // The metamethods that read, write and measure a value that is not a table, or
 // a table that lacks the element.
 const char* const kRead = "__index";
@@ -70,41 +62,28 @@ lua_Integer wrappedSum(lua_Integer a, lua_Integer b)
     return static_cast<lua_Integer>(static_cast<lua_Unsigned>(a) + static_cast<lua_Unsigned>(b));
 }
 
-// The elements of the table at `index`, each access charged as it is made:
-// one instruction, and one more for every value of the chain it may walk,
-// which costs Lua about as much. A range is paid for only as far as it is
+// The elements of the table at `index`, each access charged as it is made, by
+// the rule of LuaCharges::Access. A range is paid for only as far as it is
 // walked, so a script's error at its first element ends the call as in Lua.
-// The chains are measured at the first read and the first write, so that a
-// call that touches nothing pays nothing for them.
 struct Elements {
+    explicit Elements(int index) : index(index), read(index, kRead), write(index, kWrite) {}
+
     int index;
-    long long readCost;
-    long long writeCost;
+    LuaCharges::Access read;
+    LuaCharges::Access write;
 };
-
-Elements elementsAt(int index)
-{
-    return Elements{index, kUnmeasured, kUnmeasured};
-}
-
-long long accessCost(lua_State* L, int index, const char* event, long long& cost)
-{
-    if (cost == kUnmeasured)
-        cost = 1 + LuaCharges::chainLength(L, index, event);
-    return cost;
-}
 
 // Pushes t[i].
 void get(lua_State* L, Elements& t, lua_Integer i)
 {
-    LuaBudget::charge(L, accessCost(L, t.index, kRead, t.readCost));
+    t.read.charge(L);
     lua_geti(L, t.index, i);
 }
 
 // t[i] = the value on top, which is popped.
 void set(lua_State* L, Elements& t, lua_Integer i)
 {
-    LuaBudget::charge(L, accessCost(L, t.index, kWrite, t.writeCost));
+    t.write.charge(L);
     lua_seti(L, t.index, i);
 }
 
@@ -112,7 +91,7 @@ int insert(lua_State* L)
 {
     lua_Integer firstEmpty = wrappedSum(lengthOf(L, 1, READ | WRITE), 1);
     lua_Integer position = firstEmpty;
-    Elements t = elementsAt(1);
+    Elements t(1);
     switch (lua_gettop(L)) {
     case 2:
         break;
@@ -138,7 +117,7 @@ int remove(lua_State* L)
     // Lua 5.3 names the table's argument in this error.
     if (position != size)
         luaL_argcheck(L, 1 <= position && position <= wrappedSum(size, 1), 1, "position out of bounds");
-    Elements t = elementsAt(1);
+    Elements t(1);
     get(L, t, position); // the result
     for (; position < size; ++position) {
         get(L, t, position + 1);
@@ -164,8 +143,8 @@ int move(lua_State* L)
         // Places that overlap within one table are moved from the last, so
         // that none is written before it is read.
         bool fromFirst = to > last || to <= first || (destination != 1 && !lua_compare(L, 1, destination, LUA_OPEQ));
-        Elements source = elementsAt(1);
-        Elements target = elementsAt(destination);
+        Elements source(1);
+        Elements target(destination);
         for (lua_Integer n = 0; n < count; ++n) {
             lua_Integer i = fromFirst ? n : count - 1 - n;
             get(L, source, first + i);
@@ -195,7 +174,7 @@ int concat(lua_State* L)
     last = luaL_optinteger(L, 4, last);
     luaL_Buffer text;
     luaL_buffinit(L, &text);
-    Elements t = elementsAt(1);
+    Elements t(1);
     for (; i < last; ++i) {
         addElement(L, &text, t, i);
         luaL_addlstring(&text, separator, separatorLength);
@@ -215,7 +194,7 @@ int unpack(lua_State* L)
     lua_Unsigned afterFirst = static_cast<lua_Unsigned>(last) - static_cast<lua_Unsigned>(i);
     if (afterFirst >= static_cast<lua_Unsigned>(INT_MAX) || !lua_checkstack(L, static_cast<int>(afterFirst + 1)))
         return luaL_error(L, "too many results to unpack");
-    Elements t = elementsAt(1);
+    Elements t(1);
     for (; i < last; ++i)
         get(L, t, i);
     get(L, t, last);
@@ -223,15 +202,12 @@ int unpack(lua_State* L)
 }
 
 // Upvalue 1 the table being sorted, 2 the script's order or nil for Lua's
-// default one, 3 what the chains that the element accesses before each
-// comparison may walk cost, nil until the first comparison measures them. An
-// access that walks no chain costs little next to the comparison it serves.
+// default one, 3 what the element accesses around each comparison cost, nil
+// until the first comparison measures it.
 int chargedOrder(lua_State* L)
 {
     if (lua_isnil(L, lua_upvalueindex(3))) {
-        long long longest = std::max(LuaCharges::chainLength(L, lua_upvalueindex(1), kRead),
-                                     LuaCharges::chainLength(L, lua_upvalueindex(1), kWrite));
-        lua_pushinteger(L, kAccessesPerComparison * longest);
+        lua_pushinteger(L, LuaCharges::sortAccesses(L, lua_upvalueindex(1)));
         lua_replace(L, lua_upvalueindex(3));
     }
     LuaBudget::charge(L, lua_tointeger(L, lua_upvalueindex(3)));
@@ -266,16 +242,12 @@ int chargedComparisons(lua_State* L)
     return 0;
 }
 
-const luaL_Reg kFunctions[] = {{"insert", insert}, {"remove", remove}, {"move", move},
-                               {"concat", concat}, {"unpack", unpack}, {nullptr, nullptr}};
-const LuaGuard::Check kSortChecks[] = {{"sort", chargedComparisons}};
-
 // ipairs as Lua has it: one step function for every loop, which pays for the
 // chain of __index tables its access walks.
 int ipairsStep(lua_State* L)
 {
     lua_Integer i = wrappedSum(luaL_checkinteger(L, 2), 1);
-    LuaBudget::charge(L, LuaCharges::chainLength(L, 1, kRead));
+    LuaCharges::chargeIpairsAccess(L, 1);
     lua_pushinteger(L, i);
     return lua_geti(L, 1, i) == LUA_TNIL ? 1 : 2;
 }
@@ -291,15 +263,9 @@ int ipairs(lua_State* L)
 
 } // namespace
 
-void LuaTableFunctions::install(lua_State* L, int globals)
-{
-    globals = lua_absindex(L, globals);
-    lua_getfield(L, globals, LUA_TABLIBNAME);
-    luaL_setfuncs(L, kFunctions, 0);
-    LuaGuard::guard(L, -1, kSortChecks);
-    lua_pop(L, 1);
-    lua_pushcfunction(L, ipairs);
-    lua_setfield(L, globals, "ipairs");
-}
+const luaL_Reg LuaTableFunctions::kFunctions[] = {{"insert", insert}, {"remove", remove}, {"move", move},
+                                                  {"concat", concat}, {"unpack", unpack}, {nullptr, nullptr}};
+const LuaGuard::Check LuaTableFunctions::kChecks[] = {{"sort", chargedComparisons}, {nullptr, nullptr}};
+const luaL_Reg LuaTableFunctions::kBaseFunctions[] = {{"ipairs", ipairs}, {nullptr, nullptr}};
 
 } // namespace TERMWEAVE

@@ -1,7 +1,9 @@
 #ifndef TERMWEAVE_SANDBOX_LUATABLEFUNCTIONS_H
 #define TERMWEAVE_SANDBOX_LUATABLEFUNCTIONS_H
 
-struct lua_State;
+#include <lua5.3/lua.hpp>
+
+#include "termweave/sandbox/LuaGuard.h"
 
 namespace TERMWEAVE {
 
@@ -12,9 +14,12 @@ namespace TERMWEAVE {
 // through a chain of __index or __newindex tables walks the whole chain.
 class LuaTableFunctions {
 public:
-    // Replaces the functions of the table library and ipairs of the globals at
-    // `globals`.
-    static void install(lua_State* L, int globals);
+    // Ours in the table library: all but sort.
+    static const luaL_Reg kFunctions[];
+    // Lua's sort, behind the check that charges its comparisons.
+    static const LuaGuard::Check kChecks[];
+    // Ours in the base library: ipairs.
+    static const luaL_Reg kBaseFunctions[];
 };
 
 } // namespace TERMWEAVE

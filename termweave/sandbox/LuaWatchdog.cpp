@@ -110,13 +110,13 @@ void startWatching(WatchList& list)
 
 } // namespace
 
-void LuaWatchdog::watch(Watch* watch, lua_State* running, lua_Hook stopHook, long long ceiling)
+void LuaWatchdog::watch(Watch* watch, lua_State* running, lua_Hook stopHook, double ceilingSeconds)
 {
     WatchList& list = watchList();
     std::lock_guard<std::mutex> hold(list.lock);
     watch->running = running;
     watch->stopHook = stopHook;
-    watch->ceiling = ceiling;
+    watch->ceiling = static_cast<long long>(ceilingSeconds * kNanosecondsPerSecond);
     watch->sampled = false;
     watch->spent = 0;
     watch->expired.store(false);

@@ -44,8 +44,8 @@ public:
     };
 
     // Watches a request from now on: `running` is its main Lua thread, armed
-    // with `stopHook` once `ceiling` nanoseconds of CPU are spent in the script.
-    static void watch(Watch* watch, lua_State* running, lua_Hook stopHook, long long ceiling);
+    // with `stopHook` once `ceilingSeconds` of CPU time are spent in the script.
+    static void watch(Watch* watch, lua_State* running, lua_Hook stopHook, double ceilingSeconds);
     // After this returns the watchdog no longer touches the request, so its
     // interpreter may be closed.
     static void unwatch(Watch* watch);
