@@ -94,20 +94,33 @@ int encodeSparseArray(lua_State* L)
     return 3;
 }
 
-int encodeMaxDepth(lua_State* L)
+// A depth setting: sets the field when given, and answers it.
+int depthSetting(lua_State* L, int JsonSettings::*depth)
 {
     JsonSettings& settings = settingsOf(L);
-    settings.encodeMaxDepth = depthArgument(L, settings.encodeMaxDepth);
-    lua_pushinteger(L, settings.encodeMaxDepth);
+    settings.*depth = depthArgument(L, settings.*depth);
+    lua_pushinteger(L, settings.*depth);
     return 1;
+}
+
+// A setting that is on or off: sets the field when given, and answers it.
+int onOffSetting(lua_State* L, bool JsonSettings::*flag)
+{
+    checkArgumentCount(L, 1);
+    JsonSettings& settings = settingsOf(L);
+    settings.*flag = optionArgument(L, 1, kOnOff, settings.*flag) != 0;
+    lua_pushboolean(L, settings.*flag);
+    return 1;
+}
+
+int encodeMaxDepth(lua_State* L)
+{
+    return depthSetting(L, &JsonSettings::encodeMaxDepth);
 }
 
 int decodeMaxDepth(lua_State* L)
 {
-    JsonSettings& settings = settingsOf(L);
-    settings.decodeMaxDepth = depthArgument(L, settings.decodeMaxDepth);
-    lua_pushinteger(L, settings.decodeMaxDepth);
-    return 1;
+    return depthSetting(L, &JsonSettings::decodeMaxDepth);
 }
 
 int encodeNumberPrecision(lua_State* L)
@@ -121,11 +134,7 @@ int encodeNumberPrecision(lua_State* L)
 
 int encodeKeepBuffer(lua_State* L)
 {
-    checkArgumentCount(L, 1);
-    JsonSettings& settings = settingsOf(L);
-    settings.keepBuffer = optionArgument(L, 1, kOnOff, settings.keepBuffer) != 0;
-    lua_pushboolean(L, settings.keepBuffer);
-    return 1;
+    return onOffSetting(L, &JsonSettings::keepBuffer);
 }
 
 int encodeInvalidNumbers(lua_State* L)
@@ -143,11 +152,7 @@ int encodeInvalidNumbers(lua_State* L)
 
 int decodeInvalidNumbers(lua_State* L)
 {
-    checkArgumentCount(L, 1);
-    JsonSettings& settings = settingsOf(L);
-    settings.decodeInvalid = optionArgument(L, 1, kOnOff, settings.decodeInvalid) != 0;
-    lua_pushboolean(L, settings.decodeInvalid);
-    return 1;
+    return onOffSetting(L, &JsonSettings::decodeInvalid);
 }
 
 // Upvalue 1 the module's own encode or decode, whose error it answers as nil
