@@ -119,15 +119,8 @@ void LuaCharges::chargeComparison(lua_State* L, int a, int b)
     LuaBudget::charge(L, instructions);
 }
 
-void LuaCharges::Access::charge(lua_State* L)
+long long LuaCharges::Access::measure(lua_State* L)
 {
-    LuaBudget::charge(L, 1 + chainLength(L));
-}
-
-long long LuaCharges::Access::chainLength(lua_State* L)
-{
-    if (length != kUnmeasured)
-        return length;
     int top = lua_gettop(L);
     lua_pushvalue(L, index);
     length = 0;

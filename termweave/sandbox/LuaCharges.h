@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "termweave/sandbox/LuaBudget.h"
 #include "termweave/sandbox/LuaGuard.h"
 
 struct lua_State;
@@ -57,12 +58,14 @@ public:
     public:
         Access(int index, const char* event) : index(index), event(event), length(kUnmeasured) {}
         // Charges one access.
-        void charge(lua_State* L);
+        void charge(lua_State* L) { LuaBudget::charge(L, 1 + chainLength(L)); }
         // The tables of the chain.
-        long long chainLength(lua_State* L);
+        long long chainLength(lua_State* L) { return length != kUnmeasured ? length : measure(L); }
 
     private:
         static constexpr long long kUnmeasured = -1;
+
+        long long measure(lua_State* L);
 
         int index;
         const char* event;
