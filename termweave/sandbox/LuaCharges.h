@@ -6,8 +6,6 @@
 #include "termweave/sandbox/LuaBudget.h"
 #include "termweave/sandbox/LuaGuard.h"
 
-struct lua_State;
-
 namespace TERMWEAVE {
 
 // What work done in C costs the script, in instructions of Lua code: the rates,
