@@ -1,7 +1,7 @@
 // Linked into every target that starts the glossary engine: a script that loops,
 // grows or runs slow must end with its limit's error well inside the fuzzer's time
 // limit. The scripts of the examples and fixtures need a tiny share of these limits.
-#include "termweave/LuaBudget.h"
+#include "termweave/sandbox/LuaBudget.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

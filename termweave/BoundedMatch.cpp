@@ -7,8 +7,8 @@ namespace TERMWEAVE {
 
 namespace {
 
-// Every match may take the base steps, and each byte of text and pattern adds its
-// share. The rules of a home take three to eight steps per byte of their phrase.
+// Every match may take the base steps, and each byte of text and expression adds
+// its share. The rules of a home take three to eight steps per byte of their phrase.
 const long long kBaseSteps = 10000;
 const long long kStepsPerByte = 64;
 
@@ -101,12 +101,12 @@ private:
 
 } // namespace
 
-bool BoundedMatch::whole(const std::string& text, const boost::regex& pattern, std::vector<std::string>* captures)
+bool BoundedMatch::whole(const std::string& text, const boost::regex& regex, std::vector<std::string>* captures)
 {
-    Steps steps{kBaseSteps + kStepsPerByte * static_cast<long long>(text.size() + pattern.size())};
+    Steps steps{kBaseSteps + kStepsPerByte * static_cast<long long>(text.size() + regex.size())};
     const char* begin = text.data();
     boost::match_results<Position> match;
-    if (!boost::regex_match(Position(begin, &steps), Position(begin + text.size(), &steps), match, pattern))
+    if (!boost::regex_match(Position(begin, &steps), Position(begin + text.size(), &steps), match, regex))
         return false;
     if (captures != nullptr) {
         captures->clear();

@@ -49,7 +49,7 @@ const char* GlossaryList::load(const cJSON* item)
     return nullptr;
 }
 
-const std::string& GlossaryList::pattern(GlossaryRoad road) const
+const std::string& GlossaryList::regex(GlossaryRoad road) const
 {
     return road == GlossaryRoad::Logic ? logicRegularMatch : tokenRegularMatch;
 }

@@ -25,7 +25,7 @@ public:
     const char* load(const cJSON* item);
 
     unsigned int tableLevel() const { return static_cast<unsigned int>(level); }
-    const std::string& pattern(GlossaryRoad road) const;
+    const std::string& regex(GlossaryRoad road) const;
     const std::string& conversion(GlossaryRoad road) const;
 
     int level;

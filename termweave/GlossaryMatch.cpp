@@ -17,7 +17,7 @@ const char* const kMatchError = "术语转换匹配异常: ";
 const char* const kCallFailed = "调用lua脚本的lua_pcall failed:";
 
 // After some seconds, some actions; the whole phrase must match.
-const boost::regex kDelayPattern("延时\\S+秒后\\S+");
+const boost::regex kDelayRegex("延时\\S+秒后\\S+");
 
 // A delay phrase inside a delay phrase is converted through its own actions;
 // rules that capture a whole delay phrase as one action would recurse forever.
@@ -33,7 +33,7 @@ size_t actionTriesFor(size_t rules, const std::string& phrase)
 
 bool isDelay(const std::string& phrase)
 {
-    return BoundedMatch::whole(phrase, kDelayPattern, nullptr);
+    return BoundedMatch::whole(phrase, kDelayRegex, nullptr);
 }
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
@@ -84,7 +84,7 @@ GlossaryMatch::~GlossaryMatch() = default;
 
 bool GlossaryMatch::initLua()
 {
-    patterns.clear();
+    regexes.clear();
     std::string message;
     if (interpreter.start(message) != LuaScript::OK) {
         owner->logout(GLOSSARY_ERROR, kCallFailed + message);
@@ -155,7 +155,7 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
 {
     try {
         std::vector<std::string> captures;
-        if (!BoundedMatch::whole(phrase, patterns.get(rule.pattern(road)), &captures))
+        if (!BoundedMatch::whole(phrase, regexes.get(rule.regex(road)), &captures))
             return std::string();
         // A rule without captures has no action list to split: it converts the
         // delay phrase as a whole.

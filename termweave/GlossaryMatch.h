@@ -7,8 +7,8 @@
 
 #include "termweave/GlossaryList.h"
 #include "termweave/GlossaryTypes.h"
-#include "termweave/LuaScript.h"
-#include "termweave/PatternCache.h"
+#include "termweave/RegexCache.h"
+#include "termweave/sandbox/LuaScript.h"
 
 namespace TERMWEAVE {
 
@@ -58,7 +58,7 @@ private:
     std::string scriptText;
     std::map<LUATYPE, std::string> scriptMap;
     std::map<DataSource, std::string> dataTables;
-    PatternCache patterns;
+    RegexCache regexes;
     // Set when delay phrases nest too deep or their actions spend every try;
     // ends the conversion of the phrase.
     bool abandoned;

@@ -27,11 +27,6 @@ const Utf8Lead kUtf8Leads[] = {
     {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
 };
 
-bool continues(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
 // The length of the UTF-8 character at the offset, or 0 when none begins there.
 size_t characterAt(std::string_view text, size_t at)
 {
@@ -47,7 +42,7 @@ size_t characterAt(std::string_view text, size_t at)
         if (second < row.secondLow || second > row.secondHigh)
             return 0;
         for (size_t i = 2; i < row.length; ++i)
-            if (!continues(static_cast<unsigned char>(text[at + i])))
+            if (!GlossaryText::continuesCharacter(text[at + i]))
                 return 0;
         return row.length;
     }
@@ -115,8 +110,8 @@ int base64Value(unsigned char c)
 size_t GlossaryText::countChars(const std::string& text)
 {
     size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
+    for (char c : text)
+        if (!continuesCharacter(c))
             ++count;
     return count;
 }

@@ -6,19 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "termweave/sandbox/ScriptLimits.h"
+
 struct cJSON;
 
 namespace TERMWEAVE {
 
-// The most of one text the script made that a log record shows, counted as
-// shown; the mark after it tells that the rest was cut.
-const size_t kScriptTextInRecord = 4u * 1024u;
+// The mark after a script text a log record shows cut at kScriptTextInRecord.
 constexpr char kCutMark[] = "…(cut)";
 
 // The small text tools of the engine; the engine links nothing of the compiler,
 // so it keeps its own.
 class GlossaryText {
 public:
+    // True for a byte that continues a UTF-8 sequence (0x80 to 0xBF).
+    static bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
     // Characters of a UTF-8 text: every byte that does not continue a sequence.
     static size_t countChars(const std::string& text);
     // Standard base64; stops at the first "=" or at the first byte outside the

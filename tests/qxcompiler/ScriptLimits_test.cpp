@@ -13,7 +13,7 @@
 
 #include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
-#include "termweave/LuaBudget.h"
+#include "termweave/sandbox/LuaBudget.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
 

@@ -15,8 +15,8 @@ int luaopen_cjson_safe(lua_State* L);
 #include <string>
 #include <vector>
 
-#include "termweave/LuaBudget.h"
-#include "termweave/LuaJson.h"
+#include "termweave/sandbox/LuaBudget.h"
+#include "termweave/sandbox/LuaJson.h"
 #include "tests/termweave/GlossaryFixture.h"
 
 using TERMWEAVE::LuaBudget;

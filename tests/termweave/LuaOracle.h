@@ -7,8 +7,8 @@
 
 #include <lua5.3/lua.hpp>
 
-#include "termweave/LuaBudget.h"
-#include "termweave/LuaSandbox.h"
+#include "termweave/sandbox/LuaBudget.h"
+#include "termweave/sandbox/LuaSandbox.h"
 
 namespace lua_oracle {
 
@@ -18,7 +18,7 @@ namespace lua_oracle {
 class Interpreter {
 public:
     // `prelude` runs first, in both alike.
-    Interpreter(bool sandboxed, const char* prelude) : sandboxed(sandboxed)
+    Interpreter(bool sandboxed, const std::string& prelude) : sandboxed(sandboxed)
     {
         if (sandboxed) {
             TERMWEAVE::LuaBudget::setLimitsForTests(
@@ -32,7 +32,7 @@ public:
             L = luaL_newstate();
             luaL_openlibs(L);
         }
-        if (luaL_dostring(L, prelude) != LUA_OK)
+        if (luaL_dostring(L, prelude.c_str()) != LUA_OK)
             ADD_FAILURE() << name() << " failed to run the prelude: " << lua_tostring(L, -1);
         lua_settop(L, 0);
     }

@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "termweave/GlossaryCover.h"
-#include "termweave/LuaBudget.h"
-#include "termweave/LuaLoader.h"
+#include "termweave/sandbox/LuaBudget.h"
+#include "termweave/sandbox/LuaLoader.h"
 #include "tests/support/SmallStack.h"
 #include "tests/termweave/GlossaryFixture.h"
 
