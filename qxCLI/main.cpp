@@ -126,6 +126,18 @@ const struct PathOption {
     {kOutput, g_outDir, "m_json:", g_outFile},
 };
 
+// The files a request reads, in their order on the command line behind its first
+// argument.
+const struct FileArgument {
+    std::string& path;
+    const char* name;
+} kFileArguments[] = {
+    {g_txt, "用户文件"},
+    {g_system, "系统文件"},
+    {g_project, "工程文件"},
+    {g_tokenlist, "语句拆分数据文件"},
+};
+
 // The three input files, in the order they are read and checked.
 const struct InputFile {
     QX_INTFILE_TYPE key;
@@ -184,10 +196,8 @@ bool ReadInput(const std::string& path, std::string& text)
 // Whether the path names one of the files the run reads, however it is written.
 bool IsInputFile(const std::string& path)
 {
-    for (const InputFile& input : kInputFiles)
-        if (CliFileStat::SameFile(path, input.path))
-            return true;
-    return CliFileStat::SameFile(path, g_tokenlist);
+    return std::any_of(std::begin(kFileArguments), std::end(kFileArguments),
+                       [&](const FileArgument& file) { return CliFileStat::SameFile(path, file.path); });
 }
 
 void ReportLogLost()
@@ -608,18 +618,6 @@ bool IsPathOption(const std::string& argument)
     return std::any_of(std::begin(kPathOptions), std::end(kPathOptions),
                        [&](const PathOption& path) { return path.option.Names(argument); });
 }
-
-// The files a request reads, in their order on the command line behind its first
-// argument.
-const struct FileArgument {
-    std::string& path;
-    const char* name;
-} kFileArguments[] = {
-    {g_txt, "用户文件"},
-    {g_system, "系统文件"},
-    {g_project, "工程文件"},
-    {g_tokenlist, "语句拆分数据文件"},
-};
 
 // The first `count` file arguments; false, after saying so, when the list runs into an
 // option, which the scan took as one.

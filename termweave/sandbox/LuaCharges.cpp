@@ -15,8 +15,6 @@ namespace {
 
 // Lua gives up on a chain of __index or __newindex values this long.
 const long long kLongestChain = 2000;
-const char* const kRead = "__index";
-const char* const kWrite = "__newindex";
 
 // The bytes of a text argument; nothing for any other value, which the
 // function refuses itself.
@@ -138,14 +136,14 @@ long long LuaCharges::Access::measure(lua_State* L)
 // Unlike the rule: chains alone, the longer one, once a sort, as an access costs little next to its comparison.
 long long LuaCharges::sortAccesses(lua_State* L, int table)
 {
-    long long longest = std::max(Access(table, kRead).chainLength(L), Access(table, kWrite).chainLength(L));
+    long long longest = std::max(Access(table, kReadEvent).chainLength(L), Access(table, kWriteEvent).chainLength(L));
     return kAccessesPerComparison * longest;
 }
 
 // Unlike the rule: the chain alone, measured at each step, as the hook counts the step's call, which keeps nothing.
 void LuaCharges::chargeIpairsAccess(lua_State* L, int index)
 {
-    LuaBudget::charge(L, Access(index, kRead).chainLength(L));
+    LuaBudget::charge(L, Access(index, kReadEvent).chainLength(L));
 }
 
 const LuaGuard::Check LuaCharges::kBaseChecks[] = {{"tonumber", chargedText}, {nullptr, nullptr}};

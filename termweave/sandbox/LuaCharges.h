@@ -45,8 +45,12 @@ public:
     // Charges a comparison of the values at `a` and `b` before it is made.
     static void chargeComparison(lua_State* L, int a, int b);
 
+    // The metamethods an access walks: to read an element, and to write one.
+    static constexpr char kReadEvent[] = "__index";
+    static constexpr char kWriteEvent[] = "__newindex";
+
     // The rule for an access to the value at `index` through its chain of
-    // `event` tables ("__index" to read, "__newindex" to write): one
+    // `event` tables (kReadEvent or kWriteEvent): one
     // instruction, and one more for each table of the chain it may walk, which
     // costs Lua about as much. The chain ends in a value without one, or in a
     // function, whose own work the count hook or its own charge sees. It is

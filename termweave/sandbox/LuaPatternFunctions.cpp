@@ -310,7 +310,7 @@ int gsub(lua_State* L)
     const char* start = subject.text;
     const char* lastEnd = nullptr;
     lua_Integer count = 0;
-    LuaCharges::Access lookup(3, "__index");
+    LuaCharges::Access lookup(3, LuaCharges::kReadEvent);
     while (count < most) {
         LuaPattern::Outcome outcome = matcher.matchAt(start);
         if (outcome == LuaPattern::MALFORMED || outcome == LuaPattern::SPENT)

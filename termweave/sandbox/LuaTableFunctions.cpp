@@ -13,10 +13,7 @@ namespace TERMWEAVE {
 
 namespace {
 
-// The metamethods that read, write and measure a value that is not a table, or
-// a table that lacks the element.
-const char* const kRead = "__index";
-const char* const kWrite = "__newindex";
+// The metamethod that measures a value that is not a table.
 const char* const kLength = "__len";
 
 // What a table function needs of a value that is not a table: the metamethods
@@ -28,7 +25,8 @@ struct NeededField {
     const char* field;
 };
 
-const NeededField kNeededFields[] = {{READ, kRead}, {WRITE, kWrite}, {LENGTH, kLength}};
+const NeededField kNeededFields[] = {
+    {READ, LuaCharges::kReadEvent}, {WRITE, LuaCharges::kWriteEvent}, {LENGTH, kLength}};
 
 bool servedByMetatable(lua_State* L, int arg, int needs)
 {
@@ -66,7 +64,12 @@ lua_Integer wrappedSum(lua_Integer a, lua_Integer b)
 // the rule of LuaCharges::Access. A range is paid for only as far as it is
 // walked, so a script's error at its first element ends the call as in Lua.
 struct Elements {
-    explicit Elements(int index) : index(index), read(index, kRead), write(index, kWrite) {}
+    explicit Elements(int index)
+        : index(index),
+          read(index, LuaCharges::kReadEvent),
+          write(index, LuaCharges::kWriteEvent)
+    {
+    }
 
     int index;
     LuaCharges::Access read;
