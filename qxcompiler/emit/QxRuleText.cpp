@@ -41,13 +41,6 @@ struct Added {
 // The nodes around each split, decided before the walk that writes the text.
 using Decided = std::unordered_map<const CSyntaxTreeNode*, Added>;
 
-// A looser operator at the place takes the operand apart, and so does an equal one
-// on the right, since operators of one priority group from the left.
-bool NeedsBrackets(int loosest, Place place)
-{
-    return place.priority >= 0 && (loosest < place.priority || (loosest == place.priority && place.right));
-}
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -161,6 +154,17 @@ int Loosest(CSyntaxTreeNode* node)
     return op ? op->GetPriority() : kWhole;
 }
 
+// Whether the rule language would read the node's text apart at the place: a looser
+// operator there takes the operand apart, and so does an equal one on the right,
+// since operators of one priority group from the left.
+bool NeedsBrackets(CSyntaxTreeNode* node, Place place)
+{
+    if (place.priority < 0)
+        return false;
+    const int loosest = Loosest(node);
+    return loosest < place.priority || (loosest == place.priority && place.right);
+}
+
 Place OperandOf(CSyntaxTreeNode* node, bool right)
 {
     const COperator* op = BinaryOperator(node);
@@ -175,7 +179,7 @@ void PlaceSide(const std::vector<CSyntaxTreeNode*>& side, bool behind, int& atSp
     for (size_t i = 0; i < side.size(); ++i) {
         Added& added = decided[side[i]];
         const Place place = i + 1 < side.size() ? OperandOf(side[i + 1], !behind) : Place{};
-        if (!NeedsBrackets(Loosest(side[i]), place))
+        if (!NeedsBrackets(side[i], place))
             continue;
         if (i == 0) {
             added.open = added.close = 1;
@@ -233,7 +237,7 @@ void Expand(CSyntaxTreeNode* node, Place place, const Decided& decided, std::vec
     }
     const auto found = decided.find(node);
     Added added = found == decided.end() ? Added{} : found->second;
-    if (found == decided.end() && NeedsBrackets(Loosest(node), place))
+    if (found == decided.end() && NeedsBrackets(node, place))
         added.open = added.close = 1;
     const int own = node->GetBrackets().empty() ? 0 : 1;
     steps.push_back(WriteOf(Symbols::LeftParenthesis, own + added.open));
