@@ -11,10 +11,10 @@
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/emit/QxBasicCompile.h"
 #include "qxcompiler/emit/QxLogicData.h"
+#include "qxcompiler/emit/QxRuleText.h"
 #include "qxcompiler/emit/TransferTxt.h"
 #include "qxcompiler/model/LogicInfo.h"
 #include "qxcompiler/model/SyntaxTreeNode.h"
-#include "qxcompiler/model/SyntaxTreeVistor.h"
 #include "qxcompiler/model/Token.h"
 #include "qxcompiler/passes/QxLexer.h"
 #include "qxcompiler/passes/QxParser.h"
@@ -47,9 +47,7 @@ bool ExceedsByteLimit(int limit, long long size)
 // The statement rebuilt from the converted phrases of one tree.
 std::unique_ptr<CLogicInfo> TreeLogic(int srcRow, CSyntaxTreeNode* tree)
 {
-    std::vector<CSyntaxTreeNode*> nodes;
-    std::string text;
-    CSyntaxTreeVistor().InOrderStr(tree, nodes, text);
+    const std::string text = QxRuleText().Write(tree);
     auto logic = std::make_unique<CLogicInfo>(srcRow, text, "", "", LOGIC_GLOSSARY);
     logic->SetBasicLogic(text);
     return logic;

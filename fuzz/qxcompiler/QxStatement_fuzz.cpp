@@ -18,6 +18,7 @@
 #include "qxcompiler/data/BasicConfig.h"
 #include "qxcompiler/data/ConfigInfoField.h"
 #include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/emit/QxRuleText.h"
 #include "qxcompiler/model/LogicInfo.h"
 #include "qxcompiler/model/SyntaxTreeNode.h"
 #include "qxcompiler/model/SyntaxTreeVistor.h"
@@ -71,10 +72,8 @@ std::map<QX_INTFILE_TYPE, std::string> Request(bool richGlossary, const std::str
 void Rebuild(const std::vector<CSyntaxTreeNode*>& trees)
 {
     for (CSyntaxTreeNode* tree : trees) {
+        std::string text = QxRuleText().Write(tree);
         std::vector<CSyntaxTreeNode*> nodes;
-        std::string text;
-        CSyntaxTreeVistor().InOrderStr(tree, nodes, text);
-        nodes.clear();
         CSyntaxTreeVistor().InOrderTokenStr(tree, nodes, text);
     }
 }

@@ -20,6 +20,7 @@ constexpr int kMaxDepth = 1000;
 
 const char kTokenValueKey[] = "tokenValue";
 const char kPriorityKey[] = "nCurrPriority";
+const char kNestingLimitKey[] = "nestingLimit";
 
 bool IsBracket(const std::string& text)
 {
@@ -41,6 +42,7 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
     count = static_cast<int>(tokens.size());
     level = 0;
     depths.clear();
+    nestingReached = false;
     Node root = ParseStatement();
     // The tree listing is costly: build it only when a Debug record will be kept.
     if (root && data->GetLogLevel() <= Debug)
@@ -277,7 +279,7 @@ QxParserPrivate::Node QxParserPrivate::Join(const CToken* op, Node left, Node ri
 bool QxParserPrivate::Enter()
 {
     if (level == kMaxDepth) {
-        SyntaxError(GetToken());
+        NestingTooDeep(GetToken());
         return false;
     }
     ++level;
@@ -300,12 +302,24 @@ bool QxParserPrivate::TooDeep(CSyntaxTreeNode* node)
     const int depth = depths[node] = deepest + 1;
     if (depth <= kMaxDepth)
         return false;
-    SyntaxError(node->GetToken());
+    NestingTooDeep(node->GetToken());
     return true;
+}
+
+// Every rule around the place gives up with it: the one record says why, and the
+// rest of the statement logs nothing more.
+void QxParserPrivate::NestingTooDeep(const CToken* token)
+{
+    data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
+                 {{kTokenValueKey, token->GetTokenValue()}, {kNestingLimitKey, std::to_string(kMaxDepth)}},
+                 token->GetLogicNo());
+    nestingReached = true;
 }
 
 void QxParserPrivate::SyntaxError(const CToken* token)
 {
+    if (nestingReached)
+        return;
     data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
                  {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
 }

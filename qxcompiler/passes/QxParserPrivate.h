@@ -57,9 +57,11 @@ private:
     Node Join(const CToken* op, Node left, Node right);
     bool Enter();
     bool TooDeep(CSyntaxTreeNode* node);
+    void NestingTooDeep(const CToken* token);
     void SyntaxError(const CToken* token);
 
-    int level = 0; // expressions being parsed inside one another
+    int level = 0;               // expressions being parsed inside one another
+    bool nestingReached = false; // the statement was refused for its depth
     // Depth of every inner node built for the current statement; leaves are not listed.
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
 };

@@ -159,6 +159,15 @@ TEST(QXCompilerTest, HomeCompilesIntoTheFilesOfBothGroups)
 #endif
 }
 
+// The phrase 窗帘是开 the given number of times, joined by 且.
+std::string PhraseChain(int phrases)
+{
+    std::string chain = "窗帘是开";
+    for (int i = 1; i < phrases; ++i)
+        chain += "且窗帘是开";
+    return chain;
+}
+
 // One fault each; the first Error record names its statement and source row
 // where it has one.
 TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
@@ -186,6 +195,10 @@ TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
         {"lower-layer error in the second group",
          Changed(QX_FILE_TYPE_USER, "6|室温低于16|把空调设为制热同时通知室温过低", "6|湿度<16|空调=2"),
          "语句编号:6;模块名:QXECompiler;行号:46;位置:-1;日志等级:Error;错误码:4100;tokenValue:湿度;未声明的标识符"},
+        {"glossary statement of a thousand phrases, deeper than the parser takes",
+         Changed(QX_FILE_TYPE_USER, "1|卧室人感是有人且夜间时段|", "1|" + PhraseChain(1000) + "|"),
+         "语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;nestingLimit:1000;tokenValue:@;"
+         "语法错误"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,6 +74,11 @@ std::string SyntaxErrorLine(const std::string& key, const std::string& value)
     return "语句编号:9;模块名:QXEParser;行号:5;位置:-1;日志等级:Error;错误码:300;" + key + ":" + value + ";语法错误";
 }
 
+std::string NestingLimitLine(const std::string& token)
+{
+    return SyntaxErrorLine("nestingLimit", "1000;tokenValue:" + token);
+}
+
 TEST(QxParserTests, BuildsTreesByTheLevelsOfTheOperatorWords)
 {
     const struct {
@@ -171,7 +176,8 @@ std::string Repeat(const std::string& text, int times)
     return out;
 }
 
-// Nesting is refused past a thousand levels, and never by running out of stack.
+// Nesting is refused past a thousand levels, and never by running out of stack;
+// the one record names the token where the limit was met and the limit.
 TEST(QxParserTests, RefusesNestingDeeperThanAThousandLevels)
 {
     const struct {
@@ -198,8 +204,7 @@ TEST(QxParserTests, RefusesNestingDeeperThanAThousandLevels)
         EXPECT_EQ(tree != nullptr, c.parses) << c.tokens.substr(0, 40);
         if (c.parses)
             continue;
-        ASSERT_FALSE(glossary.log.lines.empty());
-        EXPECT_EQ(glossary.log.lines[0], SyntaxErrorLine("tokenValue", c.named)) << c.tokens.substr(0, 40);
+        EXPECT_EQ(glossary.log.lines, std::vector<std::string>{NestingLimitLine(c.named)}) << c.tokens.substr(0, 40);
     }
 }
 
