@@ -9,21 +9,25 @@
 //                    no-file=PATH names a file it must not leave behind;
 //   expect=PATH      PATH holds the block's text; expect=stdout is what the last run
 //                    printed;
-//   user-table       the block is one table of myhome/user.txt, which it replaces
-//                    when the compile succeeds;
-//   statements       rows "条件|结果" compiled as the statement table of
-//                    myhome/user.txt, left unchanged; project=PATH compiles them
-//                    with that project file;
-//   project          a project file compiled with myhome's user and system files;
-//   glossary-rule    rule objects, one a line, added to myhome/system.json;
-//   handler          Lua added to the end of myhome/convert.lua;
+//   user-table       the block is one table of the home's user.txt, which it
+//                    replaces when the compile succeeds;
+//   statements       rows "条件|结果" compiled as the statement table of the home's
+//                    user.txt, left unchanged; project=PATH compiles them with that
+//                    project file;
+//   project          a project file compiled with the home's user and system files;
+//   glossary-rule,   objects, one a line, added to the glossary rules, the functions
+//   function,        or the products of the home's system.json;
+//   product
+//   handler          Lua added to the end of the home's convert.lua;
 //   program          the text of docs/compile_home.c;
 //   txt, record      the statement lines of the TXT file, or the last Error record,
 //                    of the compile before.
 //
-// A compile (user-table, statements, project) succeeds unless the block says
-// error=CODE; it runs in the Debug model with a project of no output group, so every
-// statement is compiled, unless the block is a project itself.
+// The home is the folder myhome/, or the one a block names with home=FOLDER; its
+// files are user.txt, system.json and convert.lua. A compile (user-table,
+// statements, project) succeeds unless the block says error=CODE; it runs in the
+// Debug model with a project of no output group, so every statement is compiled,
+// unless the block is a project itself.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,9 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace QuixaLanugage;
 
-const char* const kUser = "myhome/user.txt";
-const char* const kSystem = "myhome/system.json";
-const char* const kScript = "myhome/convert.lua";
+const char* const kDefaultHome = "myhome";
 const char* const kStatementsHeader = "<<语句表>>\n条件|结果\n";
 const char* const kPlainProject = R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_MODEL":"Debug"}}})";
 // The guide builds its C program without the sanitizers. In a build that has them the
@@ -87,6 +89,13 @@ struct Block {
     {
         const auto found = settings.find(name);
         return found == settings.end() ? "" : found->second;
+    }
+
+    // A file of the home the block works on.
+    std::string HomeFile(const char* name) const
+    {
+        const std::string home = Setting("home");
+        return (home.empty() ? kDefaultHome : home) + "/" + name;
     }
 };
 
@@ -191,7 +200,7 @@ public:
     }
 
     // A compile run from this folder, so that the script's path reads as in the guide.
-    CompileResult Compile(const std::string& user, const std::string& project)
+    CompileResult Compile(const std::string& user, const std::string& project, const std::string& system)
     {
         const fs::path home = fs::current_path();
         fs::current_path(root);
@@ -199,10 +208,8 @@ public:
         compiler.SetLogout("guide", DropRecord, nullptr);
         QxOutFiles files;
         CompileResult result;
-        result.ok = compiler.QXCompile({{QX_FILE_TYPE_USER, user},
-                                        {QX_FILE_TYPE_PROJECT, project},
-                                        {QX_FILE_TYPE_SYSTEM, ReadFile(Path(kSystem))}},
-                                       files.Map());
+        result.ok = compiler.QXCompile(
+            {{QX_FILE_TYPE_USER, user}, {QX_FILE_TYPE_PROJECT, project}, {QX_FILE_TYPE_SYSTEM, system}}, files.Map());
         fs::current_path(home);
         if (compiler.GetErr())
             result.record = compiler.GetErr()->LogToString();
@@ -221,16 +228,33 @@ private:
     const fs::path root;
 };
 
-// Appends rule objects, one a line, to the glossary of the system file.
-std::string WithGlossaryRules(const std::string& system, const std::string& rules)
+// The list of the system file that a block of each kind adds its objects to.
+struct SystemList {
+    const char* kind;
+    const char* section;
+    const char* list;
+};
+
+const SystemList kSystemLists[] = {
+    {"glossary-rule", "GlossaryInfo", "GlossaryDefine"},
+    {"function", "QxInfo", "FunctionDefine"},
+    {"product", "QxInfo", "ProductAttributeDefine"},
+};
+
+// Appends objects, one a line, to a list of the system file.
+std::string WithEntries(const std::string& system, const SystemList& where, const std::string& entries)
 {
     std::unique_ptr<cJSON, decltype(&cJSON_Delete)> root(cJSON_Parse(system.c_str()), cJSON_Delete);
-    cJSON* glossary = cJSON_GetObjectItem(cJSON_GetObjectItem(root.get(), "GlossaryInfo"), "GlossaryDefine");
-    std::istringstream in(rules);
+    cJSON* list = cJSON_GetObjectItem(cJSON_GetObjectItem(root.get(), where.section), where.list);
+    if (!cJSON_IsArray(list)) {
+        ADD_FAILURE() << "the system file has no list " << where.section << "/" << where.list;
+        return system;
+    }
+    std::istringstream in(entries);
     for (std::string line; std::getline(in, line);) {
-        cJSON* rule = cJSON_Parse(line.c_str());
-        EXPECT_TRUE(cJSON_IsObject(rule)) << line;
-        cJSON_AddItemToArray(glossary, rule);
+        cJSON* entry = cJSON_Parse(line.c_str());
+        EXPECT_TRUE(cJSON_IsObject(entry)) << line;
+        cJSON_AddItemToArray(list, entry);
     }
     char* printed = cJSON_Print(root.get());
     const std::string text = printed;
@@ -272,7 +296,7 @@ private:
 
     bool Compile(const Block& block, const std::string& user, const std::string& project)
     {
-        last = space.Compile(user, project);
+        last = space.Compile(user, project, ReadFile(space.Path(block.HomeFile("system.json"))));
         const std::string code = block.Setting("error");
         if (code.empty()) {
             EXPECT_TRUE(last.ok) << last.record;
@@ -285,28 +309,31 @@ private:
 
     void UserTable(const Block& block)
     {
-        const std::string user = ReplaceTable(ReadFile(space.Path(kUser)), block.text);
+        const fs::path path = space.Path(block.HomeFile("user.txt"));
+        const std::string user = ReplaceTable(ReadFile(path), block.text);
         if (Compile(block, user, kPlainProject))
-            WriteFile(space.Path(kUser), user);
+            WriteFile(path, user);
     }
 
     void Statements(const Block& block)
     {
         const std::string project = block.Setting("project");
-        Compile(block, ReplaceTable(ReadFile(space.Path(kUser)), kStatementsHeader + block.text),
+        Compile(block, ReplaceTable(ReadFile(space.Path(block.HomeFile("user.txt"))), kStatementsHeader + block.text),
                 project.empty() ? kPlainProject : ReadFile(space.Path(project)));
     }
 
-    void Project(const Block& block) { Compile(block, ReadFile(space.Path(kUser)), block.text); }
+    void Project(const Block& block) { Compile(block, ReadFile(space.Path(block.HomeFile("user.txt"))), block.text); }
 
-    void GlossaryRule(const Block& block)
+    void SystemEntries(const Block& block, const SystemList& where)
     {
-        WriteFile(space.Path(kSystem), WithGlossaryRules(ReadFile(space.Path(kSystem)), block.text));
+        const fs::path path = space.Path(block.HomeFile("system.json"));
+        WriteFile(path, WithEntries(ReadFile(path), where, block.text));
     }
 
     void Handler(const Block& block)
     {
-        WriteFile(space.Path(kScript), ReadFile(space.Path(kScript)) + "\n" + block.text);
+        const fs::path path = space.Path(block.HomeFile("convert.lua"));
+        WriteFile(path, ReadFile(path) + "\n" + block.text);
     }
 
     void Program(const Block& block)
@@ -314,19 +341,28 @@ private:
         EXPECT_EQ(block.text, ReadFile(fs::path(QX_SOURCE_DIR) / "docs/compile_home.c"));
     }
 
+    using Kinds = std::map<std::string, std::function<void(const Block&)>>;
+
+    Kinds EveryKind()
+    {
+        Kinds every = {
+            {"run", [this](const Block& b) { Run(b); }},
+            {"user-table", [this](const Block& b) { UserTable(b); }},
+            {"statements", [this](const Block& b) { Statements(b); }},
+            {"project", [this](const Block& b) { Project(b); }},
+            {"handler", [this](const Block& b) { Handler(b); }},
+            {"program", [this](const Block& b) { Program(b); }},
+            {"txt", [this](const Block& b) { EXPECT_EQ(last.statements, b.text); }},
+            {"record", [this](const Block& b) { EXPECT_EQ(last.record, WithoutFinalNewline(b.text)); }},
+        };
+        for (const SystemList& where : kSystemLists)
+            every[where.kind] = [this, &where](const Block& b) { SystemEntries(b, where); };
+        return every;
+    }
+
     Workspace space;
     CompileResult last;
-    const std::map<std::string, std::function<void(const Block&)>> kinds = {
-        {"run", [this](const Block& b) { Run(b); }},
-        {"user-table", [this](const Block& b) { UserTable(b); }},
-        {"statements", [this](const Block& b) { Statements(b); }},
-        {"project", [this](const Block& b) { Project(b); }},
-        {"glossary-rule", [this](const Block& b) { GlossaryRule(b); }},
-        {"handler", [this](const Block& b) { Handler(b); }},
-        {"program", [this](const Block& b) { Program(b); }},
-        {"txt", [this](const Block& b) { EXPECT_EQ(last.statements, b.text); }},
-        {"record", [this](const Block& b) { EXPECT_EQ(last.record, WithoutFinalNewline(b.text)); }},
-    };
+    const Kinds kinds = EveryKind();
 };
 
 TEST(Guide, EveryExampleDoesWhatTheGuideSays)
@@ -338,8 +374,8 @@ TEST(Guide, EveryExampleDoesWhatTheGuideSays)
         reader.Check(block);
         ++seen[block.kind.empty() ? (block.settings.count("file") ? "file" : "expect") : block.kind];
     }
-    for (const char* kind : {"file", "expect", "run", "user-table", "statements", "project", "glossary-rule", "handler",
-                             "program", "txt", "record"}) {
+    for (const char* kind : {"file", "expect", "run", "user-table", "statements", "project", "glossary-rule",
+                             "function", "product", "handler", "program", "txt", "record"}) {
         EXPECT_GT(seen[kind], 0) << "the guide shows no block of the kind " << kind;
     }
 }
