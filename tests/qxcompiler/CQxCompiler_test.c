@@ -549,14 +549,14 @@ static void AFailedRequestKeepsItsOwnError(void)
     FreeCqxData(answer);
     FreeCqxQXCompile();
 
-    /* A glossary statement with a false result fails without a record. */
+    /* A glossary statement with a false result fails, and its record says why. */
     reentered.calls = 0;
     answer = CqxGetTokenList(request, "窗帘是开", "", "关闭窗帘", "打开窗帘", &length);
     CHECK_TEXT(answer, "");
     CHECK(reentered.calls > 0);
     CHECK_TEXT(reentered.reason, refusal);
-    length = 7;
-    CHECK(CqxGetErr(&length) == NULL && length == 7);
+    CHECK_ERR(
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:130;名称:假结果;术语语句不能有假结果");
     FreeCqxData(answer);
 
     CqxSetLogout("c-test", Collect, &theLog);

@@ -283,8 +283,6 @@ public final class BridgeTest {
                     + "{\"SrcValue\":\"空调\",\"Pos\":6,\"TokenType\":\"Variable\",\"Children\":[]},"
                     + "{\"SrcValue\":\"=\",\"Pos\":8,\"TokenType\":\"Operator\",\"Children\":[]},"
                     + "{\"SrcValue\":\"1\",\"Pos\":9,\"TokenType\":\"Const\",\"Children\":[]}]},\"falseResult\":{}}"},
-            // A glossary statement has no false result: no tokens, and no Error record either.
-            {"{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"关闭窗帘\",\"falseResult\":\"打开窗帘\"}", ""},
         };
         Request home = Request.home();
         for (String[] c : cases) {
@@ -304,6 +302,13 @@ public final class BridgeTest {
                 qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
                         "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"窗帘飞走\"}", "editor", null),
                 "a phrase no token rule matches");
+        // A glossary statement has no false result: no tokens, and the record says why.
+        equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":130,\"Module\":0,\"Level\":3,"
+                + "\"RowNo\":-1,\"Pos\":-1,\"Message\":\"术语语句不能有假结果\",\"Keywords\":{\"名称\":\"假结果\"}}}",
+                qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
+                        "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"关闭窗帘\",\"falseResult\":\"打开窗帘\"}",
+                        "editor", null),
+                "a glossary statement with a false result");
         // A part longer than a statement part may be, whatever the project allows: here
         // there is no project, and so no limit of its own.
         equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":5001,\"Module\":1,\"Level\":3,"
