@@ -92,6 +92,7 @@ namespace LanugageV4 {
     X(AssignTargetNotVariable, 4500, "赋值运算符左侧为非变量词素") \
     X(AssignTypesIncompatible, 4501, "赋值运算左右操作数数据类型不兼容") \
     X(AssignDataLost, 4502, "赋值运算数据丢失") \
+    X(ActionChangesNothing, 4600, "动作不改变任何值,应为赋值或函数调用") \
     X(EventTriggersOverLimit, 5000, "事件超出配置限制的触发语句上限") \
     X(StatementItemTooLong, 5001, "超出配置限制最长语句长度") \
     X(YlcFileTooLarge, 5002, "YLC文件大小超出配置上限") \

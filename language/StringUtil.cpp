@@ -703,13 +703,18 @@ std::string CStringUtil::WString2String(const std::wstring& text)
 // only where the text spells it out.
 bool CStringUtil::IsUtf8(const std::string& text)
 {
+    return FindNonUtf8(text) == std::string::npos;
+}
+
+size_t CStringUtil::FindNonUtf8(const std::string& text)
+{
     static const std::string replacement = "\xEF\xBF\xBD";
     for (size_t i = 0; i < text.size();) {
         const size_t start = i;
         if (decodeUtf8(text, i) == kReplacement && text.compare(start, i - start, replacement) != 0)
-            return false;
+            return start;
     }
-    return true;
+    return std::string::npos;
 }
 
 // A well-formed sequence encodes back to its own bytes, so only a replaced one

@@ -83,6 +83,9 @@ public:
     static std::string WString2String(const std::wstring& text);
     // Whether the text is well-formed UTF-8 throughout.
     static bool IsUtf8(const std::string& text);
+    // The offset of the first byte of the first ill-formed UTF-8 sequence; npos when
+    // the text is well-formed throughout.
+    static size_t FindNonUtf8(const std::string& text);
     // Appends the character that starts at byte i as a round trip through the wide
     // form renders it (an ill-formed sequence as U+FFFD) and returns the index of
     // the byte after it. Scanners walk UTF-8 text with it without converting it whole.

@@ -202,6 +202,7 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated)
     std::set<int> grouped;
     for (const YlcFileInfoData* group : languageData->GetSystemDefine()->ylcFileInfo->fileInfoList)
         grouped.insert(group->logicNoList.begin(), group->logicNoList.end());
+    WarnOfDrafts(grouped);
     // The operator words are the same for every statement: one lexer learns them once.
     QxLexer lexer(languageData);
     for (const auto& [logicNo, logic] : languageData->GetLogics()) {
@@ -209,6 +210,18 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated)
             return false;
     }
     return true;
+}
+
+void QXCompiler::QXCompilerPrivate::WarnOfDrafts(const std::set<int>& grouped)
+{
+    std::string drafts;
+    for (const auto& [logicNo, logic] : languageData->GetLogics()) {
+        if (!grouped.count(logicNo))
+            drafts += (drafts.empty() ? "" : ",") + std::to_string(logicNo);
+    }
+    if (!drafts.empty())
+        languageData->Logout(Warning, QXEGlobal, QXError::LogicsOutsideGroups, -1, -1, {{"语句表的语句编号", drafts}},
+                             -1);
 }
 
 bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ private:
     void AddDefaultGroup();
     // Turns every statement of an output group into rule-language statements.
     bool GenerateLogics(GeneratedLogics& generated);
+    // The statements no group names are drafts, left uncompiled: one Warning names
+    // them all, so that one forgotten in the project file is seen.
+    void WarnOfDrafts(const std::set<int>& grouped);
     bool GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
                        std::vector<std::unique_ptr<CLogicInfo>>& generated);
     // Parses a glossary statement, converts its phrases and writes one statement

@@ -103,8 +103,12 @@ bool QXCompiler::QXCompilerPrivate::WithinPartCeiling(const std::string& eventCo
 std::string QXCompiler::QXCompilerPrivate::GlossaryTokenList(TokenLists& tokens, TokenLists& blanks,
                                                              const std::string& falseResult)
 {
-    if (!falseResult.empty())
+    // The glossary has no words for "otherwise": the part would be lost.
+    if (!falseResult.empty()) {
+        languageData->Logout(Error, QXEGlobal, QXError::GlossaryFalseResult, -1, -1,
+                             {{"名称", kStatementPartTitles[QX_FALSE_RESULT]}}, -1);
         return "";
+    }
     OwnedTrees trees;
     if (!AnalyzeGlossary("", true, tokens, blanks, trees.Get()))
         return "";

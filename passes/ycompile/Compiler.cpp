@@ -11,6 +11,7 @@
 #include "passes/outforge/OutForge.h"
 #include "passes/parser/Parser.h"
 #include "passes/precompile/PreCompiler.h"
+#include "passes/sensecheck/ActionCheck.h"
 #include "passes/sensecheck/SenseCheck.h"
 #include "passes/ycompile/StageClock.h"
 #include "seedtables/LanguageData.h"
@@ -119,6 +120,8 @@ bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& t
     senseCheck.Analyze(trees);
     if (!Finished("语义分析耗时"))
         return false;
+    // Every compile passes here, whoever asked for it; an editor's token list does not.
+    CActionCheck(data).Analyze(trees);
 
     Announce("开始中间代码分析!");
     CMidForm midForm(data);

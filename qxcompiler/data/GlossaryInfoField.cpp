@@ -43,6 +43,7 @@ GlossaryInfoField::~GlossaryInfoField()
 
 std::string GlossaryInfoField::analysisGlossaryDefine()
 {
+    repeatedLevels.clear();
     OwnedJson rules(JsonView::Parse(glossaryDefineText), cJSON_Delete);
     const ZK_cJSON* rule = nullptr;
     cJSON_ArrayForEach(rule, rules.get())
@@ -50,7 +51,9 @@ std::string GlossaryInfoField::analysisGlossaryDefine()
         auto define = std::make_unique<GlossaryDefineData>();
         if (const char* missing = ReadRule(rule, *define))
             return missing;
-        const bool byLevel = defineByLevel.emplace(static_cast<unsigned int>(define->level), define.get()).second;
+        const auto [atLevel, byLevel] = defineByLevel.emplace(static_cast<unsigned int>(define->level), define.get());
+        if (!byLevel)
+            repeatedLevels.push_back({define->level, atLevel->second->name, define->name});
         const bool byName = defineByName.emplace(define->name, define.get()).second;
         if (byLevel || byName)
             define.release();

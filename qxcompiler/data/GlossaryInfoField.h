@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "qxcompiler/data/GlossaryDefineData.h"
 #include "qxcompiler/data/LuaData.h"
@@ -18,9 +19,18 @@ public:
     GlossaryInfoField& operator=(const GlossaryInfoField&) = delete;
     virtual ~GlossaryInfoField();
 
+    // A rule whose level a rule before it holds: the engine tries one rule a level,
+    // the first, so the later one is never used.
+    struct RepeatedLevel {
+        int level;
+        std::string kept;
+        std::string dropped;
+    };
+
     // Reads the definitions of glossaryDefineText; "" when all were read, else the
     // first key a rule lacks (a text key counts as lacking when it is no text).
-    // The first definition of a level, and of a name, stays.
+    // The first definition of a level, and of a name, stays; repeatedLevels names
+    // every later rule of a level, in file order.
     std::string analysisGlossaryDefine();
     // Takes over a text printed by cJSON, releasing the one before.
     void SetDefineText(char* printed);
@@ -31,6 +41,8 @@ public:
     char* glossaryDefineText;
     std::map<unsigned int, GlossaryDefineData*> defineByLevel;
     std::map<std::string, GlossaryDefineData*> defineByName;
+    // What the last analysisGlossaryDefine found.
+    std::vector<RepeatedLevel> repeatedLevels;
 };
 
 } // namespace QuixaLanugage

@@ -94,17 +94,17 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadProjectData(const std::string& t
     if (!settings.empty())
         return LoadError(QXError::DataContentError, "ConfigInfo",
                          settings.begin()->first + ":" + settings.begin()->second);
-    const std::string missing = systemDefine->SetYlcFileInfo(JsonView::Item(root.get(), "YlcFileInfo"));
-    if (!missing.empty())
-        return LoadError(QXError::JsonParseError, "YlcFileInfo", missing);
-    const std::map<std::string, std::string>& devices =
-        systemDefine->SetDeviceTable(JsonView::Item(root.get(), "DeviceTable"));
-    if (!devices.empty()) {
-        const auto& [kind, message] = *devices.begin();
-        return LoadError(kind == "format" ? QXError::JsonParseError : QXError::DataContentError, "DeviceTable",
-                         message);
-    }
-    return true;
+    return SectionRead("YlcFileInfo", systemDefine->SetYlcFileInfo(JsonView::Item(root.get(), "YlcFileInfo"))) &&
+        SectionRead("DeviceTable", systemDefine->SetDeviceTable(JsonView::Item(root.get(), "DeviceTable")));
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::SectionRead(const char* section,
+                                                        const std::map<std::string, std::string>& problems)
+{
+    if (problems.empty())
+        return true;
+    const auto& [kind, message] = *problems.begin();
+    return LoadError(kind == "format" ? QXError::JsonParseError : QXError::DataContentError, section, message);
 }
 
 bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& text)
@@ -130,7 +130,16 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& te
         return false;
     const LuaData& lua = *systemDefine->glossaryInfo->luaData;
     luaConfig.emplace(lua.type, lua.data);
-    return setLanguageConfig(systemDefine->configInfo->qxConfig);
+    setLanguageConfig(systemDefine->configInfo->qxConfig);
+    // The engine keeps the first rule of a level without a word; told once the
+    // project's log level holds, which may hold the Warnings back.
+    for (const GlossaryInfoField::RepeatedLevel& repeated : systemDefine->glossaryInfo->repeatedLevels)
+        Logout(Warning, QXELanguageData, QXError::GlossaryLevelRepeated, -1, -1,
+               {{"等级", std::to_string(repeated.level)},
+                {"保留的规则", repeated.kept},
+                {"未使用的规则", repeated.dropped}},
+               -1);
+    return true;
 }
 
 bool QXLanguageData::QXLanguageDataPrivate::AcceptJsonText(const std::string& text, const std::string& fileName,

@@ -113,9 +113,9 @@ void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& event
                                                         const std::string& falseResult)
 {
     DeleteValues(logics);
-    // A part longer than any statement the rule-language compiler takes, or that a
-    // zero byte would cut short, is answered for nothing: it is not even cut into
-    // tokens, whose lists would cost many times its size.
+    // A part longer than any statement the rule-language compiler takes, that a zero
+    // byte would cut short, or that holds bytes that are no UTF-8, is answered for
+    // nothing: it is not even cut into tokens, whose lists would cost many times its size.
     const std::string* parts[kStatementPartCount] = {};
     parts[QX_EVENT_CONDITION] = &eventCondition;
     parts[QX_PART_CONDITION] = &partCondition;
@@ -124,11 +124,13 @@ void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& event
     // The rule-language compiler's longest statement, as the project hands it down; 0 for none.
     const int limit = systemDefine->configInfo->basicConfig->maxLogicSegBytes;
     const char* body = nullptr;
-    for (int part = 0; part < kStatementPartCount; ++part)
-        if ((limit > 0 && !WithinPartLimit(*parts[part], kStatementPartTitles[part], kMaxLogicSegBytesKey,
-                                           static_cast<size_t>(limit))) ||
-            !AcceptText(*parts[part], kStatementPartTitles[part], &body))
+    for (int part = 0; part < kStatementPartCount; ++part) {
+        const std::string& text = *parts[part];
+        const char* title = kStatementPartTitles[part];
+        if ((limit > 0 && !WithinPartLimit(text, title, kMaxLogicSegBytesKey, static_cast<size_t>(limit))) ||
+            !AcceptText(text, title, &body) || !AcceptStatementBytes(text, title, -1))
             return;
+    }
     const std::string result = trueResult.empty() ? OperatorDefine::Placeholder : trueResult;
     const bool hasEvent = !eventCondition.empty();
     const bool hasPart = !partCondition.empty();
@@ -219,6 +221,24 @@ bool QXLanguageData::QXLanguageDataPrivate::WithinPartLimit(const std::string& p
     Logout(Error, QXELanguageData, LanugageV4::ErrorCode::StatementItemTooLong, -1, -1,
            {{limitName, std::to_string(limit)}, {"名称", partTitle}, {"字节数", std::to_string(part.size())}}, -1);
     return false;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::AcceptStatementBytes(const std::string& text, const std::string& name,
+                                                                 int row)
+{
+    const size_t bad = CStringUtil::FindNonUtf8(text);
+    if (bad == std::string::npos)
+        return true;
+    Logout(Error, QXELanguageData, QXError::DataContentError, row, -1,
+           {{"名称", name}, {"非UTF-8字节偏移", std::to_string(bad)}}, -1);
+    return false;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::ShowableName(const std::string& key, const std::string& name, int row,
+                                                         int pos)
+{
+    return CStringUtil::ShowsAsWritten(name) ||
+        LoadError(QXError::UnshowableName, key, CStringUtil::WithEscapes(name), row, pos);
 }
 
 bool QXLanguageData::QXLanguageDataPrivate::AcceptText(const std::string& text, const std::string& fileName,

@@ -88,6 +88,10 @@ public:
     // the lower error 5001 naming the part, its length and the limit.
     bool WithinPartLimit(const std::string& part, const std::string& partTitle, const std::string& limitName,
                          size_t limit);
+    // A statement, or a part of one: bytes that are no UTF-8 would reach the packed
+    // file as U+FFFD and the TXT file as they are, so they are refused as a zero byte
+    // is, with the row and the offset of the first of them in it.
+    bool AcceptStatementBytes(const std::string& text, const std::string& name, int row);
     // A project or system text: as any input text, and the escape of a zero
     // character, which would cut the JSON text short unseen, is refused as a zero
     // byte is, with the escape's offset.
@@ -124,6 +128,14 @@ private:
     // A name held twice by one object of a project or system text is an error
     // (103) naming the file and the name: only the first member would be read.
     bool UniqueKeys(const ZK_cJSON* root, const std::string& fileName);
+    // A name of a user table must show as it is written: one that holds a character
+    // unsafe to show, or bytes that are no UTF-8, is refused (127) with its escapes,
+    // under the key its naming errors use.
+    bool ShowableName(const std::string& key, const std::string& name, int row, int pos);
+    // A section of the project file read to its end, or the problem its reader
+    // answered: {"format": message} is 103, {"data": message} 124, keyed by the
+    // section. False after logging.
+    bool SectionRead(const char* section, const std::map<std::string, std::string>& problems);
     // A header row: the number of cells (108), then each column name (115).
     bool CheckHeader(const char* table, const std::vector<std::string>& columns, const std::vector<std::string>& cells,
                      int row, int pos);

@@ -141,6 +141,8 @@ bool QXLanguageData::QXLanguageDataPrivate::addVariables(int index, std::vector<
     const std::string& name = cells[VALUE_NAME];
     const std::string& key = cells[UNIQUE_NUMBER];
     const std::string& area = cells[AREA];
+    if (!ShowableName("变量名", name, row, pos))
+        return false;
     if (CCommonMethod::isRegex(Unescaped(name)))
         return LoadError(QXError::NamingRuleBroken, "变量名", name, row, pos);
     const std::string number = Unescaped(key);
@@ -172,6 +174,8 @@ bool QXLanguageData::QXLanguageDataPrivate::addScene(int index, std::vector<std:
         return LoadError(QXError::ContentEmpty, "场景表的名称", "", row, pos);
     if (number.empty())
         return LoadError(QXError::ContentEmpty, "场景表的名称", name, row, pos);
+    if (!ShowableName("场景表的名称", name, row, pos))
+        return false;
     if (IsBadName(Unescaped(name)))
         return LoadError(QXError::NamingRuleBroken, "场景表的名称", name, row, pos);
     if (scenes.count(name))
@@ -196,6 +200,8 @@ bool QXLanguageData::QXLanguageDataPrivate::addTimeRange(int index, std::vector<
         return LoadError(QXError::ContentEmpty, "时间段表的名称", "", row, pos);
     if (range.empty())
         return LoadError(QXError::ContentEmpty, "时间段表的时间段", name, row, pos);
+    if (!ShowableName("时间段表的名称", name, row, pos))
+        return false;
     if (IsBadName(Unescaped(name)))
         return LoadError(QXError::NamingRuleBroken, "时间段表的名称", name, row, pos);
     if (timeRanges.count(name))
@@ -238,6 +244,8 @@ bool QXLanguageData::QXLanguageDataPrivate::addArea(int index, std::vector<std::
         return LoadError(QXError::NamingRuleBroken, "区域表的区域编号", number, row, pos);
     if (!ReadNumber(areaNumber))
         return LoadError(QXError::TableFormatError, kTableName, kAreaTable, row, pos);
+    if (!ShowableName("区域表的区域名称", name, row, pos))
+        return false;
     if (IsBadName(Unescaped(name)))
         return LoadError(QXError::NamingRuleBroken, "区域表的区域名称", name, row, pos);
     areas.emplace(number, name);
@@ -258,10 +266,14 @@ bool QXLanguageData::QXLanguageDataPrivate::addAdaptScene(int index, std::vector
         return LoadError(QXError::ContentEmpty, "自适应场景表的表名称", "", row, pos);
     if (tableNo.empty())
         return LoadError(QXError::ContentEmpty, "自适应场景表的表编号", tableName, row, pos);
+    if (!ShowableName("表名称", tableName, row, pos))
+        return false;
     if (IsBadName(tableName))
         return LoadError(QXError::NamingRuleBroken, "表名称", tableName, row, pos);
     if (!CCommonMethod::isRegexNum(tableNo))
         return LoadError(QXError::NamingRuleBroken, "表编号", tableNo, row, pos);
+    if (!rowName.empty() && !ShowableName("行名称", rowName, row, pos))
+        return false;
     if (!rowName.empty() && IsBadName(rowName))
         return LoadError(QXError::NamingRuleBroken, "行名称", rowName, row, pos);
     if (rowName.empty() && rowNo.empty())

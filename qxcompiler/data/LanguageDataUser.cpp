@@ -115,6 +115,8 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadUserData(const std::string& text
         for (const auto& [row, line] : sections[kind]) {
             if (line.find_first_not_of(kWhiteSpace) == std::string::npos)
                 continue;
+            if (statements && !AcceptStatementBytes(line, section.tableName, row))
+                return false;
             if (EndsWithSeparator(line))
                 return LoadError(QXError::TableFormatError, kTableName, section.tableName);
             std::vector<std::string> cells;

@@ -97,9 +97,13 @@ std::map<std::string, std::string>& SystemDefine::SetConfigInfoField(ZK_cJSON* c
     return errorMap;
 }
 
-std::string SystemDefine::SetYlcFileInfo(ZK_cJSON* groups)
+std::map<std::string, std::string>& SystemDefine::SetYlcFileInfo(ZK_cJSON* groups)
 {
-    return ylcFileInfo->SetYlcFileInfoConfig(groups);
+    errorMap.clear();
+    auto problem = ylcFileInfo->SetYlcFileInfoConfig(groups);
+    if (!problem.first.empty())
+        errorMap.insert(std::move(problem));
+    return errorMap;
 }
 
 std::map<std::string, std::string>& SystemDefine::SetDeviceTable(ZK_cJSON* devices)

@@ -29,8 +29,9 @@ public:
     // and hands the shared settings down to BasicConfig. The map holds the rejected
     // settings as {key: value}.
     std::map<std::string, std::string>& SetConfigInfoField(ZK_cJSON* configInfo);
-    // "" when every group was read, else the key the first bad group lacks.
-    std::string SetYlcFileInfo(ZK_cJSON* groups);
+    // Appends the groups up to the first bad one, whose problem the map holds as
+    // {"format": the key it lacks} or {"data": "logicNoList:" and the number}.
+    std::map<std::string, std::string>& SetYlcFileInfo(ZK_cJSON* groups);
     // Appends the devices up to the first bad one, whose problem the map holds as
     // {"format": message} or {"data": message}.
     std::map<std::string, std::string>& SetDeviceTable(ZK_cJSON* devices);

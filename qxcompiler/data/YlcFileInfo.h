@@ -2,6 +2,7 @@
 #define QXCOMPILER_DATA_YLCFILEINFO_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qxcompiler/data/JsonView.h"
@@ -17,9 +18,11 @@ public:
     YlcFileInfo& operator=(const YlcFileInfo&) = delete;
     virtual ~YlcFileInfo();
 
-    // Appends the groups; "" when all were read, else the key the first bad group
-    // lacks ("ylcId", also when it is no text, or "logicNoList"). Groups before it stay.
-    std::string SetYlcFileInfoConfig(ZK_cJSON* groups);
+    // Appends the groups up to the first bad one, whose problem it answers as
+    // {"format", the key it lacks ("ylcId", also when it is no text, or
+    // "logicNoList")} or {"data", "logicNoList:" and a statement number that is no
+    // whole number}; two empty texts when every group was read. Groups before it stay.
+    std::pair<std::string, std::string> SetYlcFileInfoConfig(ZK_cJSON* groups);
 
     std::vector<YlcFileInfoData*> fileInfoList;
 };

@@ -9,7 +9,6 @@
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/QxConstants.h"
-#include "termweave/GlossaryText.h"
 #include "ylanguagefeatures/SemanticTokenProvider.h"
 #include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
@@ -100,7 +99,7 @@ bool QxBasicCompilePrivate::BasicCompileToYlc(const std::vector<int>& logicNos, 
     const bool compiled = compiler.Compile(in, out);
     TakeOutput(out, ylc, moni);
     if (!compiled && compiler.GetErr())
-        ReportError(*compiler.GetErr());
+        userData->Report(*compiler.GetErr(), -1);
     return compiled;
 }
 
@@ -119,7 +118,7 @@ std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& pa
         provider->GetSemanticTokens(GetLogic(eventCondition, partCondition, trueResult, falseResult));
     if (!tokens) {
         if (const LanugageV4::CCompileLogInfo* error = provider->SemanticTokenProviderGetErr())
-            ReportError(*error);
+            userData->Report(*error, -1);
         return "";
     }
 
@@ -195,21 +194,6 @@ ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonStringChildren(LanugageV4::CSema
     return children;
 }
 
-// The lower error quotes the rule-language text, which the conversion script
-// made in part: a token of it may be as long as a conversion, so what it
-// quotes is shown as script text is.
-void QxBasicCompilePrivate::ReportError(const LanugageV4::CCompileLogInfo& error)
-{
-    int logicNo = -1;
-    int srcRow = -1;
-    userData->FindStatement(error.GetRowNo(), logicNo, srcRow);
-    std::map<std::string, std::string> keywords;
-    for (const auto& [key, value] : error.GetKeywords())
-        keywords.emplace(TERMWEAVE::GlossaryText::forRecord(key), TERMWEAVE::GlossaryText::forRecord(value));
-    userData->languageData->Logout(static_cast<QXCompileLogLevel>(error.GetLevel()), QXECompiler, error.GetCode(),
-                                   srcRow, -1, keywords, logicNo);
-}
-
 void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const LanugageV4::CCompileLogInfo* record,
                                           void* user)
 {
@@ -218,8 +202,15 @@ void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const Lan
         std::cout << "userdata is NULL";
         return;
     }
+    // A finding that lets the compile go on is told at once, against its statement,
+    // as the compile's last error is once the compile has failed.
+    if (record->GetCode() != 0) {
+        if (record->GetLevel() == LanugageV4::LEVEL_WARNING)
+            context->Report(*record, record->GetPos());
+        return;
+    }
     QXLanguageData* data = context->languageData;
-    if (record->GetMessageInfo().empty() || record->GetCode() != 0 || !data->GetLogout())
+    if (record->GetMessageInfo().empty() || !data->GetLogout())
         return;
     int logicNo = -1;
     int srcRow = -1;

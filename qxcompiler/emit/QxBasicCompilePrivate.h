@@ -32,9 +32,11 @@ public:
                                         const std::string& partCondition, const std::string& trueResult,
                                         const std::string& falseResult);
 
-    // The lower compiler's log callback; user is the QxBasicUserData. Only
-    // free-text records go on, straight to the upper callback: they are progress,
-    // not findings, and the upper level does not filter them.
+    // The lower compiler's log callback; user is the QxBasicUserData. Free-text
+    // records go on straight to the upper callback: they are progress, not
+    // findings, and the upper level does not filter them. A coded Warning is
+    // logged again against its user statement; other coded records wait for the
+    // compile's end, which tells its last error.
     static void BasicCallBack(const std::string& sourceId, const LanugageV4::CCompileLogInfo* record, void* user);
 
     std::map<YConfigType, std::string> configMap;
@@ -47,9 +49,6 @@ public:
     bool falseEmpty = false;
 
 private:
-    // The lower compiler's last error, logged again against its user statement.
-    void ReportError(const LanugageV4::CCompileLogInfo& error);
-
     // The rule-language statement of four parts; an empty part stands as "1", so
     // that the statement always has its shape, and is marked empty.
     std::string GetLogic(const std::string& eventCondition, const std::string& partCondition,

@@ -1,6 +1,9 @@
 #include "qxcompiler/emit/QxBasicUserData.h"
 
+#include "language/CompileLogInfo.h"
+#include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/emit/QxLogicData.h"
+#include "termweave/GlossaryText.h"
 
 namespace QuixaLanugage {
 
@@ -27,6 +30,21 @@ void QxBasicUserData::FindStatement(int row, int& logicNo, int& srcRow) const
             return;
         }
     }
+}
+
+// The lower record quotes the rule-language text, which the conversion script
+// made in part: a token of it may be as long as a conversion, so what it
+// quotes is shown as script text is.
+void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos) const
+{
+    int logicNo = -1;
+    int srcRow = -1;
+    FindStatement(record.GetRowNo(), logicNo, srcRow);
+    std::map<std::string, std::string> keywords;
+    for (const auto& [key, value] : record.GetKeywords())
+        keywords.emplace(TERMWEAVE::GlossaryText::forRecord(key), TERMWEAVE::GlossaryText::forRecord(value));
+    languageData->Logout(static_cast<QXCompileLogLevel>(record.GetLevel()), QXECompiler, record.GetCode(), srcRow, pos,
+                         keywords, logicNo);
 }
 
 } // namespace QuixaLanugage

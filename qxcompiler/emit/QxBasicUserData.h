@@ -4,6 +4,10 @@
 #include <map>
 #include <vector>
 
+namespace LanugageV4 {
+class CCompileLogInfo;
+} // namespace LanugageV4
+
 namespace QuixaLanugage {
 
 class QXLanguageData;
@@ -18,6 +22,9 @@ struct QxBasicUserData {
     // The user statement number and its source row for a row of the group text;
     // (-1, -1) for a row before the statements or beyond them.
     void FindStatement(int row, int& logicNo, int& srcRow) const;
+    // A lower record logged again through the data object against its user
+    // statement and source row, at the given position.
+    void Report(const LanugageV4::CCompileLogInfo& record, int pos) const;
 
     QXLanguageData* languageData;
     // Lines of the group text before its first statement line.

@@ -38,6 +38,10 @@ namespace QuixaLanugage {
     X(DataContentError, 124, "数据内容错误")                                                                           \
     X(DataTypeError, 125, "数据类型错误")                                                                              \
     X(DataNotContinuous, 126, "数据内容不连续")                                                                        \
+    X(UnshowableName, 127, "名称含有无法显示的字符")                                                                   \
+    X(LogicsOutsideGroups, 128, "语句不在任何输出组中,未编译")                                                         \
+    X(GlossaryLevelRepeated, 129, "术语规则的等级重复,只使用第一条")                                                   \
+    X(GlossaryFalseResult, 130, "术语语句不能有假结果")                                                                \
     X(SyntaxError, 300, "语法错误")
 
 #define QX_ERROR_CODE_ENUM_ROW(name, code, message) name = code,

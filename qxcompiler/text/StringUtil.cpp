@@ -1,6 +1,10 @@
 #include "qxcompiler/text/StringUtil.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "language/StringUtil.h"
+#include "termweave/UnsafeCharacters.h"
 
 namespace QuixaLanugage {
 
@@ -66,6 +70,18 @@ void SplitEscaped(const std::string& text, std::vector<std::string>& out, const 
             return sep.size() + 1;
         return 0;
     });
+}
+
+bool IsUnsafeToShow(wchar_t character)
+{
+    return TERMWEAVE::isUnsafeToShow(static_cast<char32_t>(character));
+}
+
+std::string Escape(const char* format, unsigned value)
+{
+    char escape[sizeof "\\uffff"];
+    std::snprintf(escape, sizeof escape, format, value);
+    return escape;
 }
 
 } // namespace
@@ -215,6 +231,40 @@ size_t CStringUtil::SkipByteOrderMark(const std::string& text)
 bool CStringUtil::IsUtf8(const std::string& text)
 {
     return Lower::IsUtf8(text);
+}
+
+size_t CStringUtil::FindNonUtf8(const std::string& text)
+{
+    return Lower::FindNonUtf8(text);
+}
+
+bool CStringUtil::ShowsAsWritten(const std::string& text)
+{
+    const std::wstring characters = String2WString(text);
+    return IsUtf8(text) && std::none_of(characters.begin(), characters.end(), IsUnsafeToShow);
+}
+
+std::string CStringUtil::WithEscapes(const std::string& text)
+{
+    std::string shown = "\"";
+    for (size_t at = 0; at < text.size();) {
+        std::string character;
+        const size_t next = Lower::AppendUtf8Character(text, at, character);
+        if (text.compare(at, next - at, character) != 0) {
+            for (; at < next; ++at)
+                shown += Escape("\\x%02X", static_cast<unsigned char>(text[at]));
+            continue;
+        }
+        const wchar_t code = String2WString(character).front();
+        if (IsUnsafeToShow(code))
+            shown += Escape("\\u%04x", static_cast<unsigned>(code));
+        else if (code == '"' || code == '\\')
+            shown += "\\" + character;
+        else
+            shown += character;
+        at = next;
+    }
+    return shown + "\"";
 }
 
 std::wstring CStringUtil::AnsiToUnicode(const std::string&)

@@ -60,6 +60,16 @@ public:
     static size_t SkipByteOrderMark(const std::string& text);
     // Whether the text is well-formed UTF-8 throughout.
     static bool IsUtf8(const std::string& text);
+    // The offset of the first byte that is no part of well-formed UTF-8; npos for none.
+    static size_t FindNonUtf8(const std::string& text);
+    // Whether the text shows as it is written: UTF-8 without a character unsafe to
+    // show (termweave/UnsafeCharacters.h), which would move a terminal, show nothing
+    // or show the text around it in another order.
+    static bool ShowsAsWritten(const std::string& text);
+    // The text as a record shows a name that does not: between double quotes, each
+    // character unsafe to show as its \u escape and each byte that is no UTF-8 as
+    // \xHH, so that what hides or turns the name around is seen where it stands.
+    static std::string WithEscapes(const std::string& text);
 
     // Splitters; all but Split append to out without clearing it.
     static std::vector<std::string> Split(const std::string& text, const std::string& sep, int maxParts);

@@ -98,6 +98,7 @@ struct Log {
     char first[1024];
     char last[1024];
     char lastError[1024];
+    char lastWarning[1024];
 };
 
 static struct Log theLog;
@@ -110,6 +111,8 @@ static void Collect(const char* sourceId, const char* text, void* user)
     snprintf(theLog.last, sizeof theLog.last, "%s", text);
     if (strstr(text, ";日志等级:Error;"))
         snprintf(theLog.lastError, sizeof theLog.lastError, "%s", text);
+    if (strstr(text, ";日志等级:Warning;"))
+        snprintf(theLog.lastWarning, sizeof theLog.lastWarning, "%s", text);
 }
 
 /* The example home as a request; the user text may be changed at one place. */
@@ -280,6 +283,22 @@ static void ABrokenRequestKeepsItsReason(void)
     CHECK(kept && length == (int)strlen(kept));
     FreeCqxData(kept);
     CHECK_TEXT(theLog.lastError, error);
+    FreeCqxQXCompile();
+}
+
+/* An action that changes nothing compiles, and the callback is told of it. */
+static void AnActionThatChangesNothingIsTold(void)
+{
+    char* request = HomeRequest("5|室温>=30|空调=制冷", "5|室温>=30|客厅灯==开", 1);
+    bool ok = false;
+    int length = -1;
+    const char* answer = CqxCompile(request, &ok, &length);
+    free(request);
+    CHECK(ok);
+    CHECK_TEXT(theLog.lastWarning,
+               "语句编号:5;模块名:QXECompiler;行号:45;位置:9;日志等级:Warning;错误码:4600;"
+               "tokenValue:客厅灯==开;动作不改变任何值,应为赋值或函数调用");
+    FreeCqxData(answer);
     FreeCqxQXCompile();
 }
 
@@ -549,14 +568,14 @@ static void AFailedRequestKeepsItsOwnError(void)
     FreeCqxData(answer);
     FreeCqxQXCompile();
 
-    /* A glossary statement with a false result fails without a record. */
+    /* A glossary statement with a false result fails, and its record says why. */
     reentered.calls = 0;
     answer = CqxGetTokenList(request, "窗帘是开", "", "关闭窗帘", "打开窗帘", &length);
     CHECK_TEXT(answer, "");
     CHECK(reentered.calls > 0);
     CHECK_TEXT(reentered.reason, refusal);
-    length = 7;
-    CHECK(CqxGetErr(&length) == NULL && length == 7);
+    CHECK_ERR(
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:130;名称:假结果;术语语句不能有假结果");
     FreeCqxData(answer);
 
     CqxSetLogout("c-test", Collect, &theLog);
@@ -576,6 +595,7 @@ int main(void)
     CqxSetLogout("c-test", Collect, &theLog);
     CompilesTheHome();
     ABrokenRequestKeepsItsReason();
+    AnActionThatChangesNothingIsTold();
     ListsTheTokensOfAStatement();
     RefusesWhatItCannotRead();
     RefusesTextsLargerThanTheCeiling();

@@ -14,12 +14,12 @@ namespace {
 
 TEST(QxCommonMethodTests, MessageTablesHoldTheirRowsInOrder)
 {
-    ASSERT_EQ(QuixaLanugage::TableErrorCodeCount, 27);
-    ASSERT_EQ(QuixaLanugage::TableErrorCodeBasicCount, 98);
+    ASSERT_EQ(QuixaLanugage::TableErrorCodeCount, 31);
+    ASSERT_EQ(QuixaLanugage::TableErrorCodeBasicCount, 99);
     EXPECT_EQ(QuixaLanugage::TableErrorCode[0].code, 100);
-    EXPECT_EQ(QuixaLanugage::TableErrorCode[26].code, 300);
+    EXPECT_EQ(QuixaLanugage::TableErrorCode[30].code, 300);
     EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[0].code, 3000);
-    EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[97].code, 6002);
+    EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[98].code, 6002);
 
     const std::pair<int, std::string> upper[] = {
         {100, "文件内容为空"},

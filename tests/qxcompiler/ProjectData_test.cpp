@@ -71,7 +71,7 @@ TEST_F(QxProjectLoad, ReadsEverySectionOfAFullProject)
                             "Y_CONFIG_VM_FILE_VAR": "1", "Y_CONFIG_VM_FILE_FUN": "1", "Y_CONFIG_LOGIC_NO": "9"},
             "QxConfig": {"QX_CONFIG_NOEMBEDDED": 1, "QX_CONFIG_LOGOUT_LEVEL": 3.9, "QX_CONFIG_MAX_LOGICCOUNT": 20,
                          "QX_CONFIG_MAX_YLCSEGBYTES": 1000, "QX_CONFIG_MODEL": "Debug"}},
-        "YlcFileInfo": [{"ylcId": "A", "logicNoList": [1, 2.7, true]}, {"ylcId": "B", "logicNoList": []}],
+        "YlcFileInfo": [{"ylcId": "A", "logicNoList": [1, 2.0, true]}, {"ylcId": "B", "logicNoList": []}],
         "DeviceTable": [{"deviceName": "灯\t1", "nodeNo": 1, "nodeInnerProductNo": 2, "channelNo": 3, "hostNo": 4}]
     })"));
     EXPECT_EQ(basic().vmFileType, 3);
@@ -131,6 +131,11 @@ TEST_F(QxProjectLoad, EachFaultIsOneErrorRecord)
          LoadErrorLine(103, "YlcFileInfo:ylcId;json解析错误")},
         {R"({"YlcFileInfo":[{"ylcId":2,"logicNoList":[]}]})", LoadErrorLine(103, "YlcFileInfo:ylcId;json解析错误")},
         {R"({"YlcFileInfo":[{"ylcId":"1"}]})", LoadErrorLine(103, "YlcFileInfo:logicNoList;json解析错误")},
+        // 2.5 names no statement: read as 2 it would pack another one.
+        {R"({"YlcFileInfo":[{"ylcId":"1","logicNoList":[1,2.5]}]})",
+         LoadErrorLine(124, "YlcFileInfo:logicNoList:2.5;数据内容错误")},
+        {R"({"YlcFileInfo":[{"ylcId":"1","logicNoList":[-0.001]}]})",
+         LoadErrorLine(124, "YlcFileInfo:logicNoList:-0.001;数据内容错误")},
         {R"({"DeviceTable":[{)" + device + "}]}", LoadErrorLine(103, "DeviceTable:deviceName不存在;json解析错误")},
         {R"({"DeviceTable":[{"deviceName":5,)" + device + "}]}",
          LoadErrorLine(103, "DeviceTable:deviceName;json解析错误")},

@@ -63,6 +63,14 @@ public:
                 return line;
         return "";
     }
+    std::vector<std::string> Warnings() const
+    {
+        std::vector<std::string> warnings;
+        for (const std::string& line : log.lines)
+            if (line.find(";日志等级:Warning;") != std::string::npos)
+                warnings.push_back(line);
+        return warnings;
+    }
 
     // The group names of one list, "null" for a failed group.
     std::vector<std::string> Names(QX_OUTFILE_TYPE type) const
@@ -342,6 +350,65 @@ TEST(QXCompilerTest, GroupsDecideWhichStatementsAreCompiled)
         unknown.FirstError(),
         "语句编号:-1;模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Error;错误码:120;YlcFileInfo:99;语句编号不存在");
     EXPECT_EQ(unknown.Names(QX_FILE_TYPE_YLC), std::vector<std::string>{"living"});
+}
+
+// An action that is neither an assignment nor a call compiles as it did, and a
+// Warning names it against the user statement, its row and the action's first
+// character in the statement's line of the TXT file.
+TEST(QXCompilerTest, AnActionThatChangesNothingIsAWarning)
+{
+    const auto warning = [](int pos, const std::string& action) {
+        return "语句编号:5;模块名:QXECompiler;行号:45;位置:" + std::to_string(pos) +
+            ";日志等级:Warning;错误码:4600;tokenValue:" + action + ";动作不改变任何值,应为赋值或函数调用";
+    };
+    const struct {
+        const char* result;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"空调=制冷", {}},
+        {"客厅灯==开", {warning(9, "客厅灯==开")}},
+        {"120;空调=制冷", {warning(9, "120")}},
+        {"空调=制冷;室温+1;窗帘", {warning(15, "室温+1"), warning(20, "窗帘")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        Compile run(Changed(QX_FILE_TYPE_USER, "5|室温>=30|空调=制冷", std::string("5|室温>=30|") + c.result));
+        ASSERT_TRUE(run.result) << run.FirstError();
+        EXPECT_EQ(run.compiler.GetErr(), nullptr);
+        EXPECT_EQ(run.Warnings(), c.warnings);
+        const std::string text = Text(run.out[QX_FILE_TYPE_TXT][0]);
+        EXPECT_NE(text.find(std::string("室温>=30 @ ") + c.result + "!\n"), std::string::npos) << text;
+    }
+}
+
+// A statement that no group names is a draft, left uncompiled; one Warning names
+// every draft, unless the project's log level holds Warnings back.
+TEST(QXCompilerTest, StatementsNoGroupNamesAreNamedInOneWarning)
+{
+    const std::string drafts = "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Warning;错误码:128;"
+                               "语句表的语句编号:5,8;语句不在任何输出组中,未编译";
+    Request quiet = WithSetting("QX_CONFIG_LOGOUT_LEVEL", "3");
+    Replace(quiet[QX_FILE_TYPE_PROJECT], "[2, 3, 4, 5, 8]", "[2, 3, 4]");
+    Request noGroups = HomeRequest();
+    std::string& project = noGroups[QX_FILE_TYPE_PROJECT];
+    project.erase(project.find(R"("YlcFileInfo")"),
+                  project.find(R"("DeviceTable")") - project.find(R"("YlcFileInfo")"));
+    const struct {
+        const char* name;
+        Request request;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"two drafts", Changed(QX_FILE_TYPE_PROJECT, "[2, 3, 4, 5, 8]", "[2, 3, 4]"), {drafts}},
+        {"every statement in a group", HomeRequest(), {}},
+        {"no groups: one group of all", noGroups, {}},
+        {"Warnings held back", quiet, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Compile run(c.request);
+        ASSERT_TRUE(run.result) << run.FirstError();
+        EXPECT_EQ(run.Warnings(), c.warnings);
+    }
 }
 
 TEST(QXCompilerTest, OneCompilerServesOneRequest)

@@ -111,6 +111,42 @@ TEST_F(QxSystemLoad, RulesAreFoundByLevelAndByName)
     EXPECT_EQ(glossary.defineByName.at("且")->level, 2) << "a repeated level is reachable by name";
 }
 
+// The engine tries the first rule of a level only: each later one is named in a
+// Warning with the rule kept, once the project's log level holds.
+TEST_F(QxSystemLoad, RulesOfARepeatedLevelAreNamed)
+{
+    const auto rule = [](const std::string& level, const std::string& name) {
+        return R"({"level":)" + level + R"(,"category":0,"type":"t","name":")" + name +
+            R"(","logicRegularMatch":"","logicConversionRules":"","tokenRegularMatch":"","tokenConversionRules":""})";
+    };
+    const auto repeated = [](const std::string& level, const std::string& kept, const std::string& dropped) {
+        return "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Warning;错误码:129;保留的规则:" + kept +
+            ";未使用的规则:" + dropped + ";等级:" + level + ";术语规则的等级重复,只使用第一条";
+    };
+    const struct {
+        std::string rules;
+        int logLevel;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {rule("1", "且") + "," + rule("2", "或"), 2, {}},
+        {rule("2", "或") + "," + rule("2", "且") + "," + rule("-1", "非") + "," + rule("2.9", "或") + "," +
+             rule("-1", "不"),
+         2,
+         {repeated("2", "或", "且"), repeated("2", "或", "或"), repeated("-1", "非", "不")}},
+        {rule("3", "且") + "," + rule("3", "并且"), 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rules);
+        QXLanguageData::QXLanguageDataPrivate fresh;
+        LogCapture captured;
+        fresh.SetLogout("s", LogCapture::Collect, &captured);
+        fresh.systemDefine->configInfo->qxConfig->logLevel = c.logLevel;
+        ASSERT_TRUE(
+            fresh.LoadSystemData(System("[]", "[]", R"("GlossaryInfo":{"GlossaryDefine":[)" + c.rules + "]},")));
+        EXPECT_EQ(captured.lines, c.lines);
+    }
+}
+
 TEST_F(QxSystemLoad, EachFaultIsOneErrorRecord)
 {
     const struct {

@@ -119,7 +119,6 @@ TEST(TokenListTest, GlossaryStatementsOfTheHomeAnswerTheirPhrasesConversions)
             {"nothing at all",
              {"", "", "", ""},
              R"j({"eventCondition":{},"partCondition":{},"trueResult":{},"falseResult":{}})j"},
-            {"a false result, which a glossary statement cannot have", {"窗帘是开", "", "关闭窗帘", "打开窗帘"}, ""},
         });
 }
 
@@ -235,12 +234,46 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
          {"室温>=30", "", "空调=1", std::string("空调=0\0", 9)},
          "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;名称:假结果;零字节偏移:8;"
          "数据内容错误"},
+        // A byte that is no UTF-8 would reach the answer as U+FFFD, another text than given.
+        {"a byte that is no UTF-8 in a phrase",
+         HomeRequest(),
+         {"窗帘是开", "", "关闭\xFF窗帘", ""},
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;名称:真结果;"
+         "非UTF-8字节偏移:6;数据内容错误"},
+        {"a cut sequence at the end of a rule-language part",
+         HomeRequest(),
+         {"室温>=30", "", "空调=1", "空调=0\xE6\xB8"},
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;名称:假结果;"
+         "非UTF-8字节偏移:8;数据内容错误"},
+        // The glossary has no words for the actions otherwise.
+        {"a false result, which a glossary statement cannot have",
+         HomeRequest(),
+         {"窗帘是开", "", "关闭窗帘", "打开窗帘"},
+         "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:130;名称:假结果;术语语句不能有假结果"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TokenList list(c.request, c.parts);
         EXPECT_EQ(list.answer, "");
         EXPECT_EQ(list.Error(), c.error);
+    }
+}
+
+// An empty part of a rule-language statement stands as "1", an action that changes
+// nothing; the token list warns of no action, the user's own ones included.
+TEST(TokenListTest, NoActionIsWarnedOf)
+{
+    const Parts cases[] = {
+        {"室温>=30", "", "", ""},
+        {"室温>=30", "卧室人感==1", "空调=1", ""},
+        {"室温>=30", "卧室人感==1", "空调==1", "120"},
+    };
+    for (const Parts& parts : cases) {
+        SCOPED_TRACE(parts.trueResult + ":" + parts.falseResult);
+        TokenList list(HomeRequest(), parts);
+        EXPECT_NE(list.answer, "");
+        for (const std::string& line : list.log.lines)
+            EXPECT_EQ(line.find(";日志等级:Warning;"), std::string::npos) << line;
     }
 }
 

@@ -41,6 +41,7 @@ std::vector<std::string> LoadUser(const std::string& text, bool* loaded = nullpt
 TEST(QxUserFile, EachFaultIsItsFirstErrorRecord)
 {
     const std::string variableRow = "<<变量表>>\n" + kVariableHeader;
+    const std::string adaptHeader = "<<自适应场景表>>\n表名称|表编号|行名称|行编号\n";
     const struct {
         std::string text;
         std::string line;
@@ -118,6 +119,29 @@ TEST(QxUserFile, EachFaultIsItsFirstErrorRecord)
          LoadErrorLine(109, "语句表的语句编号:x;不符合命名规则", 6)},
         {kVariables + "<<语句表>>\n语句编号|条件|结果\n3000000000|a|b\n",
          LoadErrorLine(108, "表名:语句表;表的数据格式错误", 6)},
+        // A name must show as it is written: one holding a character that shows nothing,
+        // acts on a terminal or turns the text around, or a byte that is no UTF-8, is
+        // refused with its escapes; so is a statement holding a byte that is no UTF-8,
+        // with its row and the byte's offset in it.
+        {With("卧室\xE2\x80\x8B灯|d|p|a|1|-1|l\n"),
+         LoadErrorLine(127, R"(变量名:"卧室\u200b灯";名称含有无法显示的字符)", 4)},
+        {With("灯\xEF\xBB\xBF|d|p|a|1|-1|l\n"), LoadErrorLine(127, R"(变量名:"灯\ufeff";名称含有无法显示的字符)", 4)},
+        {With("灯\x01|d|p|a|1|-1|l\n"), LoadErrorLine(127, R"(变量名:"灯\u0001";名称含有无法显示的字符)", 4)},
+        {With("灯\xFF|d|p|a|1|-1|l\n"), LoadErrorLine(127, R"(变量名:"灯\xFF";名称含有无法显示的字符)", 4)},
+        {With("<<场景表>>\n名称|场景编号\n回\xE2\x80\xAE家|1\n"),
+         LoadErrorLine(127, R"(场景表的名称:"回\u202e家";名称含有无法显示的字符)", 6)},
+        {With("<<时间段表>>\n名称|时间段\n白天\xE2\x80\x8E|8:0:0-9:0:0\n"),
+         LoadErrorLine(127, R"(时间段表的名称:"白天\u200e";名称含有无法显示的字符)", 6)},
+        {With("<<区域表>>\n区域编号|区域名称\n1|客\xE2\x81\xA6厅\n"),
+         LoadErrorLine(127, R"(区域表的区域名称:"客\u2066厅";名称含有无法显示的字符)", 6)},
+        {With(adaptHeader + "灯\xD8\x9C光|1|明亮|1\n"),
+         LoadErrorLine(127, R"(表名称:"灯\u061c光";名称含有无法显示的字符)", 6)},
+        {With(adaptHeader + "灯光|1|明\xC2\x85亮|1\n"),
+         LoadErrorLine(127, R"(行名称:"明\u0085亮";名称含有无法显示的字符)", 6)},
+        {kVariables + "<<语句表>>\n条件|结果\n灯是开|通知(\"a\xFFb\")\n",
+         LoadErrorLine(124, "名称:语句表;非UTF-8字节偏移:19;数据内容错误", 6)},
+        {kVariables + "<<语句表>>\n语句编号|条件|结果\n1|灯\xC0\xAF是开|打开灯\n",
+         LoadErrorLine(124, "名称:语句表;非UTF-8字节偏移:5;数据内容错误", 6)},
         // Sections are read in kind order: the variable row fails before the statement row.
         {"<<语句表>>\n条件|结果\na|b|c|d\n" + kVariables + "灯|d|p|a|0|-1|l\n",
          LoadErrorLine(116, "唯一标识:0;名称重定义", 7)},
@@ -129,6 +153,13 @@ TEST(QxUserFile, EachFaultIsItsFirstErrorRecord)
         ASSERT_FALSE(lines.empty()) << c.text;
         EXPECT_EQ(lines.front(), c.line) << c.text;
     }
+}
+
+// What shows as it is written passes, a written U+FFFD and other scripts included.
+TEST(QxUserFile, NamesThatShowAsWrittenPass)
+{
+    QXLanguageData::QXLanguageDataPrivate data;
+    EXPECT_TRUE(data.LoadUserData(With("灯\xEF\xBF\xBD|d|p|a|1|-1|l\n<<场景表>>\n名称|场景编号\nCafé|1\n")));
 }
 
 TEST(QxUserFile, RowsOfReopenedSectionsJoinAndRowsCountEveryLine)

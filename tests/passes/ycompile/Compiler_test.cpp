@@ -190,6 +190,36 @@ TEST(CompilerTest, InfoLevelAnnouncesEveryStageInOrder)
                                         "开始生成目标代码!", "开始打包", "编译完成"}));
 }
 
+// An action that is neither an assignment nor a call compiles, with a Warning at its
+// row and first character naming it as written; assignments and calls, in brackets or
+// not, are left alone.
+TEST(CompilerTest, ActionsThatChangeNothingAreWarnedOf)
+{
+    const struct {
+        const char* statement;
+        std::vector<std::string> warned;
+    } cases[] = {
+        {"灯==开@灯=开;延时(5);(灯=关);((延时(1)))!", {}},
+        {"灯==开@灯==开!", {"14:5 灯==开"}},
+        {"灯==开 @ 温度+1;灯=关!", {"14:7 温度+1"}},
+        {"灯==开@灯=关;120;温度!", {"14:9 120", "14:13 温度"}},
+        {"灯==开?温度>上限@(温度+1)*2:灯!", {"14:11 (温度+1)*2", "14:20 灯"}},
+        {"灯==开@灯=开;-5;\"文字\"!", {"14:9 -5", "14:12 \"文字\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Compile run({{Y_CONFIG_LOGOUT_LEVEL, "2"}});
+        ASSERT_TRUE(run.Run(Group(std::string(c.statement) + "\n")));
+        std::vector<std::string> warned;
+        for (const LoggedRecord& r : run.log.Of(MODULE_SENSECHECK, LEVEL_WARNING)) {
+            EXPECT_EQ(r.code, ErrorCode::ActionChangesNothing);
+            EXPECT_EQ(r.message, "动作不改变任何值,应为赋值或函数调用");
+            warned.push_back(std::to_string(r.rowNo) + ":" + std::to_string(r.pos) + " " + r.keywords.at("tokenValue"));
+        }
+        EXPECT_EQ(warned, c.warned);
+    }
+}
+
 TEST(CompilerTest, SyntaxErrorStopsAfterTheParser)
 {
     Compile run({{Y_CONFIG_LOGOUT_LEVEL, "1"}});

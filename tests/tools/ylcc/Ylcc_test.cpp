@@ -71,6 +71,19 @@ TEST_F(Ylcc, ValidTextIsWritten)
     EXPECT_EQ(readAll(folder / "out" / "marked.ylc"), ylc);
 }
 
+// An action that changes nothing is no error, but the log says so.
+TEST_F(Ylcc, AnActionThatChangesNothingIsWarnedOf)
+{
+    const std::string text = "<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\n<<语句表>>\n语句内容\na==1@a==0!\n";
+    ASSERT_EQ(run(write("rules.txt", text)), 0) << errors;
+    EXPECT_NE(readAll(folder / "stdout")
+                  .find("ylcc SenseCheck:6:5: Warning(4600) tokenValue:a==0; "
+                        "动作不改变任何值,应为赋值或函数调用\n"),
+              std::string::npos)
+        << readAll(folder / "stdout");
+    EXPECT_TRUE(fs::exists(folder / "out" / "rules.ylc"));
+}
+
 // The compiler reads up to a zero byte, so a text holding one would lose
 // whatever follows it while the compile succeeds.
 TEST_F(Ylcc, ZeroByteIsRefusedWithItsOffset)

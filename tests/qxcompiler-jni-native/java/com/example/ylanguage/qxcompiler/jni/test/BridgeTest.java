@@ -98,7 +98,7 @@ public final class BridgeTest {
         checkBatching(listener.batches, DEFAULT_BUFFER);
     }
 
-    /** Faulty requests answer what went wrong, in the log info and to the listener. */
+    /** Faulty requests answer what went wrong, in the log info and to the listener; a Warning reaches it too. */
     static void brokenRequests() throws Exception {
         RecordingListener listener = new RecordingListener();
         String answer = compile(Request.home().with(0, "离家|2", "123|2"), "home", listener);
@@ -116,6 +116,14 @@ public final class BridgeTest {
         check(compile(zero, "home", null).endsWith("\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":124,\"Module\":1,"
                 + "\"Level\":3,\"RowNo\":-1,\"Pos\":-1,\"Message\":\"数据内容错误\",\"Keywords\":{\"名称\":\"用户文件\","
                 + "\"零字节偏移\":\"" + offset + "\"}}}"), "a zero byte is refused");
+
+        // An action that changes nothing compiles, and the listener is told of it.
+        RecordingListener told = new RecordingListener();
+        String compared = compile(Request.home().with(0, "5|室温>=30|空调=制冷", "5|室温>=30|客厅灯==开"), "home", told);
+        check(compared.endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "an action that changes nothing compiles");
+        check(told.records().contains("{\"LogicNo\":5,\"Code\":4600,\"Module\":7,\"Level\":2,\"RowNo\":45,\"Pos\":9,"
+                + "\"Message\":\"动作不改变任何值,应为赋值或函数调用\",\"Keywords\":{\"tokenValue\":\"客厅灯==开\"}}"),
+                "the listener saw the Warning");
 
         // No user or system text answers nothing; no project text compiles as an empty one, in the Release
         // model: one group "1" of every statement, and no TXT or MONI files.
@@ -283,8 +291,6 @@ public final class BridgeTest {
                     + "{\"SrcValue\":\"空调\",\"Pos\":6,\"TokenType\":\"Variable\",\"Children\":[]},"
                     + "{\"SrcValue\":\"=\",\"Pos\":8,\"TokenType\":\"Operator\",\"Children\":[]},"
                     + "{\"SrcValue\":\"1\",\"Pos\":9,\"TokenType\":\"Const\",\"Children\":[]}]},\"falseResult\":{}}"},
-            // A glossary statement has no false result: no tokens, and no Error record either.
-            {"{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"关闭窗帘\",\"falseResult\":\"打开窗帘\"}", ""},
         };
         Request home = Request.home();
         for (String[] c : cases) {
@@ -304,6 +310,13 @@ public final class BridgeTest {
                 qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
                         "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"窗帘飞走\"}", "editor", null),
                 "a phrase no token rule matches");
+        // A glossary statement has no false result: no tokens, and the record says why.
+        equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":130,\"Module\":0,\"Level\":3,"
+                + "\"RowNo\":-1,\"Pos\":-1,\"Message\":\"术语语句不能有假结果\",\"Keywords\":{\"名称\":\"假结果\"}}}",
+                qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
+                        "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"关闭窗帘\",\"falseResult\":\"打开窗帘\"}",
+                        "editor", null),
+                "a glossary statement with a false result");
         // A part longer than a statement part may be, whatever the project allows: here
         // there is no project, and so no limit of its own.
         equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":5001,\"Module\":1,\"Level\":3,"
