@@ -437,8 +437,9 @@ TEST(QxRuleTextTest, APackedRuleHoldsExactlyWhenTheParsedStatementDoes)
             ASSERT_EQ(packed.substr(packed.find('@')), "@卧室灯=1!");
             // In the rule language's own order only a phrase that holds an operator
             // needs brackets the statement did not have.
-            if (order.levels.andLevel > order.levels.orLevel && words.find_first_of("(F") == std::string::npos)
+            if (order.levels.andLevel > order.levels.orLevel && words.find_first_of("(F") == std::string::npos) {
                 EXPECT_EQ(packed.find('('), std::string::npos);
+            }
             RuleCondition rule(packed.substr(0, packed.find('@')));
             for (const State& state : states)
                 ASSERT_EQ(rule.Holds(state), StatementHolds(words, order.levels, state));

@@ -138,7 +138,7 @@ TEST(QxUserFile, EachFaultIsItsFirstErrorRecord)
          LoadErrorLine(127, R"(表名称:"灯\u061c光";名称含有无法显示的字符)", 6)},
         {With(adaptHeader + "灯光|1|明\xC2\x85亮|1\n"),
          LoadErrorLine(127, R"(行名称:"明\u0085亮";名称含有无法显示的字符)", 6)},
-        {kVariables + "<<语句表>>\n条件|结果\n灯是开|通知(\"a\xFFb\")\n",
+        {kVariables + "<<语句表>>\n条件|结果\n灯是开|通知(\"a\xFF" "b\")\n",
          LoadErrorLine(124, "名称:语句表;非UTF-8字节偏移:19;数据内容错误", 6)},
         {kVariables + "<<语句表>>\n语句编号|条件|结果\n1|灯\xC0\xAF是开|打开灯\n",
          LoadErrorLine(124, "名称:语句表;非UTF-8字节偏移:5;数据内容错误", 6)},
