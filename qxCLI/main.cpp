@@ -216,6 +216,11 @@ bool ReadRequest(bool refuseEmpty, Request& request)
     return true;
 }
 
+void SayWaiting(const std::string& folder)
+{
+    Say("另一次运行正在写入输出目录，等它写完:" + folder);
+}
+
 // Writes the planned files as one set, all or none, and names each, the marker
 // first; false, after saying why, when they are not written.
 bool WriteSet(const CliOutputPlan& plan)
@@ -225,7 +230,7 @@ bool WriteSet(const CliOutputPlan& plan)
         Say(refusal);
         return false;
     }
-    CliOutputSet set(g_outDir);
+    CliOutputSet set(g_outDir, SayWaiting);
     const std::vector<CliOutputPlan::File>& files = plan.Files();
     for (const CliOutputPlan::File& file : files)
         set.Add(file.name, file.data, file.size);

@@ -1,8 +1,10 @@
 // The built qxCLI program, run on the example home in a fresh folder per case.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -825,6 +827,35 @@ TEST(QxCliTest, AnOutputFolderGoneDuringTheRunTakesNoFiles)
               (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
                      "输出目录不能写入，未写出任何文件:out", kFooter}));
     EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
+}
+
+// Two runs into one output folder put their sets there one after the other: a run
+// that finds the folder locked by another says so and waits, with no file of its own
+// in the folder meanwhile, and then puts its whole set in place.
+TEST(QxCliTest, ARunWaitsForTheOutputFolderThatAnotherRunHolds)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    int held = open((folder.path / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const std::string waiting = "另一次运行正在写入输出目录，等它写完:out";
+    Lines entriesWhileWaiting;
+    const auto releaseOnceWaiting = [&](const std::string& out, pid_t) {
+        if (held < 0 || out.find(waiting + "\n") == std::string::npos)
+            return;
+        entriesWhileWaiting = folder.Entries();
+        close(held);
+        held = -1;
+    };
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), releaseOnceWaiting);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(entriesWhileWaiting, WithInputs({"out", "qxlog.txt"}));
+    Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+    said.insert(said.begin() + 4, waiting);
+    EXPECT_EQ(Messages(result.out), said);
+    EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+    if (held >= 0)
+        close(held);
 }
 
 // No output is written through a link, into an earlier file or into a name another
