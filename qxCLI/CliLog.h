@@ -10,13 +10,15 @@
 //
 // The log is opened once and then kept: opening it again by its path could reach
 // another file, put there meanwhile, so a link put at its name during the run gets
-// nothing. A compile opens it, emptying it, before it starts; a token list opens
+// nothing. A compile opens it, emptying it, before it reads any input, so that a log
+// that cannot be opened stops the run before anything is done; a token list opens
 // none before its thousandth record, and then opens it for appending. Every
 // thousand records the lines written are put on the disk.
 //
-// A line the log cannot keep (a log that cannot be opened, a full disk, a device
-// that takes no writes) loses the log: the run is told once, at the first such line,
-// and is to fail at its end, since its log is not whole.
+// A line the log cannot keep (a full disk, a device that takes no writes, a log the
+// token list cannot open) loses the log, and so does a log that does not close
+// cleanly: the run is told once, at the first such line, and then writes no outputs,
+// since its log is not whole.
 class CliLog {
 public:
     // Told the log's path, once, when the log is lost.
@@ -28,8 +30,9 @@ public:
     CliLog(const CliLog&) = delete;
     CliLog& operator=(const CliLog&) = delete;
 
-    // Opens the log, emptying it.
-    void Open();
+    // Opens the log, emptying it; the message that says why it cannot be, naming
+    // it, or empty when it is open.
+    std::string Open();
     // Writes a record's line; opens a log not opened yet, for appending, at the
     // thousandth record.
     void Keep(const std::string& line);
@@ -38,7 +41,6 @@ public:
     bool Lost() const;
 
 private:
-    void OpenAs(CliOutputFile::Mode mode);
     void Flush();
     void Lose();
 

@@ -222,10 +222,15 @@ void SayWaiting(const std::string& folder)
 }
 
 // Writes the planned files as one set, all or none, and names each, the marker
-// first; false, after saying why, when they are not written.
+// first; false, after saying why, when they are not written. The log is closed
+// first: a run whose log is not whole writes none, so that a run that fails leaves
+// the output folder as it was.
 bool WriteSet(const CliOutputPlan& plan)
 {
-    const std::string refusal = plan.Refusal(IsInputFile);
+    g_logOut.Close();
+    const std::string refusal = g_logOut.Lost()
+        ? "日志文件写入失败" + std::string(CliOutputSet::kNothingWritten) + ":" + g_log
+        : plan.Refusal(IsInputFile);
     if (!refusal.empty()) {
         Say(refusal);
         return false;
@@ -250,12 +255,6 @@ bool outFileJson(const QxOutFiles& outputs)
     return WriteSet(CliOutputPlan(g_outDir, outputs));
 }
 
-// A road that got to its outputs succeeds only when every file and log line was kept.
-int Outcome(bool written)
-{
-    return written && !g_logOut.Lost() ? Done : Failed;
-}
-
 long CpuMilliseconds()
 {
     return static_cast<long>(std::clock()) / (CLOCKS_PER_SEC / 1000);
@@ -263,10 +262,14 @@ long CpuMilliseconds()
 
 int showStd()
 {
+    const std::string logRefusal = g_logOut.Open();
+    if (!logRefusal.empty()) {
+        Say(logRefusal);
+        return WrongCommandLine;
+    }
     Request request;
     if (!ReadRequest(true, request))
         return Failed;
-    g_logOut.Open();
     QXCompiler compiler;
     compiler.SetLogout("1", msgCompilerTest, nullptr);
     QxOutFiles outputs;
@@ -280,9 +283,8 @@ int showStd()
     Say("编译成功！");
     Say(kOutputsHeader);
     const bool written = outFileJson(outputs);
-    g_logOut.Close();
     Say(kOutputsFooter);
-    return Outcome(written);
+    return written ? Done : Failed;
 }
 
 // The statement's parts from the split file, a missing one being empty; false, after
@@ -323,7 +325,7 @@ int showTokenList()
     Say(kOutputsHeader);
     const bool written = WriteSet(CliOutputPlan(g_outDir, tokens));
     Say(kOutputsFooter);
-    return Outcome(written);
+    return written ? Done : Failed;
 }
 
 // Why the option at `at` has no value to take; empty when it has one.

@@ -59,10 +59,10 @@ TEST(CliOutputSetTest, AnUndoThatCannotPutBackWhatStoodSaysWhichNames)
             folder.Write("out/" + hidden + "/" + staged + "/inside", "");
         }
         EXPECT_FALSE(set.Commit());
-        EXPECT_EQ(set.Failure(), (Lines{"输出文件是目录，不能替换:" + outPath + "/blocked",
-                                        "未能恢复原有文件:" + outPath + "/earlier，原有文件留在:" + outPath + "/" +
-                                            hidden + "/0.old",
-                                        "未能删除新写出的文件:" + outPath + "/fresh"}));
+        EXPECT_EQ(set.Failure(),
+                  (Lines{"输出文件是目录，不能替换:" + outPath + "/blocked",
+                         "未能恢复原有文件:" + outPath + "/earlier，原有文件留在:" + outPath + "/" + hidden + "/0.old",
+                         "未能删除新写出的文件:" + outPath + "/fresh"}));
     }
     // The earlier marker came back; the hidden folder stays, with what it keeps.
     EXPECT_EQ(folder.Read("out/marker"), "old marker");
@@ -82,8 +82,7 @@ pid_t StartRun(const std::string& folder, int files, const std::string& bytes, c
         return run;
     close(start[1]);
     char nothing;
-    while (read(start[0], &nothing, 1) > 0) {
-    }
+    while (read(start[0], &nothing, 1) > 0) {}
     CliOutputSet set(folder);
     for (int file = 0; file < files; ++file)
         set.Add("file" + std::to_string(file), bytes.data(), bytes.size());

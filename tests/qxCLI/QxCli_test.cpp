@@ -351,8 +351,8 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
-        // Not even the log is opened.
-        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked"}));
+        // Only the log is made, which is opened before any input is read.
+        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked", "qxlog.txt"}));
     }
 }
 
@@ -392,7 +392,10 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(folder.Entries(), WithInputs({"big", "fifo", "socket", "split.json"}));
+        Lines made{"big", "fifo", "socket", "split.json"};
+        if (c.arguments.front() == "-i") // the compile opens its log before it reads
+            made.push_back("qxlog.txt");
+        EXPECT_EQ(folder.Entries(), WithInputs(made));
     }
 }
 
@@ -1009,29 +1012,53 @@ TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
     }
 }
 
-// A log that cannot be opened, or that refuses its lines, is said to be lost once;
-// the outputs are still written.
-TEST(QxCliTest, ALostLogFailsTheRun)
+// A log that cannot be opened is a wrong command line: it is said why, naming the
+// log, before any input is read, and nothing is made.
+TEST(QxCliTest, ALogThatCannotBeOpenedIsRefusedBeforeAnyInputIsRead)
 {
+    const std::string longName(300, 'a');
     const struct {
+        Arguments arguments; // "-l" and the log follow
         std::string log;
-        Lines head; // what is said before the first record
-    } logs[] = {
-        {"none/my.log", {"m_log:none/my.log", "文件写入失败:none/my.log"}},
-        {"/dev/full", {"m_log:/dev/full"}},
+        std::string reason;
+    } cases[] = {
+        {kCompile, "none/my.log", "所在目录不存在"},
+        {kCompile, "user.txt/my.log", "路径中有一项不是目录"},
+        {kCompile, longName, "名称过长"},
+        {kCompile, "locked/my.log", "没有写入权限"},
+        // The inputs are not read: here none exists.
+        {{"-i", "none", "none", "none"}, "none/my.log", "所在目录不存在"},
     };
-    for (const auto& c : logs) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
         CliFolder folder;
-        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-l", c.log}));
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(Messages(result.out), Joined(c.head, Written(".")));
-        const std::string lost = "\n文件写入失败:" + c.log + "\n";
-        const size_t first = result.out.find(lost);
-        EXPECT_NE(first, std::string::npos);
-        EXPECT_EQ(result.out.find(lost, first + 1), std::string::npos);
-        EXPECT_EQ(folder.Read("outFile.json"), kHomeSummary);
+        fs::create_directory(folder.path / "locked");
+        fs::permissions(folder.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", c.log}));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_log:" + c.log + "\n日志文件不能打开，" + c.reason + ":" + c.log + "\n");
+        EXPECT_EQ(folder.Entries(), WithInputs({"locked"}));
     }
+}
+
+// A log that takes no more lines fails the run as a whole: it is said once, when the
+// first line is lost, and again where the outputs would be written, and the output
+// folder keeps the earlier run's set, as any failed run leaves it.
+TEST(QxCliTest, ALostLogFailsTheRunAndWritesNothing)
+{
+    CliFolder folder;
+    PlantEarlierRun(folder);
+    const Lines before = Snapshot(folder, "out");
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out", "-l", "/dev/full"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "m_log:/dev/full", "总用时:N毫秒", "编译成功！", kHeader,
+                     "日志文件写入失败，未写出任何文件:/dev/full", kFooter}));
+    const std::string lost = "\n文件写入失败:/dev/full\n";
+    const size_t first = result.out.find(lost);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(result.out.find(lost, first + 1), std::string::npos);
+    EXPECT_EQ(Snapshot(folder, "out"), before);
 }
 
 // The log file is flushed every thousand records and keeps them all, in order.
@@ -1114,6 +1141,9 @@ TEST(QxCliTest, TokenListOpensItsLogAtTheThousandthRecord)
             EXPECT_NE(result.out.find(record + "1000\n文件写入失败:./qxlog.txt\n" + record + "1001\n"),
                       std::string::npos);
             EXPECT_EQ(folder.Read("moved.txt"), earlier);
+            // A run whose log is lost writes no outputs.
+            EXPECT_NE(result.out.find("日志文件写入失败，未写出任何文件:./qxlog.txt\n"), std::string::npos);
+            EXPECT_FALSE(fs::exists(folder.path / "getTokenListData.json"));
         } else {
             EXPECT_EQ(result.status, 0);
             EXPECT_EQ(folder.Read("qxlog.txt"), earlier + result.out.substr(firstKept, end - firstKept));
