@@ -1,10 +1,13 @@
 // qxCLI: compiles a home-automation project (user, system and project file) from disk
 // into YLC, TXT and MONI files and a summary, or lists the tokens of one statement for
 // an editor. Without arguments it prints its usage.
-// Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
-// or refused, or the outputs were refused or could not be written (then none is); 2
-// the command line is wrong, which an output folder that cannot take files, and a log
-// that is a link, an input or an output file, or takes no writes, make it too.
+// Exit status, each with what it says of the output folder: 0 done, every output of
+// the run in place; 1 the run failed (the compile or the token list, an input that is
+// empty, missing or refused, outputs refused or not written, a log line lost), and
+// the folder holds what it held before, unless a line names what could not be put
+// back; 2 the command line is wrong (files missing, an argument too many, an option
+// repeated, an output folder that cannot take files, a log refused or that cannot be
+// opened), told before any input is read, and nothing is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -339,15 +343,23 @@ std::string RefusedValue(const Arguments& arguments, size_t at)
     return "";
 }
 
-// "-l" and "-o" are looked for at every position, the file positions included. The value
-// after an option is not skipped, so it is looked at as an option in turn.
+std::string Repeated(const std::string& option)
+{
+    return "选项" + option + "重复！";
+}
+
+// "-l" and "-o" are looked for at every position, the file positions included, and each
+// is taken once. The value after an option is not skipped, so it is looked at as an
+// option in turn.
 bool ScanPathOptions(const Arguments& arguments)
 {
+    std::set<const PathOption*> taken;
     for (size_t at = 0; at < arguments.size(); ++at)
         for (const PathOption& path : kPathOptions) {
             if (!path.option.Names(arguments[at]))
                 continue;
-            const std::string refusal = RefusedValue(arguments, at);
+            const std::string refusal =
+                taken.insert(&path).second ? RefusedValue(arguments, at) : Repeated(arguments[at]);
             if (!refusal.empty()) {
                 Say(refusal);
                 return false;
@@ -410,13 +422,28 @@ bool TakeFiles(const Arguments& arguments, size_t count)
     return true;
 }
 
-// The options are taken, the files named, and the output folder and the log looked at
-// before any file is read or written.
-bool AcceptCommandLine(const Arguments& arguments, size_t files)
+// Why an argument behind the files is refused: it is neither an option nor the value
+// of the one before it (the run's first option is one given again). Empty when every
+// one is.
+std::string RefusedRest(const Arguments& arguments, size_t files, const Option& mode)
+{
+    for (size_t at = files + 1; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (!IsPathOption(argument) && !IsPathOption(arguments[at - 1]))
+            return mode.Names(argument) ? Repeated(argument) : "多余的参数:" + argument;
+    }
+    return "";
+}
+
+// The options are taken, the files named, and the rest of the command line, the output
+// folder and the log looked at before any file is read or written.
+bool AcceptCommandLine(const Arguments& arguments, size_t files, const Option& mode)
 {
     if (!ScanPathOptions(arguments) || !TakeFiles(arguments, files))
         return false;
-    std::string refusal = RefusedOutDir();
+    std::string refusal = RefusedRest(arguments, files, mode);
+    if (refusal.empty())
+        refusal = RefusedOutDir();
     if (refusal.empty())
         refusal = RefusedLog();
     if (!refusal.empty())
@@ -460,7 +487,7 @@ int Run(const Arguments& arguments)
             Say(kMissingFiles);
             return WrongCommandLine;
         }
-        if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files))
+        if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files, mode.option))
             return WrongCommandLine;
         return mode.road();
     }

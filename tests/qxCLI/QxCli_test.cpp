@@ -306,7 +306,6 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
         {{"--log", "my.log", "--output", "out"}, {"m_log:my.log", "m_json:outFile.json"}, "my.log"},
         // The value after "-l" is scanned too: the log is named "-o", and that "-o" sets the folder.
         {{"-l", "-o", "out"}, {"m_log:-o", "m_json:outFile.json"}, "-o"},
-        {{"-o", "elsewhere", "-o", "out"}, {"m_json:outFile.json", "m_json:outFile.json"}, "qxlog.txt"},
         // An output's name outside the output folder is no output.
         {{"-o", "out", "-l", "outFile.json"}, {"m_json:outFile.json", "m_log:outFile.json"}, "outFile.json"},
     };
@@ -323,6 +322,40 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
                   WithInputs(Joined(InFolder("out", Joined(kHomeOutputs, {"outFile.json"})), {c.log})));
         EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
         EXPECT_EQ(folder.Read(c.log), Records(result.out));
+    }
+}
+
+// An argument behind the files that is neither an option nor an option's value, and
+// an option given twice, are a wrong command line: the first is named, and nothing is
+// read or written.
+TEST(QxCliTest, ACommandLineWithMoreThanItTakesIsRefused)
+{
+    Arguments many = Joined(kCompile, {"first"});
+    many.resize(many.size() + 100000, "more");
+    const struct {
+        Arguments arguments;
+        std::string out;
+    } cases[] = {
+        {Joined(kCompile, {"extra"}), "多余的参数:extra\n"},
+        {Joined(kListTokens, {"extra"}), "多余的参数:extra\n"},
+        {Joined(kCompile, {"-o", "out", "extra", "more"}), "m_json:outFile.json\n多余的参数:extra\n"},
+        {Joined(kCompile, {"-l", "-o", "out", "extra"}), "m_log:-o\nm_json:outFile.json\n多余的参数:extra\n"},
+        {many, "多余的参数:first\n"},
+        {Joined(kCompile, {"-t"}), "多余的参数:-t\n"},
+        {Joined(kCompile, {"-o", "out", "-o", "out"}), "m_json:outFile.json\n选项-o重复！\n"},
+        {Joined(kCompile, {"--log", "a.log", "-l", "b.log"}), "m_log:a.log\n选项-l重复！\n"},
+        {Joined(kCompile, {"--output", "out", "-l", "-o"}), "m_json:outFile.json\nm_log:-o\n选项-o重复！\n"},
+        {Joined(kCompile, kCompile), "选项-i重复！\n"},
+        {Joined(kListTokens, {"--tokenList"}), "选项--tokenList重复！\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.arguments.size()) + " arguments, " + c.out);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(folder.Entries(), WithInputs({"out"}));
     }
 }
 
