@@ -195,19 +195,13 @@ ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonStringChildren(LanugageV4::CSema
     return children;
 }
 
-// The lower error quotes the rule-language text, which the conversion script
-// made in part: a token of it may be as long as a conversion, so what it
-// quotes is shown as script text is.
 void QxBasicCompilePrivate::ReportError(const LanugageV4::CCompileLogInfo& error)
 {
     int logicNo = -1;
     int srcRow = -1;
     userData->FindStatement(error.GetRowNo(), logicNo, srcRow);
-    std::map<std::string, std::string> keywords;
-    for (const auto& [key, value] : error.GetKeywords())
-        keywords.emplace(TERMWEAVE::GlossaryText::forRecord(key), TERMWEAVE::GlossaryText::forRecord(value));
     userData->languageData->Logout(static_cast<QXCompileLogLevel>(error.GetLevel()), QXECompiler, error.GetCode(),
-                                   srcRow, -1, keywords, logicNo);
+                                   srcRow, -1, error.GetKeywords(), logicNo);
 }
 
 void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const LanugageV4::CCompileLogInfo* record,
@@ -224,9 +218,11 @@ void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const Lan
     int logicNo = -1;
     int srcRow = -1;
     context->FindStatement(record->GetRowNo(), logicNo, srcRow);
+    // The lower record may quote the rule-language text, the user's and the script's:
+    // it is shown as the script's text always is.
     QXCompileLogInfo relayed(logicNo, static_cast<QXCompileLogLevel>(record->GetLevel()),
-                             " Compiler(" + record->ToString() + ")", QXECompiler, record->GetCode(), srcRow, -1,
-                             record->GetKeywords());
+                             " Compiler(" + TERMWEAVE::GlossaryText::forRecord(record->ToString()) + ")", QXECompiler,
+                             record->GetCode(), srcRow, -1, record->GetKeywords());
     data->GetLogout()(sourceId, &relayed, data->GetUserData());
 }
 

@@ -1045,6 +1045,35 @@ TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
     }
 }
 
+// A phrase that no rule converts, 16 MiB of characters of one byte each (the most a
+// phrase costs for its size), costs the run less than ten times its size at the most,
+// and its record quotes it cut. The memory is that of a run of the example over it.
+// Under the sanitizers the memory is theirs to spend.
+TEST(QxCliTest, AFailingLongPhraseCostsASmallMultipleOfItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "memory is measured in the plain build";
+#endif
+    CliFolder folder;
+    const CliFolder::Result example = folder.Run(kCompile);
+    ASSERT_EQ(example.status, 0);
+    const std::string phrase = "\x1b[2J" + std::string(16 << 20, 'x');
+    folder.Write("user.txt", Replaced(CliFolder::Example("user.txt"), "把灯光调到柔和", phrase));
+    folder.Write("project.json",
+                 Replaced(CliFolder::Example("project.json"), R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)",
+                          R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 0)"));
+    const CliFolder::Result failed = folder.Run(kCompile);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(Messages(failed.out), (Lines{"总用时:N毫秒", "编译失败！"}));
+    const long phraseKilobytes = static_cast<long>(phrase.size() / 1024);
+    EXPECT_LT(failed.peakKilobytes - example.peakKilobytes, 10 * phraseKilobytes);
+    size_t longest = 0;
+    std::istringstream lines(failed.out);
+    for (std::string line; std::getline(lines, line);)
+        longest = std::max(longest, line.size());
+    EXPECT_LT(longest, 9u * 1024u);
+}
+
 // A log that cannot be opened is a wrong command line: it is said why, naming the
 // log, before any input is read, and nothing is made.
 TEST(QxCliTest, ALogThatCannotBeOpenedIsRefusedBeforeAnyInputIsRead)
