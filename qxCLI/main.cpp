@@ -264,6 +264,8 @@ long CpuMilliseconds()
     return static_cast<long>(std::clock()) / (CLOCKS_PER_SEC / 1000);
 }
 
+// The log is opened before any input is read: one that cannot be is a wrong command
+// line, which leaves nothing done.
 int showStd()
 {
     const std::string logRefusal = g_logOut.Open();
