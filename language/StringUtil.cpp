@@ -717,6 +717,11 @@ size_t CStringUtil::FindNonUtf8(const std::string& text)
     return std::string::npos;
 }
 
+char32_t CStringUtil::DecodeUtf8Character(const std::string& text, size_t& i)
+{
+    return decodeUtf8(text, i);
+}
+
 // A well-formed sequence encodes back to its own bytes, so only a replaced one
 // needs the encoder.
 size_t CStringUtil::AppendUtf8Character(const std::string& text, size_t i, std::string& out)

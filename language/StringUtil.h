@@ -90,6 +90,9 @@ public:
     // form renders it (an ill-formed sequence as U+FFFD) and returns the index of
     // the byte after it. Scanners walk UTF-8 text with it without converting it whole.
     static size_t AppendUtf8Character(const std::string& text, size_t i, std::string& out);
+    // The wide form of the character that starts at byte i (U+FFFD for an ill-formed
+    // sequence); i moves to the byte after it.
+    static char32_t DecodeUtf8Character(const std::string& text, size_t& i);
 };
 
 } // namespace LanugageV4

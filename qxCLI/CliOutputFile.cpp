@@ -18,6 +18,15 @@ bool WaitOnWrites(int descriptor)
     return flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// As TakesWrites, telling a file of another kind by errno.
+bool KindTakesWrites(mode_t mode)
+{
+    if (CliOutputFile::TakesWrites(mode))
+        return true;
+    errno = EINVAL;
+    return false;
+}
+
 bool Empty(int descriptor, const struct stat& status)
 {
     return !S_ISREG(status.st_mode) || ftruncate(descriptor, 0) == 0;
@@ -42,10 +51,13 @@ bool CliOutputFile::Open(const std::string& path, Mode mode)
         O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : 0);
     descriptor = open(path.c_str(), flags, kNewFileMode);
     struct stat status {};
-    const bool usable = descriptor >= 0 && fstat(descriptor, &status) == 0 && TakesWrites(status.st_mode) &&
+    const bool usable = descriptor >= 0 && fstat(descriptor, &status) == 0 && KindTakesWrites(status.st_mode) &&
         WaitOnWrites(descriptor) && (mode == Mode::Append || Empty(descriptor, status));
-    if (!usable)
+    if (!usable) {
+        const int why = errno;
         Close();
+        errno = why;
+    }
     return usable;
 }
 

@@ -24,7 +24,8 @@ public:
     // Whether a file of that kind may be written into.
     static bool TakesWrites(mode_t mode);
 
-    // False when the file cannot be opened or is of a kind not written into.
+    // False when the file cannot be opened or is of a kind not written into; errno
+    // then says why (EINVAL for the kind).
     bool Open(const std::string& path, Mode mode);
     // Makes a new file of that name in the open folder; false when the name exists,
     // as a link too.

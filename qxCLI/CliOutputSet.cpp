@@ -1,6 +1,7 @@
 #include "qxCLI/CliOutputSet.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,15 @@ std::string RandomStagingName()
     return kStagingPrefix + std::string(suffix);
 }
 
+// Waits for the folder's lock, through signals that interrupt the wait.
+bool WaitForLock(int folder)
+{
+    while (flock(folder, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
 // The kind of what stands at the name, without following a link, 0 when nothing does;
 // false when the file system cannot tell.
 bool KindAt(int folder, const std::string& name, mode_t& kind)
@@ -56,18 +66,29 @@ bool KindAt(int folder, const std::string& name, mode_t& kind)
 
 } // namespace
 
-CliOutputSet::CliOutputSet(const std::string& folderPath) : folderPath(folderPath)
+CliOutputSet::CliOutputSet(const std::string& folderPath, WaitNotice waiting) : folderPath(folderPath)
 {
     folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0 || !MakeStaging())
+    if (folder < 0 || !Lock(waiting) || !MakeStaging())
         Fail("", 0);
 }
 
 CliOutputSet::~CliOutputSet()
 {
-    Clean();
-    if (folder >= 0)
-        close(folder);
+    Finish();
+}
+
+// The lock is taken at once when the folder is free; otherwise the set says that it
+// waits, and waits.
+bool CliOutputSet::Lock(WaitNotice waiting)
+{
+    if (flock(folder, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    const bool busy = errno == EWOULDBLOCK;
+    if (busy && waiting != nullptr)
+        waiting(folderPath);
+    unlockable = !busy || !WaitForLock(folder);
+    return !unlockable;
 }
 
 // The hidden folder is made afresh, never taken over: a name that exists, a link
@@ -147,16 +168,17 @@ bool CliOutputSet::Place(size_t index)
 
 bool CliOutputSet::Commit()
 {
-    if (failed || entries.empty())
-        return !failed;
-    const size_t marker = entries.size() - 1;
-    bool done = SetAside(marker);
-    for (size_t index = 0; done && index < marker; ++index)
-        done = SetAside(index) && Place(index);
-    committed = done && Place(marker);
-    if (!committed)
-        Undo();
-    return committed;
+    if (!failed && !entries.empty()) {
+        const size_t marker = entries.size() - 1;
+        bool done = SetAside(marker);
+        for (size_t index = 0; done && index < marker; ++index)
+            done = SetAside(index) && Place(index);
+        committed = done && Place(marker);
+        if (!committed)
+            Undo();
+    }
+    Finish();
+    return !failed;
 }
 
 // Latest first, so that each name gets back exactly what stood there, and the
@@ -199,6 +221,15 @@ void CliOutputSet::Clean()
     unlinkat(folder, stagingName.c_str(), AT_REMOVEDIR);
 }
 
+// Closing the folder frees it for the next set.
+void CliOutputSet::Finish()
+{
+    Clean();
+    if (folder >= 0)
+        close(folder);
+    folder = -1;
+}
+
 std::string CliOutputSet::InFolder(const std::string& name) const
 {
     return folderPath + "/" + name;
@@ -218,7 +249,7 @@ std::vector<std::string> CliOutputSet::Failure() const
     const std::string settled = lines.empty() ? kNothingWritten : "";
     std::string fault;
     if (failedName.empty())
-        fault = "输出目录不能写入" + settled + ":" + folderPath;
+        fault = std::string(unlockable ? "输出目录不能加锁" : "输出目录不能写入") + settled + ":" + folderPath;
     else if (failedKind != 0)
         fault = "输出文件是" + CliFileStat::KindName(failedKind) + "，不能替换" + settled + ":" + InFolder(failedName);
     else

@@ -18,6 +18,13 @@
 // with further hard links keeps its contents under them. An entry that is no file
 // or link (a folder, a fifo) is not replaced, and fails the set.
 //
+// One set at a time is put into a folder: a set holds an advisory lock on the output
+// folder itself (so that no further entry appears in it) from before its first file
+// is written until its last is in place or every step is undone, and a set that
+// finds the folder locked waits for it. Two runs into one folder thus place their
+// sets one after the other, each whole, whichever comes second replacing the first.
+// The lock goes with the process, however it ends.
+//
 // The file added last marks the set (a compile's summary, which names the others):
 // what stands at its name is set aside before any other name is touched, and it is
 // put in place after all of them, so that wherever a marker stands, every file of
@@ -31,8 +38,12 @@ public:
     // Ends a failure's first line when the output folder holds what it held before.
     static constexpr char kNothingWritten[] = "，未写出任何文件";
 
-    // The output folder is taken as given: a link named there is followed.
-    explicit CliOutputSet(const std::string& folder);
+    // Told the output folder's path when the set has to wait for another's.
+    using WaitNotice = void (*)(const std::string& folder);
+
+    // The output folder is taken as given: a link named there is followed. The set
+    // locks it, waiting as long as another set holds it.
+    explicit CliOutputSet(const std::string& folder, WaitNotice waiting = nullptr);
     CliOutputSet(const CliOutputSet&) = delete;
     CliOutputSet& operator=(const CliOutputSet&) = delete;
     ~CliOutputSet();
@@ -42,7 +53,7 @@ public:
     // commit fails.
     void Add(const std::string& name, const char* data, size_t size);
     // Renames every file into place, the marker last; false, after undoing what it
-    // did, when one cannot be.
+    // did, when one cannot be. Either way the set is then done, and the folder free.
     bool Commit();
 
     // After a failure, what to tell the user: the file at fault (or the folder that
@@ -56,6 +67,7 @@ private:
         bool placed = false;   // the new file stands at the name
     };
 
+    bool Lock(WaitNotice waiting);
     bool MakeStaging();
     bool Fail(const std::string& name, mode_t kind);
     // Moves what stands at the entry's name into the hidden folder.
@@ -64,6 +76,7 @@ private:
     void Undo();
     void Restore(size_t index);
     void Clean();
+    void Finish();
     std::string InFolder(const std::string& name) const;
 
     const std::string folderPath;
@@ -73,8 +86,9 @@ private:
     std::vector<Entry> entries;
     bool failed = false;
     bool committed = false;
-    std::string failedName; // empty when the output folder itself took no files
-    mode_t failedKind = 0;  // what stood in the way; 0 when the file system refused a step
+    bool unlockable = false; // the output folder could not be locked
+    std::string failedName;  // empty when the output folder itself took no files
+    mode_t failedKind = 0;   // what stood in the way; 0 when the file system refused a step
 };
 
 #endif

@@ -1,11 +1,13 @@
 // qxCLI: compiles a home-automation project (user, system and project file) from disk
 // into YLC, TXT and MONI files and a summary, or lists the tokens of one statement for
 // an editor. Without arguments it prints its usage.
-// Exit status: 0 done; 1 the compile or token list failed, an input was empty, missing
-// or refused, or the outputs were refused or could not be written (then none is); 2
-// the command line is wrong, which an output folder that cannot take files, and a log
-// that is a link, an input or an output file, or takes no writes, make it too.
-#include <cjson/cJSON.h>
+// Exit status, each with what it says of the output folder: 0 done, every output of
+// the run in place; 1 the run failed (the compile or the token list, an input that is
+// empty, missing or refused, outputs refused or not written, a log line lost), and
+// the folder holds what it held before, unless a line names what could not be put
+// back; 2 the command line is wrong (files missing, an argument too many, an option
+// repeated, an output folder that cannot take files, a log refused or that cannot be
+// opened), told before any input is read, and nothing is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <exception>
 #include <iterator>
@@ -24,17 +25,16 @@
 
 #include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliInputFile.h"
+#include "qxCLI/CliLog.h"
 #include "qxCLI/CliOutputFile.h"
+#include "qxCLI/CliOutputPlan.h"
 #include "qxCLI/CliOutputSet.h"
 #include "qxcompiler/QXCompiler.h"
-#include "qxcompiler/api/QxFileJson.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/api/QxSplitText.h"
-#include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
-#include "termweave/UnsafeCharacters.h"
 
 using namespace QuixaLanugage;
 
@@ -47,38 +47,22 @@ enum ExitStatus : int { Done = 0, Failed = 1, WrongCommandLine = 2 };
 
 constexpr char kCliVersion[] = "4.01.01.14";
 constexpr char kVersionNotice[] = "家居规则编译工具：检查家居规则，并打包为家居控制器运行的YLC规则文件。";
-// The log goes to its disk at every so many records.
-constexpr int kLogRecordsPerFlush = 1000;
 const std::string kUsageFrame(69, '*');
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
 constexpr char kMissingFiles[] = "缺少输入文件！";
-// The longest file name, and the longest path with its terminating zero, when the
-// output folder cannot say what it takes.
-constexpr long kFallbackNameMax = 255;
-constexpr long kFallbackPathMax = 4096;
 
 // Where a run reads and writes. Only the output folder and the log path come from the
-// command line; the file names are fixed.
+// command line; the output names are fixed (CliOutputPlan).
 std::string g_outDir = ".";
-const std::string g_outFile = "outFile.json";
-const std::string g_ylcFile = "outFileYlc";
-const std::string g_txtFile = "outFileTxt";
-const std::string g_moniFile = "outFileMoni";
-const std::string g_tokenListFile = "getTokenListData";
-const std::string kTokenListName = g_tokenListFile + ".json";
 std::string g_log = "./qxlog.txt";
 std::string g_txt;
 std::string g_system;
 std::string g_project;
 std::string g_tokenlist;
-CliOutputFile g_logOut;
-// The log is opened once and then kept: opening it again by its path could reach
-// another file, put there meanwhile.
-bool g_logOpened = false;
-int sizecount = 0;
-// A log line that could not be kept fails the run; it is said once.
-bool g_logLost = false;
+
+void ReportLogLost(const std::string& path);
+CliLog g_logOut(g_log, ReportLogLost);
 
 struct Option {
     const char* shortName;
@@ -123,7 +107,7 @@ const struct PathOption {
     const std::string& echoed;
 } kPathOptions[] = {
     {kLog, g_log, "m_log:", g_log},
-    {kOutput, g_outDir, "m_json:", g_outFile},
+    {kOutput, g_outDir, "m_json:", CliOutputPlan::g_outFile},
 };
 
 // The files a request reads, in their order on the command line behind its first
@@ -147,27 +131,6 @@ const struct InputFile {
     {QX_FILE_TYPE_USER, g_txt, "userdata文件为空或路径错误"},
     {QX_FILE_TYPE_PROJECT, g_project, "project文件为空或路径错误"},
     {QX_FILE_TYPE_SYSTEM, g_system, "system文件为空或路径错误"},
-};
-
-// The produced files, in the order they are written and listed in the summary; each
-// kind names a group's file by its prefix, the group's id and its extension.
-const struct OutputKind {
-    QX_OUTFILE_TYPE key;
-    const std::string& prefix;
-    const std::string extension;
-
-    std::string Head() const { return prefix + "_"; }
-    std::string NameFor(const std::string& id) const { return Head() + id + extension; }
-    // Whether the kind gives that name to some group.
-    bool Gives(const std::string& name) const
-    {
-        return name.size() > Head().size() + extension.size() && CStringUtil::StringStartWith(name, Head()) &&
-            CStringUtil::StringEndWith(name, extension);
-    }
-} kOutputKinds[] = {
-    {QX_FILE_TYPE_YLC, g_ylcFile, ".ylc"},
-    {QX_FILE_TYPE_TXT, g_txtFile, ".txt"},
-    {QX_FILE_TYPE_MONI, g_moniFile, ".json"},
 };
 
 void Say(const std::string& line)
@@ -200,21 +163,9 @@ bool IsInputFile(const std::string& path)
                        [&](const FileArgument& file) { return CliFileStat::SameFile(path, file.path); });
 }
 
-void ReportLogLost()
+void ReportLogLost(const std::string& path)
 {
-    if (g_logLost)
-        return;
-    g_logLost = true;
-    Say("文件写入失败:" + g_log);
-}
-
-// A text as a JSON string, so that a message shows every character of it.
-std::string Quoted(const std::string& text)
-{
-    cJSON* string = cJSON_CreateString(text.c_str());
-    const std::string quoted = JsonView::Print(string);
-    cJSON_Delete(string);
-    return quoted;
+    Say("文件写入失败:" + path);
 }
 
 void echoFormat(const char* shortName, const char* longName, const char* text)
@@ -242,42 +193,13 @@ void showVersion()
     Say(kVersionNotice);
 }
 
-void OpenLog(CliOutputFile::Mode mode)
-{
-    g_logOpened = true;
-    if (!g_logOut.Open(g_log, mode))
-        ReportLogLost();
-}
-
-// The compile opened its log before it started; the token list opens its own, for
-// appending, only at the first flush.
-void FlushLog()
-{
-    if (!g_logOpened)
-        OpenLog(CliOutputFile::Mode::Append);
-    else if (g_logOut.IsOpen() && !g_logOut.Flush())
-        ReportLogLost();
-}
-
-void CloseLog()
-{
-    if (!g_logOut.Close())
-        ReportLogLost();
-}
-
 void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, void* /*user*/)
 {
     if (record == nullptr)
         return;
     const std::string line = record->LogToString();
     Say(line);
-    const std::string logLine = line + '\n';
-    if (g_logOut.IsOpen() && !g_logOut.Write(logLine.data(), logLine.size()))
-        ReportLogLost();
-    if (++sizecount < kLogRecordsPerFlush)
-        return;
-    sizecount = 0;
-    FlushLog();
+    g_logOut.Keep(line);
 }
 
 // The three texts of a request; false, after saying so, at the first refused file, or
@@ -298,161 +220,43 @@ bool ReadRequest(bool refuseEmpty, Request& request)
     return true;
 }
 
-// No file name of an output may hold a character unsafe to show: a control character,
-// which a terminal or a listing acts on, one that shows nothing, which makes two names
-// look alike, or one of text direction, which shows a name in another order than it
-// is written.
-bool IsUnsafeToShow(wchar_t character)
+void SayWaiting(const std::string& folder)
 {
-    return TERMWEAVE::isUnsafeToShow(static_cast<char32_t>(character));
+    Say("另一次运行正在写入输出目录，等它写完:" + folder);
 }
 
-// An output group's id is part of a file name: it must name one file inside the output
-// folder, no other group's, and show as it is written. An ill-formed sequence decodes
-// to U+FFFD and is left to the UTF-8 check; a control byte within one still counts.
-bool NamesOneFile(const std::string& id)
+// Writes the planned files as one set, all or none, and names each, the marker
+// first; false, after saying why, when they are not written. The log is closed
+// first: a run whose log is not whole writes none, so that a run that fails leaves
+// the output folder as it was.
+bool WriteSet(const CliOutputPlan& plan)
 {
-    if (id.empty() || id.find_first_of("/\\") != std::string::npos || id.find("..") != std::string::npos)
-        return false;
-    const std::wstring characters = CStringUtil::String2WString(id);
-    return std::none_of(characters.begin(), characters.end(), IsUnsafeToShow);
-}
-
-// An id as a message shows it: a JSON string, each ill-formed UTF-8 sequence as U+FFFD
-// and each character past ASCII that no file name may hold as its escape, so that the
-// message shows in the order it is written.
-std::string Shown(const std::string& id)
-{
-    std::wstring shown;
-    for (const wchar_t character : CStringUtil::String2WString(Quoted(id))) {
-        if (character < 0x80 || !IsUnsafeToShow(character)) {
-            shown += character;
-            continue;
-        }
-        char escape[sizeof "\\uffffffff"];
-        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
-        shown.append(escape, escape + std::strlen(escape));
-    }
-    return CStringUtil::WString2String(shown);
-}
-
-// One file of a compile's output, as it is to be written.
-struct PlannedFile {
-    const OutputKind& kind;
-    QXFileInfo& info;
-    std::string name;
-    std::string path;
-};
-
-std::string InOutDir(const std::string& name)
-{
-    return g_outDir + "/" + name;
-}
-
-std::vector<PlannedFile> PlanFiles(const QxOutFiles& outputs)
-{
-    std::vector<PlannedFile> plan;
-    for (const OutputKind& kind : kOutputKinds)
-        for (QXFileInfo* file : outputs.Of(kind.key))
-            if (file != nullptr) {
-                const std::string name = kind.NameFor(file->getName());
-                plan.push_back({kind, *file, name, InOutDir(name)});
-            }
-    return plan;
-}
-
-// What the output folder takes, from its file system.
-size_t OutDirLimit(int which, long fallback)
-{
-    const long limit = pathconf(g_outDir.c_str(), which);
-    return static_cast<size_t>(limit > 0 ? limit : fallback);
-}
-
-// Why a group's file cannot be written under its name; empty when it can. `names`
-// holds the names of the files before it.
-std::string RefusedGroupFile(const PlannedFile& file, size_t nameMax, std::set<std::string>& names)
-{
-    const std::string& id = file.info.getName();
-    if (!NamesOneFile(id))
-        return "不能用作文件名";
-    if (!CStringUtil::IsUtf8(id))
-        return "不是有效的UTF-8文本";
-    if (file.name.size() > nameMax)
-        return "过长，文件名长于" + std::to_string(nameMax) + "字节";
-    return names.insert(file.name).second ? "" : "重复";
-}
-
-// Why no file can be written at the path; empty when one can.
-std::string RefusedPath(const std::string& path, size_t pathMax)
-{
-    if (path.size() >= pathMax)
-        return "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + CliOutputSet::kNothingWritten + ":" + path;
-    if (IsInputFile(path))
-        return std::string("输出文件就是输入文件") + CliOutputSet::kNothingWritten + ":" + path;
-    return "";
-}
-
-// Why the files cannot all be written; empty when they can. Whatever would stop one of
-// them is looked at before the first is written, so that a run writes all or none.
-std::string RefusedPlan(const std::vector<PlannedFile>& plan, const std::string& summaryPath)
-{
-    const size_t nameMax = OutDirLimit(_PC_NAME_MAX, kFallbackNameMax);
-    const size_t pathMax = OutDirLimit(_PC_PATH_MAX, kFallbackPathMax);
-    std::string refusal = RefusedPath(summaryPath, pathMax);
-    std::set<std::string> names;
-    for (auto file = plan.begin(); refusal.empty() && file != plan.end(); ++file) {
-        const std::string idRefusal = RefusedGroupFile(*file, nameMax, names);
-        refusal = idRefusal.empty()
-            ? RefusedPath(file->path, pathMax)
-            : "输出组编号" + Shown(file->info.getName()) + idRefusal + CliOutputSet::kNothingWritten;
-    }
-    return refusal;
-}
-
-// Each file in the summary's array of its kind.
-std::string Summary(const std::vector<PlannedFile>& plan)
-{
-    cJSON* summary = cJSON_CreateObject();
-    for (const OutputKind& kind : kOutputKinds)
-        cJSON_AddArrayToObject(summary, QxOutFileName(kind.key));
-    for (const PlannedFile& file : plan)
-        cJSON_AddItemToArray(cJSON_GetObjectItemCaseSensitive(summary, QxOutFileName(file.kind.key)),
-                             QxFileJson::Entry(file.info, file.path));
-    const std::string printed = JsonView::Print(summary);
-    cJSON_Delete(summary);
-    return printed;
-}
-
-// Writes every produced file and the summary, all or none; false when they could not
-// be written. The summary is added last, which makes it the set's marker.
-bool outFileJson(const QxOutFiles& outputs)
-{
-    const std::string summaryPath = InOutDir(g_outFile);
-    const std::vector<PlannedFile> plan = PlanFiles(outputs);
-    const std::string refusal = RefusedPlan(plan, summaryPath);
+    g_logOut.Close();
+    const std::string refusal = g_logOut.Lost()
+        ? "日志文件写入失败" + std::string(CliOutputSet::kNothingWritten) + ":" + g_log
+        : plan.Refusal(IsInputFile);
     if (!refusal.empty()) {
         Say(refusal);
         return false;
     }
-    CliOutputSet set(g_outDir);
-    for (const PlannedFile& file : plan)
-        set.Add(file.name, file.info.getData(), static_cast<size_t>(std::max(file.info.getDataSize(), 0)));
-    const std::string summary = Summary(plan);
-    set.Add(g_outFile, summary.data(), summary.size());
+    CliOutputSet set(g_outDir, SayWaiting);
+    const std::vector<CliOutputPlan::File>& files = plan.Files();
+    for (const CliOutputPlan::File& file : files)
+        set.Add(file.name, file.data, file.size);
     if (!set.Commit()) {
         SayLines(set.Failure());
         return false;
     }
-    Say("outFile文件:" + summaryPath);
-    for (const PlannedFile& file : plan)
-        Say(std::string(QxOutFileName(file.kind.key)) + "文件:" + file.path);
+    Say(std::string(files.back().label) + "文件:" + files.back().path);
+    for (auto file = files.begin(); file + 1 != files.end(); ++file)
+        Say(std::string(file->label) + "文件:" + file->path);
     return true;
 }
 
-// A road that got to its outputs succeeds only when every file and log line was kept.
-int Outcome(bool written)
+// Writes every produced file and the summary, which is added last and so marks the set.
+bool outFileJson(const QxOutFiles& outputs)
 {
-    return written && !g_logLost ? Done : Failed;
+    return WriteSet(CliOutputPlan(g_outDir, outputs));
 }
 
 long CpuMilliseconds()
@@ -460,12 +264,18 @@ long CpuMilliseconds()
     return static_cast<long>(std::clock()) / (CLOCKS_PER_SEC / 1000);
 }
 
+// The log is opened before any input is read: one that cannot be is a wrong command
+// line, which leaves nothing done.
 int showStd()
 {
+    const std::string logRefusal = g_logOut.Open();
+    if (!logRefusal.empty()) {
+        Say(logRefusal);
+        return WrongCommandLine;
+    }
     Request request;
     if (!ReadRequest(true, request))
         return Failed;
-    OpenLog(CliOutputFile::Mode::Truncate);
     QXCompiler compiler;
     compiler.SetLogout("1", msgCompilerTest, nullptr);
     QxOutFiles outputs;
@@ -479,9 +289,8 @@ int showStd()
     Say("编译成功！");
     Say(kOutputsHeader);
     const bool written = outFileJson(outputs);
-    CloseLog();
     Say(kOutputsFooter);
-    return Outcome(written);
+    return written ? Done : Failed;
 }
 
 // The statement's parts from the split file, a missing one being empty; false, after
@@ -520,22 +329,9 @@ int showTokenList()
     }
     Say("拆分语句成功！");
     Say(kOutputsHeader);
-    const std::string path = InOutDir(kTokenListName);
-    const std::string refusal = RefusedPath(path, OutDirLimit(_PC_PATH_MAX, kFallbackPathMax));
-    if (!refusal.empty()) {
-        Say(refusal);
-        Say(kOutputsFooter);
-        return Failed;
-    }
-    CliOutputSet set(g_outDir);
-    set.Add(kTokenListName, tokens.data(), tokens.size());
-    const bool written = set.Commit();
-    if (written)
-        Say("GetTokenList文件:" + path);
-    else
-        SayLines(set.Failure());
+    const bool written = WriteSet(CliOutputPlan(g_outDir, tokens));
     Say(kOutputsFooter);
-    return Outcome(written);
+    return written ? Done : Failed;
 }
 
 // Why the option at `at` has no value to take; empty when it has one.
@@ -549,15 +345,23 @@ std::string RefusedValue(const Arguments& arguments, size_t at)
     return "";
 }
 
-// "-l" and "-o" are looked for at every position, the file positions included. The value
-// after an option is not skipped, so it is looked at as an option in turn.
+std::string Repeated(const std::string& option)
+{
+    return "选项" + option + "重复！";
+}
+
+// "-l" and "-o" are looked for at every position, the file positions included, and each
+// is taken once. The value after an option is not skipped, so it is looked at as an
+// option in turn.
 bool ScanPathOptions(const Arguments& arguments)
 {
+    std::set<const PathOption*> taken;
     for (size_t at = 0; at < arguments.size(); ++at)
         for (const PathOption& path : kPathOptions) {
             if (!path.option.Names(arguments[at]))
                 continue;
-            const std::string refusal = RefusedValue(arguments, at);
+            const std::string refusal =
+                taken.insert(&path).second ? RefusedValue(arguments, at) : Repeated(arguments[at]);
             if (!refusal.empty()) {
                 Say(refusal);
                 return false;
@@ -566,21 +370,6 @@ bool ScanPathOptions(const Arguments& arguments)
             Say(path.echoLabel + path.echoed);
         }
     return true;
-}
-
-// Whether a file of that name in the output folder is one that a run writes there.
-bool IsOutputName(const std::string& name)
-{
-    return name == g_outFile || name == kTokenListName ||
-        std::any_of(std::begin(kOutputKinds), std::end(kOutputKinds),
-                    [&](const OutputKind& kind) { return kind.Gives(name); });
-}
-
-// Whether the path names a file that a run writes into the output folder. Which groups
-// there are is known only after the compile, so every name an output may have counts.
-bool IsOutputFile(const std::string& path)
-{
-    return IsOutputName(CliFileStat::NameOf(path)) && CliFileStat::SameFile(CliFileStat::FolderOf(path), g_outDir);
 }
 
 // Why the log cannot be written: it is a link, which could lead anywhere, or names an
@@ -596,7 +385,7 @@ std::string RefusedLog()
         if (IsInputFile(g_log))
             return "日志文件就是输入文件:" + g_log;
     }
-    return IsOutputFile(g_log) ? "日志文件就是输出文件:" + g_log : "";
+    return CliOutputPlan::IsOutputFile(g_log, g_outDir) ? "日志文件就是输出文件:" + g_log : "";
 }
 
 // Why the output folder cannot take the files; empty when it can. A folder that stops
@@ -635,13 +424,28 @@ bool TakeFiles(const Arguments& arguments, size_t count)
     return true;
 }
 
-// The options are taken, the files named, and the output folder and the log looked at
-// before any file is read or written.
-bool AcceptCommandLine(const Arguments& arguments, size_t files)
+// Why an argument behind the files is refused: it is neither an option nor the value
+// of the one before it (the run's first option is one given again). Empty when every
+// one is.
+std::string RefusedRest(const Arguments& arguments, size_t files, const Option& mode)
+{
+    for (size_t at = files + 1; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (!IsPathOption(argument) && !IsPathOption(arguments[at - 1]))
+            return mode.Names(argument) ? Repeated(argument) : "多余的参数:" + argument;
+    }
+    return "";
+}
+
+// The options are taken, the files named, and the rest of the command line, the output
+// folder and the log looked at before any file is read or written.
+bool AcceptCommandLine(const Arguments& arguments, size_t files, const Option& mode)
 {
     if (!ScanPathOptions(arguments) || !TakeFiles(arguments, files))
         return false;
-    std::string refusal = RefusedOutDir();
+    std::string refusal = RefusedRest(arguments, files, mode);
+    if (refusal.empty())
+        refusal = RefusedOutDir();
     if (refusal.empty())
         refusal = RefusedLog();
     if (!refusal.empty())
@@ -685,7 +489,7 @@ int Run(const Arguments& arguments)
             Say(kMissingFiles);
             return WrongCommandLine;
         }
-        if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files))
+        if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files, mode.option))
             return WrongCommandLine;
         return mode.road();
     }

@@ -14,6 +14,10 @@ namespace {
 
 const char* const kActionSeparator = "、";
 const char* const kMatchError = "术语转换匹配异常: ";
+const char kNoRuleMatched[] = " 匹配失败";
+// A phrase that no rule converts is quoted cut short enough that the message, its
+// words and all, stays whole where a record quotes it.
+const size_t kPhraseInMessage = kScriptTextInRecord - (sizeof kCutMark - 1) - (sizeof kNoRuleMatched - 1);
 const char* const kCallFailed = "调用lua脚本的lua_pcall failed:";
 
 // After some seconds, some actions; the whole phrase must match.
@@ -113,7 +117,7 @@ bool GlossaryMatch::runScript()
         std::string chunk = GlossaryText::decodeBase64(scriptText);
         if (chunk.empty()) {
             // No script runs; a data table then finds its function missing.
-            owner->logout(GLOSSARY_ERROR, "不是base64编码的字符串：" + scriptText);
+            owner->logout(GLOSSARY_ERROR, "不是base64编码的字符串：" + GlossaryText::forRecord(scriptText));
             return true;
         }
         status = interpreter.runText(chunk, "GlossaryCover", message);
@@ -147,7 +151,7 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
         if (!result.empty())
             return result;
     }
-    owner->logout(GLOSSARY_ERROR, phrase + " 匹配失败");
+    owner->logout(GLOSSARY_ERROR, GlossaryText::forRecord(phrase, kPhraseInMessage) + kNoRuleMatched);
     return std::string();
 }
 
@@ -167,12 +171,13 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
         }
         return callLuaGlossary(rule.conversion(road), captures);
     } catch (const boost::regex_error& e) {
-        std::string message = kMatchError + std::string(e.what()) + "\n";
+        // The library's description quotes the rule's expression.
+        std::string message = kMatchError + GlossaryText::forRecord(e.what()) + "\n";
         if (e.code() == boost::regex_constants::error_brack)
             message += "The code was error_brack\n";
         owner->logout(GLOSSARY_ERROR, message);
     } catch (const std::exception& e) {
-        owner->logout(GLOSSARY_ERROR, kMatchError + std::string(e.what()) + "\n");
+        owner->logout(GLOSSARY_ERROR, kMatchError + GlossaryText::forRecord(e.what()) + "\n");
     }
     return std::string();
 }

@@ -22,6 +22,9 @@ struct Utf8Lead {
     unsigned char secondHigh;
 };
 
+// The most bytes a character takes.
+constexpr size_t kLongestCharacter = 4;
+
 const Utf8Lead kUtf8Leads[] = {
     {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
     {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
@@ -77,6 +80,19 @@ bool showsAsItIs(char32_t character)
     return character == '\t' || !isUnsafeToShow(character);
 }
 
+// The characters of the lead bytes E3 to EC (U+3000 to U+CFFF: the CJK blocks, the
+// most of a text past ASCII) are none of them a control or unsafe to show.
+constexpr unsigned char kPlainLeadFirst = 0xE3;
+constexpr unsigned char kPlainLeadLast = 0xEC;
+constexpr bool plainLeadsHoldNothingUnsafe()
+{
+    for (const CodePointRange& range : kUnsafeToShow)
+        if (range.last >= 0x3000 && range.first <= 0xCFFF)
+            return false;
+    return true;
+}
+static_assert(plainLeadsHoldNothingUnsafe(), "a character of the plain lead bytes is unsafe to show");
+
 // How many bytes of the text from the offset pass as they are: a whole
 // character that `passes` takes; 0 for a byte to escape or refuse.
 template <bool (*passes)(char32_t)>
@@ -85,6 +101,9 @@ size_t passingAt(std::string_view text, size_t at)
     unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte >= 0x20 && byte < 0x7F) // the common case, at once
         return 1;
+    if (byte >= kPlainLeadFirst && byte <= kPlainLeadLast && text.size() - at >= 3 &&
+        GlossaryText::continuesCharacter(text[at + 1]) && GlossaryText::continuesCharacter(text[at + 2]))
+        return 3;
     size_t length = characterAt(text, at);
     return length > 0 && passes(codePointAt(text, at, length)) ? length : 0;
 }
@@ -171,24 +190,36 @@ cJSON* GlossaryText::parseJson(const std::string& text)
     return root;
 }
 
-std::string GlossaryText::forRecord(std::string_view text)
+// A run of characters that show as they are goes in at once, then the byte that
+// ends it as its escape.
+std::string GlossaryText::forRecord(std::string_view text, size_t limit)
 {
     std::string shown;
-    shown.reserve(std::min(text.size(), kScriptTextInRecord) + sizeof kCutMark);
+    shown.reserve(std::min(text.size(), limit) + sizeof kCutMark);
     for (size_t at = 0; at < text.size();) {
-        size_t plain = passingAt<showsAsItIs>(text, at);
+        size_t end = at;
+        size_t plain = 0;
+        while (end < text.size() && (plain = passingAt<showsAsItIs>(text, end)) > 0 &&
+               end + plain - at <= limit - shown.size())
+            end += plain;
+        shown.append(text, at, end - at);
+        if (end == text.size())
+            break;
         char escaped[sizeof "\\xHH"];
-        std::string_view piece = text.substr(at, plain);
-        if (plain == 0) {
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[at]));
-            piece = escaped;
-        }
-        if (piece.size() > kScriptTextInRecord - shown.size())
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[end]));
+        if (plain > 0 || sizeof escaped - 1 > limit - shown.size())
             return shown + kCutMark;
-        shown += piece;
-        at += plain > 0 ? plain : 1;
+        shown += escaped;
+        at = end + 1;
     }
     return shown;
+}
+
+// Every byte read shows as one byte or more, so the cut falls at a character that
+// begins within the limit.
+std::string_view GlossaryText::shownPart(std::string_view text, size_t limit)
+{
+    return text.substr(0, limit + kLongestCharacter);
 }
 
 bool GlossaryText::isPlain(std::string_view text)

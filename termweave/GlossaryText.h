@@ -32,12 +32,17 @@ public:
     static std::string join(const std::vector<std::string>& pieces, const std::string& separator);
     // The parsed tree when the whole text is one JSON value, else null; owned by the caller.
     static cJSON* parseJson(const std::string& text);
-    // A text the script made, as a log record may show it: no longer than
-    // kScriptTextInRecord, cut at a character, and every byte of a character
-    // unsafe to show but the tab (UnsafeCharacters.h), and every byte that is no
-    // part of UTF-8, written as \xHH. A record stays one line of UTF-8 that moves
-    // no terminal and hides or reorders nothing, whatever the script wrote.
-    static std::string forRecord(std::string_view text);
+    // A text the script or the user wrote, as a log record may show it: no longer
+    // than `limit`, cut at a character, and every byte of a character unsafe to
+    // show but the tab (UnsafeCharacters.h), and every byte that is no part of
+    // UTF-8, written as \xHH. A record stays one line of UTF-8 that moves no
+    // terminal and hides or reorders nothing, whatever the text held. A shorter
+    // limit leaves room for the words of a message around the text.
+    static std::string forRecord(std::string_view text, size_t limit = kScriptTextInRecord);
+    // The beginning of a text that forRecord reads, no longer than a character
+    // past the limit: forRecord shows it as it shows the whole text, so that a
+    // long text need be copied no further for a record.
+    static std::string_view shownPart(std::string_view text, size_t limit = kScriptTextInRecord);
     // True when the text is UTF-8 without a control character but the tab: what
     // a conversion must be to become rule-language text. Invisible and direction
     // characters pass; a record escapes them, the rule language keeps them.

@@ -15,6 +15,7 @@
 #include "qxcompiler/text/QxConstants.h"
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
+#include "termweave/GlossaryText.h"
 
 namespace QuixaLanugage {
 
@@ -181,12 +182,20 @@ void QXLanguageData::QXLanguageDataPrivate::Logout(QXCompileLogLevel level, QXCo
         Keep(logSink->Logout(logName, level, module, message, userData, logicNo));
 }
 
+// What a coded record names (a phrase, a name, a cell, a statement, a message of
+// the script) is the user's text or the script's: it is shown as the script's text
+// always is, escaped and cut, so that a record is one line of bounded length that
+// moves no terminal, whatever it quotes.
 void QXLanguageData::QXLanguageDataPrivate::Logout(QXCompileLogLevel level, QXCompileModule module, int code, int row,
                                                    int pos, const std::map<std::string, std::string>& keywords,
                                                    int logicNo)
 {
-    if (level >= logLevel)
-        Keep(logSink->Logout(logName, level, module, code, row, pos, keywords, userData, logicNo));
+    if (level < logLevel)
+        return;
+    std::map<std::string, std::string> shown;
+    for (const auto& [key, value] : keywords)
+        shown.emplace(TERMWEAVE::GlossaryText::forRecord(key), TERMWEAVE::GlossaryText::forRecord(value));
+    Keep(logSink->Logout(logName, level, module, code, row, pos, shown, userData, logicNo));
 }
 
 void QXLanguageData::QXLanguageDataPrivate::Keep(QXCompileLogInfo* record)

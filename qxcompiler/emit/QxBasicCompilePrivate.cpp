@@ -9,6 +9,7 @@
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/QxConstants.h"
+#include "termweave/GlossaryText.h"
 #include "ylanguagefeatures/SemanticTokenProvider.h"
 #include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
 
@@ -215,9 +216,11 @@ void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const Lan
     int logicNo = -1;
     int srcRow = -1;
     context->FindStatement(record->GetRowNo(), logicNo, srcRow);
+    // The lower record may quote the rule-language text, the user's and the script's:
+    // it is shown as the script's text always is.
     QXCompileLogInfo relayed(logicNo, static_cast<QXCompileLogLevel>(record->GetLevel()),
-                             " Compiler(" + record->ToString() + ")", QXECompiler, record->GetCode(), srcRow, -1,
-                             record->GetKeywords());
+                             " Compiler(" + TERMWEAVE::GlossaryText::forRecord(record->ToString()) + ")", QXECompiler,
+                             record->GetCode(), srcRow, -1, record->GetKeywords());
     data->GetLogout()(sourceId, &relayed, data->GetUserData());
 }
 

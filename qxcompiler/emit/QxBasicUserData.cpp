@@ -3,7 +3,6 @@
 #include "language/CompileLogInfo.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/emit/QxLogicData.h"
-#include "termweave/GlossaryText.h"
 
 namespace QuixaLanugage {
 
@@ -32,19 +31,13 @@ void QxBasicUserData::FindStatement(int row, int& logicNo, int& srcRow) const
     }
 }
 
-// The lower record quotes the rule-language text, which the conversion script
-// made in part: a token of it may be as long as a conversion, so what it
-// quotes is shown as script text is.
 void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos) const
 {
     int logicNo = -1;
     int srcRow = -1;
     FindStatement(record.GetRowNo(), logicNo, srcRow);
-    std::map<std::string, std::string> keywords;
-    for (const auto& [key, value] : record.GetKeywords())
-        keywords.emplace(TERMWEAVE::GlossaryText::forRecord(key), TERMWEAVE::GlossaryText::forRecord(value));
     languageData->Logout(static_cast<QXCompileLogLevel>(record.GetLevel()), QXECompiler, record.GetCode(), srcRow, pos,
-                         keywords, logicNo);
+                         record.GetKeywords(), logicNo);
 }
 
 } // namespace QuixaLanugage

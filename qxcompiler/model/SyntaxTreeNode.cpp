@@ -7,6 +7,7 @@
 #include "qxcompiler/model/BasicData.h"
 #include "qxcompiler/model/SyntaxTreeVistor.h"
 #include "qxcompiler/model/Token.h"
+#include "termweave/GlossaryText.h"
 
 namespace QuixaLanugage {
 
@@ -249,6 +250,7 @@ bool CSyntaxTreeNode::IsEquals(CSyntaxTreeNode* other) const
     return true;
 }
 
+// A phrase of the user is shown as a record shows the user's text.
 std::string CSyntaxTreeNode::ToInfoString()
 {
     std::vector<std::vector<CSyntaxTreeNode*>> levels;
@@ -257,8 +259,9 @@ std::string CSyntaxTreeNode::ToInfoString()
     for (size_t i = 0; i < levels.size(); ++i) {
         text += "树层序" + std::to_string(i) + ":  ";
         for (const CSyntaxTreeNode* node : levels[i]) {
-            text += node->token->GetTokenValue();
-            text += node->parent ? "(" + node->parent->token->GetTokenValue() + ")" : std::string("(Parent:NULL)");
+            text += TERMWEAVE::GlossaryText::forRecord(node->token->GetTokenValue());
+            text += node->parent ? "(" + TERMWEAVE::GlossaryText::forRecord(node->parent->token->GetTokenValue()) + ")"
+                                 : std::string("(Parent:NULL)");
             text += "  ";
         }
         text += "\n";

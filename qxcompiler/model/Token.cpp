@@ -1,13 +1,15 @@
 #include "qxcompiler/model/Token.h"
 
+#include <utility>
+
 namespace QuixaLanugage {
 
 class CToken::CTokenPrivate {
 public:
-    CTokenPrivate(const std::string& text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls,
+    CTokenPrivate(std::string text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls,
                   const std::string& id, int logicNo)
         : srcValue(text),
-          tokenValue(text),
+          tokenValue(std::move(text)),
           srcRowNo(srcRow),
           rowNo(row),
           pos(pos),
@@ -53,14 +55,14 @@ CToken::CToken(const std::string& text, int pos, int row, TokenTypeE type)
 {
 }
 
-CToken::CToken(const std::string& text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls)
-    : CToken(text, pos, srcRow, row, type, cls, kNoId, -1)
+CToken::CToken(std::string text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls)
+    : CToken(std::move(text), pos, srcRow, row, type, cls, kNoId, -1)
 {
 }
 
-CToken::CToken(const std::string& text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls,
+CToken::CToken(std::string text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls,
                const std::string& id, int logicNo)
-    : d(new CTokenPrivate(text, pos, srcRow, row, type, cls, id, logicNo))
+    : d(new CTokenPrivate(std::move(text), pos, srcRow, row, type, cls, id, logicNo))
 {
 }
 

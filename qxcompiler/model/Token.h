@@ -30,9 +30,10 @@ public:
     CToken(const std::string& text, int pos, int row);
     CToken(const std::string& text, int pos, int srcRow, int row);
     CToken(const std::string& text, int pos, int row, TokenTypeE type);
-    CToken(const std::string& text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls);
-    CToken(const std::string& text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls,
-           const std::string& id, int logicNo);
+    // The text is taken over, since a token's text may be as long as its statement.
+    CToken(std::string text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls);
+    CToken(std::string text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls, const std::string& id,
+           int logicNo);
     // Takes over the text, the position and the rows only; Copy is the full copy.
     CToken(const CToken& other);
     CToken& operator=(const CToken&) = delete;

@@ -1,5 +1,7 @@
 #include "qxcompiler/passes/QxLexerPrivate.h"
 
+#include <utility>
+
 #include "qxcompiler/data/GlossaryInfoField.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
@@ -11,6 +13,9 @@
 namespace QuixaLanugage {
 
 namespace {
+
+// The room a word's token may hold beyond its text; a long word gives back the rest.
+constexpr size_t kWordSlack = 4096;
 
 const std::string kStructurals[] = {OperatorDefine::At, OperatorDefine::ConditionSplit, OperatorDefine::Tailed};
 
@@ -24,13 +29,12 @@ bool IsStructural(const std::string& text)
 
 } // namespace
 
-// One statement being cut: the wide text, the place of the scan, the word being
-// collected and the tokens made so far.
+// One statement being cut: the text read so far, the place of the scan, the word
+// being collected and the tokens made so far.
 struct QxLexer::QxLexerPrivate::Scan {
-    Scan(const std::wstring& wide, std::vector<uint64_t> prefixes, int logicNo, int srcRow, int row,
+    Scan(const std::string& text, const QxOperatorWords& words, int logicNo, int srcRow, int row,
          std::vector<CToken*>& tokens)
-        : wide(wide),
-          prefixes(std::move(prefixes)),
+        : reader(words, text),
           logicNo(logicNo),
           srcRow(srcRow),
           row(row),
@@ -38,8 +42,7 @@ struct QxLexer::QxLexerPrivate::Scan {
     {
     }
 
-    const std::wstring& wide;
-    const std::vector<uint64_t> prefixes; // for the operator words
+    QxOperatorWords::Reader reader;
     int logicNo;
     int srcRow;
     int row;
@@ -49,22 +52,30 @@ struct QxLexer::QxLexerPrivate::Scan {
     std::string word;
     size_t wordStart = 0;
 
-    CToken* Append(const std::string& text, size_t pos, TokenTypeE type, GlossaryClass cls)
+    CToken* Append(std::string text, size_t pos, TokenTypeE type, GlossaryClass cls)
     {
-        CToken* token = new CToken(text, static_cast<int>(pos), srcRow, row, type, cls);
+        CToken* token = new CToken(std::move(text), static_cast<int>(pos), srcRow, row, type, cls);
         token->SetLogicNo(logicNo);
         tokens.push_back(token);
         return token;
     }
 
+    void Advance(size_t count)
+    {
+        reader.Advance(count);
+        at = reader.Place();
+    }
+
     // A word ended by a structural character or an operator is a word (type 0),
-    // one ended by a blank or by the end of the text a mark (type 2).
+    // one ended by a blank or by the end of the text a mark (type 2). A word may be
+    // as long as its statement: its token takes it over, no larger than it is.
     void CloseWord(TokenTypeE type)
     {
         if (word.empty())
             return;
-        Append(word, wordStart, type, GLOSSARY_NONE);
-        word.clear();
+        if (word.capacity() - word.size() > kWordSlack)
+            word.shrink_to_fit();
+        Append(std::exchange(word, std::string()), wordStart, type, GLOSSARY_NONE);
     }
 };
 
@@ -101,10 +112,9 @@ bool QxLexer::QxLexerPrivate::Analyze(int logicNo, CLogicInfo* logic, std::vecto
 void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int srcRow, int row, int,
                                       std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
 {
-    const std::wstring wide = CStringUtil::String2WString(text);
-    Scan scan(wide, words.PrefixHashes(wide), logicNo, srcRow, row, tokens);
-    while (scan.at < wide.size()) {
-        scan.character = CStringUtil::WString2String(wide.substr(scan.at, 1));
+    Scan scan(text, words, logicNo, srcRow, row, tokens);
+    while (scan.reader.Has(0)) {
+        scan.character.assign(scan.reader.Narrow(0));
         for (CutRule rule : CutRules)
             if ((this->*rule)(scan))
                 break;
@@ -119,7 +129,7 @@ bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
     scan.Append(scan.character, scan.at, TOKEN_TYPE_MARK, GLOSSARY_NONE);
-    ++scan.at;
+    scan.Advance(1);
     return true;
 }
 
@@ -128,12 +138,14 @@ bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 // that, the character alone may be an operator name.
 bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
 {
-    const size_t length = words.WordAt(scan.wide, scan.prefixes, scan.at);
+    const size_t length = words.WordAt(scan.reader);
     if (length > 0) {
         scan.CloseWord(TOKEN_TYPE_WORD);
-        scan.Append(CStringUtil::WString2String(scan.wide.substr(scan.at, length)), scan.at, TOKEN_TYPE_WORD,
-                    GLOSSARY_OPERATOR);
-        scan.at += length;
+        std::string text;
+        for (size_t character = 0; character < length; ++character)
+            text += scan.reader.Narrow(character);
+        scan.Append(std::move(text), scan.at, TOKEN_TYPE_WORD, GLOSSARY_OPERATOR);
+        scan.Advance(length);
         return true;
     }
     if (!GetOperator(scan.character))
@@ -141,7 +153,7 @@ bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
     scan.CloseWord(TOKEN_TYPE_WORD);
     const bool matched = matchTexts.count(scan.character) > 0;
     scan.Append(scan.character, scan.at, TOKEN_TYPE_WORD, matched ? GLOSSARY_OPERATOR : GLOSSARY_NONE);
-    ++scan.at;
+    scan.Advance(1);
     return true;
 }
 
@@ -152,7 +164,7 @@ bool QxLexer::QxLexerPrivate::CutBlank(Scan& scan) const
         return false;
     scan.CloseWord(TOKEN_TYPE_MARK);
     scan.Append(scan.character, scan.at, TOKEN_TYPE_MARK, GLOSSARY_NONE)->SetSkip();
-    ++scan.at;
+    scan.Advance(1);
     return true;
 }
 
@@ -161,9 +173,9 @@ bool QxLexer::QxLexerPrivate::CollectWordCharacter(Scan& scan) const
     if (scan.word.empty())
         scan.wordStart = scan.at;
     scan.word += scan.character;
-    if (scan.at + 1 == scan.wide.size())
+    scan.Advance(1);
+    if (!scan.reader.Has(0))
         scan.CloseWord(TOKEN_TYPE_MARK);
-    ++scan.at;
     return true;
 }
 

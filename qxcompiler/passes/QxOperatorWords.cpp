@@ -30,6 +30,11 @@ uint64_t Extend(uint64_t hash, uint64_t base, wchar_t c)
     return AddMod(MulMod(hash, base), static_cast<uint32_t>(c) + uint64_t{1});
 }
 
+constexpr wchar_t kReplacementCharacter = 0xFFFD;
+constexpr std::string_view kReplacementText = "\xEF\xBF\xBD";
+// Characters passed that the reader keeps before it gives them back in one go.
+constexpr size_t kPassedKept = 64;
+
 uint64_t SplitMix(uint64_t x)
 {
     x += 0x9E3779B97F4A7C15ull;
@@ -70,27 +75,63 @@ uint64_t QxOperatorWords::Hash(const std::wstring& text) const
     return hash;
 }
 
-std::vector<uint64_t> QxOperatorWords::PrefixHashes(const std::wstring& statement) const
+QxOperatorWords::Reader::Reader(const QxOperatorWords& words, const std::string& text) : base(words.base), text(text) {}
+
+// What String2WString reads as U+FFFD, WString2String writes as U+FFFD; every other
+// character is its own bytes.
+std::string_view QxOperatorWords::Reader::Narrow(size_t ahead) const
 {
-    std::vector<uint64_t> prefixes(statement.size() + 1, 0);
-    for (size_t i = 0; i < statement.size(); ++i)
-        prefixes[i + 1] = Extend(prefixes[i], base, statement[i]);
-    return prefixes;
+    const Character& character = read[first + ahead];
+    if (character.wide == kReplacementCharacter)
+        return kReplacementText;
+    return std::string_view(text).substr(character.start, character.bytes);
 }
 
-size_t QxOperatorWords::WordAt(const std::wstring& statement, const std::vector<uint64_t>& prefixes, size_t at) const
+// The characters passed go once they are most of what is held, so that the reader
+// holds no more than twice what the scan looks ahead.
+void QxOperatorWords::Reader::Advance(size_t count)
 {
-    const auto initial = initials.find(statement[at]);
-    if (initial == initials.end() || at + initial->second.length > statement.size())
+    passed = Prefix(count);
+    first += count;
+    place += count;
+    if (first >= kPassedKept && first * 2 >= read.size()) {
+        read.erase(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(first));
+        first = 0;
+    }
+}
+
+bool QxOperatorWords::Reader::ReadTo(size_t ahead)
+{
+    while (first + ahead >= read.size()) {
+        if (byte >= text.size())
+            return false;
+        const size_t start = byte;
+        const wchar_t wide = CStringUtil::DecodeUtf8Character(text, byte);
+        const uint64_t before = read.size() > first ? read.back().prefix : passed;
+        read.push_back({Extend(before, base, wide), start, wide, static_cast<unsigned char>(byte - start)});
+    }
+    return true;
+}
+
+size_t QxOperatorWords::WordAt(Reader& reader) const
+{
+    if (!reader.Has(0))
+        return 0;
+    const auto initial = initials.find(reader.Wide(0));
+    if (initial == initials.end() || !reader.Has(initial->second.length - 1))
         return 0;
     const size_t length = initial->second.length;
-    const uint64_t hash = AddMod(prefixes[at + length], kModulus - MulMod(prefixes[at], initial->second.power));
+    const uint64_t hash = AddMod(reader.Prefix(length), kModulus - MulMod(reader.Prefix(0), initial->second.power));
     const auto words = wordsByHash.find(hash);
     if (words == wordsByHash.end())
         return 0;
-    for (const std::wstring& word : words->second)
-        if (statement.compare(at, length, word) == 0)
+    for (const std::wstring& word : words->second) {
+        size_t same = 0;
+        while (same < length && reader.Wide(same) == word[same])
+            ++same;
+        if (same == length)
             return length;
+    }
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,19 +12,59 @@ namespace QuixaLanugage {
 // The operator words of the glossary, looked up in a statement in time linear in
 // the statement and the words. A character that begins a word says how many
 // characters to read (the length of the first word, by level, that begins with
-// it); a hash of every prefix of the statement then tells in one step whether the
+// it); the hashes of the statement's prefixes then tell in one step whether the
 // characters read spell any word, and only a matching hash compares the text.
 // The hash base is drawn per object, so that no text can be made to collide.
 class QxOperatorWords {
 public:
+    // A statement read a character at a time from its UTF-8 text, as String2WString
+    // reads it (an ill-formed sequence as U+FFFD), with the hashes of its prefixes.
+    // Only the characters from the scan's place on, as far as the scan has looked,
+    // are held: a statement of any length costs no more than its longest word.
+    class Reader {
+    public:
+        Reader(const QxOperatorWords& words, const std::string& text);
+
+        // Whether a character stands `ahead` places past the scan's place.
+        bool Has(size_t ahead) { return first + ahead < read.size() || ReadTo(ahead); }
+        // The character there, which must stand, as narrow text.
+        std::string_view Narrow(size_t ahead) const;
+        // How many characters the scan has passed.
+        size_t Place() const { return place; }
+        // Moves past `count` characters, which must stand.
+        void Advance(size_t count);
+
+    private:
+        friend class QxOperatorWords;
+
+        struct Character {
+            uint64_t prefix; // the hash of the statement up to this character, itself included
+            size_t start;    // its first byte in the text
+            wchar_t wide;
+            unsigned char bytes;
+        };
+
+        bool ReadTo(size_t ahead);
+        wchar_t Wide(size_t ahead) const { return read[first + ahead].wide; }
+        // The hash of the statement up to `ahead` characters past the place.
+        uint64_t Prefix(size_t ahead) const { return ahead == 0 ? passed : read[first + ahead - 1].prefix; }
+
+        const uint64_t base;
+        const std::string& text;
+        size_t byte = 0; // the first byte not read
+        size_t place = 0;
+        uint64_t passed = 0;         // the hash of the characters before the place
+        std::vector<Character> read; // the characters at the place and past it from `first` on
+        size_t first = 0;
+    };
+
     QxOperatorWords();
 
     // Words come in level order: the first one with an initial sets its length.
     void Add(const std::string& word);
-    // The hash of every prefix of the statement, shortest first.
-    std::vector<uint64_t> PrefixHashes(const std::wstring& statement) const;
-    // The number of characters read at `at` when they spell a word, else 0.
-    size_t WordAt(const std::wstring& statement, const std::vector<uint64_t>& prefixes, size_t at) const;
+    // The number of characters read at the reader's place when they spell a word,
+    // else 0.
+    size_t WordAt(Reader& reader) const;
 
 private:
     struct Initial {

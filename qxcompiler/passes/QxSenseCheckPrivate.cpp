@@ -51,6 +51,13 @@ bool IsStructural(const std::string& text)
     return text == OperatorDefine::At || text == OperatorDefine::ConditionSplit;
 }
 
+// The keywords of a record about a phrase: the phrase and what is wrong with it. A
+// phrase may be as long as its statement; the record shows only its beginning.
+std::map<std::string, std::string> AboutPhrase(const CToken* token, const std::string& fault)
+{
+    return {{std::string(TERMWEAVE::GlossaryText::shownPart(token->GetTokenValue())), fault}};
+}
+
 } // namespace
 
 QxSenseCheck::QxSenseCheckPrivate::QxSenseCheckPrivate(QXLanguageData* data) : data(data) {}
@@ -215,7 +222,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
     const TERMWEAVE::GlossaryErrInfo* error = glossary->GetErrorInfo();
     const QXCompileLogLevel level = error ? static_cast<QXCompileLogLevel>(error->getLevel()) : Error;
     data->Logout(level, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
-                 {{token->GetTokenValue(), error ? error->getMsg() : std::string()}}, node->GetToken()->GetLogicNo());
+                 AboutPhrase(token, error ? error->getMsg() : std::string()), node->GetToken()->GetLogicNo());
     return false;
 }
 
@@ -253,7 +260,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::IsPlainConversion(CSyntaxTreeNode* node,
     if (TERMWEAVE::GlossaryText::isPlain(token->GetBasicValue()))
         return true;
     data->Logout(Error, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
-                 {{token->GetTokenValue(), kNotPlainText}}, node->GetToken()->GetLogicNo());
+                 AboutPhrase(token, kNotPlainText), node->GetToken()->GetLogicNo());
     return false;
 }
 
@@ -285,7 +292,7 @@ std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::addNodeAnalyzer
         if (sides.size() != 2) {
             const CToken* token = node->GetToken();
             data->Logout(Error, QXESenseCheck, QXError::SyntaxMisused, token->GetSrcRowNo(), token->GetPos(),
-                         {{TERMWEAVE::GlossaryText::forRecord(text), kNotTwoSides}}, token->GetLogicNo());
+                         {{text, kNotTwoSides}}, token->GetLogicNo());
             return added;
         }
         added.push_back(RequestedStatement(root, node, sides));
@@ -306,7 +313,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ReadRequests(CSyntaxTreeNode* node,
     {
         if (const char* fault = BadRequestItem(item)) {
             data->Logout(Error, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
-                         {{token->GetTokenValue(), fault}}, token->GetLogicNo());
+                         AboutPhrase(token, fault), token->GetLogicNo());
             return false;
         }
         const std::string source = JsonView::Text(JsonView::Item(item, kSourceKey));

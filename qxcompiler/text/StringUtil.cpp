@@ -213,6 +213,11 @@ std::string CStringUtil::WString2String(const std::wstring& text)
     return Lower::WString2String(text);
 }
 
+wchar_t CStringUtil::DecodeUtf8Character(const std::string& text, size_t& i)
+{
+    return static_cast<wchar_t>(Lower::DecodeUtf8Character(text, i));
+}
+
 std::string CStringUtil::AnsiToUtf8(const std::string& text)
 {
     return Lower::AnsiToUtf8(text);

@@ -48,6 +48,10 @@ public:
     // UTF-8 and wide text; ill-formed input becomes U+FFFD, nothing throws.
     static std::wstring String2WString(const std::string& text);
     static std::string WString2String(const std::wstring& text);
+    // The character that starts at byte i as String2WString reads it, for a scan that
+    // converts no whole text; i moves to the byte after it. Every character but
+    // U+FFFD, which an ill-formed sequence reads as, is written as its own bytes.
+    static wchar_t DecodeUtf8Character(const std::string& text, size_t& i);
     // Texts are UTF-8 on this platform: the code-page forms pass texts through, and
     // the wide forms, which nothing here calls, answer empty texts.
     static std::string AnsiToUtf8(const std::string& text);

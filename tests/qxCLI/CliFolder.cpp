@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -116,7 +117,7 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
 
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return {-1, "no pipe"};
+        return {-1, "no pipe", 0};
     fcntl(pipeEnds[1], F_SETPIPE_SZ, kPipeBytes);
     const pid_t child = fork();
     if (child == 0) {
@@ -127,7 +128,7 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
         _exit(127);
     }
     close(pipeEnds[1]);
-    Result result{-1, ""};
+    Result result{-1, "", 0};
     const auto deadline = std::chrono::steady_clock::now() + kRunCeiling;
     bool reading = child > 0;
     while (reading) {
@@ -140,8 +141,10 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
     if (child > 0 && std::chrono::steady_clock::now() >= deadline)
         kill(child, SIGKILL);
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
+    result.peakKilobytes = usage.ru_maxrss;
     return result;
 }
 

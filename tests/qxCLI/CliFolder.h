@@ -16,6 +16,7 @@ public:
     struct Result {
         int status; // the exit status; -1 when the program did not exit by itself
         std::string out;
+        long peakKilobytes; // the most memory the program held at once
     };
 
     CliFolder();

@@ -1,6 +1,9 @@
 // How a set of outputs is put in place, and undone, inside one output folder.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,10 +59,10 @@ TEST(CliOutputSetTest, AnUndoThatCannotPutBackWhatStoodSaysWhichNames)
             folder.Write("out/" + hidden + "/" + staged + "/inside", "");
         }
         EXPECT_FALSE(set.Commit());
-        EXPECT_EQ(set.Failure(), (Lines{"输出文件是目录，不能替换:" + outPath + "/blocked",
-                                        "未能恢复原有文件:" + outPath + "/earlier，原有文件留在:" + outPath + "/" +
-                                            hidden + "/0.old",
-                                        "未能删除新写出的文件:" + outPath + "/fresh"}));
+        EXPECT_EQ(set.Failure(),
+                  (Lines{"输出文件是目录，不能替换:" + outPath + "/blocked",
+                         "未能恢复原有文件:" + outPath + "/earlier，原有文件留在:" + outPath + "/" + hidden + "/0.old",
+                         "未能删除新写出的文件:" + outPath + "/fresh"}));
     }
     // The earlier marker came back; the hidden folder stays, with what it keeps.
     EXPECT_EQ(folder.Read("out/marker"), "old marker");
@@ -68,6 +71,55 @@ TEST(CliOutputSetTest, AnUndoThatCannotPutBackWhatStoodSaysWhichNames)
     EXPECT_TRUE(fs::is_directory(out / "earlier"));
     EXPECT_TRUE(fs::is_directory(out / "fresh"));
     EXPECT_EQ(fs::directory_iterator(out / hidden)->path().filename(), "0.old");
+}
+
+// Writes a set of files and its marker into the folder, each file holding `bytes`,
+// in a process of its own that starts once the pipe `start` is closed; answers its pid.
+pid_t StartRun(const std::string& folder, int files, const std::string& bytes, const int start[2])
+{
+    const pid_t run = fork();
+    if (run != 0)
+        return run;
+    close(start[1]);
+    char nothing;
+    while (read(start[0], &nothing, 1) > 0) {}
+    CliOutputSet set(folder);
+    for (int file = 0; file < files; ++file)
+        set.Add("file" + std::to_string(file), bytes.data(), bytes.size());
+    set.Add("marker", bytes.data(), bytes.size());
+    _exit(set.Commit() ? 0 : 1);
+}
+
+// Two runs that put their sets into one folder at once: one waits until the other's
+// set is in place, so that both succeed and the folder holds one whole set, never a
+// marker among files of the other run.
+TEST(CliOutputSetTest, TwoRunsAtOnceLeaveOneWholeSet)
+{
+    constexpr int kPairs = 300;
+    constexpr int kFiles = 20;
+    CliFolder folder;
+    const fs::path out = folder.path / "out";
+    fs::create_directory(out);
+    for (int pair = 0; pair < kPairs; ++pair) {
+        SCOPED_TRACE(pair);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        const pid_t runs[] = {StartRun(out.string(), kFiles, std::to_string(pair) + "a", start),
+                              StartRun(out.string(), kFiles, std::to_string(pair) + "b", start)};
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t run : runs) {
+            int status = -1;
+            ASSERT_EQ(waitpid(run, &status, 0), run);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string marker = folder.Read("out/marker");
+        int others = 0;
+        for (int file = 0; file < kFiles; ++file)
+            others += folder.Read("out/file" + std::to_string(file)) != marker;
+        ASSERT_EQ(others, 0) << "files of the other run under the marker " << marker;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), kFiles + 1);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The built qxCLI program, run on the example home in a fresh folder per case.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -304,7 +306,6 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
         {{"--log", "my.log", "--output", "out"}, {"m_log:my.log", "m_json:outFile.json"}, "my.log"},
         // The value after "-l" is scanned too: the log is named "-o", and that "-o" sets the folder.
         {{"-l", "-o", "out"}, {"m_log:-o", "m_json:outFile.json"}, "-o"},
-        {{"-o", "elsewhere", "-o", "out"}, {"m_json:outFile.json", "m_json:outFile.json"}, "qxlog.txt"},
         // An output's name outside the output folder is no output.
         {{"-o", "out", "-l", "outFile.json"}, {"m_json:outFile.json", "m_log:outFile.json"}, "outFile.json"},
     };
@@ -321,6 +322,40 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
                   WithInputs(Joined(InFolder("out", Joined(kHomeOutputs, {"outFile.json"})), {c.log})));
         EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
         EXPECT_EQ(folder.Read(c.log), Records(result.out));
+    }
+}
+
+// An argument behind the files that is neither an option nor an option's value, and
+// an option given twice, are a wrong command line: the first is named, and nothing is
+// read or written.
+TEST(QxCliTest, ACommandLineWithMoreThanItTakesIsRefused)
+{
+    Arguments many = Joined(kCompile, {"first"});
+    many.resize(many.size() + 100000, "more");
+    const struct {
+        Arguments arguments;
+        std::string out;
+    } cases[] = {
+        {Joined(kCompile, {"extra"}), "多余的参数:extra\n"},
+        {Joined(kListTokens, {"extra"}), "多余的参数:extra\n"},
+        {Joined(kCompile, {"-o", "out", "extra", "more"}), "m_json:outFile.json\n多余的参数:extra\n"},
+        {Joined(kCompile, {"-l", "-o", "out", "extra"}), "m_log:-o\nm_json:outFile.json\n多余的参数:extra\n"},
+        {many, "多余的参数:first\n"},
+        {Joined(kCompile, {"-t"}), "多余的参数:-t\n"},
+        {Joined(kCompile, {"-o", "out", "-o", "out"}), "m_json:outFile.json\n选项-o重复！\n"},
+        {Joined(kCompile, {"--log", "a.log", "-l", "b.log"}), "m_log:a.log\n选项-l重复！\n"},
+        {Joined(kCompile, {"--output", "out", "-l", "-o"}), "m_json:outFile.json\nm_log:-o\n选项-o重复！\n"},
+        {Joined(kCompile, kCompile), "选项-i重复！\n"},
+        {Joined(kListTokens, {"--tokenList"}), "选项--tokenList重复！\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.arguments.size()) + " arguments, " + c.out);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(folder.Entries(), WithInputs({"out"}));
     }
 }
 
@@ -349,8 +384,8 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
-        // Not even the log is opened.
-        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked"}));
+        // Only the log is made, which is opened before any input is read.
+        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked", "qxlog.txt"}));
     }
 }
 
@@ -390,7 +425,10 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(folder.Entries(), WithInputs({"big", "fifo", "socket", "split.json"}));
+        Lines made{"big", "fifo", "socket", "split.json"};
+        if (c.arguments.front() == "-i") // the compile opens its log before it reads
+            made.push_back("qxlog.txt");
+        EXPECT_EQ(folder.Entries(), WithInputs(made));
     }
 }
 
@@ -827,6 +865,35 @@ TEST(QxCliTest, AnOutputFolderGoneDuringTheRunTakesNoFiles)
     EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
 }
 
+// Two runs into one output folder put their sets there one after the other: a run
+// that finds the folder locked by another says so and waits, with no file of its own
+// in the folder meanwhile, and then puts its whole set in place.
+TEST(QxCliTest, ARunWaitsForTheOutputFolderThatAnotherRunHolds)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    int held = open((folder.path / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const std::string waiting = "另一次运行正在写入输出目录，等它写完:out";
+    Lines entriesWhileWaiting;
+    const auto releaseOnceWaiting = [&](const std::string& out, pid_t) {
+        if (held < 0 || out.find(waiting + "\n") == std::string::npos)
+            return;
+        entriesWhileWaiting = folder.Entries();
+        close(held);
+        held = -1;
+    };
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), releaseOnceWaiting);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(entriesWhileWaiting, WithInputs({"out", "qxlog.txt"}));
+    Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+    said.insert(said.begin() + 4, waiting);
+    EXPECT_EQ(Messages(result.out), said);
+    EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+    if (held >= 0)
+        close(held);
+}
+
 // No output is written through a link, into an earlier file or into a name another
 // file shares: each takes its name afresh, and what stood there is gone from it
 // alone (a link's target, a folder a link leads to, the other name of a file are
@@ -978,29 +1045,82 @@ TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
     }
 }
 
-// A log that cannot be opened, or that refuses its lines, is said to be lost once;
-// the outputs are still written.
-TEST(QxCliTest, ALostLogFailsTheRun)
+// A phrase that no rule converts, 16 MiB of characters of one byte each (the most a
+// phrase costs for its size), costs the run less than ten times its size at the most,
+// and its record quotes it cut. The memory is that of a run of the example over it.
+// Under the sanitizers the memory is theirs to spend.
+TEST(QxCliTest, AFailingLongPhraseCostsASmallMultipleOfItsSize)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "memory is measured in the plain build";
+#endif
+    CliFolder folder;
+    const CliFolder::Result example = folder.Run(kCompile);
+    ASSERT_EQ(example.status, 0);
+    const std::string phrase = "\x1b[2J" + std::string(16 << 20, 'x');
+    folder.Write("user.txt", Replaced(CliFolder::Example("user.txt"), "把灯光调到柔和", phrase));
+    folder.Write("project.json",
+                 Replaced(CliFolder::Example("project.json"), R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)",
+                          R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 0)"));
+    const CliFolder::Result failed = folder.Run(kCompile);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(Messages(failed.out), (Lines{"总用时:N毫秒", "编译失败！"}));
+    const long phraseKilobytes = static_cast<long>(phrase.size() / 1024);
+    EXPECT_LT(failed.peakKilobytes - example.peakKilobytes, 10 * phraseKilobytes);
+    size_t longest = 0;
+    std::istringstream lines(failed.out);
+    for (std::string line; std::getline(lines, line);)
+        longest = std::max(longest, line.size());
+    EXPECT_LT(longest, 9u * 1024u);
+}
+
+// A log that cannot be opened is a wrong command line: it is said why, naming the
+// log, before any input is read, and nothing is made.
+TEST(QxCliTest, ALogThatCannotBeOpenedIsRefusedBeforeAnyInputIsRead)
+{
+    const std::string longName(300, 'a');
     const struct {
+        Arguments arguments; // "-l" and the log follow
         std::string log;
-        Lines head; // what is said before the first record
-    } logs[] = {
-        {"none/my.log", {"m_log:none/my.log", "文件写入失败:none/my.log"}},
-        {"/dev/full", {"m_log:/dev/full"}},
+        std::string reason;
+    } cases[] = {
+        {kCompile, "none/my.log", "所在目录不存在"},
+        {kCompile, "user.txt/my.log", "路径中有一项不是目录"},
+        {kCompile, longName, "名称过长"},
+        {kCompile, "locked/my.log", "没有写入权限"},
+        // The inputs are not read: here none exists.
+        {{"-i", "none", "none", "none"}, "none/my.log", "所在目录不存在"},
     };
-    for (const auto& c : logs) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
         CliFolder folder;
-        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-l", c.log}));
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(Messages(result.out), Joined(c.head, Written(".")));
-        const std::string lost = "\n文件写入失败:" + c.log + "\n";
-        const size_t first = result.out.find(lost);
-        EXPECT_NE(first, std::string::npos);
-        EXPECT_EQ(result.out.find(lost, first + 1), std::string::npos);
-        EXPECT_EQ(folder.Read("outFile.json"), kHomeSummary);
+        fs::create_directory(folder.path / "locked");
+        fs::permissions(folder.path / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", c.log}));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_log:" + c.log + "\n日志文件不能打开，" + c.reason + ":" + c.log + "\n");
+        EXPECT_EQ(folder.Entries(), WithInputs({"locked"}));
     }
+}
+
+// A log that takes no more lines fails the run as a whole: it is said once, when the
+// first line is lost, and again where the outputs would be written, and the output
+// folder keeps the earlier run's set, as any failed run leaves it.
+TEST(QxCliTest, ALostLogFailsTheRunAndWritesNothing)
+{
+    CliFolder folder;
+    PlantEarlierRun(folder);
+    const Lines before = Snapshot(folder, "out");
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out", "-l", "/dev/full"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "m_log:/dev/full", "总用时:N毫秒", "编译成功！", kHeader,
+                     "日志文件写入失败，未写出任何文件:/dev/full", kFooter}));
+    const std::string lost = "\n文件写入失败:/dev/full\n";
+    const size_t first = result.out.find(lost);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(result.out.find(lost, first + 1), std::string::npos);
+    EXPECT_EQ(Snapshot(folder, "out"), before);
 }
 
 // The log file is flushed every thousand records and keeps them all, in order.
@@ -1083,6 +1203,9 @@ TEST(QxCliTest, TokenListOpensItsLogAtTheThousandthRecord)
             EXPECT_NE(result.out.find(record + "1000\n文件写入失败:./qxlog.txt\n" + record + "1001\n"),
                       std::string::npos);
             EXPECT_EQ(folder.Read("moved.txt"), earlier);
+            // A run whose log is lost writes no outputs.
+            EXPECT_NE(result.out.find("日志文件写入失败，未写出任何文件:./qxlog.txt\n"), std::string::npos);
+            EXPECT_FALSE(fs::exists(folder.path / "getTokenListData.json"));
         } else {
             EXPECT_EQ(result.status, 0);
             EXPECT_EQ(folder.Read("qxlog.txt"), earlier + result.out.substr(firstKept, end - firstKept));

@@ -220,6 +220,55 @@ TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
 
 // A request that leaves out the user text has nothing to compile: it fails as an
 // empty user text does, whatever else it holds.
+// Every text a record quotes, the user's or the script's, is shown as the script's
+// text always is: a control character as its escape, and a long text cut, so that a
+// record is one line of a few KiB that moves no terminal.
+TEST(QXCompilerTest, EveryTextARecordQuotesIsEscapedAndCut)
+{
+    const std::string escape = "\x1b[2J";
+    std::string longPhrase = escape;
+    for (int character = 0; character < 5000; ++character)
+        longPhrase += "跳";
+    // Worked out by hand: 7 bytes of escape, then as many 3-byte characters as fit
+    // 4096 bytes, or, in the engine's message, 4075 (4096 less the cut mark and the
+    // words after the phrase).
+    std::string shownKey = "\\x1B[2J";
+    for (int character = 0; character < 1363; ++character)
+        shownKey += "跳";
+    std::string shownMessage = "\\x1B[2J";
+    for (int character = 0; character < 1356; ++character)
+        shownMessage += "跳";
+    const std::string failed = "语句编号:8;模块名:QXESenseCheck;行号:48;位置:-1;日志等级:Error;错误码:104;";
+    const struct {
+        const char* name;
+        Request request;
+        std::string error;
+    } cases[] = {
+        {"a cell of the user file", Changed(QX_FILE_TYPE_USER, "|开关|2|1|", "|开关|2" + escape + "|1|"),
+         "语句编号:-1;模块名:QXELanguageData;行号:9;位置:-1;日志等级:Error;错误码:109;唯一标识:2\\x1B[2J;"
+         "不符合命名规则"},
+        {"a phrase no rule converts", Changed(QX_FILE_TYPE_USER, "把灯光调到柔和", escape + "跳舞"),
+         failed + "\\x1B[2J跳舞:\\x1B[2J跳舞 匹配失败;术语库报错"},
+        {"a long phrase no rule converts", Changed(QX_FILE_TYPE_USER, "把灯光调到柔和", longPhrase),
+         failed + shownKey + "…(cut):" + shownMessage + "…(cut) 匹配失败;术语库报错"},
+        // The lower compiler's progress, relayed, quotes the statement too.
+        {"a statement in the rule language", Changed(QX_FILE_TYPE_USER, "5|室温>=30|", "5|室温>=30" + escape + "|"),
+         "语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:4300;dataTypeLeft:室温;"
+         "dataTypeRight:30\\x1B[2J;operator:>=;关系运算符左右的数据无法进行比较"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Request request = c.request;
+        Replace(request[QX_FILE_TYPE_PROJECT], "\"QX_CONFIG_MAX_LOGIC_SEG_BYTES\": 1024",
+                "\"QX_CONFIG_MAX_LOGIC_SEG_BYTES\": 0");
+        Compile compile(request);
+        EXPECT_FALSE(compile.result);
+        EXPECT_EQ(compile.FirstError(), c.error);
+        for (const std::string& line : compile.log.lines)
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << line.substr(0, 200);
+    }
+}
+
 TEST(QXCompilerTest, RequestWithoutUserTextFailsWithItsRecord)
 {
     Request withoutUser = HomeRequest();

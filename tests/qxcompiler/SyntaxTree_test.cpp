@@ -160,6 +160,9 @@ TEST(QxSyntaxTreeTests, TraversalsListNodesInTheirOrder)
     EXPECT_EQ(tree->ToInfoString(), "树层序0:  r(Parent:NULL)  \n树层序1:  a(r)  b(r)  \n树层序2:  c(a)  d(a)  \n");
     Tree single(Node("x"));
     EXPECT_EQ(single->ToInfoString(), "树层序0:  x(Parent:NULL)  \n");
+    // A phrase is shown as a record shows the user's text.
+    Tree escaped(Join(Node("\x1b[2J"), {Node("a\nb")}));
+    EXPECT_EQ(escaped->ToInfoString(), "树层序0:  \\x1B[2J(Parent:NULL)  \n树层序1:  a\\x0Ab(\\x1B[2J)  \n");
 }
 
 TEST(QxSyntaxTreeTests, RebuildsStatementTexts)

@@ -55,6 +55,8 @@ const Phrase kLogicPhrases[] = {
     {"打开车库灯", "", "未定义的变量：车库灯"},
     {"窗帘是半开", "", "变量窗帘没有值半开"},
     {"跳舞", "", "跳舞 匹配失败"},
+    // The phrase is quoted as a record shows the user's text.
+    {"\x1b[2J跳舞", "", "\\x1B[2J跳舞 匹配失败"},
     {"打开 客厅灯", "", "打开 客厅灯 匹配失败"}, // a partial match is no match
     {"延时5秒后打开客厅灯、跳舞", "", "延时5秒后打开客厅灯、跳舞 匹配失败"},
     {"延时5秒后、打开客厅灯", "", "延时5秒后、打开客厅灯 匹配失败"}, // a leading empty action
@@ -73,6 +75,24 @@ TEST_P(ExampleDeployment, ConvertsPhrasesByLogicRules)
         EXPECT_EQ(out, p.out);
         EXPECT_EQ(lastError(engine), p.error != nullptr ? p.error : "<none>");
     }
+}
+
+// A long phrase that no rule converts is quoted cut, short enough that the message,
+// its words and all, is no longer than a record shows of a text: a record that quotes
+// it again leaves it whole.
+TEST_P(ExampleDeployment, ALongPhraseNoRuleConvertsIsQuotedCut)
+{
+    std::string phrase = "\x1b[2J";
+    for (int character = 0; character < 5000; ++character)
+        phrase += "跳";
+    std::string out;
+    EXPECT_TRUE(convert(phrase, out));
+    std::string quoted = "\\x1B[2J";
+    for (int character = 0; character < 1356; ++character)
+        quoted += "跳";
+    const std::string message = lastError(engine);
+    EXPECT_EQ(message, quoted + "…(cut) 匹配失败");
+    EXPECT_EQ(message.size(), 4096u);
 }
 
 TEST_P(ExampleDeployment, TokenRulesSeeThePlacesOfDelayActions)

@@ -122,6 +122,18 @@ TEST(TermweaveScript, MalformedPatternReportsOnEveryTry)
     }
 }
 
+// The library's description of a malformed expression quotes the expression, which
+// the message shows as a record shows the rule's text.
+TEST(TermweaveScript, AMalformedPatternIsQuotedEscaped)
+{
+    Engine e(rules({rule(1, 0, "[\x1b[2J", "bracket"), rule(2, 0, "abc", "plain")}), kTemplateScript);
+    EXPECT_EQ(e.logic("abc").substr(0, 6), "plain!");
+    ASSERT_EQ(e.capture.messages.size(), 1u);
+    const std::string& message = e.capture.messages[0];
+    EXPECT_EQ(message.find('\x1b'), std::string::npos);
+    EXPECT_NE(message.find("\\x1B[2J"), std::string::npos);
+}
+
 TEST(TermweaveScript, TooComplexMatchIsAMatchingError)
 {
     Engine e(rules({rule(1, 0, "(x+x+)+y", "never"), rule(2, 0, "x+", "xs")}), kTemplateScript);

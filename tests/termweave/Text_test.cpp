@@ -90,9 +90,17 @@ TEST(TermweaveText, ScriptTextInARecordIsOneBoundedLineOfUtf8)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         EXPECT_EQ(GlossaryText::forRecord(c.text), c.shown);
+        // A record of a long text copies no more of it than it shows.
+        EXPECT_EQ(GlossaryText::forRecord(GlossaryText::shownPart(c.text)), c.shown);
         EXPECT_EQ(GlossaryText::isPlain(c.text), c.plain);
     }
     EXPECT_EQ(GlossaryText::forRecord(std::string(1 << 20, '\n')).size(), 4096 + sizeof "…(cut)" - 1);
+    for (const std::string& longer : {std::string(4093, 'a') + "\xf0\x9f\x98\x80" + std::string(9, 'b'),
+                                      std::string(4095, 'a') + "我我", std::string(5000, '\n')}) {
+        SCOPED_TRACE(longer.size());
+        EXPECT_EQ(GlossaryText::forRecord(GlossaryText::shownPart(longer)), GlossaryText::forRecord(longer));
+        EXPECT_LT(GlossaryText::shownPart(longer).size(), longer.size());
+    }
 }
 
 // Each end of each range of characters unsafe to show, and a neighbour just
