@@ -23,27 +23,6 @@
 
 using namespace QuixaLanugage;
 
-#if defined(__SANITIZE_THREAD__)
-// Boost.Regex keeps the blocks of its matchers' backtracking stacks in a lock-free
-// cache inside libboost_regex.so. That library is built without ThreadSanitizer, so
-// the atomic hand-over of a block from one thread's match to the next is unseen, and
-// the next match's writes of its backtracking states ("saved_state" and its kinds,
-// inlined into our libraries) look like races with the last one's. Only those
-// writes are let through.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:saved_state\n"
-           "race:saved_matched_paren\n"
-           "race:saved_position\n"
-           "race:saved_assertion\n"
-           "race:saved_repeater\n"
-           "race:saved_extra_block\n"
-           "race:saved_single_repeat\n"
-           "race:saved_recursion\n"
-           "race:saved_change_case\n";
-}
-#endif
-
 namespace {
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
