@@ -49,8 +49,10 @@ std::map<std::string, double>& OneThreadRates()
     return rates;
 }
 
-// Each thread counts its own compiles over its own time from its first compile
-// on; the framework sums the threads' counters.
+// Each thread counts its own compiles over its own time, from the start of its
+// first compile to the end of its last, and the framework sums the threads'
+// counters: a host's threads take the next request as soon as they are done,
+// and none waits for the others to finish theirs, as the threads of a run do.
 void BM_CompileThreads(benchmark::State& state, const std::string& home, HomeRequest (*make)())
 {
     const HomeRequest request = make();
@@ -59,12 +61,14 @@ void BM_CompileThreads(benchmark::State& state, const std::string& home, HomeReq
         return;
     }
     double start = 0;
+    double end = 0;
     for (auto _ : state) {
         if (start == 0)
             start = WallNow();
         benchmark::DoNotOptimize(CompileOnce(request));
+        end = WallNow();
     }
-    const double rate = static_cast<double>(state.iterations()) / (WallNow() - start);
+    const double rate = static_cast<double>(state.iterations()) / (end - start);
     if (state.threads() == 1)
         OneThreadRates()[home] = rate;
     state.counters["compiles_per_second"] = rate;
