@@ -1,7 +1,11 @@
 #include "language/BlockPool.h"
 
-#include <cstdlib>
+#include <atomic>
+#include <memory>
 #include <new>
+#include <vector>
+
+#include "language/BlockHeap.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QX_POOL_PASSES_THROUGH 1
@@ -15,11 +19,6 @@ namespace LanugageV4 {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
-// What an idle pool keeps for the next compile: enough for a few thousand
-// statements, little enough to leave a host process alone.
-constexpr std::size_t kKeptChunks = 16;
-
 #ifdef QX_POOL_PASSES_THROUGH
 constexpr bool kPooled = false;
 #else
@@ -32,31 +31,76 @@ std::size_t RoundedBlockSize(std::size_t size)
     return size < unit ? unit : (size + unit - 1) / unit * unit;
 }
 
+std::atomic<std::uint64_t> nextPoolId{1};
+
+struct ThreadHeap {
+    std::uint64_t pool;
+    CBlockHeap* heap;
+};
+
+// This thread's heaps, one for each pool it has taken a block from. Read at every
+// block taken or dropped: a plain pointer needs no check that it was constructed,
+// and it stays null once the thread has let its heaps go, for the objects that
+// destructors running after that still drop.
+thread_local std::vector<ThreadHeap>* threadHeaps = nullptr;
+
+// Lets the thread's heaps go when the thread ends.
+struct ThreadEnd {
+    ~ThreadEnd()
+    {
+        for (const ThreadHeap& entry : *threadHeaps)
+            entry.heap->Leave();
+        delete threadHeaps;
+        threadHeaps = nullptr;
+    }
+};
+
+CBlockHeap* FindThreadHeap(std::uint64_t pool) noexcept
+{
+    if (threadHeaps != nullptr)
+        for (const ThreadHeap& entry : *threadHeaps)
+            if (entry.pool == pool)
+                return entry.heap;
+    return nullptr;
+}
+
+CBlockHeap& AddThreadHeap(std::uint64_t pool, std::size_t blockSize)
+{
+    if (threadHeaps == nullptr) {
+        threadHeaps = new std::vector<ThreadHeap>;
+        static thread_local ThreadEnd end;
+    }
+    auto heap = std::make_unique<CBlockHeap>(blockSize);
+    threadHeaps->push_back({pool, heap.get()});
+    return *heap.release();
+}
+
 } // namespace
 
-CBlockPool::CBlockPool(std::size_t blockSize) : blockSize(RoundedBlockSize(blockSize)) {}
+CBlockPool::CBlockPool(std::size_t blockSize)
+    : blockSize(RoundedBlockSize(blockSize)), id(nextPoolId.fetch_add(1, std::memory_order_relaxed))
+{
+}
 
 CBlockPool::~CBlockPool()
 {
-    for (char* chunk : chunks)
-        std::free(chunk);
+    if (threadHeaps == nullptr)
+        return;
+    for (auto entry = threadHeaps->begin(); entry != threadHeaps->end(); ++entry)
+        if (entry->pool == id) {
+            CBlockHeap* heap = entry->heap;
+            threadHeaps->erase(entry);
+            heap->Leave();
+            return;
+        }
 }
 
 void* CBlockPool::Allocate(std::size_t size)
 {
     if (!kPooled || RoundedBlockSize(size) != blockSize)
         return ::operator new(size);
-    std::lock_guard<std::mutex> guard(lock);
-    void* block = freeBlocks != nullptr ? Pop() : Cut();
-    ++liveBlocks;
-    return block;
-}
-
-void* CBlockPool::Pop() noexcept
-{
-    FreeBlock* block = freeBlocks;
-    freeBlocks = block->next;
-    return block;
+    CBlockHeap* heap = FindThreadHeap(id);
+    return (heap != nullptr ? *heap : AddThreadHeap(id, blockSize)).Allocate();
 }
 
 void CBlockPool::Release(void* block, std::size_t size) noexcept
@@ -67,43 +111,11 @@ void CBlockPool::Release(void* block, std::size_t size) noexcept
         ::operator delete(block);
         return;
     }
-    std::lock_guard<std::mutex> guard(lock);
-    freeBlocks = new (block) FreeBlock{freeBlocks};
-    if (--liveBlocks == 0)
-        Reset();
-}
-
-// Blocks are cut in order, so objects made one after another lie side by side.
-// Runs out of memory before changing anything.
-void* CBlockPool::Cut()
-{
-    if (chunkInUse < chunks.size() && cutBytes + blockSize > kChunkBytes) {
-        ++chunkInUse;
-        cutBytes = 0;
-    }
-    if (chunkInUse == chunks.size()) {
-        chunks.reserve(chunks.size() + 1);
-        char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
-        if (chunk == nullptr)
-            throw std::bad_alloc();
-        chunks.push_back(chunk);
-    }
-    void* block = chunks[chunkInUse] + cutBytes;
-    cutBytes += blockSize;
-    return block;
-}
-
-// With no block out, the free list and every chunk past the kept ones can go:
-// the next compile cuts afresh from the start.
-void CBlockPool::Reset() noexcept
-{
-    for (std::size_t i = kKeptChunks; i < chunks.size(); ++i)
-        std::free(chunks[i]);
-    if (chunks.size() > kKeptChunks)
-        chunks.resize(kKeptChunks);
-    freeBlocks = nullptr;
-    chunkInUse = 0;
-    cutBytes = 0;
+    CBlockHeap& heap = CBlockHeap::Of(block);
+    if (&heap == FindThreadHeap(id))
+        heap.ReleaseOwn(block);
+    else
+        heap.ReleaseForeign(block);
 }
 
 } // namespace LanugageV4

@@ -2,21 +2,25 @@
 #define LANGUAGE_BLOCKPOOL_H
 
 #include <cstddef>
-#include <mutex>
-#include <vector>
+#include <cstdint>
 
 namespace LanugageV4 {
 
 // Hands out blocks of one size, cut in order from large chunks. A compile makes
 // and drops hundreds of thousands of tokens and nodes: from a pool they lie next
 // to each other, and dropping one is a push on a list instead of a trip through
-// the heap's bins. Once every block is back the pool keeps its first chunks for
-// the next compile and returns the rest. A request of another size (a derived
-// class) goes to the global heap, and so does every request in a sanitizer
-// build, so that the sanitizer still watches each object.
+// the heap's bins. Each thread cuts from chunks of its own (a CBlockHeap), so
+// compiles on many threads at once never wait on each other; a block may still
+// be dropped on any thread. Once every block of a thread is back, its heap keeps
+// its first chunks for the thread's next compile and returns the rest; a thread
+// that ends gives its chunks back. A request of another size (a derived class)
+// goes to the global heap, and so does every request in a sanitizer build, so
+// that the sanitizer still watches each object.
 class CBlockPool {
 public:
     explicit CBlockPool(std::size_t blockSize);
+    // Every block must be back. Other threads that used the pool and still run
+    // keep their idle chunks of it until they end.
     ~CBlockPool();
     CBlockPool(const CBlockPool&) = delete;
     CBlockPool& operator=(const CBlockPool&) = delete;
@@ -35,21 +39,10 @@ public:
     }
 
 private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-
-    void* Pop() noexcept;
-    void* Cut();
-    void Reset() noexcept;
-
     const std::size_t blockSize;
-    std::mutex lock;
-    FreeBlock* freeBlocks = nullptr;
-    std::vector<char*> chunks;
-    std::size_t chunkInUse = 0;
-    std::size_t cutBytes = 0;
-    std::size_t liveBlocks = 0;
+    // Never reused, so that no thread takes its heap of an earlier pool for one
+    // of this pool.
+    const std::uint64_t id;
 };
 
 // Gives T class-wide new and delete from its own pool.

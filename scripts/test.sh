@@ -16,11 +16,11 @@ run_suite() { # <build dir> <extra cmake args...>
 
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BUILD_BENCH=OFF
-# Only the thread test and the libraries it links: the rest of the suite runs on one
-# thread and has nothing to show ThreadSanitizer.
+# Only the thread test, the block pool's test and the libraries they link: the rest
+# of the suite runs on one thread and has nothing to show ThreadSanitizer.
 cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$root/build-tsan" -j"$jobs" --target threads_test
-(cd "$root/build-tsan" && ctest --output-on-failure --no-tests=error -R '^ThreadsTest\.')
+cmake --build "$root/build-tsan" -j"$jobs" --target threads_test language_BlockPool_test
+(cd "$root/build-tsan" && ctest --output-on-failure --no-tests=error -R '^(ThreadsTest|BlockPool|Sizes/BlockPoolSizes)\.')
 if [ -x "$root/scripts/fuzz.sh" ]; then
   bash "$root/scripts/fuzz.sh"
 fi

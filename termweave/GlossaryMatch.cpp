@@ -20,8 +20,10 @@ const char kNoRuleMatched[] = " 匹配失败";
 const size_t kPhraseInMessage = kScriptTextInRecord - (sizeof kCutMark - 1) - (sizeof kNoRuleMatched - 1);
 const char* const kCallFailed = "调用lua脚本的lua_pcall failed:";
 
-// After some seconds, some actions; the whole phrase must match.
-const boost::regex kDelayRegex("延时\\S+秒后\\S+");
+// After some seconds, some actions; the whole phrase must match. Each engine
+// compiles it into its own regex: matching one regex on many threads at once
+// has them all write the same reference count inside it.
+const char* const kDelayRegex = "延时\\S+秒后\\S+";
 
 // A delay phrase inside a delay phrase is converted through its own actions;
 // rules that capture a whole delay phrase as one action would recurse forever.
@@ -35,9 +37,9 @@ size_t actionTriesFor(size_t rules, const std::string& phrase)
     return (rules + 1) * (phrase.size() + 1);
 }
 
-bool isDelay(const std::string& phrase)
+bool isDelay(RegexCache& regexes, const std::string& phrase)
 {
-    return BoundedMatch::whole(phrase, kDelayRegex, nullptr);
+    return BoundedMatch::whole(phrase, regexes.get(kDelayRegex), nullptr);
 }
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
@@ -163,7 +165,7 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
             return std::string();
         // A rule without captures has no action list to split: it converts the
         // delay phrase as a whole.
-        if (!captures.empty() && isDelay(phrase)) {
+        if (!captures.empty() && isDelay(regexes, phrase)) {
             bool complete = road == GlossaryRoad::Logic ? replaceDelayActions(captures, depth)
                                                         : describeDelayActions(captures, depth);
             if (!complete)

@@ -6,15 +6,14 @@
 // glossary engine's start is taken apart (interpreter, script, business data),
 // its conversion is counted per phrase, and a data load shows what one request
 // pays before its first pass.
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/CpuClock.h"
+#include "bench/support/HomeProject.h"
 #include "bench/support/LowerCompile.h"
 #include "passes/ycompile/Compiler.h"
 #include "qxcompiler/QXCompiler.h"
@@ -26,80 +25,13 @@ using namespace QuixaLanugage;
 
 namespace {
 
-using Request = std::map<QX_INTFILE_TYPE, std::string>;
+using Request = HomeRequest;
 
 constexpr int kGroups = 5;
-const char kScript[] = "examples/home/convert.lua";
 
-std::string ReadFile(const std::string& relative)
-{
-    std::ifstream in(std::string(QX_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-}
-
-// Statement i as "condition|result": the even ones are phrases of the example's
-// glossary rules, the odd ones rule language; the numbers move with i so that no
-// two neighbours are copies.
-std::string Statement(int i)
-{
-    const std::string n = std::to_string(i);
-    const std::string phrases[] = {
-        "卧室人感是有人且夜间时段|打开卧室灯",
-        "室温高于" + std::to_string(20 + i % 10) + "|把空调设为制冷同时关闭窗帘",
-        "离家场景生效|关闭客厅所有灯同时关闭卧室灯",
-        "窗帘是开|执行回家场景",
-        "室温低于" + std::to_string(10 + i % 6) + "|把空调设为制热同时通知室温过低",
-        "卧室人感是无人|延时" + std::to_string(1 + i % 600) + "秒同时关闭卧室灯",
-        "客厅灯是开|把灯光调到柔和",
-    };
-    const std::string rules[] = {
-        "室温>=" + std::to_string(i % 40) + "|空调=制冷",
-        "客厅亮度<" + std::to_string(i % 100) + "|客厅灯=1;客厅筒灯=1",
-        "卧室人感==1&&室温>" + std::to_string(i % 30) + "|卧室灯=1;空调=2",
-        "当前场景==" + std::to_string(i % 3) + "|客厅筒灯=0",
-        "窗帘==0?室温<" + std::to_string(i % 25) + "|延时(" + std::to_string(i % 60) + ");窗帘=100",
-    };
-    const int k = i / 2;
-    return i % 2 == 0 ? phrases[k % 7] : rules[k % 5];
-}
-
-// The example's request with its statements replaced by `count` generated ones in
-// five groups, and limits that let the largest size through.
 Request Project(int count)
 {
-    std::string user = ReadFile("examples/home/user.txt");
-    user = user.substr(0, user.find("<<语句表>>")) + "<<语句表>>\n语句编号|条件|结果\n";
-    std::vector<std::string> groups(kGroups);
-    for (int i = 1; i <= count; ++i) {
-        user += std::to_string(i) + "|" + Statement(i) + "\n";
-        std::string& list = groups[i % kGroups];
-        list += (list.empty() ? "" : ",") + std::to_string(i);
-    }
-    std::string project = ReadFile("examples/home/project.json");
-    // Above 500 statements only the limit 0 (none) lets a project through.
-    Replace(project, "\"QX_CONFIG_MAX_LOGICCOUNT\": 100",
-            "\"QX_CONFIG_MAX_LOGICCOUNT\": " + std::string(count > 500 ? "0" : "500"));
-    Replace(project, "\"QX_CONFIG_MAX_LOGIC_TRIGGERED\": 50", "\"QX_CONFIG_MAX_LOGIC_TRIGGERED\": 100000");
-    Replace(project, "\"QX_CONFIG_MAX_YLCSEGBYTES\": 65536", "\"QX_CONFIG_MAX_YLCSEGBYTES\": 0");
-    Replace(project, "\"QX_CONFIG_MAX_ALL_YLCSEGBYTES\": 131072", "\"QX_CONFIG_MAX_ALL_YLCSEGBYTES\": 0");
-    std::string lists;
-    for (int g = 0; g < kGroups; ++g)
-        lists += std::string(g ? "," : "") + "{\"ylcId\": \"g" + std::to_string(g) + "\", \"logicNoList\": [" +
-            groups[g] + "]}";
-    const size_t open = project.find("\"YlcFileInfo\": [") + 16;
-    project.replace(open, project.find("\n    ]", open) - open, lists);
-    std::string system = ReadFile("examples/home/system.json");
-    Replace(system, kScript, std::string(QX_SOURCE_DIR) + "/" + kScript);
-    return {{QX_FILE_TYPE_USER, user}, {QX_FILE_TYPE_PROJECT, project}, {QX_FILE_TYPE_SYSTEM, system}};
+    return GeneratedHome(count, kGroups);
 }
 
 void Silent(const std::string&, QXCompileLogInfo*, void*) {}
@@ -185,7 +117,7 @@ void BM_LongStatement(benchmark::State& state)
     for (int i = 0; i < conditions; ++i)
         condition += (i ? "且室温高于" : "室温高于") + std::to_string(i % 50);
     Request request = Project(kGroups);
-    Replace(request[QX_FILE_TYPE_USER], "1|" + Statement(1), "1|" + condition + "|打开卧室灯");
+    ReplaceOnce(request[QX_FILE_TYPE_USER], "1|" + GeneratedStatement(1), "1|" + condition + "|打开卧室灯");
     state.SetLabel(CompileOnce(request).substr(0, 300));
     for (auto _ : state)
         benchmark::DoNotOptimize(CompileOnce(request));
@@ -222,7 +154,7 @@ EngineInputs CatchEngineInputs(Request request)
 {
     std::string& system = request[QX_FILE_TYPE_SYSTEM];
     const std::string keeper = "function UserDataInit0(text) business = text end";
-    Replace(system, "{\"type\": 0, \"data\": \"" + std::string(QX_SOURCE_DIR) + "/" + kScript + "\"}",
+    ReplaceOnce(system, "{\"type\": 0, \"data\": \"" + std::string(QX_SOURCE_DIR) + "/" + kHomeScriptPath + "\"}",
             "{\"type\": 1, \"data\": \"" + Base64(keeper) + "\"}");
     QXLanguageData data;
     data.SetLogout("bench", Silent, nullptr);
@@ -245,7 +177,7 @@ void StartEach(benchmark::State& state, const std::map<TERMWEAVE::DataSource, st
 
 const std::map<TERMWEAVE::LUATYPE, std::string> kEmptyScript = {{TERMWEAVE::SCRIPT_BASE64_TEXT, Base64("--")}};
 const std::map<TERMWEAVE::LUATYPE, std::string> kHomeScript = {
-    {TERMWEAVE::SCRIPT_FILE_PATH, std::string(QX_SOURCE_DIR) + "/" + kScript}};
+    {TERMWEAVE::SCRIPT_FILE_PATH, std::string(QX_SOURCE_DIR) + "/" + kHomeScriptPath}};
 
 void BM_EngineInterpreter(benchmark::State& state)
 {

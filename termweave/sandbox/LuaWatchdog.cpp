@@ -1,14 +1,13 @@
 #include "termweave/sandbox/LuaWatchdog.h"
 
+#include <semaphore.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
+#include <new>
 #include <thread>
-#include <vector>
 
 namespace TERMWEAVE {
 
@@ -19,13 +18,33 @@ namespace {
 const std::chrono::milliseconds kTick(20);
 const long long kNanosecondsPerSecond = 1000LL * 1000 * 1000;
 
-// Everything the watching thread shares with the requests, under one lock.
+// A request's place in the watch list: the address of its Watch, or 0 while the
+// place is free. The low bit is set while one side holds the place: the watchdog
+// while it reads the request, the request while it changes what the watchdog
+// reads or leaves. Neither waits for more than the other's work on that one
+// request, and the watchdog never reads a Watch that has been let go.
+using Place = std::atomic<std::uintptr_t>;
+constexpr std::uintptr_t kHeld = 1;
+constexpr size_t kPlacesPerBlock = 64;
+
+// Places come in blocks that are never freed: the list grows to the most
+// requests ever watched at once, and a place is taken again once free.
+struct PlaceBlock {
+    Place places[kPlacesPerBlock] = {};
+    std::atomic<PlaceBlock*> next{nullptr};
+};
+
+// Everything the watching thread shares with the requests.
 struct WatchList {
-    std::mutex lock;
-    std::condition_variable wake;
-    std::vector<LuaWatchdog::Watch*> watches;
+    PlaceBlock first;
+    std::atomic<int> watched{0};
+    // Posted when a request is watched while none was: the watching thread
+    // sleeps on it while no request runs.
+    sem_t wake;
     // The process whose thread watches: a forked child starts without it.
-    pid_t watchedBy = 0;
+    std::atomic<pid_t> watchedBy{0};
+
+    WatchList() { sem_init(&wake, 0, 0); }
 };
 
 // Never destroyed: the watching thread runs until the process ends, after the
@@ -34,6 +53,51 @@ WatchList& watchList()
 {
     static WatchList* list = new WatchList;
     return *list;
+}
+
+std::uintptr_t addressOf(const LuaWatchdog::Watch* watch)
+{
+    return reinterpret_cast<std::uintptr_t>(watch);
+}
+
+// A free place, now holding the watch; null when no block for one can be had.
+Place* claim(WatchList& list, LuaWatchdog::Watch* watch)
+{
+    for (PlaceBlock* block = &list.first;;) {
+        for (Place& place : block->places) {
+            std::uintptr_t free = 0;
+            if (place.load(std::memory_order_relaxed) == 0 &&
+                place.compare_exchange_strong(free, addressOf(watch), std::memory_order_acq_rel))
+                return &place;
+        }
+        PlaceBlock* next = block->next.load(std::memory_order_acquire);
+        if (next == nullptr) {
+            PlaceBlock* grown = new (std::nothrow) PlaceBlock;
+            if (grown == nullptr)
+                return nullptr;
+            if (block->next.compare_exchange_strong(next, grown, std::memory_order_acq_rel))
+                next = grown;
+            else
+                delete grown; // another request added one first: `next` holds it
+        }
+        block = next;
+    }
+}
+
+// The request's side: waits while the watchdog reads the request.
+void hold(const LuaWatchdog::Watch& watch)
+{
+    for (;;) {
+        std::uintptr_t open = addressOf(&watch);
+        if (watch.place->compare_exchange_weak(open, open | kHeld, std::memory_order_acquire))
+            return;
+        std::this_thread::yield();
+    }
+}
+
+void letGo(const LuaWatchdog::Watch& watch)
+{
+    watch.place->store(addressOf(&watch), std::memory_order_release);
 }
 
 bool cpuTime(clockid_t clock, long long& nanoseconds)
@@ -81,30 +145,44 @@ void sample(LuaWatchdog::Watch& watch, long long now)
         arm(watch);
 }
 
+// Every request whose place is not held by the request itself just now; that
+// one is read at the next tick.
+void sampleAll(WatchList& list, long long now)
+{
+    for (PlaceBlock* block = &list.first; block != nullptr; block = block->next.load(std::memory_order_acquire))
+        for (Place& place : block->places) {
+            std::uintptr_t watch = place.load(std::memory_order_acquire);
+            if (watch == 0 || (watch & kHeld) != 0 ||
+                !place.compare_exchange_strong(watch, watch | kHeld, std::memory_order_acquire))
+                continue;
+            sample(*reinterpret_cast<LuaWatchdog::Watch*>(watch), now);
+            place.store(watch, std::memory_order_release);
+        }
+}
+
 void watchForever(WatchList* list)
 {
-    std::unique_lock<std::mutex> hold(list->lock);
     for (;;) {
-        if (list->watches.empty())
-            list->wake.wait(hold);
-        else
-            list->wake.wait_for(hold, kTick);
-        long long now = LuaWatchdog::coarseNow();
-        for (LuaWatchdog::Watch* watch : list->watches)
-            sample(*watch, now);
+        if (list->watched.load() == 0) {
+            sem_wait(&list->wake);
+            continue;
+        }
+        std::this_thread::sleep_for(kTick);
+        sampleAll(*list, LuaWatchdog::coarseNow());
     }
 }
 
 void startWatching(WatchList& list)
 {
-    if (list.watchedBy == getpid())
+    pid_t watcher = list.watchedBy.load();
+    if (watcher == getpid() || !list.watchedBy.compare_exchange_strong(watcher, getpid()))
         return;
     try {
         std::thread(watchForever, &list).detach();
-        list.watchedBy = getpid();
     } catch (const std::exception&) {
         // No thread to be had: the count and the memory ceiling still hold,
         // and the next request tries again.
+        list.watchedBy.store(watcher);
     }
 }
 
@@ -112,36 +190,42 @@ void startWatching(WatchList& list)
 
 void LuaWatchdog::watch(Watch* watch, lua_State* running, lua_Hook stopHook, double ceilingSeconds)
 {
-    WatchList& list = watchList();
-    std::lock_guard<std::mutex> hold(list.lock);
+    unwatch(watch);
     watch->running = running;
     watch->stopHook = stopHook;
     watch->ceiling = static_cast<long long>(ceilingSeconds * kNanosecondsPerSecond);
     watch->sampled = false;
     watch->spent = 0;
     watch->expired.store(false);
-    try {
-        list.watches.push_back(watch);
-    } catch (const std::exception&) {
+    WatchList& list = watchList();
+    watch->place = claim(list, watch);
+    if (watch->place == nullptr)
         return; // out of memory: the count and the memory ceiling still hold
-    }
     startWatching(list);
-    list.wake.notify_one();
+    if (list.watched.fetch_add(1) == 0)
+        sem_post(&list.wake);
 }
 
 void LuaWatchdog::unwatch(Watch* watch)
 {
-    WatchList& list = watchList();
-    std::lock_guard<std::mutex> hold(list.lock);
-    list.watches.erase(std::remove(list.watches.begin(), list.watches.end(), watch), list.watches.end());
+    if (watch->place == nullptr)
+        return;
+    hold(*watch);
+    watch->place->store(0, std::memory_order_release);
+    watch->place = nullptr;
+    watchList().watched.fetch_sub(1);
 }
 
 void LuaWatchdog::switchTo(Watch* watch, lua_State* running)
 {
-    std::lock_guard<std::mutex> hold(watchList().lock);
+    const bool watched = watch->place != nullptr;
+    if (watched)
+        hold(*watch);
     watch->running = running;
     if (watch->expired.load())
         arm(*watch);
+    if (watched)
+        letGo(*watch);
 }
 
 long long LuaWatchdog::coarseNow()

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include <lua5.3/lua.hpp>
 
@@ -17,6 +18,9 @@ namespace TERMWEAVE {
 // a second, takes the share of it spent in the script, and once the ceiling is
 // passed arms the count hook of the Lua thread that runs, so that the next
 // instruction stops the script; C code of the sandbox asks `expired` as it goes.
+// Requests on many threads at once never wait on each other: each has a place of
+// its own in the watch list, and waits at most for the watchdog to finish
+// reading that one request.
 class LuaWatchdog {
 public:
     // One request as the watchdog sees it. The request's thread writes the
@@ -28,19 +32,25 @@ public:
         std::atomic<long long> timeInCalls{0};
         std::atomic<clockid_t> threadClock{0};
         std::atomic<bool> expired{false};
-        // Changed only under the watchdog's lock (see `switchTo`), so a Lua
-        // thread is never armed after the script has let it go.
+        // Changed only while the request holds its place in the watch list
+        // (see `switchTo`), so a Lua thread is never armed after the script
+        // has let it go.
         lua_State* running = nullptr;
         lua_Hook stopHook = nullptr;
         long long ceiling = 0;
 
-        // The watchdog's own reckoning, read and written under its lock.
+        // The watchdog's own reckoning, read and written while it holds the
+        // request's place.
         clockid_t sampledClock = 0;
         bool sampled = false;
         long long lastCpu = 0;
         long long lastTime = 0;
         long long lastTimeInCalls = 0;
         long long spent = 0;
+
+        // The request's place in the watch list, null while not watched; the
+        // request's thread alone reads and writes it.
+        std::atomic<std::uintptr_t>* place = nullptr;
     };
 
     // Watches a request from now on: `running` is its main Lua thread, armed

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -111,4 +113,28 @@ TEST(BlockPool, ThreadsShareOnePool)
         droppers.emplace_back([&pool, &made, i, size] { ReleaseBlocks(pool, made[(i + 1) % made.size()], size); });
     for (auto& t : droppers)
         t.join();
+}
+
+// Blocks dropped on another thread while their maker still runs go back to the
+// maker: making blocks and dropping them so, round after round, holds no more
+// memory than the first round did, and the maker's other blocks stay untouched.
+TEST(BlockPool, BlocksDroppedOnAnotherThreadGoBackToTheirMaker)
+{
+    const std::size_t size = 48;
+    CBlockPool pool(size);
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    const std::vector<void*> live = FillBlocks(pool, size, 3000);
+    std::size_t settled = 0;
+    for (int round = 0; round < 50; ++round) {
+        const std::vector<void*> made = FillBlocks(pool, size, 1000);
+        std::thread([&] { ReleaseBlocks(pool, made, size); }).join();
+        if (round == 0)
+            settled = heapInUse();
+    }
+    EXPECT_LT(heapInUse(), settled + 16 * 1024);
+    EXPECT_TRUE(BlocksIntact(live, size));
+    ReleaseBlocks(pool, live, size);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "termweave/GlossaryCover.h"
 #include "termweave/sandbox/LuaBudget.h"
@@ -686,6 +688,19 @@ TEST(TermweaveSandboxLimits, RealLimitsEndAnEndlessLoopAHugeBlockAndABacktrackin
     EXPECT_EQ(outcome("while true do end"), kSpent);
     EXPECT_EQ(outcome("string.rep('a', 100000):find(string.rep('a-', 20) .. 'b')"), kSpent);
     EXPECT_EQ(outcome("local s = string.rep('x', 300 << 20)"), kNoMemory);
+}
+
+// Requests past the first block of the watchdog's list are watched as the first
+// are: with a hundred interpreters alive, the next one's endless loop still ends
+// on its CPU time.
+TEST_F(TermweaveSandboxCpu, ARequestBehindAHundredOthersIsWatchedToo)
+{
+    std::vector<std::unique_ptr<GlossaryCover>> alive;
+    for (int i = 0; i < 100; ++i) {
+        alive.push_back(std::make_unique<GlossaryCover>());
+        ASSERT_TRUE(alive.back()->Init({{DataSource(0), "[]"}}, scriptText("")));
+    }
+    EXPECT_EQ(outcome("while true do end"), kCpuSpent);
 }
 
 // The watchdog stops a script within moments of its CPU ceiling, however its

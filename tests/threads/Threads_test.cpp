@@ -1,13 +1,15 @@
-// The example home compiled on four threads at once, one compiler each, round after
-// round: every thread's answer must equal the answer of a compile that ran alone. A
-// host such as the Java bridge runs its requests this way; in the ThreadSanitizer
-// build the same test shows any state that two compilers share without a guard (the
-// block pools, static tables, the glossary engine's interpreter).
+// Homes compiled on several threads at once, one compiler each, round after round:
+// every thread's answer must equal the answer of a compile that ran alone. A host
+// such as the Java bridge runs its requests this way; in the ThreadSanitizer build the
+// same tests show any state that two compilers share without a guard (the block
+// pools, static tables, the glossary engine's interpreter and its watchdog).
 #include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <malloc.h>
 
 #include <functional>
 #include <future>
@@ -20,27 +22,6 @@
 #include "tests/qxcompiler/Fixtures.h"
 
 using namespace QuixaLanugage;
-
-#if defined(__SANITIZE_THREAD__)
-// Boost.Regex keeps the blocks of its matchers' backtracking stacks in a lock-free
-// cache inside libboost_regex.so. That library is built without ThreadSanitizer, so
-// the atomic hand-over of a block from one thread's match to the next is unseen, and
-// the next match's writes of its backtracking states ("saved_state" and its kinds,
-// inlined into our libraries) look like races with the last one's. Only those
-// writes are let through.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:saved_state\n"
-           "race:saved_matched_paren\n"
-           "race:saved_position\n"
-           "race:saved_assertion\n"
-           "race:saved_repeater\n"
-           "race:saved_extra_block\n"
-           "race:saved_single_repeat\n"
-           "race:saved_recursion\n"
-           "race:saved_change_case\n";
-}
-#endif
 
 namespace {
 
@@ -76,6 +57,42 @@ std::vector<Request> HomeAndBrokenHomes()
         requests.push_back(request);
     }
     return requests;
+}
+
+// The example home's statements written `copies` times over and numbered on, in
+// its two groups: a home of 8 x `copies` statements, whose compile makes and drops
+// tokens, tree nodes and values by the ten thousand.
+Request CopiedHome(int copies)
+{
+    Request request = HomeRequest();
+    std::string& user = request[QX_FILE_TYPE_USER];
+    const size_t table = user.find("语句编号|条件|结果\n") + std::string("语句编号|条件|结果\n").size();
+    std::istringstream rows(user.substr(table));
+    std::vector<std::string> statements;
+    for (std::string row; std::getline(rows, row);)
+        if (!row.empty() && row.rfind("//", 0) != 0)
+            statements.push_back(row.substr(row.find('|')));
+    user.erase(table);
+    std::string living;
+    std::string bedroom;
+    for (int copy = 0; copy < copies; ++copy)
+        for (size_t i = 0; i < statements.size(); ++i) {
+            const std::string number = std::to_string(copy * statements.size() + i + 1);
+            user += number + statements[i] + "\n";
+            // Statements 1, 6 and 7 of the example are the bedroom's.
+            std::string& group = i == 0 || i == 5 || i == 6 ? bedroom : living;
+            group += (group.empty() ? "" : ", ") + number;
+        }
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"QX_CONFIG_MAX_LOGICCOUNT\": 100", "\"QX_CONFIG_MAX_LOGICCOUNT\": 500"},
+             {"\"QX_CONFIG_MAX_LOGIC_TRIGGERED\": 50", "\"QX_CONFIG_MAX_LOGIC_TRIGGERED\": 100000"},
+             {"\"QX_CONFIG_MAX_YLCSEGBYTES\": 65536", "\"QX_CONFIG_MAX_YLCSEGBYTES\": 0"},
+             {"\"QX_CONFIG_MAX_ALL_YLCSEGBYTES\": 131072", "\"QX_CONFIG_MAX_ALL_YLCSEGBYTES\": 0"},
+             {"[2, 3, 4, 5, 8]", "[" + living + "]"},
+             {"[1, 6, 7]", "[" + bedroom + "]"}})
+        project.replace(project.find(from), from.size(), to);
+    return request;
 }
 
 // Everything the compiles and the token lists give back, as one text: each
@@ -203,6 +220,53 @@ TEST(ThreadsTest, CompilersOnFourThreadsAnswerAsAloneRoundAfterRound)
             EXPECT_EQ(FirstDifference(answers[i], i == cThread ? aloneInC : alone), "")
                 << "round " << round << ", thread " << i;
     }
+}
+
+// Six homes of 40 to 240 statements, each compiled on a thread of its own while the
+// others compile theirs, round after round on new threads; every answer is byte for
+// byte the one its home gets alone. Each thread cuts its tokens, nodes and values
+// from pool chunks of its own and gives them back when it ends: a block handed out
+// twice, or a chunk given back while in use, shows here.
+TEST(ThreadsTest, DifferentLargerHomesOnSixThreadsAnswerAsAlone)
+{
+    const int homeCount = 6;
+    std::vector<std::vector<Request>> homes;
+    std::vector<std::string> alone;
+    for (int i = 0; i < homeCount; ++i) {
+        homes.push_back({CopiedHome(5 * (i + 1))});
+        alone.push_back(CompileAndList(homes.back()));
+        ASSERT_EQ(alone.back().rfind("compiled\n", 0), 0u) << alone.back().substr(0, 2000);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::function<std::string()>> jobs;
+        for (int i = 0; i < homeCount; ++i)
+            jobs.push_back([&, i] { return CompileAndList(homes[i]); });
+        const std::vector<std::string> answers = RunTogether(jobs);
+        for (int i = 0; i < homeCount; ++i)
+            EXPECT_EQ(FirstDifference(answers[i], alone[i]), "") << "round " << round << ", home " << i;
+    }
+}
+
+// A host that compiles on threads it starts and ends, over and over, holds no more
+// memory after many rounds than after the first few: what a thread keeps for its
+// next compile goes back when the thread ends.
+TEST(ThreadsTest, ThreadsThatEndGiveBackWhatTheirCompilesKept)
+{
+    const std::vector<Request> home{CopiedHome(10)};
+    const auto round = [&] {
+        RunTogether(std::vector<std::function<std::string()>>(kThreads, [&] { return CompileAndList(home); }));
+    };
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    round();
+    round();
+    const size_t settled = heapInUse();
+    for (int i = 0; i < 10; ++i)
+        round();
+    // Far less than one thread's share of the pools.
+    EXPECT_LT(heapInUse(), settled + 64 * 1024);
 }
 
 } // namespace
