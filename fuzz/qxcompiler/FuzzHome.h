@@ -12,6 +12,7 @@
 #include "qxcompiler/QXFileType.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/model/SLogInfo.h"
+#include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
 
 // The homes the upper-layer fuzz targets load (the small one of the compiler's test
@@ -109,6 +110,16 @@ inline bool HasZeroByte(const std::vector<std::string>& parts)
 {
     for (const std::string& part : parts)
         if (part.find('\0') != std::string::npos)
+            return true;
+    return false;
+}
+
+// Bytes that are no UTF-8 would reach the outputs as they stand, so a statement with
+// them is refused.
+inline bool HasNonUtf8(const std::vector<std::string>& parts)
+{
+    for (const std::string& part : parts)
+        if (!CStringUtil::IsUtf8(part))
             return true;
     return false;
 }

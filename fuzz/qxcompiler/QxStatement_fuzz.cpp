@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         data.CreateLogic(parts[0], parts[1], parts[2], parts[3]);
         if (data.GetLogics().empty()) {
             const int limit = data.GetSystemDefine()->configInfo->basicConfig->maxLogicSegBytes;
-            if (!data.HasErr() || !(HasZeroByte(parts) || HasPartLongerThan(parts, limit)))
+            if (!data.HasErr() || !(HasZeroByte(parts) || HasNonUtf8(parts) || HasPartLongerThan(parts, limit)))
                 std::abort();
             return 0;
         }

@@ -71,11 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     QXCompiler compiler;
     compiler.SetLogout("fuzz", FormatRecord, nullptr);
     const std::string answer = compiler.GetTokenList(Request(bytes[0] % 4), parts[0], parts[1], parts[2], parts[3]);
-    // A glossary statement has no false result: given one, it is answered with
-    // the empty text and no record.
-    const bool kept = answer.empty() ? compiler.GetErr() != nullptr || !parts[3].empty()
+    // An empty answer always says why, a glossary statement given a false result too.
+    const bool kept = answer.empty() ? compiler.GetErr() != nullptr
                                      : compiler.GetErr() == nullptr && WellFormed(answer) && !HasZeroByte(parts) &&
-            !HasPartLongerThan(parts, LongestPart());
+            !HasNonUtf8(parts) && !HasPartLongerThan(parts, LongestPart());
     if (!kept)
         std::abort();
     return 0;
