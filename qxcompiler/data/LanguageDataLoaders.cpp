@@ -130,7 +130,8 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& te
         return false;
     const LuaData& lua = *systemDefine->glossaryInfo->luaData;
     luaConfig.emplace(lua.type, lua.data);
-    setLanguageConfig(systemDefine->configInfo->qxConfig);
+    if (!setLanguageConfig(systemDefine->configInfo->qxConfig))
+        return false;
     // The engine keeps the first rule of a level without a word; told once the
     // project's log level holds, which may hold the Warnings back.
     for (const GlossaryInfoField::RepeatedLevel& repeated : systemDefine->glossaryInfo->repeatedLevels)

@@ -77,6 +77,10 @@ bool IsUnsafeToShow(wchar_t character)
     return TERMWEAVE::isUnsafeToShow(static_cast<char32_t>(character));
 }
 
+// What an ill-formed sequence reads as, and the bytes that spell it out.
+constexpr wchar_t kReplacementCharacter = 0xFFFD;
+const char kReplacementText[] = "\xEF\xBF\xBD";
+
 std::string Escape(const char* format, unsigned value)
 {
     char escape[sizeof "\\uffff"];
@@ -253,21 +257,17 @@ std::string CStringUtil::WithEscapes(const std::string& text)
 {
     std::string shown = "\"";
     for (size_t at = 0; at < text.size();) {
-        std::string character;
-        const size_t next = Lower::AppendUtf8Character(text, at, character);
-        if (text.compare(at, next - at, character) != 0) {
-            for (; at < next; ++at)
-                shown += Escape("\\x%02X", static_cast<unsigned char>(text[at]));
-            continue;
-        }
-        const wchar_t code = String2WString(character).front();
-        if (IsUnsafeToShow(code))
+        const size_t start = at;
+        const wchar_t code = DecodeUtf8Character(text, at);
+        const std::string character = text.substr(start, at - start);
+        if (code == kReplacementCharacter && character != kReplacementText) {
+            for (const char byte : character)
+                shown += Escape("\\x%02X", static_cast<unsigned char>(byte));
+        } else if (IsUnsafeToShow(code)) {
             shown += Escape("\\u%04x", static_cast<unsigned>(code));
-        else if (code == '"' || code == '\\')
-            shown += "\\" + character;
-        else
-            shown += character;
-        at = next;
+        } else {
+            shown += (code == '"' || code == '\\' ? "\\" : "") + character;
+        }
     }
     return shown + "\"";
 }
