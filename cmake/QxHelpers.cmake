@@ -1,11 +1,16 @@
 # qx_add_library(<name> SOURCES <files...> LINKS <targets...>)
 # A deliverable shared library. Every library exports the source tree's root as its one
 # include root, so that each include names the folder of the library it comes from.
+# Once loaded, a library stays loaded (-z nodelete): the glossary engine's watchdog
+# thread runs until the process ends, in code that a host's dlclose would otherwise
+# take away under it. Every library is marked, not the engine's alone, so that which
+# of them stay never hangs on where the loader happened to bind their symbols.
 function(qx_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_link_options(${name} PRIVATE LINKER:-z,nodelete)
 endfunction()
 
 # qx_add_test(<name> SOURCES <files...> LINKS <targets...>)

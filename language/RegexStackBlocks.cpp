@@ -3,12 +3,16 @@
 // libboost_regex that keep up to 16 blocks in one array for the whole process.
 // A compile matches its glossary phrases thousands of times: on many threads at
 // once every match writes that array's two cache lines, and the threads then
-// spend a sixth of their time passing them to each other. This library is
-// loaded before libboost_regex by everything that uses both, so these two
+// spend a sixth of their time passing them to each other. Where this library is
+// loaded before libboost_regex, as in every program built here, these two
 // definitions take the place of the library's: each thread keeps a few blocks of
-// its own and gives them back to the heap when it ends. A block is what the
-// library's own functions hand out, memory of BOOST_REGEX_BLOCKSIZE bytes from
-// operator new, so the two kinds of blocks may meet in any order.
+// its own and gives them back to the heap when it ends. A host that loads
+// libboost_regex first (linked ahead of us, through LD_PRELOAD, or opened before
+// us) keeps the library's own functions for the library's matches, and for ours
+// too when it loaded it for everyone: matches stay right, and only the gain per
+// thread is lost. A block is what the library's own functions hand out, memory
+// of BOOST_REGEX_BLOCKSIZE bytes from operator new, so the two kinds of blocks
+// may meet in any order.
 #include <boost/regex.hpp>
 
 #include <new>

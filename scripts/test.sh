@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs the whole suite twice: a normal build,
 # and one under AddressSanitizer and UndefinedBehaviorSanitizer; then the compile on
-# several threads alone under ThreadSanitizer, and a short fuzzing run.
+# several threads alone under ThreadSanitizer, the host that unloads the compiler
+# against libraries built with clang, and a short fuzzing run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install.sh"
@@ -21,6 +22,13 @@ run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON -DQX_BUIL
 cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DQX_TSAN=ON -DQX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-tsan" -j"$jobs" --target threads_test language_BlockPool_test
 (cd "$root/build-tsan" && ctest --output-on-failure --no-tests=error -R '^(ThreadsTest|BlockPool|Sizes/BlockPoolSizes)\.')
+# Only the unload test and the libraries it loads, built with clang: a library built by
+# GCC is kept loaded by its unique symbols whatever its link options say, one built by
+# clang is not, so only this build shows a library that a host's dlclose takes away.
+cmake -S "$root" -B "$root/build-clang" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_BENCH=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$root/build-clang" -j"$jobs" --target unload_test
+(cd "$root/build-clang" && ctest --output-on-failure --no-tests=error -R '^UnloadTest\.')
 if [ -x "$root/scripts/fuzz.sh" ]; then
   bash "$root/scripts/fuzz.sh"
 fi
