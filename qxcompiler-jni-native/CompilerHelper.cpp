@@ -52,8 +52,9 @@ void Print(const char* text)
 }
 
 // The source id of a request: the Java string itself, which goes back to the
-// listener as it came, and its text for the compiler. None, an empty one, or one too
-// large to read (which is refused with the other texts) is the default.
+// listener as it came, and its text for the compiler. None, or an empty one, is the
+// default. One too large to read is refused with the other texts, and the compiler
+// never hears of it.
 struct SourceId {
     jstring java;
     std::string text;
@@ -61,8 +62,10 @@ struct SourceId {
 
 SourceId SourceIdOf(JNIEnv* env, jstring sourceId)
 {
-    if (!sourceId || env->GetStringLength(sourceId) == 0 || !JniUtil::WithinInputCeiling(env, sourceId))
+    if (!sourceId || env->GetStringLength(sourceId) == 0)
         return {nullptr, kDefaultSourceId};
+    if (!JniUtil::WithinInputCeiling(env, sourceId))
+        return {sourceId, kDefaultSourceId};
     return {sourceId, JniUtil::jsting2CString(env, sourceId).utf8};
 }
 

@@ -380,27 +380,33 @@ public final class BridgeTest {
         Request home = Request.home();
         String split = "{\"eventCondition\":\"窗帘是开\"}";
         interface Call {
-            String run(RecordingListener listener);
+            String run(String sourceId, RecordingListener listener);
         }
+        // The text's name, the answer, the source id, and the request.
         Object[][] cases = {
-            {"userFile", "", (Call) l -> qxCompilerHelper.qxCompiler(units, home.project, home.system, "big", l)},
-            {"projectFile", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, bytes, home.system, "big", l)},
-            {"systemFile", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, home.project, units, "big", l)},
-            {"sourceId", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, home.project, home.system, bytes, l)},
-            {"splitJson", null,
-             (Call) l -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, units, "big", l)},
-            {"userFile", null,
-             (Call) l -> qxCompilerHelper.qxGetTokenList(bytes, home.project, home.system, split, "big", l)},
-            {"sourceId", null,
-             (Call) l -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, split, units, l)},
+            {"userFile", "", "big",
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(units, home.project, home.system, id, l)},
+            {"projectFile", "", "big",
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(home.user, bytes, home.system, id, l)},
+            {"systemFile", "", "big",
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(home.user, home.project, units, id, l)},
+            {"sourceId", "", bytes,
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(home.user, home.project, home.system, id, l)},
+            {"splitJson", null, "big",
+             (Call) (id, l) -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, units, id, l)},
+            {"userFile", null, "big",
+             (Call) (id, l) -> qxCompilerHelper.qxGetTokenList(bytes, home.project, home.system, split, id, l)},
+            {"sourceId", null, units,
+             (Call) (id, l) -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, split, id, l)},
         };
         for (Object[] c : cases) {
             RecordingListener listener = new RecordingListener();
-            equal(c[1], ((Call) c[2]).run(listener), "answer when " + c[0] + " is too large");
+            equal(c[1], ((Call) c[3]).run((String) c[2], listener), "answer when " + c[0] + " is too large");
             equal(List.of("[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,\"Message\":\""
                     + c[0] + " is longer than 268435456 bytes.\",\"Keywords\":{}}]"), listener.batches,
                     "the refusal of " + c[0]);
-            equal(List.of(c[0].equals("sourceId") ? "global" : "big"), listener.sourceIds, "source id for " + c[0]);
+            // Even a source id too large to read comes back as given.
+            check(listener.sourceIds.size() == 1 && listener.sourceIds.get(0) == c[2], "source id for " + c[0]);
         }
     }
 
@@ -419,7 +425,8 @@ public final class BridgeTest {
         interface Call {
             String run(String sourceId, RecordingListener listener);
         }
-        String compiled = "{\"QX_FILE_TYPE_YLC\":[],\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[],\"QX_FILE_LOGINFO\":";
+        String compiled =
+                "{\"QX_FILE_TYPE_YLC\":[],\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[],\"QX_FILE_LOGINFO\":";
         String listed = "{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":";
         // The text's name, the text, the lone unit in it, the answer's head, and the request that carries it.
         Object[][] cases = {
