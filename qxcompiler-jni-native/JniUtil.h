@@ -29,7 +29,8 @@ struct JavaText {
 // bridge and Java. Texts cross as UTF-16 units that the bridge's own codec turns
 // into UTF-8 and back, without Java's help: reading one takes nothing of the Java
 // heap, and every character crosses as it is, a zero one too. The texts that are no
-// file texts or answers are in the platform's code page on the compiler's side.
+// file texts or answers are in the platform's code page on the compiler's side. A
+// conversion throws when the native memory is exhausted.
 class JniUtil {
 public:
     JniUtil() = delete;
