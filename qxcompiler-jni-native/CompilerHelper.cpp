@@ -4,7 +4,10 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "qxcompiler-jni-native/CJsonUtil.h"
 #include "qxcompiler-jni-native/CallbackStd.h"
@@ -18,6 +21,7 @@
 #include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/api/QxSplitText.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 using namespace QuixaLanugage;
 
@@ -27,7 +31,6 @@ constexpr const char kHostClass[] = "com/example/ylanguage/qxcompiler/jni/qxComp
 constexpr const char kJniNativeVersion[] = "4.1.1.14";
 constexpr const char kCompileSuccess[] = "家居编译成功";
 constexpr const char kTokenListSuccess[] = "家居语句拆分成功";
-constexpr const char kDefaultSourceId[] = "global";
 
 // The refusals of a split text that have words of their own; any other is told as
 // no JSON text.
@@ -46,6 +49,24 @@ void Print(const char* text)
 {
     std::fputs(text, stdout);
     std::fflush(stdout);
+}
+
+// The source id of a request: the Java string itself, which goes back to the
+// listener as it came, and its text for the compiler. None, or an empty one, is the
+// default. One too large to read is refused with the other texts, and the compiler
+// never hears of it.
+struct SourceId {
+    jstring java;
+    std::string text;
+};
+
+SourceId SourceIdOf(JNIEnv* env, jstring sourceId)
+{
+    if (!sourceId || env->GetStringLength(sourceId) == 0)
+        return {nullptr, kDefaultSourceId};
+    if (!JniUtil::WithinInputCeiling(env, sourceId))
+        return {sourceId, kDefaultSourceId};
+    return {sourceId, JniUtil::jsting2CString(env, sourceId).utf8};
 }
 
 // One request of a native, from the moment it takes the thread over until it gives
@@ -79,11 +100,11 @@ public:
     // Creates the compiler and the log buffer and binds the listener; without one
     // the compiler prints its records. False when the buffer cannot be allocated or
     // the listener cannot be bound.
-    bool Start(const std::string& sourceId, jobject listener)
+    bool Start(const SourceId& sourceId, jobject listener)
     {
         compiler = std::make_unique<QXCompiler>();
         binding = std::make_unique<_CallbackJava>();
-        buffer = std::make_unique<CompilerLogOB>(sourceId, binding.get(), y_get_default_buf_size());
+        buffer = std::make_unique<CompilerLogOB>(sourceId.java, binding.get(), y_get_default_buf_size());
         if (!buffer->IsReady())
             return false;
         g_pThreadLocalLogOB = buffer.get();
@@ -91,9 +112,31 @@ public:
             return true;
         if (!JniUtil::SetLogCallbackJava(env, binding.get(), listener))
             return false;
-        compiler->SetLogout(sourceId, CallbackStd::Logout, nullptr);
+        compiler->SetLogout(sourceId.text, CallbackStd::Logout, nullptr);
         return true;
     }
+
+    // Takes one text read from Java into `into`. A text that is no UTF-16 is not
+    // read in part: it refuses the request with an Error record naming the text and
+    // the index of its first lone surrogate, which the listener hears and the answer
+    // carries.
+    bool Accept(const char* name, JavaText text, std::string& into)
+    {
+        if (text.loneSurrogate != JavaText::npos) {
+            refusal = std::make_unique<QXCompileLogInfo>(
+                -1, Error, "", QXEGlobal, QXError::DataContentError, -1, -1,
+                std::map<std::string, std::string>{{JniMessage::kTextName, name},
+                                                   {JniMessage::kLoneSurrogate, std::to_string(text.loneSurrogate)}});
+            y_jni_log_record(*refusal);
+            return false;
+        }
+        into = std::move(text.utf8);
+        return true;
+    }
+
+    // The record the answer carries: the refusal of a text, else the compiler's last
+    // Error record, if any.
+    const QXCompileLogInfo* AnswerRecord() const { return refusal ? refusal.get() : compiler->GetErr(); }
 
     std::unique_ptr<QXCompiler> compiler;
 
@@ -103,6 +146,7 @@ private:
     CompilerLogOB* callerBuffer;
     std::unique_ptr<_CallbackJava> binding;
     std::unique_ptr<CompilerLogOB> buffer;
+    std::unique_ptr<QXCompileLogInfo> refusal;
 };
 
 // One text of a request, as Java handed it over, with its name for a refusal.
@@ -110,14 +154,6 @@ struct NamedText {
     const char* name;
     jstring text;
 };
-
-// A source id too large to read is refused with the other texts; until then the
-// request goes by the default.
-std::string SourceIdOf(JNIEnv* env, jstring sourceId)
-{
-    const std::string text = JniUtil::WithinInputCeiling(env, sourceId) ? JniUtil::jsting2CString(env, sourceId) : "";
-    return text.empty() ? kDefaultSourceId : text;
-}
 
 // Whether a text is larger than any request may carry, which the listener then
 // hears of by name; such a text is never converted, let alone read.
@@ -134,40 +170,38 @@ bool RefusedAsTooLarge(JNIEnv* env, std::initializer_list<NamedText> texts)
     return false;
 }
 
-// A compile's early failures answer an empty text; null only when Java cannot make one.
-jstring EmptyText(JNIEnv* env)
-{
-    return JniUtil::CString2jstringUTF8(env, "");
-}
+// What a request answers: a JSON text, or no string at all.
+using AnswerText = std::optional<std::string>;
 
-// A token list's failures answer no string at all.
-jstring NoText(JNIEnv*)
-{
-    return nullptr;
-}
+// A compile's early failures answer an empty text, a token list's no string at all.
+const AnswerText kEmptyText{""};
+const AnswerText kNoText{};
 
 // The compiler's last Error record, its texts in UTF-8; without one the success
 // values under `success`.
-cJSON* LogInfo(JNIEnv* env, const QXCompileLogInfo* error, const char* success)
+cJSON* LogInfo(const QXCompileLogInfo* error, const char* success)
 {
     if (error)
-        return JniLog::RecordJson(*error, [env](const std::string& text) { return JniUtil::NativeToUtf8(env, text); });
+        return JniLog::RecordJson(*error, JniUtil::NativeToUtf8);
     const QXCompileLogInfo none(-1, static_cast<QXCompileLogLevel>(-1), success, static_cast<QXCompileModule>(-1), 0,
                                 -1, -1, {});
     return JniLog::RecordJson(none, nullptr);
 }
 
-// The answer printed into a Java string, which is `failed` when the memory is
-// exhausted or Java cannot make the string.
-jstring Answer(JNIEnv* env, cJSON* answer, jstring (*failed)(JNIEnv*))
+// The answer printed; throws when the memory is exhausted.
+std::string Printed(cJSON* answer)
 {
     const std::string printed = CJsonUtil::Print(answer);
     cJSON_Delete(answer);
-    jstring text = printed.empty() ? nullptr : JniUtil::CString2jstringUTF8(env, printed);
-    if (text)
-        return text;
-    y_jni_log_ex(Error, JniMessage::kStringConversion);
-    return failed(env);
+    if (printed.empty())
+        throw std::bad_alloc();
+    return printed;
+}
+
+// The three file texts of a request, empty until they are read.
+std::map<QX_INTFILE_TYPE, std::string> NoFiles()
+{
+    return {{QX_FILE_TYPE_USER, ""}, {QX_FILE_TYPE_PROJECT, ""}, {QX_FILE_TYPE_SYSTEM, ""}};
 }
 
 // What the listener hears of a split text that is refused.
@@ -179,92 +213,109 @@ const char* SplitRefusalMessage(QxTextRefusal refusal)
     return JniMessage::kSplitJson;
 }
 
-// Runs one request on this thread. Only exhausted memory throws here, and the VM
-// must never see a C++ exception: the request then ends with its failed answer.
-template <class Body>
-jstring Guarded(JNIEnv* env, jstring (*failed)(JNIEnv*), Body body)
+// The answer that `make` gives, as a Java string. Only exhausted memory throws here,
+// and the VM must never see a C++ exception: the caller gets Java's
+// OutOfMemoryError instead, as it does when Java cannot make the string. An answer
+// that cannot be made is never an answer of another meaning.
+template <class Make>
+jstring Answered(JNIEnv* env, Make make)
 {
-    Request request(env);
     try {
-        return body(request);
+        const AnswerText answer = make();
+        return answer ? JniUtil::CString2jstringUTF8(env, *answer) : nullptr;
     } catch (...) {
-        return failed(env);
+        JniUtil::ThrowOutOfMemory(env);
+        return nullptr;
     }
 }
 
-jstring Compile(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring sourceId,
-                jobject listener)
+// Runs one request on this thread. The request has ended, and its last batch gone
+// to the listener, before its answer is made into a Java string.
+template <class Body>
+jstring Guarded(JNIEnv* env, Body body)
+{
+    return Answered(env, [&] {
+        Request request(env);
+        return body(request);
+    });
+}
+
+AnswerText Compile(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring sourceId,
+                   jobject listener)
 {
     if (!JniUtil::IsJvmInitDone())
-        return EmptyText(env);
+        return kEmptyText;
     if (!user) {
         Print("userFile NULL\n");
-        return EmptyText(env);
+        return kEmptyText;
     }
     if (!system) {
         Print("systemFile NULL\n");
-        return EmptyText(env);
+        return kEmptyText;
     }
     if (!request.Start(SourceIdOf(env, sourceId), listener))
-        return EmptyText(env);
+        return kEmptyText;
     if (RefusedAsTooLarge(
             env, {{"userFile", user}, {"projectFile", project}, {"systemFile", system}, {"sourceId", sourceId}}))
-        return EmptyText(env);
+        return kEmptyText;
 
-    const std::map<QX_INTFILE_TYPE, std::string> files{
-        {QX_FILE_TYPE_USER, JniUtil::jsting2CStringUTF8(env, user)},
-        {QX_FILE_TYPE_PROJECT, project ? JniUtil::jsting2CStringUTF8(env, project) : ""},
-        {QX_FILE_TYPE_SYSTEM, JniUtil::jsting2CStringUTF8(env, system)}};
+    // A null project is an empty one.
+    std::map<QX_INTFILE_TYPE, std::string> files = NoFiles();
     QxOutFiles produced;
-    request.compiler->QXCompile(files, produced.Map());
+    if (request.Accept("userFile", JniUtil::jsting2CStringUTF8(env, user), files[QX_FILE_TYPE_USER]) &&
+        (!project ||
+         request.Accept("projectFile", JniUtil::jsting2CStringUTF8(env, project), files[QX_FILE_TYPE_PROJECT])) &&
+        request.Accept("systemFile", JniUtil::jsting2CStringUTF8(env, system), files[QX_FILE_TYPE_SYSTEM]))
+        request.compiler->QXCompile(files, produced.Map());
 
     cJSON* answer = cJSON_CreateObject();
     QxFileJson::AddBase64Lists(answer, produced);
-    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), kCompileSuccess));
-    return Answer(env, answer, EmptyText);
+    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kCompileSuccess));
+    return Printed(answer);
 }
 
-jstring TokenList(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring splitJson,
-                  jstring sourceId, jobject listener)
+AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring splitJson,
+                     jstring sourceId, jobject listener)
 {
-    const std::string source = SourceIdOf(env, sourceId);
+    const SourceId source = SourceIdOf(env, sourceId);
     if (!JniUtil::IsJvmInitDone() || !request.Start(source, listener))
-        return nullptr;
+        return kNoText;
     if (RefusedAsTooLarge(env,
                           {{"splitJson", splitJson},
                            {"userFile", user},
                            {"projectFile", project},
                            {"systemFile", system},
                            {"sourceId", sourceId}}))
-        return nullptr;
+        return kNoText;
 
-    const std::string split = JniUtil::jsting2CString(env, splitJson);
-    const std::map<QX_INTFILE_TYPE, std::string> files{
-        {QX_FILE_TYPE_USER, JniUtil::jsting2CStringUTF8(env, user)},
-        {QX_FILE_TYPE_PROJECT, JniUtil::jsting2CStringUTF8(env, project)},
-        {QX_FILE_TYPE_SYSTEM, JniUtil::jsting2CStringUTF8(env, system)}};
-    QxStatementTexts parts;
-    const QxTextVerdict verdict = QxSplitText::Read(split, parts);
-    if (!verdict.Accepted()) {
-        // A missing split text was told of as the null string it is.
-        if (splitJson)
-            y_jni_log_ex(Error, SplitRefusalMessage(verdict.refusal));
-        return nullptr;
+    std::string split;
+    std::map<QX_INTFILE_TYPE, std::string> files = NoFiles();
+    std::string tokens;
+    if (request.Accept("splitJson", JniUtil::jsting2CString(env, splitJson), split) &&
+        request.Accept("userFile", JniUtil::jsting2CStringUTF8(env, user), files[QX_FILE_TYPE_USER]) &&
+        request.Accept("projectFile", JniUtil::jsting2CStringUTF8(env, project), files[QX_FILE_TYPE_PROJECT]) &&
+        request.Accept("systemFile", JniUtil::jsting2CStringUTF8(env, system), files[QX_FILE_TYPE_SYSTEM])) {
+        QxStatementTexts parts;
+        const QxTextVerdict verdict = QxSplitText::Read(split, parts);
+        if (!verdict.Accepted()) {
+            // A missing split text was told of as the null string it is.
+            if (splitJson)
+                y_jni_log_ex(Error, SplitRefusalMessage(verdict.refusal));
+            return kNoText;
+        }
+        tokens = request.compiler->GetTokenList(files, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION],
+                                                parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     }
-
-    const std::string tokens = request.compiler->GetTokenList(
-        files, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION], parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     cJSON* answer = cJSON_CreateObject();
-    cJSON_AddStringToObject(answer, "QX_GETTOKENLIST",
-                            tokens.empty() ? "" : JniUtil::NativeToUtf8(env, tokens).c_str());
-    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(env, request.compiler->GetErr(), kTokenListSuccess));
-    return Answer(env, answer, NoText);
+    cJSON_AddStringToObject(answer, "QX_GETTOKENLIST", JniUtil::NativeToUtf8(tokens).c_str());
+    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kTokenListSuccess));
+    return Printed(answer);
 }
 
 jstring JNICALL jni_api_qxGetTokenList(JNIEnv* env, jclass, jstring user, jstring project, jstring system,
                                        jstring splitJson, jstring sourceId, jobject listener)
 {
-    return Guarded(env, NoText, [&](Request& request) {
+    return Guarded(env, [&](Request& request) {
         return TokenList(request, env, user, project, system, splitJson, sourceId, listener);
     });
 }
@@ -272,18 +323,16 @@ jstring JNICALL jni_api_qxGetTokenList(JNIEnv* env, jclass, jstring user, jstrin
 jstring JNICALL jni_api_qxCompiler(JNIEnv* env, jclass, jstring user, jstring project, jstring system, jstring sourceId,
                                    jobject listener)
 {
-    return Guarded(env, EmptyText,
+    return Guarded(env,
                    [&](Request& request) { return Compile(request, env, user, project, system, sourceId, listener); });
 }
 
 jstring JNICALL jni_api_get_qxVersion(JNIEnv* env, jclass)
 {
-    try {
-        return JniUtil::CString2jstring(env,
-                                        CJsonUtil::MakeVersionJsonStr(GetQxSdkVersion().c_str(), kJniNativeVersion));
-    } catch (...) {
-        return nullptr;
-    }
+    return Answered(env, [] {
+        return AnswerText(
+            JniUtil::NativeToUtf8(CJsonUtil::MakeVersionJsonStr(GetQxSdkVersion().c_str(), kJniNativeVersion)));
+    });
 }
 
 jboolean JNICALL jni_api_qxCompiler_global_set_buf_size(JNIEnv*, jclass, jint size)

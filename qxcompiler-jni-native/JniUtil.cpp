@@ -1,35 +1,26 @@
 #include "qxcompiler-jni-native/JniUtil.h"
 
+#include <algorithm>
 #include <climits>
-#include <initializer_list>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "qxcompiler-jni-native/LogUtil.h"
+#include "qxcompiler-jni-native/Utf16.h"
 #include "qxcompiler/api/QxInputLimit.h"
+#include "qxcompiler/text/StringUtil.h"
+
+using QuixaLanugage::CStringUtil;
+
+static_assert(std::is_same<jchar, std::uint16_t>::value, "a Java char is one UTF-16 unit");
 
 namespace {
 
-constexpr const char kUtf8[] = "utf-8";
-// The charset of the texts that are not file texts or answers: the Windows hosts
-// hand them over in the system code page.
-#ifdef _WIN32
-constexpr const char kNativeCharset[] = "GB2312";
-#else
-constexpr const char kNativeCharset[] = "utf-8";
-#endif
-
-// True when a call into Java gave a result and left no exception; a pending one is
-// cleared, since the bridge answers with a failure of its own.
-bool Succeeded(JNIEnv* env, const void* result)
-{
-    return !JniUtil::ClearException(env) && result;
-}
-
-void DeleteLocalRefs(JNIEnv* env, std::initializer_list<jobject> refs)
-{
-    for (jobject ref : refs)
-        if (ref)
-            env->DeleteLocalRef(ref);
-}
+// A text is copied out of Java this many units at a time, on the stack.
+constexpr jsize kSliceUnits = 1024;
+constexpr const char kOutOfMemory[] = "java/lang/OutOfMemoryError";
+constexpr const char kNativeMemoryExhausted[] = "qxcompiler-jni-native: native memory exhausted";
 
 } // namespace
 
@@ -52,34 +43,54 @@ jint JniUtil::GetJniVersion()
 
 jstring JniUtil::CString2jstringUTF8(JNIEnv* env, const std::string& text)
 {
-    return NewString(env, text, kUtf8);
+    const std::vector<jchar> units = Utf16::FromUtf8(text);
+    if (units.size() > static_cast<size_t>(INT_MAX)) {
+        ThrowOutOfMemory(env);
+        return nullptr;
+    }
+    static const jchar kNoUnits[1] = {};
+    return env->NewString(units.empty() ? kNoUnits : units.data(), static_cast<jsize>(units.size()));
 }
 
 jstring JniUtil::CString2jstring(JNIEnv* env, const std::string& text)
 {
-    return NewString(env, text, kNativeCharset);
+    return CString2jstringUTF8(env, NativeToUtf8(text));
 }
 
-std::string JniUtil::jsting2CStringUTF8(JNIEnv* env, jstring text)
+JavaText JniUtil::jsting2CStringUTF8(JNIEnv* env, jstring text)
 {
-    return GetBytes(env, text, kUtf8);
-}
-
-std::string JniUtil::jsting2CString(JNIEnv* env, jstring text)
-{
-    return GetBytes(env, text, kNativeCharset);
-}
-
-std::string JniUtil::NativeToUtf8(JNIEnv* env, const std::string& text)
-{
-    jstring java = CString2jstring(env, text);
-    if (!java) {
-        y_jni_log_ex(QuixaLanugage::Error, JniMessage::kStringConversion);
-        return "";
+    JavaText read;
+    if (!text) {
+        y_jni_log_ex(QuixaLanugage::Error, JniMessage::kNullString);
+        return read;
     }
-    std::string utf8 = jsting2CStringUTF8(env, java);
-    env->DeleteLocalRef(java);
-    return utf8;
+    const jsize length = env->GetStringLength(text);
+    read.utf8.reserve(static_cast<size_t>(length));
+    jchar slice[kSliceUnits];
+    for (jsize at = 0; at < length;) {
+        jsize count = std::min(kSliceUnits, length - at);
+        env->GetStringRegion(text, at, count, slice);
+        // A slice never ends between the two units of a pair.
+        if (at + count < length && Utf16::IsHighSurrogate(slice[count - 1]))
+            --count;
+        const size_t lone = Utf16::AppendUtf8(slice, static_cast<size_t>(count), read.utf8);
+        if (lone != Utf16::npos && read.loneSurrogate == JavaText::npos)
+            read.loneSurrogate = static_cast<size_t>(at) + lone;
+        at += count;
+    }
+    return read;
+}
+
+JavaText JniUtil::jsting2CString(JNIEnv* env, jstring text)
+{
+    JavaText read = jsting2CStringUTF8(env, text);
+    read.utf8 = CStringUtil::Utf8ToAnsi(read.utf8);
+    return read;
+}
+
+std::string JniUtil::NativeToUtf8(const std::string& text)
+{
+    return CStringUtil::AnsiToUtf8(text);
 }
 
 bool JniUtil::WithinInputCeiling(JNIEnv* env, jstring text)
@@ -92,52 +103,16 @@ bool JniUtil::WithinInputCeiling(JNIEnv* env, jstring text)
          static_cast<size_t>(env->GetStringUTFLength(text)) <= kMaxInputTextBytes);
 }
 
-jstring JniUtil::NewString(JNIEnv* env, const std::string& text, const char* charset)
+void JniUtil::ThrowOutOfMemory(JNIEnv* env)
 {
-    if (text.size() > INT_MAX)
-        return nullptr;
-    const auto size = static_cast<jsize>(text.size());
-    jclass stringClass = nullptr;
-    jmethodID constructor = nullptr;
-    jbyteArray bytes = nullptr;
-    jstring charsetName = nullptr;
-    jobject string = nullptr;
-    // new String(bytes, charset); each step runs only when the one before succeeded.
-    const bool made = Succeeded(env, stringClass = env->FindClass("java/lang/String")) &&
-        Succeeded(env, constructor = env->GetMethodID(stringClass, "<init>", "([BLjava/lang/String;)V")) &&
-        Succeeded(env, bytes = env->NewByteArray(size)) &&
-        (env->SetByteArrayRegion(bytes, 0, size, reinterpret_cast<const jbyte*>(text.data())), Succeeded(env, bytes)) &&
-        Succeeded(env, charsetName = env->NewStringUTF(charset)) &&
-        Succeeded(env, string = env->NewObject(stringClass, constructor, bytes, charsetName));
-    DeleteLocalRefs(env, {stringClass, bytes, charsetName});
-    return made ? static_cast<jstring>(string) : nullptr;
-}
-
-std::string JniUtil::GetBytes(JNIEnv* env, jstring text, const char* charset)
-{
-    if (!text) {
-        y_jni_log_ex(QuixaLanugage::Error, JniMessage::kNullString);
-        return "";
-    }
-    jclass stringClass = nullptr;
-    jmethodID getBytes = nullptr;
-    jstring charsetName = nullptr;
-    jbyteArray bytes = nullptr;
-    std::string result;
-    // text.getBytes(charset), copied out; each step runs only when the one before succeeded.
-    const bool converted = Succeeded(env, stringClass = env->FindClass("java/lang/String")) &&
-        Succeeded(env, getBytes = env->GetMethodID(stringClass, "getBytes", "(Ljava/lang/String;)[B")) &&
-        Succeeded(env, charsetName = env->NewStringUTF(charset)) &&
-        Succeeded(env, bytes = static_cast<jbyteArray>(env->CallObjectMethod(text, getBytes, charsetName))) &&
-        (result.resize(static_cast<size_t>(env->GetArrayLength(bytes))),
-         env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(result.size()), reinterpret_cast<jbyte*>(&result[0])),
-         Succeeded(env, bytes));
-    DeleteLocalRefs(env, {stringClass, charsetName, bytes});
-    if (!converted) {
-        y_jni_log_ex(QuixaLanugage::Error, JniMessage::kStringConversion);
-        return "";
-    }
-    return result;
+    if (env->ExceptionCheck())
+        return;
+    // Without the class, the failure to find it is what stays pending.
+    jclass error = env->FindClass(kOutOfMemory);
+    if (!error)
+        return;
+    env->ThrowNew(error, kNativeMemoryExhausted);
+    env->DeleteLocalRef(error);
 }
 
 bool JniUtil::SetLogCallbackJava(JNIEnv* env, _CallbackJava* holder, jobject listener)
@@ -148,7 +123,8 @@ bool JniUtil::SetLogCallbackJava(JNIEnv* env, _CallbackJava* holder, jobject lis
         return true;
     jclass listenerClass = env->GetObjectClass(listener);
     holder->listenerClass = listenerClass ? static_cast<jclass>(env->NewGlobalRef(listenerClass)) : nullptr;
-    DeleteLocalRefs(env, {listenerClass});
+    if (listenerClass)
+        env->DeleteLocalRef(listenerClass);
     if (!holder->listenerClass)
         return false;
     holder->listener = env->NewGlobalRef(listener);

@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 
 // The binding of one request's listener: its class and the listener itself as
@@ -14,11 +15,22 @@ struct _CallbackJava {
     jmethodID batchLogout = nullptr;
 };
 
+// A text as Java handed it over, in UTF-8.
+struct JavaText {
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    std::string utf8;
+    // The index, in UTF-16 units as Java counts them, of the first surrogate that is
+    // not part of a pair (U+FFFD stands for each in the text); npos when there is none.
+    size_t loneSurrogate = npos;
+};
+
 // The Java VM that loaded the bridge, and the conversions of texts between the
-// bridge and Java. Texts cross as bytes through Java's own charset conversion (a
-// String made from bytes and a charset name, and its getBytes): UTF-8 for the file
-// texts and the answers, the platform's charset for the other texts. Every byte
-// crosses, a zero byte too: a text is never cut short on its way.
+// bridge and Java. Texts cross as UTF-16 units that the bridge's own codec turns
+// into UTF-8 and back, without Java's help: reading one takes nothing of the Java
+// heap, and every character crosses as it is, a zero one too. The texts that are no
+// file texts or answers are in the platform's code page on the compiler's side. A
+// conversion throws when the native memory is exhausted.
 class JniUtil {
 public:
     JniUtil() = delete;
@@ -28,21 +40,23 @@ public:
     // JNI 1.8.
     static jint GetJniVersion();
 
-    // A new Java string of the text; null, with no exception left pending, when Java
-    // could not make it.
+    // A new Java string of the text; null, with Java's exception pending, when Java
+    // cannot make it.
     static jstring CString2jstringUTF8(JNIEnv* env, const std::string& text);
     static jstring CString2jstring(JNIEnv* env, const std::string& text);
-    // The string's bytes. A null string, or one Java could not convert, gives the
-    // empty text and an Error record in the request's log.
-    static std::string jsting2CStringUTF8(JNIEnv* env, jstring text);
-    static std::string jsting2CString(JNIEnv* env, jstring text);
-    // A text of the platform's charset in UTF-8, by way of a Java string.
-    static std::string NativeToUtf8(JNIEnv* env, const std::string& text);
+    // The string's text. A null string gives the empty text and an Error record in
+    // the request's log.
+    static JavaText jsting2CStringUTF8(JNIEnv* env, jstring text);
+    static JavaText jsting2CString(JNIEnv* env, jstring text);
+    // A text of the platform's code page in UTF-8.
+    static std::string NativeToUtf8(const std::string& text);
     // Whether a string is within the largest text a request may carry, measured
     // before it is converted: its UTF-16 units, each of which makes one byte at
     // least, then its modified UTF-8 length, which no conversion of the bridge
     // exceeds. A null string is within.
     static bool WithinInputCeiling(JNIEnv* env, jstring text);
+    // Leaves an OutOfMemoryError pending for the caller, unless an exception already is.
+    static void ThrowOutOfMemory(JNIEnv* env);
 
     // Binds the listener into the holder: false without a kept VM, or when the
     // listener has no batchLogout(String, String).
@@ -54,9 +68,6 @@ public:
     static bool ClearException(JNIEnv* env);
 
 private:
-    static jstring NewString(JNIEnv* env, const std::string& text, const char* charset);
-    static std::string GetBytes(JNIEnv* env, jstring text, const char* charset);
-
     static std::atomic<JavaVM*> m_pJVM;
 };
 

@@ -29,7 +29,13 @@ void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, const std::string& tex
 {
     if (!g_pThreadLocalLogOB)
         return;
-    const QuixaLanugage::QXCompileLogInfo record(-1, level, text, QuixaLanugage::QXEGlobal, 0, 0, 0, {});
+    y_jni_log_record(QuixaLanugage::QXCompileLogInfo(-1, level, text, QuixaLanugage::QXEGlobal, 0, 0, 0, {}));
+}
+
+void y_jni_log_record(const QuixaLanugage::QXCompileLogInfo& record)
+{
+    if (!g_pThreadLocalLogOB)
+        return;
     JniLog log(&record);
     g_pThreadLocalLogOB->cache(&log);
 }

@@ -18,7 +18,6 @@ extern thread_local CompilerLogOB* g_pThreadLocalLogOB;
 namespace JniMessage {
 constexpr const char kNullString[] = "jstring is null.";
 constexpr const char kSmallBuffer[] = "buffer size must be more than 512 bytes!";
-constexpr const char kStringConversion[] = "jstring conversion failed.";
 constexpr const char kSplitJson[] = "splitJson is not a json text.";
 constexpr const char kSplitJsonZero[] = "splitJson holds a zero character.";
 constexpr const char kSplitJsonNotObject[] = "splitJson is not a json object.";
@@ -27,7 +26,14 @@ constexpr const char kSplitJsonDuplicate[] = "splitJson holds a member name twic
 // Behind the name of a text that is larger than a request may carry, before the ceiling.
 constexpr const char kLongerThan[] = " is longer than ";
 constexpr const char kBytes[] = " bytes.";
+// The keywords of a text refused as no UTF-16: which text, and the index of its
+// first lone surrogate.
+constexpr const char kTextName[] = "名称";
+constexpr const char kLoneSurrogate[] = "孤立代理项偏移";
 } // namespace JniMessage
+
+// The source id of a request that gives none, or an empty one.
+constexpr const char kDefaultSourceId[] = "global";
 
 // The smallest log buffer a host may set; a request's records go out in batches
 // of at most the buffer's size.
@@ -41,5 +47,7 @@ void y_set_default_buf_size(unsigned int size);
 // position 0) into the buffer of the request running on this thread; dropped
 // outside a request.
 void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, const std::string& text);
+// The same for a record made whole.
+void y_jni_log_record(const QuixaLanugage::QXCompileLogInfo& record);
 
 #endif

@@ -3,7 +3,7 @@
 #include "qxcompiler-jni-native/JniLog.h"
 #include "qxcompiler-jni-native/LogUtil.h"
 
-CompilerLogOB::CompilerLogOB(const std::string& sourceId, _CallbackJava* binding, unsigned int size)
+CompilerLogOB::CompilerLogOB(jstring sourceId, _CallbackJava* binding, unsigned int size)
     : JsonArrayOutputBuffer(size),
       m_sourceId(sourceId),
       m_binding(binding),
@@ -27,22 +27,24 @@ void CompilerLogOB::doflush(char* text)
     JNIEnv* env = g_pThreadLocalEvn;
     if (m_silenced || !env || !m_binding || !m_binding->listener || !m_binding->batchLogout)
         return;
-    jstring sourceId = nullptr;
+    jstring defaultId = nullptr;
     jstring batch = nullptr;
     try {
-        sourceId = JniUtil::CString2jstring(env, m_sourceId);
-        batch = sourceId ? JniUtil::CString2jstring(env, text) : nullptr;
+        if (!m_sourceId)
+            defaultId = env->NewStringUTF(kDefaultSourceId);
+        if (m_sourceId || defaultId)
+            batch = JniUtil::CString2jstring(env, text);
     } catch (...) {
         // Exhausted memory: handled below as a batch that cannot be made.
     }
     if (batch)
-        env->CallVoidMethod(m_binding->listener, m_binding->batchLogout, sourceId, batch);
+        env->CallVoidMethod(m_binding->listener, m_binding->batchLogout, m_sourceId ? m_sourceId : defaultId, batch);
     // A batch that cannot reach the listener would leave a gap in what it has seen:
     // the later ones are not sent either.
-    if (!batch || JniUtil::ClearException(env))
+    if (JniUtil::ClearException(env) || !batch)
         m_silenced = true;
-    if (sourceId)
-        env->DeleteLocalRef(sourceId);
+    if (defaultId)
+        env->DeleteLocalRef(defaultId);
     if (batch)
         env->DeleteLocalRef(batch);
 }

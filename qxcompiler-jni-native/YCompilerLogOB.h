@@ -1,8 +1,6 @@
 #ifndef QXCOMPILER_JNI_NATIVE_YCOMPILERLOGOB_H
 #define QXCOMPILER_JNI_NATIVE_YCOMPILERLOGOB_H
 
-#include <string>
-
 #include "qxcompiler-jni-native/JniUtil.h"
 #include "qxcompiler-jni-native/JsonArrayOutputBuffer.h"
 
@@ -11,8 +9,11 @@
 // and at the end of the request.
 class CompilerLogOB : public JsonArrayOutputBuffer {
 public:
-    // The binding stays the caller's; without a bound listener the batches are dropped.
-    CompilerLogOB(const std::string& sourceId, _CallbackJava* binding, unsigned int size);
+    // The source id goes back to the listener as the very string the request was
+    // given (a local reference of its native call), or as the default when it is
+    // null. The binding stays the caller's; without a bound listener the batches are
+    // dropped.
+    CompilerLogOB(jstring sourceId, _CallbackJava* binding, unsigned int size);
     ~CompilerLogOB() override;
 
 protected:
@@ -24,7 +25,7 @@ protected:
     void doflush(char* text) override;
 
 private:
-    std::string m_sourceId;
+    jstring m_sourceId;
     _CallbackJava* m_binding;
     bool m_silenced;
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "qxcompiler-jni-native/CJsonUtil.h"
 #include "qxcompiler-jni-native/JniCompilerLog.h"
+#include "qxcompiler-jni-native/Utf16.h"
 #include "qxcompiler-jni-native/YSysDep.h"
 
 namespace {
@@ -54,6 +57,34 @@ TEST(CJsonUtilTest, TextsOfTheBridge)
     char* log = JniCompilerLog(QuixaLanugage::Warning, "低电量").Convert2JsonStr();
     EXPECT_STREQ(log, R"({"priority":2,"log":"低电量"})");
     YSysDep::Free(log);
+}
+
+TEST(Utf16Test, JavaTextsBecomeUtf8ExactlyAndLoneSurrogatesAreFound)
+{
+    const std::string replaced = "\xEF\xBF\xBD"; // U+FFFD
+    const struct {
+        std::vector<std::uint16_t> units;
+        std::string utf8;
+        size_t lone;
+    } cases[] = {
+        {{'a', 0x00E9, 0x4E2D, 0x0000, 'b'}, std::string("a\xC3\xA9\xE4\xB8\xAD\0b", 8), Utf16::npos},
+        {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80", Utf16::npos}, // U+1F600
+        {{0xDBFF, 0xDFFF, 0xFFFF}, "\xF4\x8F\xBF\xBF\xEF\xBF\xBF", Utf16::npos},
+        // A surrogate that is not part of a pair is U+FFFD, and the first one is found.
+        {{'a', 0xD800, 'b', 0xDC00}, "a" + replaced + "b" + replaced, 1},
+        {{0xDE00, 0xD83D}, replaced + replaced, 0},
+        {{'x', 0xD83D}, "x" + replaced, 1},
+    };
+    for (const auto& c : cases) {
+        std::string out = "<";
+        EXPECT_EQ(Utf16::AppendUtf8(c.units.data(), c.units.size(), out), c.lone) << c.utf8;
+        EXPECT_EQ(out, "<" + c.utf8);
+        if (c.lone == Utf16::npos) {
+            EXPECT_EQ(Utf16::FromUtf8(c.utf8), c.units) << c.utf8;
+        }
+    }
+    // Bytes that are no UTF-8 reach Java as U+FFFD, one for each ill-formed sequence.
+    EXPECT_EQ(Utf16::FromUtf8("a\xF0\x9F!\xFF"), (std::vector<std::uint16_t>{'a', 0xFFFD, '!', 0xFFFD}));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 // installed as the thread's for the life of the object.
 class RecordingLog : public CompilerLogOB {
 public:
-    explicit RecordingLog(unsigned int size) : CompilerLogOB("home", nullptr, size) { g_pThreadLocalLogOB = this; }
+    explicit RecordingLog(unsigned int size) : CompilerLogOB(nullptr, nullptr, size) { g_pThreadLocalLogOB = this; }
     ~RecordingLog() override { g_pThreadLocalLogOB = nullptr; }
 
     std::vector<std::string> batches;

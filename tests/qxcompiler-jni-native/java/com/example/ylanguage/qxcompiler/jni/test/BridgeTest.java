@@ -30,6 +30,8 @@ public final class BridgeTest {
         CASES.put("version", BridgeTest::version);
         CASES.put("ceiling", BridgeTest::ceiling);
         CASES.put("small_stacks", BridgeTest::smallStacks);
+        CASES.put("exact_texts", BridgeTest::exactTexts);
+        CASES.put("full_heap", BridgeTest::fullHeap);
     }
 
     private static final int DEFAULT_BUFFER = 5120;
@@ -378,28 +380,142 @@ public final class BridgeTest {
         Request home = Request.home();
         String split = "{\"eventCondition\":\"窗帘是开\"}";
         interface Call {
-            String run(RecordingListener listener);
+            String run(String sourceId, RecordingListener listener);
         }
+        // The text's name, the answer, the source id, and the request.
         Object[][] cases = {
-            {"userFile", "", (Call) l -> qxCompilerHelper.qxCompiler(units, home.project, home.system, "big", l)},
-            {"projectFile", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, bytes, home.system, "big", l)},
-            {"systemFile", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, home.project, units, "big", l)},
-            {"sourceId", "", (Call) l -> qxCompilerHelper.qxCompiler(home.user, home.project, home.system, bytes, l)},
-            {"splitJson", null,
-             (Call) l -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, units, "big", l)},
-            {"userFile", null,
-             (Call) l -> qxCompilerHelper.qxGetTokenList(bytes, home.project, home.system, split, "big", l)},
-            {"sourceId", null,
-             (Call) l -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, split, units, l)},
+            {"userFile", "", "big",
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(units, home.project, home.system, id, l)},
+            {"projectFile", "", "big",
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(home.user, bytes, home.system, id, l)},
+            {"systemFile", "", "big",
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(home.user, home.project, units, id, l)},
+            {"sourceId", "", bytes,
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(home.user, home.project, home.system, id, l)},
+            {"splitJson", null, "big",
+             (Call) (id, l) -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, units, id, l)},
+            {"userFile", null, "big",
+             (Call) (id, l) -> qxCompilerHelper.qxGetTokenList(bytes, home.project, home.system, split, id, l)},
+            {"sourceId", null, units,
+             (Call) (id, l) -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, split, id, l)},
         };
         for (Object[] c : cases) {
             RecordingListener listener = new RecordingListener();
-            equal(c[1], ((Call) c[2]).run(listener), "answer when " + c[0] + " is too large");
+            equal(c[1], ((Call) c[3]).run((String) c[2], listener), "answer when " + c[0] + " is too large");
             equal(List.of("[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,\"Message\":\""
                     + c[0] + " is longer than 268435456 bytes.\",\"Keywords\":{}}]"), listener.batches,
                     "the refusal of " + c[0]);
-            equal(List.of(c[0].equals("sourceId") ? "global" : "big"), listener.sourceIds, "source id for " + c[0]);
+            // Even a source id too large to read comes back as given.
+            check(listener.sourceIds.size() == 1 && listener.sourceIds.get(0) == c[2], "source id for " + c[0]);
         }
+    }
+
+    /**
+     * Java text crosses exactly or not at all. A text of a request that is no UTF-16 (a lone surrogate) is refused
+     * with an Error record naming it and the index of that unit; a character beyond U+FFFF reaches the compiler and
+     * comes back as written; the source id comes back on every batch as given, whatever it holds.
+     */
+    static void exactTexts() throws Exception {
+        Request home = Request.home();
+        String split = "{\"eventCondition\":\"窗帘是开\"}";
+        String user = home.with(0, "离家|2", "a\uD800b|2").user;
+        String project = " ".repeat(5000) + home.project.replaceFirst("\\{", "{\uDC00");
+        String system = home.system + "\uD83D";
+        String reversed = "{\"eventCondition\":\"\uDE00\uD83D\"}";
+        interface Call {
+            String run(String sourceId, RecordingListener listener);
+        }
+        String compiled =
+                "{\"QX_FILE_TYPE_YLC\":[],\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[],\"QX_FILE_LOGINFO\":";
+        String listed = "{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":";
+        // The text's name, the text, the lone unit in it, the answer's head, and the request that carries it.
+        Object[][] cases = {
+            {"userFile", user, '\uD800', compiled,
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(user, home.project, home.system, id, l)},
+            {"projectFile", project, '\uDC00', compiled,
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(home.user, project, home.system, id, l)},
+            {"systemFile", system, '\uD83D', compiled,
+             (Call) (id, l) -> qxCompilerHelper.qxCompiler(home.user, home.project, system, id, l)},
+            {"userFile", user, '\uD800', listed,
+             (Call) (id, l) -> qxCompilerHelper.qxGetTokenList(user, home.project, home.system, split, id, l)},
+            {"splitJson", reversed, '\uDE00', listed,
+             (Call) (id, l) -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system, reversed, id, l)},
+        };
+        String[] sourceIds = {"id\uD800", "\uDE00id", "😀", "editor"};
+        for (int i = 0; i < cases.length; i++) {
+            Object[] c = cases[i];
+            String record = "{\"LogicNo\":-1,\"Code\":124,\"Module\":0,\"Level\":3,\"RowNo\":-1,\"Pos\":-1,"
+                    + "\"Message\":\"数据内容错误\",\"Keywords\":{\"名称\":\"" + c[0] + "\",\"孤立代理项偏移\":\""
+                    + ((String) c[1]).indexOf((char) c[2]) + "\"}}";
+            String sourceId = sourceIds[i % sourceIds.length];
+            RecordingListener listener = new RecordingListener();
+            equal(c[3] + record + "}", ((Call) c[4]).run(sourceId, listener), "answer when " + c[0] + " is no UTF-16");
+            equal(List.of("[" + record + "]"), listener.batches, "the refusal of " + c[0]);
+            equal(List.of(sourceId), listener.sourceIds, "source id for " + c[0]);
+        }
+
+        // A character beyond U+FFFF crosses both ways, in the answer and in the batches, and so does a source id
+        // that is no UTF-16.
+        String name = "1😀";
+        String error = "{\"LogicNo\":-1,\"Code\":109,\"Module\":1,\"Level\":3,\"RowNo\":20,\"Pos\":-1,"
+                + "\"Message\":\"不符合命名规则\",\"Keywords\":{\"场景表的名称\":\"" + name + "\"}}";
+        for (String sourceId : sourceIds) {
+            RecordingListener listener = new RecordingListener();
+            String answer = compile(Request.home().with(0, "离家|2", name + "|2"), sourceId, listener);
+            check(answer.endsWith("\"QX_FILE_LOGINFO\":" + error + "}"), "the name as written in " + tail(answer));
+            check(listener.records().contains(error), "the listener saw the name as written");
+            for (String seen : listener.sourceIds)
+                equal(sourceId, seen, "source id of a batch");
+        }
+
+        // A text is read in slices of 1024 units: a surrogate pair is whole wherever a slice ends.
+        for (int pad = 1018; pad <= 1024; pad++) {
+            String padded = "//" + " ".repeat(pad) + "😀\n" + home.user;
+            String answer = qxCompilerHelper.qxCompiler(padded, home.project, home.system, "home", null);
+            check(answer.endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "a pair at unit " + (pad + 2) + ": "
+                    + tail(answer));
+        }
+    }
+
+    /**
+     * With the Java heap all but full, a compile answers as it does with room, or the OutOfMemoryError reaches the
+     * caller: a text the bridge could not take from Java, or an answer it could not make, is never read as a text
+     * not given. The VM runs with -Xmx64m; the project is 2 MB.
+     */
+    static void fullHeap() throws Exception {
+        Request home = Request.home();
+        Request big = new Request(home.user, home.project.replaceFirst("\\{", "{" + " ".repeat(2 << 20)), home.system);
+        String expected = compile(big, "home", null);
+        check(expected.endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "the big project compiles: " + tail(expected));
+        for (int left : new int[] {64 << 10, 1 << 20, 4 << 20}) {
+            List<byte[]> filler = fillHeap(left);
+            String answer = null;
+            OutOfMemoryError thrown = null;
+            try {
+                answer = compile(big, "home", null);
+            } catch (OutOfMemoryError error) {
+                thrown = error;
+            }
+            filler.clear();
+            if (thrown == null)
+                equal(expected, answer, "the answer with " + left + " bytes of heap left");
+        }
+    }
+
+    /** Fills the heap but for about `left` bytes, with blocks that the list returned keeps alive. */
+    static List<byte[]> fillHeap(int left) {
+        List<byte[]> filler = new ArrayList<>(1 << 17);
+        for (int size = 1 << 18; size >= 1 << 10; size >>= 2) {
+            try {
+                while (true)
+                    filler.add(new byte[size]);
+            } catch (OutOfMemoryError full) {
+                // on to smaller blocks
+            }
+        }
+        for (int freed = 0; freed < left && !filler.isEmpty();)
+            freed += filler.remove(filler.size() - 1).length;
+        return filler;
     }
 
     /**
