@@ -283,8 +283,8 @@ void QxSenseCheck::QxSenseCheckPrivate::WarnOfMixedJoins(const std::vector<CSynt
         if (grouping.empty())
             continue;
         const CToken* token = tree->GetToken();
-        data->Logout(Warning, QXESenseCheck, QXError::AndOrMixed, token->GetSrcRowNo(), -1,
-                     {{kConditionKey, grouping}}, token->GetLogicNo());
+        data->Logout(Warning, QXESenseCheck, QXError::AndOrMixed, token->GetSrcRowNo(), -1, {{kConditionKey, grouping}},
+                     token->GetLogicNo());
     }
 }
 

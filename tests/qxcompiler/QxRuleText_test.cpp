@@ -163,6 +163,27 @@ TEST(QxRuleTextTest, BracketsASubtreeTheRuleLanguageWouldGroupOtherwise)
         EXPECT_EQ(Written(c.tree), c.text) << c.name;
 }
 
+// Brackets count outside string literals only, a quote behind a backslash closing none.
+TEST(QxRuleTextTest, TellsAConversionWhoseBracketsDoNotPair)
+{
+    const struct {
+        std::string text;
+        bool pairs;
+    } cases[] = {
+        {"", true},
+        {"a==1||(b==1&&(c==1))", true},
+        {"通知(\":-)\")", true},
+        {"s==\"x\\\")\"", true},
+        {"s==\")", true},
+        {"a==1)||(b==1", false},
+        {"(a==1||b==1", false},
+        {"a==1)", false},
+        {"(s==\")\"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QxRuleText::BracketsPair(c.text), c.pairs) << c.text;
+}
+
 TEST(QxRuleTextTest, WritesChainsAsDeepAsAStatementIsLong)
 {
     Tree chain = Leaf("a==1||b==1");

@@ -155,9 +155,10 @@ TEST(StatementTextTest, AConversionWhoseBracketsDoNotPairIsRefused)
         SCOPED_TRACE(c.row);
         Compile compile(WithStatement(c.row, true));
         EXPECT_FALSE(compile.result);
-        EXPECT_EQ(compile.Records("Error"),
-                  std::vector<std::string>{"语句编号:1;模块名:QXESenseCheck;行号:41;位置:-1;日志等级:Error;错误码:132;" +
-                                           c.record + ";转换结果的括号不成对"});
+        EXPECT_EQ(
+            compile.Records("Error"),
+            std::vector<std::string>{"语句编号:1;模块名:QXESenseCheck;行号:41;位置:-1;日志等级:Error;错误码:132;" +
+                                     c.record + ";转换结果的括号不成对"});
     }
 
     // A bracket in a string literal is text.
