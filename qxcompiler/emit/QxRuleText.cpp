@@ -21,11 +21,11 @@ namespace Symbols = LanugageV4::OperatorDefine;
 // Binds tighter than any operator: a text that no operator around it takes apart.
 constexpr int kWhole = INT_MAX;
 
-// Where the rule language reads a subtree: as the left or right operand of an
-// operator of this priority; -1 where no operator takes it (the top of an
-// expression, a call's argument, either side of a separator).
+// Where a subtree is read: as the left or right operand of an operator; none
+// where no operator takes it (the top of an expression, a call's argument, either
+// side of a separator).
 struct Place {
-    int priority = -1;
+    const COperator* op = nullptr;
     bool right = false;
 };
 
@@ -71,6 +71,14 @@ const COperator* BinaryOperator(CSyntaxTreeNode* node)
 bool IsSplit(CSyntaxTreeNode* node)
 {
     return node->GetChilds().size() == 2 && WithoutBlanks(node->GetToken()->GetBasicValue()) == Symbols::ConditionSplit;
+}
+
+// "&&" and "||" join conditions. Each is associative, so a chain of one of them
+// means the same however it is grouped; and each has a priority no other operator
+// shares, so an operand as loose as one of them holds that very operator.
+bool JoinsConditions(const COperator& op)
+{
+    return op.GetName() == Symbols::And || op.GetName() == Symbols::Or;
 }
 
 // A double quote right behind a backslash opens or closes no string literal.
@@ -156,30 +164,66 @@ int Loosest(CSyntaxTreeNode* node)
 
 // Whether the rule language would read the node's text apart at the place: a looser
 // operator there takes the operand apart, and so does an equal one on the right,
-// since operators of one priority group from the left.
-bool NeedsBrackets(CSyntaxTreeNode* node, Place place)
+// since operators of one priority group from the left; but a chain of "&&" or of
+// "||" reads the same either way.
+bool RuleLanguageTakesApart(CSyntaxTreeNode* node, Place place)
 {
-    if (place.priority < 0)
+    if (!place.op)
         return false;
     const int loosest = Loosest(node);
-    return loosest < place.priority || (loosest == place.priority && place.right);
+    const int priority = place.op->GetPriority();
+    return loosest < priority || (loosest == priority && place.right && !JoinsConditions(*place.op));
 }
 
-Place OperandOf(CSyntaxTreeNode* node, bool right)
+// Whether a reader of the user's words needs brackets to see the grouping: a phrase
+// is whole to them, and only where "&&" and "||" stand one as the other's operand
+// may they read it otherwise than it is packed.
+bool ReaderMayTakeApart(CSyntaxTreeNode* node, Place place)
 {
+    if (!place.op || !JoinsConditions(*place.op) || !node->GetBrackets().empty())
+        return false;
     const COperator* op = BinaryOperator(node);
-    return op ? Place{op->GetPriority(), right} : Place{};
+    return op && JoinsConditions(*op) && op != place.op;
+}
+
+// How a tree is written: the text of each token, the places at which a subtree
+// needs brackets, and what the split "?" is to the two sides it parts.
+struct Reading {
+    const std::string& (CToken::*text)() const;
+    bool (*needsBrackets)(CSyntaxTreeNode* node, Place place);
+    const COperator* split;
+};
+
+// The packed text: the rule language reads the two sides of a split as expressions
+// of their own.
+const Reading kRuleLanguage = {&CToken::GetBasicValue, RuleLanguageTakesApart, nullptr};
+
+// The user's words: the split is the first 且, which joins its sides as "&&" does.
+const Reading& UserWords()
+{
+    static const Reading words = {&CToken::GetSrcValue, ReaderMayTakeApart,
+                                  COperatorData::Shared().GetOperator(Symbols::And)};
+    return words;
+}
+
+Place OperandOf(CSyntaxTreeNode* node, bool right, const Reading& reading)
+{
+    if (IsSplit(node))
+        return Place{reading.split, right};
+    return Place{BinaryOperator(node), right};
 }
 
 // One side of a split: its operand, then the operators above the split on that
 // side, bottom up, each read as an operand of the next. An operator's bracket on the
 // split's side of it stands next to the "?".
-void PlaceSide(const std::vector<CSyntaxTreeNode*>& side, bool behind, int& atSplit, Decided& decided)
+void PlaceSide(const std::vector<CSyntaxTreeNode*>& side, bool behind, int& atSplit, const Reading& reading,
+               Decided& decided)
 {
     for (size_t i = 0; i < side.size(); ++i) {
         Added& added = decided[side[i]];
-        const Place place = i + 1 < side.size() ? OperandOf(side[i + 1], !behind) : Place{};
-        if (!NeedsBrackets(side[i], place))
+        const Place place =
+            i + 1 < side.size() ? OperandOf(side[i + 1], !behind, reading) : Place{reading.split, behind};
+        if (!reading.needsBrackets(side[i], place))
             continue;
         if (i == 0) {
             added.open = added.close = 1;
@@ -190,7 +234,7 @@ void PlaceSide(const std::vector<CSyntaxTreeNode*>& side, bool behind, int& atSp
     }
 }
 
-void PlaceSplit(CSyntaxTreeNode* split, Decided& decided)
+void PlaceSplit(CSyntaxTreeNode* split, const Reading& reading, Decided& decided)
 {
     std::vector<CSyntaxTreeNode*> before{split->GetChilds()[0]};
     std::vector<CSyntaxTreeNode*> behind{split->GetChilds()[1]};
@@ -198,8 +242,8 @@ void PlaceSplit(CSyntaxTreeNode* split, Decided& decided)
          below = above, above = above->GetParent())
         (above->GetChilds()[0] == below ? behind : before).push_back(above);
     Added& atSplit = decided[split];
-    PlaceSide(before, false, atSplit.closeBeforeSplit, decided);
-    PlaceSide(behind, true, atSplit.openBehindSplit, decided);
+    PlaceSide(before, false, atSplit.closeBeforeSplit, reading, decided);
+    PlaceSide(behind, true, atSplit.openBehindSplit, reading, decided);
 }
 
 // One step of the walk that writes the text: a subtree to write where it stands,
@@ -222,10 +266,12 @@ Step WriteOf(const std::string& text, int times = 1)
 }
 
 // What writing a node does, in order. Its own brackets, however many, are one pair;
-// an inner node is an operator between its first two children.
-void Expand(CSyntaxTreeNode* node, Place place, const Decided& decided, std::vector<Step>& steps)
+// an inner node is an operator between its first two children. Counts the pairs of
+// brackets it adds.
+void Expand(CSyntaxTreeNode* node, Place place, const Reading& reading, const Decided& decided,
+            std::vector<Step>& steps, int& pairsAdded)
 {
-    const std::string& value = node->GetToken()->GetBasicValue();
+    const std::string& value = (node->GetToken()->*reading.text)();
     const std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
     if (childs.size() == 1) {
         // A call with one argument: its own pair of brackets goes around the argument.
@@ -237,33 +283,31 @@ void Expand(CSyntaxTreeNode* node, Place place, const Decided& decided, std::vec
     }
     const auto found = decided.find(node);
     Added added = found == decided.end() ? Added{} : found->second;
-    if (found == decided.end() && NeedsBrackets(node, place))
+    if (found == decided.end() && reading.needsBrackets(node, place))
         added.open = added.close = 1;
+    pairsAdded += added.open + added.openBehindSplit;
     const int own = node->GetBrackets().empty() ? 0 : 1;
     steps.push_back(WriteOf(Symbols::LeftParenthesis, own + added.open));
     if (!childs.empty())
-        steps.push_back(VisitOf(childs[0], OperandOf(node, false)));
+        steps.push_back(VisitOf(childs[0], OperandOf(node, false, reading)));
     steps.push_back(WriteOf(Symbols::RightParenthesis, added.closeBeforeSplit));
     steps.push_back(WriteOf(value));
     steps.push_back(WriteOf(Symbols::LeftParenthesis, added.openBehindSplit));
     if (childs.size() > 1)
-        steps.push_back(VisitOf(childs[1], OperandOf(node, true)));
+        steps.push_back(VisitOf(childs[1], OperandOf(node, true, reading)));
     steps.push_back(WriteOf(Symbols::RightParenthesis, own + added.close));
 }
 
-} // namespace
-
-std::string QxRuleText::Write(CSyntaxTreeNode* tree) const
+// The text of a tree as the reading writes it; counts the pairs of brackets added.
+std::string WriteAs(CSyntaxTreeNode* tree, const Reading& reading, int& pairsAdded)
 {
     std::string text;
-    if (!tree)
-        return text;
     Decided decided;
     std::vector<CSyntaxTreeNode*> nodes;
     CSyntaxTreeVistor().PreOrder(tree, nodes);
     for (CSyntaxTreeNode* node : nodes)
         if (IsSplit(node) && node->GetParent() && BinaryOperator(node->GetParent()))
-            PlaceSplit(node, decided);
+            PlaceSplit(node, reading, decided);
 
     // The walk keeps its own list of steps: a tree may stand as deep as its statement is long.
     std::vector<Step> pending{VisitOf(tree, Place{})};
@@ -277,10 +321,66 @@ std::string QxRuleText::Write(CSyntaxTreeNode* tree) const
             continue;
         }
         expanded.clear();
-        Expand(step.node, step.place, decided, expanded);
+        Expand(step.node, step.place, reading, decided, expanded, pairsAdded);
         pending.insert(pending.end(), expanded.rbegin(), expanded.rend());
     }
     return text;
+}
+
+// Whether the condition holds no split or one that no brackets enclose: a split
+// inside brackets, or a second one, is no rule, and the rule-language compiler
+// refuses it.
+bool SplitStandsFree(CSyntaxTreeNode* condition)
+{
+    std::vector<CSyntaxTreeNode*> nodes;
+    CSyntaxTreeVistor().PreOrder(condition, nodes);
+    CSyntaxTreeNode* split = nullptr;
+    for (CSyntaxTreeNode* node : nodes) {
+        if (!IsSplit(node))
+            continue;
+        if (split)
+            return false;
+        split = node;
+    }
+    for (CSyntaxTreeNode* node = split; node; node = node == condition ? nullptr : node->GetParent())
+        if (!node->GetBrackets().empty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string QxRuleText::Write(CSyntaxTreeNode* tree) const
+{
+    int pairsAdded = 0;
+    return tree ? WriteAs(tree, kRuleLanguage, pairsAdded) : std::string();
+}
+
+std::string QxRuleText::Grouping(CSyntaxTreeNode* condition) const
+{
+    if (!condition || !SplitStandsFree(condition))
+        return std::string();
+    int pairsAdded = 0;
+    std::string text = WriteAs(condition, UserWords(), pairsAdded);
+    return pairsAdded > 0 ? text : std::string();
+}
+
+bool QxRuleText::BracketsPair(const std::string& text)
+{
+    int depth = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (IsQuoteMark(text, at)) {
+            at = BehindLiteral(text, at + 1);
+            if (at == std::string::npos)
+                break;
+            --at;
+        } else if (text[at] == Symbols::LeftParenthesis[0]) {
+            ++depth;
+        } else if (text[at] == Symbols::RightParenthesis[0] && --depth < 0) {
+            return false;
+        }
+    }
+    return depth == 0;
 }
 
 } // namespace QuixaLanugage

@@ -21,6 +21,7 @@ constexpr int kMaxDepth = 1000;
 const char kTokenValueKey[] = "tokenValue";
 const char kPriorityKey[] = "nCurrPriority";
 const char kNestingLimitKey[] = "nestingLimit";
+const char kUnreadKey[] = "未读内容";
 
 bool IsBracket(const std::string& text)
 {
@@ -50,7 +51,7 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
     return root.release();
 }
 
-// statement := condition "@" result      (what follows the result is not read)
+// statement := condition "@" result [ "!" ]      (nothing follows)
 QxParserPrivate::Node QxParserPrivate::ParseStatement()
 {
     Node condition = ParseCondition();
@@ -68,7 +69,29 @@ QxParserPrivate::Node QxParserPrivate::ParseStatement()
         SyntaxError(GetToken());
         return nullptr;
     }
+    if (!ReadToTheEnd())
+        return nullptr;
     return Join(at, std::move(condition), std::move(result));
+}
+
+// A result ends where no operator word joins on, and a statement may end with its
+// end mark. Whatever else stands there would be dropped unread: a second "@", a "?"
+// or a "!" in a cell, a bracket that closes nothing. The statement is refused,
+// quoting it.
+bool QxParserPrivate::ReadToTheEnd()
+{
+    int end = count;
+    if (end > index && tokens[end - 1]->GetTokenValue() == OperatorDefine::Tailed)
+        --end;
+    if (index == end)
+        return true;
+    std::string unread;
+    for (int at = index; at < end; ++at)
+        unread += tokens[at]->GetTokenValue();
+    const CToken* first = tokens[index];
+    data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), -1, {{kUnreadKey, unread}},
+                 first->GetLogicNo());
+    return false;
 }
 
 // condition := expression [ "?" expression ]

@@ -48,6 +48,7 @@ private:
     Node ParsePrimary();
     Node ParseParenExpression();
     Node ParseIdentifierExpression();
+    bool ReadToTheEnd();
 
     const GlossaryDefineData* Definition(const std::string& name) const;
     int Priority(const CToken* op);

@@ -2,6 +2,7 @@
 
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/emit/QxRuleText.h"
 #include "qxcompiler/model/SyntaxTreeVistor.h"
 #include "qxcompiler/model/Token.h"
 #include "qxcompiler/text/ErrorCode.h"
@@ -20,6 +21,7 @@ const char kNullTreesMessage[] = "Analyze node is null \n";
 const char kTreesTitle[] = "代码语义分析：";
 const char kNotTwoSides[] = "语句不能被@切割成2个元素";
 const char kNotPlainText[] = "转换结果含有控制字符或不是UTF-8文本";
+const char kConditionKey[] = "条件";
 
 // A token of the result side of a composed statement stands behind the "@" and,
 // without any condition, behind the placeholder too.
@@ -75,9 +77,10 @@ void QxSenseCheck::QxSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& t
     if (!MarkSides(trees) || !ConvertTrees(trees, &QxSenseCheckPrivate::InnerAnalyzer))
         return;
     trees = GetAddAnalyzerVec(trees);
-    if (data->HasErr() || !ConversionsArePlain(trees))
+    if (data->HasErr() || !ConversionsAreSound(trees))
         return;
-    LogTrees(trees);
+    WarnOfMixedJoins(trees);
+    LogTrees(trees, true);
 }
 
 void QxSenseCheck::QxSenseCheckPrivate::AnalyzeTokenList(std::vector<CSyntaxTreeNode*>& trees,
@@ -90,7 +93,7 @@ void QxSenseCheck::QxSenseCheckPrivate::AnalyzeTokenList(std::vector<CSyntaxTree
     blankLists = blanks;
     if (!ShiftPositions(trees) || !ConvertTrees(trees, &QxSenseCheckPrivate::InnerAnalyzerTokenList))
         return;
-    LogTrees(trees);
+    LogTrees(trees, false);
 }
 
 bool QxSenseCheck::QxSenseCheckPrivate::RefuseEmpty(const std::vector<CSyntaxTreeNode*>& trees)
@@ -236,8 +239,10 @@ void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* gl
 // Every converted text becomes rule-language text, a statement to a line, which
 // the rule-language compiler quotes in its own records: a line break or a
 // terminal sequence from the script would begin lines of its own there. The
-// first such text, or one that is no UTF-8, is refused under its phrase.
-bool QxSenseCheck::QxSenseCheckPrivate::ConversionsArePlain(const std::vector<CSyntaxTreeNode*>& trees)
+// first such text, or one that is no UTF-8, is refused under its phrase; so is a
+// phrase's text whose brackets do not pair, which the statement's brackets would
+// pair with. (A bracket's own text is not written: the packed text brackets alike.)
+bool QxSenseCheck::QxSenseCheckPrivate::ConversionsAreSound(const std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor vistor;
     std::vector<CSyntaxTreeNode*> nodes;
@@ -248,11 +253,39 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConversionsArePlain(const std::vector<CS
             for (CSyntaxTreeNode* bracket : node->GetBrackets())
                 if (!IsPlainConversion(node, bracket->GetToken()))
                     return false;
-            if (!IsPlainConversion(node, node->GetToken()))
+            if (!IsPlainConversion(node, node->GetToken()) || !BracketsPair(node))
                 return false;
         }
     }
     return true;
+}
+
+bool QxSenseCheck::QxSenseCheckPrivate::BracketsPair(CSyntaxTreeNode* node)
+{
+    const CToken* token = node->GetToken();
+    if (QxRuleText::BracketsPair(token->GetBasicValue()))
+        return true;
+    data->Logout(Error, QXESenseCheck, QXError::UnbalancedConversion, token->GetSrcRowNo(), -1,
+                 AboutPhrase(token, token->GetBasicValue()), token->GetLogicNo());
+    return false;
+}
+
+// A condition that joins phrases with both 且 and 或 and no brackets between them is
+// read by most as 且 binding tighter, whatever the glossary's levels say: a Warning
+// shows it in the user's words with the brackets of its packed grouping, which the
+// user may copy.
+void QxSenseCheck::QxSenseCheckPrivate::WarnOfMixedJoins(const std::vector<CSyntaxTreeNode*>& trees)
+{
+    for (CSyntaxTreeNode* tree : trees) {
+        if (tree->GetChilds().empty())
+            continue;
+        const std::string grouping = QxRuleText().Grouping(tree->GetChilds()[0]);
+        if (grouping.empty())
+            continue;
+        const CToken* token = tree->GetToken();
+        data->Logout(Warning, QXESenseCheck, QXError::AndOrMixed, token->GetSrcRowNo(), -1, {{kConditionKey, grouping}},
+                     token->GetLogicNo());
+    }
 }
 
 bool QxSenseCheck::QxSenseCheckPrivate::IsPlainConversion(CSyntaxTreeNode* node, const CToken* token)
@@ -344,8 +377,9 @@ CSyntaxTreeNode* QxSenseCheck::QxSenseCheckPrivate::RequestedStatement(CSyntaxTr
     return statement;
 }
 
-// At Debug level: the rebuilt text of every tree.
-void QxSenseCheck::QxSenseCheckPrivate::LogTrees(std::vector<CSyntaxTreeNode*>& trees)
+// At Debug level: the text of every tree, as packed on the compile road, brackets
+// added; the token road packs nothing, and lists its trees' texts as they stand.
+void QxSenseCheck::QxSenseCheckPrivate::LogTrees(std::vector<CSyntaxTreeNode*>& trees, bool packed)
 {
     if (data->HasErr() || data->GetLogLevel() > Debug)
         return;
@@ -354,7 +388,10 @@ void QxSenseCheck::QxSenseCheckPrivate::LogTrees(std::vector<CSyntaxTreeNode*>& 
     for (CSyntaxTreeNode* tree : trees) {
         std::vector<CSyntaxTreeNode*> nodes;
         std::string text;
-        vistor.InOrderStr(tree, nodes, text);
+        if (packed)
+            text = QxRuleText().Write(tree);
+        else
+            vistor.InOrderStr(tree, nodes, text);
         data->Logout(Debug, QXESenseCheck, TERMWEAVE::GlossaryText::forRecord(text), tree->GetToken()->GetLogicNo());
     }
 }

@@ -54,12 +54,14 @@ private:
     bool ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token);
     bool ReadRequests(CSyntaxTreeNode* node, std::map<std::string, CSyntaxTreeNode*>& requests);
     // False, after reporting the first, when a conversion is no text a line of
-    // rule language may hold.
-    bool ConversionsArePlain(const std::vector<CSyntaxTreeNode*>& trees);
+    // rule language may hold, or no operand of one.
+    bool ConversionsAreSound(const std::vector<CSyntaxTreeNode*>& trees);
     bool IsPlainConversion(CSyntaxTreeNode* node, const CToken* token);
+    bool BracketsPair(CSyntaxTreeNode* node);
+    void WarnOfMixedJoins(const std::vector<CSyntaxTreeNode*>& trees);
     CSyntaxTreeNode* RequestedStatement(CSyntaxTreeNode* root, CSyntaxTreeNode* node,
                                         const std::vector<std::string>& sides) const;
-    void LogTrees(std::vector<CSyntaxTreeNode*>& trees);
+    void LogTrees(std::vector<CSyntaxTreeNode*>& trees, bool packed);
 };
 
 } // namespace QuixaLanugage

@@ -42,6 +42,9 @@ namespace QuixaLanugage {
     X(LogicsOutsideGroups, 128, "语句不在任何输出组中,未编译")                                                         \
     X(GlossaryLevelRepeated, 129, "术语规则的等级重复,只使用第一条")                                                   \
     X(GlossaryFalseResult, 130, "术语语句不能有假结果")                                                                \
+    X(UnreadText, 131, "结果之后有未读的内容")                                                                         \
+    X(UnbalancedConversion, 132, "转换结果的括号不成对")                                                               \
+    X(AndOrMixed, 133, "且与或混用未加括号,按所示的括号分组")                                                          \
     X(SyntaxError, 300, "语法错误")
 
 #define QX_ERROR_CODE_ENUM_ROW(name, code, message) name = code,

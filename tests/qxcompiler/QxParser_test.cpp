@@ -91,9 +91,8 @@ TEST(QxParserTests, BuildsTreesByTheLevelsOfTheOperatorWords)
         {"A q B p C @ D", "@(p(q(A B) C) D)"},
         {"A p B e C @ D", "@(e(p(A B) C) D)"},
         {"A p B q C q D p E @ F", "@(p(p(A q(q(B C) D)) E) F)"},
-        // What follows the result is not read.
+        // The end mark may close the statement.
         {"A @ B !", "@(A B)"},
-        {"A @ B X !", "@(A B)"},
         {"( A p B ) @ C", "@(p[()](A B) C)"},
         {"( ( A ) ) q B @ C", "@(q(A[(())] B) C)"},
         {"f ( x ) @ B", "@(f[()](x) B)"},
@@ -166,6 +165,35 @@ TEST(QxParserTests, SyntaxErrorsNameTheTokenWhereParsingStopped)
     std::vector<CToken*> none;
     EXPECT_EQ(QxParser(&glossary.data).Analyze(none), nullptr);
     EXPECT_TRUE(glossary.log.lines.empty());
+}
+
+// Nothing may follow the result but the end mark: any other token would be dropped
+// unread, and the one record quotes all that stands there.
+TEST(QxParserTests, RefusesTextAfterTheResult)
+{
+    const struct {
+        std::string tokens;
+        std::string unread;
+    } cases[] = {
+        {"A @ B X !", "X"},
+        {"A @ B ! C", "!C"},
+        {"A @ B ! C !", "!C"},
+        {"A @ B ? C", "?C"},
+        {"A @ B @ C !", "@C"},
+        {"A @ B ) p C", ")pC"},
+        {"A ? B @ f ( x ) ( y )", "(y)"},
+        {"A @ B ! !", "!"},
+    };
+    for (const auto& c : cases) {
+        GlossaryData glossary(kDefines);
+        Tokens tokens(c.tokens);
+        EXPECT_EQ(QxParser(&glossary.data).Analyze(tokens.list), nullptr) << c.tokens;
+        EXPECT_EQ(glossary.log.lines,
+                  std::vector<std::string>{"语句编号:9;模块名:QXEParser;行号:5;位置:-1;日志等级:Error;错误码:131;"
+                                           "未读内容:" +
+                                           c.unread + ";结果之后有未读的内容"})
+            << c.tokens;
+    }
 }
 
 std::string Repeat(const std::string& text, int times)

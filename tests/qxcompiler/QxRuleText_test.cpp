@@ -72,7 +72,10 @@ TEST(QxRuleTextTest, BracketsAPhraseWhoseOperatorIsLooserThanTheOneAboveIt)
         std::string asRight;
     } cases[] = {
         {"a==1||b==1", "&&", "(a==1||b==1)&&c", "c&&(a==1||b==1)"},
-        {"a==1||b==1", "||", "a==1||b==1||c", "c||(a==1||b==1)"},
+        // a chain of "||" or of "&&" means the same however grouped
+        {"a==1||b==1", "||", "a==1||b==1||c", "c||a==1||b==1"},
+        {"a==1&&b==1", "&&", "a==1&&b==1&&c", "c&&a==1&&b==1"},
+        {"a||b&&c", "||", "a||b&&c||c", "c||a||b&&c"},
         {"a==1&&b==1", "||", "a==1&&b==1||c", "c||a==1&&b==1"},
         {"(a==1||b==1)", "&&", "(a==1||b==1)&&c", "c&&(a==1||b==1)"},
         {"f(a||b,c)", "&&", "f(a||b,c)&&c", "c&&f(a||b,c)"},
@@ -113,6 +116,9 @@ TEST(QxRuleTextTest, BracketsASubtreeTheRuleLanguageWouldGroupOtherwise)
         {"tighter below", Op("||", Op("&&", Leaf("a"), Leaf("b")), Leaf("c")), "a&&b||c"},
         {"equal on the left", Op("-", Op("-", Leaf("a"), Leaf("b")), Leaf("c")), "a-b-c"},
         {"equal on the right", Op("-", Leaf("a"), Op("-", Leaf("b"), Leaf("c"))), "a-(b-c)"},
+        {"|| on the right of ||", Op("||", Leaf("a"), Op("||", Leaf("b"), Leaf("c"))), "a||b||c"},
+        {"&& on the right of &&", Op("&&", Leaf("a"), Op("&&", Leaf("b"), Leaf("c"))), "a&&b&&c"},
+        {"== on the right of ==", Op("==", Leaf("a"), Op("==", Leaf("b"), Leaf("c"))), "a==(b==c)"},
         {"the statement's own brackets",
          Op("&&",
             Node(
@@ -150,9 +156,32 @@ TEST(QxRuleTextTest, BracketsASubtreeTheRuleLanguageWouldGroupOtherwise)
             Leaf("e")),
          "z&&(a||b)?(c||d)&&e"},
         {"a split at the top", Op("@", Op("?", Leaf("a"), Op("||", Leaf("b"), Leaf("c"))), Leaf("x=1")), "a?b||c@x=1"},
+        {"|| above ||, a split below", Op("||", Leaf("a"), Op("||", Leaf("b"), Op("?", Leaf("c"), Leaf("d")))),
+         "a||b||c?d"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Written(c.tree), c.text) << c.name;
+}
+
+// Brackets count outside string literals only, a quote behind a backslash closing none.
+TEST(QxRuleTextTest, TellsAConversionWhoseBracketsDoNotPair)
+{
+    const struct {
+        std::string text;
+        bool pairs;
+    } cases[] = {
+        {"", true},
+        {"a==1||(b==1&&(c==1))", true},
+        {"通知(\":-)\")", true},
+        {"s==\"x\\\")\"", true},
+        {"s==\")", true},
+        {"a==1)||(b==1", false},
+        {"(a==1||b==1", false},
+        {"a==1)", false},
+        {"(s==\")\"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QxRuleText::BracketsPair(c.text), c.pairs) << c.text;
 }
 
 TEST(QxRuleTextTest, WritesChainsAsDeepAsAStatementIsLong)
@@ -172,13 +201,13 @@ TEST(QxRuleTextTest, WritesChainsAsDeepAsAStatementIsLong)
 // The meaning of whole statements: what the glossary's parser grouped and what
 // the packed rule tests have the same truth for every state of the home.
 
-// Each letter stands for a phrase of the example's glossary; F is converted by a
-// rule of the test into a test of two variables.
+// Each letter stands for a phrase of the example's glossary; F and G are converted
+// by rules of the test into tests of two variables.
 const std::map<char, std::string> kPhrases = {
-    {'A', "卧室人感是有人"}, {'B', "客厅灯是开"}, {'C', "卧室灯是开"},
-    {'D', "客厅筒灯是开"},   {'E', "窗帘是开"},   {'F', "客厅有灯"},
+    {'A', "卧室人感是有人"}, {'B', "客厅灯是开"}, {'C', "卧室灯是开"}, {'D', "客厅筒灯是开"},
+    {'E', "窗帘是开"},       {'F', "客厅有灯"},   {'G', "客厅全亮"},
 };
-// The variable each phrase tests; F holds when B or D does.
+// The variable each phrase tests; F holds when B or D does, G when both do.
 const std::map<char, std::string> kVariables = {
     {'A', "卧室人感"}, {'B', "客厅灯"}, {'C', "卧室灯"}, {'D', "客厅筒灯"}, {'E', "窗帘"},
 };
@@ -186,6 +215,10 @@ const char kEither[] =
     R"rule({"level": 15, "category": 2, "type": "condition", "name": "客厅有灯",)rule"
     R"rule( "logicRegularMatch": "客厅有灯", "logicConversionRules": "literal 客厅灯==1||客厅筒灯==1",)rule"
     R"rule( "tokenRegularMatch": "客厅有灯", "tokenConversionRules": "token 条件"})rule";
+const char kBoth[] =
+    R"rule({"level": 16, "category": 2, "type": "condition", "name": "客厅全亮",)rule"
+    R"rule( "logicRegularMatch": "客厅全亮", "logicConversionRules": "literal 客厅灯==1&&客厅筒灯==1",)rule"
+    R"rule( "tokenRegularMatch": "客厅全亮", "tokenConversionRules": "token 条件"})rule";
 // The brackets as the guide's section on glossary rules adds them.
 const char kOpen[] =
     R"rule({"level": 4, "category": 0, "type": "operator", "name": "(", "logicRegularMatch": "\\(",)rule"
@@ -214,7 +247,7 @@ std::string SystemText(Levels levels)
         const int level = name == "且" ? levels.andLevel : levels.orLevel;
         cJSON_SetNumberValue(cJSON_GetObjectItem(rule, "level"), level);
     }
-    for (const char* added : {kEither, kOpen, kClose})
+    for (const char* added : {kEither, kBoth, kOpen, kClose})
         cJSON_AddItemToArray(rules, cJSON_Parse(added));
     char* printed = cJSON_PrintUnformatted(system.get());
     std::string text = printed;
@@ -233,9 +266,49 @@ std::string Phrases(const std::string& words)
     return text;
 }
 
+// The statement's phrases as letters again, with blanks between the words.
+std::string Letters(const std::string& text)
+{
+    std::string words;
+    for (size_t at = 0; at < text.size();) {
+        std::string word;
+        for (const std::string& each : {std::string("且"), std::string("或"), std::string("("), std::string(")")})
+            if (text.compare(at, each.size(), each) == 0)
+                word = each;
+        for (const auto& [letter, phrase] : kPhrases)
+            if (text.compare(at, phrase.size(), phrase) == 0)
+                word = std::string(1, letter);
+        if (word.empty())
+            return "unknown: " + text.substr(at);
+        words += (words.empty() ? "" : " ") + word;
+        at += word.size() == 1 && kPhrases.count(word[0]) ? kPhrases.at(word[0]).size() : word.size();
+    }
+    return words;
+}
+
+// Whether 且 and 或 both join words within one pair of brackets, or outside all.
+bool MixesAtOneDepth(const std::string& words)
+{
+    std::vector<std::set<std::string>> joins(1);
+    bool mixes = false;
+    std::istringstream in(words);
+    for (std::string word; in >> word;) {
+        if (word == "(") {
+            joins.emplace_back();
+        } else if (word == ")") {
+            mixes = mixes || joins.back().size() == 2;
+            joins.pop_back();
+        } else if (word == "且" || word == "或") {
+            joins.back().insert(word);
+        }
+    }
+    return mixes || joins.back().size() == 2;
+}
+
 // The rule-language statement the compile packs for the condition, as statement 1
-// of the example, whose group "bedroom" lists it first.
-std::string PackedStatement(const std::string& system, const std::string& condition)
+// of the example, whose group "bedroom" lists it first; and the condition as the
+// Warning of 且 mixed with 或 shows it, if there is one.
+std::string PackedStatement(const std::string& system, const std::string& condition, std::string* grouping = nullptr)
 {
     std::map<QX_INTFILE_TYPE, std::string> request = HomeRequest();
     request[QX_FILE_TYPE_SYSTEM] = system;
@@ -248,6 +321,12 @@ std::string PackedStatement(const std::string& system, const std::string& condit
     QxOutFiles files;
     if (!compiler.QXCompile(request, files.Map()))
         return "";
+    const std::string shown = ";错误码:133;条件:";
+    for (const std::string& line : log.lines) {
+        const size_t at = line.find(shown);
+        if (grouping && at != std::string::npos)
+            *grouping = line.substr(at + shown.size(), line.rfind(';') - at - shown.size());
+    }
     const QXFileInfo* bedroom = files.Map()[QX_FILE_TYPE_TXT].at(1);
     const std::string text(bedroom->getData(), bedroom->getDataSize());
     const size_t begin = text.find("语句内容\n") + std::string("语句内容\n").size();
@@ -361,6 +440,8 @@ private:
             return Holds(node->GetChilds()[0], state) || Holds(node->GetChilds()[1], state);
         if (word == "F")
             return state.count("客厅灯") || state.count("客厅筒灯");
+        if (word == "G")
+            return state.count("客厅灯") && state.count("客厅筒灯");
         return state.count(kVariables.at(word[0])) > 0;
     }
 
@@ -422,6 +503,13 @@ TEST(QxRuleTextTest, APackedRuleHoldsExactlyWhenTheParsedStatementDoes)
         "A 且 B 或 ( C 且 D )",
         "A 或 ( B 或 C ) 且 D 或 E",
         "A 且 ( F ) 或 ( B 且 C )",
+        "A 或 F",
+        "F 或 A 或 F",
+        "A 且 C 且 G",
+        "A 且 C 或 F",
+        "A 且 G 或 F 且 C",
+        "A 且 C 或 G",
+        "A 且 F 且 G 或 F",
     };
     const struct {
         const char* name;
@@ -431,18 +519,31 @@ TEST(QxRuleTextTest, APackedRuleHoldsExactlyWhenTheParsedStatementDoes)
     for (const auto& order : orders) {
         const std::string system = SystemText(order.levels);
         for (const std::string& words : statements) {
-            const std::string packed = PackedStatement(system, Phrases(words));
-            SCOPED_TRACE(std::string(order.name) + ": " + words + " packed as " + packed);
+            std::string grouping;
+            const std::string packed = PackedStatement(system, Phrases(words), &grouping);
+            SCOPED_TRACE(std::string(order.name) + ": " + words + " packed as " + packed + ", shown as " + grouping);
             ASSERT_NE(packed, "");
             ASSERT_EQ(packed.substr(packed.find('@')), "@卧室灯=1!");
             // In the rule language's own order only a phrase that holds an operator
             // needs brackets the statement did not have.
-            if (order.levels.andLevel > order.levels.orLevel && words.find_first_of("(F") == std::string::npos) {
+            if (order.levels.andLevel > order.levels.orLevel && words.find_first_of("(FG") == std::string::npos) {
                 EXPECT_EQ(packed.find('('), std::string::npos);
             }
             RuleCondition rule(packed.substr(0, packed.find('@')));
             for (const State& state : states)
                 ASSERT_EQ(rule.Holds(state), StatementHolds(words, order.levels, state));
+            // 且 mixed with 或 is shown with the brackets of its packed grouping; the
+            // condition so written means the same, and mixes nothing.
+            EXPECT_EQ(!grouping.empty(), MixesAtOneDepth(words));
+            if (grouping.empty())
+                continue;
+            const std::string shown = Letters(grouping);
+            EXPECT_FALSE(MixesAtOneDepth(shown)) << shown;
+            for (const State& state : states)
+                ASSERT_EQ(rule.Holds(state), StatementHolds(shown, order.levels, state)) << shown;
+            std::string again;
+            EXPECT_NE(PackedStatement(system, grouping, &again), "");
+            EXPECT_EQ(again, "");
         }
     }
 }
@@ -458,6 +559,26 @@ TEST(QxRuleTextTest, BracketsOnlyWhereTheOrdersDisagree)
               "卧室人感==1?客厅灯==1&&卧室灯==1||客厅筒灯==1@卧室灯=1!");
     EXPECT_EQ(PackedStatement(SystemText({1, 2}), Phrases("A 且 B 或 C 且 D")),
               "卧室人感==1?(客厅灯==1||卧室灯==1)&&客厅筒灯==1@卧室灯=1!");
+}
+
+// A phrase that holds "||" beside "||", or "&&" beside "&&", needs no brackets on
+// either side: a chain of one of them means the same however grouped.
+TEST(QxRuleTextTest, NoBracketsBesideTheSameOperator)
+{
+    const struct {
+        const char* words;
+        const char* packed;
+    } cases[] = {
+        {"A 或 F", "卧室人感==1||客厅灯==1||客厅筒灯==1@卧室灯=1!"},
+        {"F 或 A", "客厅灯==1||客厅筒灯==1||卧室人感==1@卧室灯=1!"},
+        {"A 且 C 且 G", "卧室人感==1?卧室灯==1&&客厅灯==1&&客厅筒灯==1@卧室灯=1!"},
+        // beside the other operator the brackets stay where the rule language needs them
+        {"A 且 C 且 F", "卧室人感==1?卧室灯==1&&(客厅灯==1||客厅筒灯==1)@卧室灯=1!"},
+        {"A 且 C 或 G", "卧室人感==1?卧室灯==1||客厅灯==1&&客厅筒灯==1@卧室灯=1!"},
+    };
+    const std::string system = SystemText({2, 1});
+    for (const auto& c : cases)
+        EXPECT_EQ(PackedStatement(system, Phrases(c.words)), c.packed) << c.words;
 }
 
 } // namespace

@@ -1,0 +1,240 @@
+// Nothing a user writes is dropped or misread: text the parser would not read, a
+// conversion whose brackets pair with the statement's, and 且 mixed with 或 are
+// reported; the log shows each statement as it is packed.
+#include "qxcompiler/QXCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qxcompiler/api/QxOutFiles.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
+
+using namespace QuixaLanugage;
+
+namespace {
+
+using Request = std::map<QX_INTFILE_TYPE, std::string>;
+
+const char kFirstStatement[] = "1|卧室人感是有人且夜间时段|打开卧室灯";
+
+// The example's rules for the brackets, as the guide adds them; two phrases whose
+// conversions hold brackets that do not pair, and an action with one in a literal.
+// The list is left open: the example's rules follow.
+const char kRules[] =
+    R"rule([{"level": 4, "category": 0, "type": "operator", "name": "(", "logicRegularMatch": "\\(",)rule"
+    R"rule( "logicConversionRules": "literal (", "tokenRegularMatch": "\\(", "tokenConversionRules": "token 运算符"},)rule"
+    R"rule({"level": 5, "category": 0, "type": "operator", "name": ")", "logicRegularMatch": "\\)",)rule"
+    R"rule( "logicConversionRules": "literal )", "tokenRegularMatch": "\\)", "tokenConversionRules": "token 运算符"},)rule"
+    R"rule({"level": 15, "category": 2, "type": "condition", "name": "戊", "logicRegularMatch": "戊",)rule"
+    R"rule( "logicConversionRules": "literal 室温>1)||(空调==1", "tokenRegularMatch": "戊",)rule"
+    R"rule( "tokenConversionRules": "token 条件"},)rule"
+    R"rule({"level": 16, "category": 2, "type": "condition", "name": "己", "logicRegularMatch": "己",)rule"
+    R"rule( "logicConversionRules": "literal (室温>1||空调==1", "tokenRegularMatch": "己",)rule"
+    R"rule( "tokenConversionRules": "token 条件"},)rule"
+    R"rule({"level": 28, "category": 1, "type": "action", "name": "庚", "logicRegularMatch": "庚",)rule"
+    R"rule( "logicConversionRules": "literal 通知(\":-)\")", "tokenRegularMatch": "庚",)rule"
+    R"rule( "tokenConversionRules": "token 动作"},)rule";
+
+// The example's request with statement 1 written as given; with `rules`, the
+// glossary holds those rules as well.
+Request WithStatement(const std::string& row, bool rules = false)
+{
+    Request request = HomeRequest();
+    std::string& user = request[QX_FILE_TYPE_USER];
+    user.replace(user.find(kFirstStatement), sizeof(kFirstStatement) - 1, row);
+    if (rules) {
+        std::string& system = request[QX_FILE_TYPE_SYSTEM];
+        const std::string list = "\"GlossaryDefine\": [";
+        system.replace(system.find(list), list.size(), "\"GlossaryDefine\": " + std::string(kRules));
+    }
+    return request;
+}
+
+// One compile on a compiler of its own, with every record it delivered.
+struct Compile {
+    explicit Compile(const Request& request)
+    {
+        compiler.SetLogout("home", LogCapture::Collect, &log);
+        result = compiler.QXCompile(request, files.Map());
+    }
+
+    std::vector<std::string> Records(const char* level) const
+    {
+        std::vector<std::string> records;
+        for (const std::string& line : log.lines)
+            if (line.find(std::string(";日志等级:") + level + ";") != std::string::npos)
+                records.push_back(line);
+        return records;
+    }
+
+    // Statement 1's line of the TXT file of its group, "bedroom".
+    std::string FirstStatement()
+    {
+        const QXFileInfo* bedroom = files.Of(QX_FILE_TYPE_TXT).at(1);
+        const std::string text(bedroom->getData(), bedroom->getDataSize());
+        const size_t begin = text.find("语句内容\n") + std::string("语句内容\n").size();
+        return text.substr(begin, text.find('\n', begin) - begin);
+    }
+
+    QXCompiler compiler;
+    LogCapture log;
+    QxOutFiles files;
+    bool result = false;
+};
+
+std::string UnreadRecord(int logicNo, int row, const std::string& unread)
+{
+    return "语句编号:" + std::to_string(logicNo) + ";模块名:QXEParser;行号:" + std::to_string(row) +
+        ";位置:-1;日志等级:Error;错误码:131;未读内容:" + unread + ";结果之后有未读的内容";
+}
+
+// A "!", "?", "@" or ")" in a cell ends what the parser reads; what stands behind it
+// is refused, never dropped: the compile fails and delivers nothing.
+TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
+{
+    const struct {
+        const char* row;
+        bool rules;
+        std::string unread;
+    } cases[] = {
+        {"1|室温高于28|打开卧室灯!关闭窗帘", false, "!关闭窗帘"},
+        {"1|室温高于28|打开卧室灯?关闭窗帘", false, "?关闭窗帘"},
+        {"1|室温高于28|打开卧室灯@关闭窗帘", false, "@关闭窗帘"},
+        {"1|室温高于28|打开卧室灯)关闭窗帘", true, ")关闭窗帘"},
+        {"1|室温高于28@打开窗帘|打开卧室灯", false, "@打开卧室灯"},
+        {"1|室温高于28|通知天热?快开空调", false, "?快开空调"},
+        {"1|室温高于28|打开卧室灯!关闭窗帘!", false, "!关闭窗帘"},
+        {"1|室温高于28|打开卧室灯!\x1b[2J", false, "!\\x1B[2J"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, c.rules));
+        EXPECT_FALSE(compile.result);
+        EXPECT_EQ(compile.Records("Error"), std::vector<std::string>{UnreadRecord(1, 41, c.unread)});
+        EXPECT_TRUE(compile.files.Map().empty());
+    }
+
+    // The end mark may close a result, as the rule language's does.
+    Compile closed(WithStatement("1|室温高于28|打开卧室灯!"));
+    ASSERT_TRUE(closed.result);
+    EXPECT_EQ(closed.FirstStatement(), "室温>28@卧室灯=1!");
+}
+
+// A token list answers no tree for a part that hides text.
+TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
+{
+    QXCompiler compiler;
+    LogCapture log;
+    compiler.SetLogout("editor", LogCapture::Collect, &log);
+    EXPECT_EQ(compiler.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯!关闭窗帘", ""), "");
+    ASSERT_NE(compiler.GetErr(), nullptr);
+    EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, "!关闭窗帘"));
+
+    QXCompiler closed;
+    EXPECT_NE(closed.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯", ""), "");
+}
+
+// Outside string literals the brackets of a phrase's conversion must pair: the
+// statement's own would pair with them and group the rule otherwise.
+TEST(StatementTextTest, AConversionWhoseBracketsDoNotPairIsRefused)
+{
+    const struct {
+        const char* row;
+        std::string record;
+    } cases[] = {
+        {"1|客厅灯是开且(戊)且窗帘是开|打开卧室灯", "戊:室温>1)||(空调==1"},
+        {"1|客厅灯是开且戊|打开卧室灯", "戊:室温>1)||(空调==1"},
+        {"1|客厅灯是开或己|打开卧室灯", "己:(室温>1||空调==1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, true));
+        EXPECT_FALSE(compile.result);
+        EXPECT_EQ(
+            compile.Records("Error"),
+            std::vector<std::string>{"语句编号:1;模块名:QXESenseCheck;行号:41;位置:-1;日志等级:Error;错误码:132;" +
+                                     c.record + ";转换结果的括号不成对"});
+    }
+
+    // A bracket in a string literal is text.
+    Compile literal(WithStatement("1|客厅灯是开|庚", true));
+    ASSERT_TRUE(literal.result) << literal.log.lines.back();
+    EXPECT_EQ(literal.FirstStatement(), "客厅灯==1@通知(\":-)\")!");
+}
+
+std::string MixedRecord(const std::string& grouping)
+{
+    return "语句编号:1;模块名:QXESenseCheck;行号:41;位置:-1;日志等级:Warning;错误码:133;条件:" + grouping +
+        ";且与或混用未加括号,按所示的括号分组";
+}
+
+// 且 and 或 at one bracket depth, the first 且 (the split) counted, compile as they
+// did, with a Warning that shows the condition grouped as packed, in the user's words.
+TEST(StatementTextTest, MixedAndOrIsAWarningShowingThePackedGrouping)
+{
+    const struct {
+        const char* condition;
+        std::vector<std::string> warnings;
+        std::string packed;
+    } cases[] = {
+        {"客厅灯是开且卧室人感是有人或窗帘是开且卧室灯是开",
+         {MixedRecord("客厅灯是开且(卧室人感是有人或窗帘是开)且卧室灯是开")},
+         "客厅灯==1?(卧室人感==1||窗帘==100)&&卧室灯==1@卧室灯=1!"},
+        {"客厅灯是开或卧室人感是有人且窗帘是开",
+         {MixedRecord("(客厅灯是开或卧室人感是有人)且窗帘是开")},
+         "客厅灯==1||卧室人感==1?窗帘==100@卧室灯=1!"},
+        {"客厅灯是开且卧室人感是有人或窗帘是开",
+         {MixedRecord("客厅灯是开且(卧室人感是有人或窗帘是开)")},
+         "客厅灯==1?卧室人感==1||窗帘==100@卧室灯=1!"},
+        {"客厅灯是开且((卧室人感是有人或窗帘是开)且卧室灯是开或客厅灯是开)",
+         {MixedRecord("客厅灯是开且((卧室人感是有人或窗帘是开)且(卧室灯是开或客厅灯是开))")},
+         "客厅灯==1?((卧室人感==1||窗帘==100)&&(卧室灯==1||客厅灯==1))@卧室灯=1!"},
+        // The user's brackets say the grouping; 且 alone, 或 alone mix nothing.
+        {"客厅灯是开且(卧室人感是有人或窗帘是开)", {}, "客厅灯==1?(卧室人感==1||窗帘==100)@卧室灯=1!"},
+        {"(客厅灯是开或卧室人感是有人)且窗帘是开", {}, "(客厅灯==1||卧室人感==1)?窗帘==100@卧室灯=1!"},
+        {"客厅灯是开且卧室人感是有人且窗帘是开", {}, "客厅灯==1?卧室人感==1&&窗帘==100@卧室灯=1!"},
+        {"客厅灯是开或卧室人感是有人或窗帘是开", {}, "客厅灯==1||卧室人感==1||窗帘==100@卧室灯=1!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        Compile compile(WithStatement(std::string("1|") + c.condition + "|打开卧室灯", true));
+        ASSERT_TRUE(compile.result) << compile.log.lines.back();
+        EXPECT_EQ(compile.Records("Warning"), c.warnings);
+        EXPECT_EQ(compile.FirstStatement(), c.packed);
+    }
+}
+
+// A token list reads the parts as the editor gave them: it warns of nothing.
+TEST(StatementTextTest, ATokenListGivesNoWarningOfMixedAndOr)
+{
+    QXCompiler compiler;
+    LogCapture log;
+    compiler.SetLogout("editor", LogCapture::Collect, &log);
+    EXPECT_NE(compiler.GetTokenList(HomeRequest(), "客厅灯是开或卧室人感是有人", "窗帘是开", "打开卧室灯", ""), "");
+    for (const std::string& line : log.lines)
+        EXPECT_EQ(line.find(";错误码:133;"), std::string::npos) << line;
+}
+
+// At log level 0 each converted statement is listed as the TXT file holds it, with
+// the brackets the packing added.
+TEST(StatementTextTest, TheLogShowsEachStatementAsPacked)
+{
+    Request request = WithStatement("1|客厅灯是开且卧室人感是有人或窗帘是开且卧室灯是开|打开卧室灯");
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    const std::string level = "\"QX_CONFIG_LOGOUT_LEVEL\": 1";
+    project.replace(project.find(level), level.size(), "\"QX_CONFIG_LOGOUT_LEVEL\": 0");
+    Compile compile(request);
+    ASSERT_TRUE(compile.result);
+    const std::string packed = compile.FirstStatement();
+    const std::string listed = "语句编号:1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Debug;错误码:0;" +
+        packed.substr(0, packed.size() - 1);
+    EXPECT_EQ(packed, "客厅灯==1?(卧室人感==1||窗帘==100)&&卧室灯==1@卧室灯=1!");
+    EXPECT_EQ(std::count(compile.log.lines.begin(), compile.log.lines.end(), listed), 1);
+}
+
+} // namespace
