@@ -460,6 +460,40 @@ TEST(QXCompilerTest, StatementsNoGroupNamesAreNamedInOneWarning)
     }
 }
 
+// A statement listed twice in a group is packed twice, as listed: the output stays,
+// and a Warning names the group and the number, once for each number repeated.
+TEST(QXCompilerTest, AStatementListedTwiceInAGroupIsAWarning)
+{
+    const auto repeated = [](const std::string& group, int logicNo) {
+        return "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Warning;错误码:134;logicNoList:" +
+            std::to_string(logicNo) + ";ylcId:" + group + ";输出组中的语句编号重复,每次都打包";
+    };
+    Request twice = Changed(QX_FILE_TYPE_PROJECT, "[2, 3, 4, 5, 8]", "[2, 3, 2, 4, 5, 8, 3, 2]");
+    Replace(twice[QX_FILE_TYPE_PROJECT], "[1, 6, 7]", "[6, 1, 6, 7]");
+    Compile run(twice);
+    ASSERT_TRUE(run.result) << run.FirstError();
+    EXPECT_EQ(run.Warnings(),
+              (std::vector<std::string>{repeated("living", 2), repeated("living", 3), repeated("bedroom", 6)}));
+    EXPECT_EQ(run.out[QX_FILE_TYPE_TXT][0]->getNoVec(), (std::vector<int>{2, 3, 2, 4, 5, 8, 3, 2}));
+    const std::string text = Text(run.out[QX_FILE_TYPE_TXT][0]);
+    size_t copies = 0;
+    for (size_t at = text.find("室温>28@"); at != std::string::npos; at = text.find("室温>28@", at + 1))
+        ++copies;
+    EXPECT_EQ(copies, 3u) << text;
+}
+
+// The rule-language compiler finds an empty group's statement table empty without
+// knowing the group; the record names it.
+TEST(QXCompilerTest, AnEmptyGroupIsNamed)
+{
+    Compile run(Changed(QX_FILE_TYPE_PROJECT, "[1, 6, 7]", "[]"));
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.FirstError(),
+              "语句编号:-1;模块名:QXECompiler;行号:-1;位置:-1;日志等级:Error;错误码:3300;"
+              "ylcId:bedroom;语句表内容为空");
+    EXPECT_EQ(run.compiler.GetErr()->LogToString(), run.FirstError());
+}
+
 TEST(QXCompilerTest, OneCompilerServesOneRequest)
 {
     Compile home(HomeRequest());

@@ -99,8 +99,8 @@ TEST_F(QxSystemLoad, RulesAreFoundByLevelAndByName)
         return R"({"level":)" + std::to_string(level) + R"(,"category":0,"type":"t","name":")" + name +
             R"(","logicRegularMatch":"","logicConversionRules":"","tokenRegularMatch":"","tokenConversionRules":""})";
     };
-    const std::string rules = rule(2, "或") + "," + rule(2, "且") + "," + rule(2147483647, "非") + "," +
-        rule(2, "或") + "," + rule(0, "等于");
+    const std::string rules = rule(2, "或") + "," + rule(2, "且") + "," + rule(2147483647, "非") + "," + rule(2, "或") +
+        "," + rule(0, "等于");
     ASSERT_TRUE(data.LoadSystemData(System("[]", "[]", R"("GlossaryInfo":{"GlossaryDefine":[)" + rules + "]},")));
     const GlossaryInfoField& glossary = *define().glossaryInfo;
     std::vector<std::string> byLevel;
