@@ -16,7 +16,8 @@ const char* const kActionSeparator = "、";
 const char* const kMatchError = "术语转换匹配异常: ";
 const char kNoRuleMatched[] = "匹配失败";
 // A phrase that no rule converts is quoted cut short enough that the message, its
-// words and all, stays whole where a record quotes it.
+// words and all (the blank before them is the terminator's byte here), stays whole
+// where a record quotes it.
 const size_t kPhraseInMessage = kScriptTextInRecord - (sizeof kCutMark - 1) - sizeof kNoRuleMatched;
 const char kNoTextAnswered[] = "术语规则的处理函数没有返回文本：";
 const char* const kCallFailed = "调用lua脚本的lua_pcall failed:";
