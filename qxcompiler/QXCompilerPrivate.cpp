@@ -203,6 +203,7 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated)
     for (const YlcFileInfoData* group : languageData->GetSystemDefine()->ylcFileInfo->fileInfoList)
         grouped.insert(group->logicNoList.begin(), group->logicNoList.end());
     WarnOfDrafts(grouped);
+    WarnOfRepeats();
     // The operator words are the same for every statement: one lexer learns them once.
     QxLexer lexer(languageData);
     for (const auto& [logicNo, logic] : languageData->GetLogics()) {
@@ -222,6 +223,19 @@ void QXCompiler::QXCompilerPrivate::WarnOfDrafts(const std::set<int>& grouped)
     if (!drafts.empty())
         languageData->Logout(Warning, QXEGlobal, QXError::LogicsOutsideGroups, -1, -1, {{"语句表的语句编号", drafts}},
                              -1);
+}
+
+void QXCompiler::QXCompilerPrivate::WarnOfRepeats()
+{
+    for (const YlcFileInfoData* group : languageData->GetSystemDefine()->ylcFileInfo->fileInfoList) {
+        std::set<int> listed;
+        std::set<int> told;
+        for (int logicNo : group->logicNoList) {
+            if (!listed.insert(logicNo).second && told.insert(logicNo).second)
+                languageData->Logout(Warning, QXEGlobal, QXError::LogicNoRepeated, -1, -1,
+                                     {{"ylcId", group->ylcId}, {"logicNoList", std::to_string(logicNo)}}, -1);
+        }
+    }
 }
 
 bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
@@ -349,7 +363,7 @@ bool QXCompiler::QXCompilerPrivate::CompileGroups(QxBasicCompile& bridge, const 
         std::string text = file->getData() ? file->getData() : "";
         ylc.clear();
         moni.clear();
-        const bool compiled = bridge.BasicCompileToYlc(numbers, text, ylc, moni);
+        const bool compiled = bridge.BasicCompileToYlc(name, numbers, text, ylc, moni);
         const long long size = static_cast<long long>(ylc.size());
         const bool fits = compiled && !ExceedsByteLimit(config.maxYlcSegBytes, size);
         // A failed group keeps its place in every list: the text it was compiled

@@ -73,6 +73,9 @@ private:
     // The statements no group names are drafts, left uncompiled: one Warning names
     // them all, so that one forgotten in the project file is seen.
     void WarnOfDrafts(const std::set<int>& grouped);
+    // A statement a group names twice is packed twice, as the group lists it: a
+    // Warning names the group and the number, once for each such number.
+    void WarnOfRepeats();
     bool GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
                        std::vector<std::unique_ptr<CLogicInfo>>& generated);
     // Parses a glossary statement, converts its phrases and writes one statement

@@ -125,6 +125,11 @@ void GlossaryData::setLogout(const std::string& name, GlossaryLogCallBackWithUse
 
 void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message)
 {
+    logout(level, message, message);
+}
+
+void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message, const std::string& reason)
+{
     if (userLogCallback != nullptr)
         userLogCallback(logName, message, logUser);
     else if (logCallback != nullptr)
@@ -133,7 +138,7 @@ void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message)
         std::printf("%s\n", message.c_str());
     if (level == GLOSSARY_ERROR) {
         delete lastErr;
-        lastErr = new GlossaryErrInfo(level, message);
+        lastErr = new GlossaryErrInfo(level, message, reason);
     }
 }
 

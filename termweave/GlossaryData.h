@@ -35,8 +35,10 @@ public:
     GlossaryErrInfo* lastError() const { return lastErr; }
     std::vector<std::string> takeScriptOutput();
 
-    // Every message of the engine goes through here; an error is also kept.
+    // Every message of the engine goes through here; an error is also kept, with
+    // its reason when the message quotes the phrase converted.
     void logout(GlossaryErrorLevel level, const std::string& message);
+    void logout(GlossaryErrorLevel level, const std::string& message, const std::string& reason);
     const GlossaryDefine& rules() const { return *glossaryTable; }
 
 private:

@@ -4,15 +4,21 @@ namespace TERMWEAVE {
 
 class GlossaryErrInfo::GlossaryErrInfoPrivate {
 public:
-    GlossaryErrInfoPrivate(GlossaryErrorLevel level, const std::string& msg) : msg(msg), level(level) {}
+    GlossaryErrInfoPrivate(GlossaryErrorLevel level, const std::string& msg, const std::string& reason)
+        : msg(msg),
+          reason(reason),
+          level(level)
+    {
+    }
     virtual ~GlossaryErrInfoPrivate() = default;
 
     std::string msg;
+    std::string reason;
     GlossaryErrorLevel level;
 };
 
-GlossaryErrInfo::GlossaryErrInfo(GlossaryErrorLevel level, const std::string& msg)
-    : d(new GlossaryErrInfoPrivate(level, msg))
+GlossaryErrInfo::GlossaryErrInfo(GlossaryErrorLevel level, const std::string& msg, const std::string& reason)
+    : d(new GlossaryErrInfoPrivate(level, msg, reason))
 {
 }
 
@@ -29,6 +35,11 @@ GlossaryErrorLevel GlossaryErrInfo::getLevel() const
 const std::string& GlossaryErrInfo::getMsg() const
 {
     return d->msg;
+}
+
+const std::string& GlossaryErrInfo::getReason() const
+{
+    return d->reason;
 }
 
 } // namespace TERMWEAVE

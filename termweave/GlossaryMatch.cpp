@@ -14,10 +14,12 @@ namespace {
 
 const char* const kActionSeparator = "、";
 const char* const kMatchError = "术语转换匹配异常: ";
-const char kNoRuleMatched[] = " 匹配失败";
+const char kNoRuleMatched[] = "匹配失败";
 // A phrase that no rule converts is quoted cut short enough that the message, its
-// words and all, stays whole where a record quotes it.
-const size_t kPhraseInMessage = kScriptTextInRecord - (sizeof kCutMark - 1) - (sizeof kNoRuleMatched - 1);
+// words and all (the blank before them is the terminator's byte here), stays whole
+// where a record quotes it.
+const size_t kPhraseInMessage = kScriptTextInRecord - (sizeof kCutMark - 1) - sizeof kNoRuleMatched;
+const char kNoTextAnswered[] = "术语规则的处理函数没有返回文本：";
 const char* const kCallFailed = "调用lua脚本的lua_pcall failed:";
 
 // After some seconds, some actions; the whole phrase must match. Each engine
@@ -82,6 +84,7 @@ GlossaryMatch::GlossaryMatch(GlossaryData* owner)
       scriptKind(SCRIPT_FILE_PATH),
       scriptText("./lua/GlossaryCover.lua"),
       abandoned(false),
+      answeredNoText(false),
       actionTries(0)
 {
 }
@@ -137,6 +140,7 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
         return std::string();
     }
     abandoned = false;
+    answeredNoText = false;
     actionTries = actionTriesFor(owner->rules().rules().size(), phrase);
     for (const auto& entry : owner->rules().rules()) {
         // A limit met on the way has been logged where it was met.
@@ -153,7 +157,11 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
         if (!result.empty())
             return result;
     }
-    owner->logout(GLOSSARY_ERROR, GlossaryText::forRecord(phrase, kPhraseInMessage) + kNoRuleMatched);
+    // A handler that answered no text has said why the phrase failed: no rule's
+    // pattern need have failed it.
+    if (!answeredNoText)
+        owner->logout(GLOSSARY_ERROR, GlossaryText::forRecord(phrase, kPhraseInMessage) + " " + kNoRuleMatched,
+                      kNoRuleMatched);
     return std::string();
 }
 
@@ -171,7 +179,7 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
             if (!complete)
                 return std::string();
         }
-        return callLuaGlossary(rule.conversion(road), captures);
+        return callLuaGlossary(rule, road, captures);
     } catch (const boost::regex_error& e) {
         // The library's description quotes the rule's expression.
         std::string message = kMatchError + GlossaryText::forRecord(e.what()) + "\n";
@@ -276,11 +284,12 @@ bool GlossaryMatch::describeDelayActions(const std::vector<std::string>& capture
     return true;
 }
 
-std::string GlossaryMatch::callLuaGlossary(const std::string& rule, const std::vector<std::string>& captures)
+std::string GlossaryMatch::callLuaGlossary(const GlossaryList& rule, GlossaryRoad road,
+                                           const std::vector<std::string>& captures)
 {
     std::string result;
     std::string message;
-    switch (interpreter.call("LuaGlossary", rule, &captures, &result, message)) {
+    switch (interpreter.call("LuaGlossary", rule.conversion(road), &captures, &result, message)) {
     case LuaScript::OK:
         return result;
     case LuaScript::MISSING:
@@ -293,7 +302,10 @@ std::string GlossaryMatch::callLuaGlossary(const std::string& rule, const std::v
     case LuaScript::NOT_TEXT:
         break;
     }
-    owner->logout(GLOSSARY_ERROR, "调用lua脚本的(LuaGlossary)failed: result not string");
+    // nil (a handler without a return), a table or a boolean: the phrase fails
+    // under the rule, whatever later rules answer.
+    answeredNoText = true;
+    owner->logout(GLOSSARY_ERROR, kNoTextAnswered + GlossaryText::forRecord(rule.name));
     return std::string();
 }
 

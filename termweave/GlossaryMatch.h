@@ -50,7 +50,7 @@ private:
     bool tryAction();
     bool replaceDelayActions(std::vector<std::string>& captures, int depth);
     bool describeDelayActions(const std::vector<std::string>& captures, int depth);
-    std::string callLuaGlossary(const std::string& rule, const std::vector<std::string>& captures);
+    std::string callLuaGlossary(const GlossaryList& rule, GlossaryRoad road, const std::vector<std::string>& captures);
 
     GlossaryData* owner;
     LuaScript interpreter;
@@ -62,6 +62,8 @@ private:
     // Set when delay phrases nest too deep or their actions spend every try;
     // ends the conversion of the phrase.
     bool abandoned;
+    // Set when a handler answered what is no text; the phrase fails for it.
+    bool answeredNoText;
     size_t actionTries;
 };
 

@@ -1,5 +1,6 @@
 #include "qxcompiler/data/GlossaryInfoField.h"
 
+#include <climits>
 #include <memory>
 #include <set>
 
@@ -24,6 +25,27 @@ const char* ReadRule(const ZK_cJSON* rule, GlossaryDefineData& define)
         .Missing();
 }
 
+// The number keys of a rule and the least value the engine holds of each, the most
+// being INT_MAX. The engine orders the rules by level as unsigned numbers, and the
+// parser binds operator words from level 0 up, so that a negative level ends every
+// expression at its word; a category is only compared.
+struct NumberKey {
+    const char* key;
+    double least;
+};
+
+const NumberKey kNumberKeys[] = {{"level", 0}, {"category", INT_MIN}};
+
+// The first number key of a complete rule whose value the engine cannot hold, or
+// nullptr: the value would be clamped, rounded or guessed without a word.
+const char* NumberOutOfRange(const ZK_cJSON* rule)
+{
+    for (const NumberKey& number : kNumberKeys)
+        if (!JsonView::IsWholeNumber(JsonView::Item(rule, number.key), number.least, INT_MAX))
+            return number.key;
+    return nullptr;
+}
+
 } // namespace
 
 GlossaryInfoField::GlossaryInfoField() : luaData(new LuaData), glossaryDefineText(nullptr) {}
@@ -41,7 +63,7 @@ GlossaryInfoField::~GlossaryInfoField()
         delete define;
 }
 
-std::string GlossaryInfoField::analysisGlossaryDefine()
+GlossaryInfoField::BadRule GlossaryInfoField::analysisGlossaryDefine()
 {
     repeatedLevels.clear();
     OwnedJson rules(JsonView::Parse(glossaryDefineText), cJSON_Delete);
@@ -50,7 +72,9 @@ std::string GlossaryInfoField::analysisGlossaryDefine()
     {
         auto define = std::make_unique<GlossaryDefineData>();
         if (const char* missing = ReadRule(rule, *define))
-            return missing;
+            return {missing, "", ""};
+        if (const char* key = NumberOutOfRange(rule))
+            return {key, JsonView::Print(JsonView::Item(rule, key)), define->name};
         const auto [atLevel, byLevel] = defineByLevel.emplace(static_cast<unsigned int>(define->level), define.get());
         if (!byLevel)
             repeatedLevels.push_back({define->level, atLevel->second->name, define->name});
@@ -58,7 +82,7 @@ std::string GlossaryInfoField::analysisGlossaryDefine()
         if (byLevel || byName)
             define.release();
     }
-    return "";
+    return {};
 }
 
 void GlossaryInfoField::SetDefineText(char* printed)

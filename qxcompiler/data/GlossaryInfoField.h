@@ -27,11 +27,19 @@ public:
         std::string dropped;
     };
 
-    // Reads the definitions of glossaryDefineText; "" when all were read, else the
-    // first key a rule lacks (a text key counts as lacking when it is no text).
-    // The first definition of a level, and of a name, stays; repeatedLevels names
-    // every later rule of a level, in file order.
-    std::string analysisGlossaryDefine();
+    // The first rule that could not be read: the key it lacks (a text key counts
+    // as lacking when it is no text), or a number key whose value the engine cannot
+    // hold, that value printed and the rule's name. An empty key when every rule was read.
+    struct BadRule {
+        std::string key;
+        std::string value;
+        std::string rule;
+    };
+
+    // Reads the definitions of glossaryDefineText up to the first bad rule. The
+    // first definition of a level, and of a name, stays; repeatedLevels names every
+    // later rule of a level, in file order.
+    BadRule analysisGlossaryDefine();
     // Takes over a text printed by cJSON, releasing the one before.
     void SetDefineText(char* printed);
     // The printed rules; the empty list until a file gives some.

@@ -55,6 +55,14 @@ double JsonView::Double(const ZK_cJSON* item)
     return cJSON_IsNumber(item) ? item->valuedouble : 0;
 }
 
+bool JsonView::IsWholeNumber(const ZK_cJSON* item, double least, double most)
+{
+    if (!cJSON_IsNumber(item))
+        return false;
+    const double number = item->valuedouble;
+    return number == std::floor(number) && number >= least && number <= most;
+}
+
 const char* JsonView::Text(const ZK_cJSON* item)
 {
     return cJSON_IsString(item) ? item->valuestring : nullptr;

@@ -30,6 +30,10 @@ public:
     static int Integer(const ZK_cJSON* item);
     // A number's value, 1 for true and 0 for anything else.
     static double Double(const ZK_cJSON* item);
+    // Whether the item is a number without a fraction from least to most, which
+    // Integer then reads as it is written: a text, null, true or 2.5 would be read
+    // as another number, and one beyond the int range clamped.
+    static bool IsWholeNumber(const ZK_cJSON* item, double least, double most);
     // The text of a JSON string; null for a missing item or one of another kind,
     // which the readers report as they report a missing key.
     static const char* Text(const ZK_cJSON* item);

@@ -17,6 +17,8 @@ const char kProjectFile[] = "项目文件";
 const char kSystemFile[] = "系统文件";
 const char kFieldName[] = "json字段名称";
 const char kDuplicateFieldName[] = "json字段名称重复";
+const char kGlossarySection[] = "GlossaryInfo";
+const char kRuleName[] = "规则";
 
 // The log level named by a configured text; any other text means Error.
 const std::pair<const char*, QXCompileLogLevel> kLogLevels[] = {{"0", Debug}, {"1", Info}, {"2", Warning}};
@@ -119,9 +121,8 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& te
         return LoadError(QXError::JsonParseError, kFieldName, "systemDataFile");
     if (!UniqueKeys(root.get(), kSystemFile))
         return false;
-    const std::string missing = systemDefine->SetGlossayInfoField(JsonView::Item(root.get(), "GlossaryInfo"));
-    if (!missing.empty())
-        return LoadError(QXError::JsonParseError, "GlossaryInfo", missing);
+    if (!GlossaryRulesRead(systemDefine->SetGlossayInfoField(JsonView::Item(root.get(), "GlossaryInfo"))))
+        return false;
     ZK_cJSON* qxInfo = JsonView::Item(root.get(), "QxInfo");
     if (!qxInfo)
         return LoadError(QXError::JsonParseError, kFieldName, "QxInfo");
@@ -141,6 +142,17 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadSystemData(const std::string& te
                 {"未使用的规则", repeated.dropped}},
                -1);
     return true;
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::GlossaryRulesRead(const GlossaryInfoField::BadRule& bad)
+{
+    if (bad.key.empty())
+        return true;
+    if (bad.value.empty())
+        return LoadError(QXError::JsonParseError, kGlossarySection, bad.key);
+    Logout(Error, QXELanguageData, QXError::DataContentError, -1, -1,
+           {{kGlossarySection, bad.key + ":" + bad.value}, {kRuleName, bad.rule}}, -1);
+    return false;
 }
 
 bool QXLanguageData::QXLanguageDataPrivate::AcceptJsonText(const std::string& text, const std::string& fileName,

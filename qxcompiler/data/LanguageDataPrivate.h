@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "qxcompiler/data/GlossaryInfoField.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/QxConfig.h"
 #include "qxcompiler/model/CompileLog.h"
@@ -136,6 +137,9 @@ private:
     // answered: {"format": message} is 103, {"data": message} 124, keyed by the
     // section. False after logging.
     bool SectionRead(const char* section, const std::map<std::string, std::string>& problems);
+    // The glossary rules read to their end, or the first bad one: a key it lacks is
+    // 103, a number the engine cannot hold 124 naming the rule. False after logging.
+    bool GlossaryRulesRead(const GlossaryInfoField::BadRule& bad);
     // A header row: the number of cells (108), then each column name (115).
     bool CheckHeader(const char* table, const std::vector<std::string>& columns, const std::vector<std::string>& cells,
                      int row, int pos);

@@ -133,10 +133,10 @@ std::map<std::string, std::string>& SystemDefine::SetDeviceTable(ZK_cJSON* devic
     return errorMap;
 }
 
-std::string SystemDefine::SetGlossayInfoField(ZK_cJSON* glossaryInfoItem)
+GlossaryInfoField::BadRule SystemDefine::SetGlossayInfoField(ZK_cJSON* glossaryInfoItem)
 {
     if (!glossaryInfoItem)
-        return "";
+        return {};
     LuaData& lua = *glossaryInfo->luaData;
     if (ZK_cJSON* luaItem = JsonView::Item(glossaryInfoItem, "LuaData")) {
         lua.SetLuaData(luaItem);
@@ -146,7 +146,7 @@ std::string SystemDefine::SetGlossayInfoField(ZK_cJSON* glossaryInfoItem)
     }
     const ZK_cJSON* defines = JsonView::Item(glossaryInfoItem, "GlossaryDefine");
     if (!defines)
-        return "";
+        return {};
     glossaryInfo->SetDefineText(cJSON_PrintUnformatted(defines));
     return glossaryInfo->analysisGlossaryDefine();
 }

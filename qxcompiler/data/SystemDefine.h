@@ -35,8 +35,8 @@ public:
     // Appends the devices up to the first bad one, whose problem the map holds as
     // {"format": message} or {"data": message}.
     std::map<std::string, std::string>& SetDeviceTable(ZK_cJSON* devices);
-    // Applies "GlossaryInfo"; "" when fine, else the first key a rule lacks.
-    std::string SetGlossayInfoField(ZK_cJSON* glossaryInfo);
+    // Applies "GlossaryInfo"; an empty key when fine, else the first bad rule.
+    GlossaryInfoField::BadRule SetGlossayInfoField(ZK_cJSON* glossaryInfo);
 
     GlossaryInfoField* glossaryInfo;
     ConfigInfoField* configInfo;

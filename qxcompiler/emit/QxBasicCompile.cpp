@@ -17,10 +17,11 @@ void QxBasicCompile::SetInit(const std::string& sourceId, const std::map<YConfig
     d->SetInit(sourceId, config, beginRow, logicMap);
 }
 
-bool QxBasicCompile::BasicCompileToYlc(const std::vector<int>& logicNos, const std::string& text,
-                                       std::vector<unsigned char>& ylc, std::vector<unsigned char>& moni)
+bool QxBasicCompile::BasicCompileToYlc(const std::string& group, const std::vector<int>& logicNos,
+                                       const std::string& text, std::vector<unsigned char>& ylc,
+                                       std::vector<unsigned char>& moni)
 {
-    return d->BasicCompileToYlc(logicNos, text, ylc, moni);
+    return d->BasicCompileToYlc(group, logicNos, text, ylc, moni);
 }
 
 std::string QxBasicCompile::BaseicGetSemanticTokens(const std::string& partialInput, const std::string& eventCondition,

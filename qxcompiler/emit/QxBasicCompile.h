@@ -31,10 +31,10 @@ public:
     // the caller's and must outlive the group compiles).
     void SetInit(const std::string& sourceId, const std::map<YConfigType, std::string>& config, int beginRow,
                  std::map<int, std::vector<QxLogicData*>>& logicMap);
-    // Compiles one group text. The YLC bytes and the MONI list replace the
-    // vectors' content when the lower compiler hands them back.
-    bool BasicCompileToYlc(const std::vector<int>& logicNos, const std::string& text, std::vector<unsigned char>& ylc,
-                           std::vector<unsigned char>& moni);
+    // Compiles the text of the group of that id. The YLC bytes and the MONI list
+    // replace the vectors' content when the lower compiler hands them back.
+    bool BasicCompileToYlc(const std::string& group, const std::vector<int>& logicNos, const std::string& text,
+                           std::vector<unsigned char>& ylc, std::vector<unsigned char>& moni);
     // The token list of a rule-language statement given as its four parts, read
     // after the declaration tables of partialInput: one JSON object with a token
     // tree per part, whose positions count within the parts written one after

@@ -82,9 +82,11 @@ void QxBasicCompilePrivate::SetInit(const std::string& id, const std::map<YConfi
     userData->logicMap = logicMap;
 }
 
-bool QxBasicCompilePrivate::BasicCompileToYlc(const std::vector<int>& logicNos, const std::string& text,
-                                              std::vector<unsigned char>& ylc, std::vector<unsigned char>& moni)
+bool QxBasicCompilePrivate::BasicCompileToYlc(const std::string& group, const std::vector<int>& logicNos,
+                                              const std::string& text, std::vector<unsigned char>& ylc,
+                                              std::vector<unsigned char>& moni)
 {
+    userData->group = group;
     userData->noVec = logicNos;
     std::map<YConfigType, std::string> config(configMap.lower_bound(kFirstConfigKey),
                                               configMap.upper_bound(kLastConfigKey));

@@ -26,8 +26,8 @@ public:
 
     void SetInit(const std::string& id, const std::map<YConfigType, std::string>& config, int beginRow,
                  std::map<int, std::vector<QxLogicData*>>& logicMap);
-    bool BasicCompileToYlc(const std::vector<int>& logicNos, const std::string& text, std::vector<unsigned char>& ylc,
-                           std::vector<unsigned char>& moni);
+    bool BasicCompileToYlc(const std::string& group, const std::vector<int>& logicNos, const std::string& text,
+                           std::vector<unsigned char>& ylc, std::vector<unsigned char>& moni);
     std::string BaseicGetSemanticTokens(const std::string& partialInput, const std::string& eventCondition,
                                         const std::string& partCondition, const std::string& trueResult,
                                         const std::string& falseResult);

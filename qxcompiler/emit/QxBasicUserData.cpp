@@ -1,10 +1,18 @@
 #include "qxcompiler/emit/QxBasicUserData.h"
 
 #include "language/CompileLogInfo.h"
+#include "language/ErrorCode.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/emit/QxLogicData.h"
 
 namespace QuixaLanugage {
+
+namespace {
+
+// A group is named by the key the project file gives its id.
+const char kGroupKey[] = "ylcId";
+
+} // namespace
 
 // The group text holds the statements of noVec in order, each generated statement
 // taking as many lines as the writer gave it, so the row is charged to the first
@@ -36,8 +44,13 @@ void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos)
     int logicNo = -1;
     int srcRow = -1;
     FindStatement(record.GetRowNo(), logicNo, srcRow);
+    std::map<std::string, std::string> keywords = record.GetKeywords();
+    // The lower compiler knows not which group it compiles: an empty statement
+    // table would name none.
+    if (record.GetCode() == LanugageV4::ErrorCode::StatementTableEmpty)
+        keywords.emplace(kGroupKey, group);
     languageData->Logout(static_cast<QXCompileLogLevel>(record.GetLevel()), QXECompiler, record.GetCode(), srcRow, pos,
-                         record.GetKeywords(), logicNo);
+                         keywords, logicNo);
 }
 
 } // namespace QuixaLanugage

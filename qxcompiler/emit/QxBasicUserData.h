@@ -2,6 +2,7 @@
 #define QXCOMPILER_EMIT_QXBASICUSERDATA_H
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace LanugageV4 {
@@ -23,12 +24,15 @@ struct QxBasicUserData {
     // (-1, -1) for a row before the statements or beyond them.
     void FindStatement(int row, int& logicNo, int& srcRow) const;
     // A lower record logged again through the data object against its user
-    // statement and source row, at the given position.
+    // statement and source row, at the given position; one about the group's
+    // statement table as a whole names the group.
     void Report(const LanugageV4::CCompileLogInfo& record, int pos) const;
 
     QXLanguageData* languageData;
     // Lines of the group text before its first statement line.
     int beginRow = -1;
+    // The id of the group being compiled.
+    std::string group;
     // User statement number -> its generated statements; the records are the
     // pipeline's.
     std::map<int, std::vector<QxLogicData*>> logicMap;

@@ -209,7 +209,8 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode
     return true;
 }
 
-// A failed conversion is reported under the phrase with the engine's reason.
+// A failed conversion is reported under the phrase with the engine's reason, which
+// quotes the phrase no second time.
 bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token)
 {
     TERMWEAVE::GlossaryCover* glossary = data->getGlossary();
@@ -225,7 +226,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
     const TERMWEAVE::GlossaryErrInfo* error = glossary->GetErrorInfo();
     const QXCompileLogLevel level = error ? static_cast<QXCompileLogLevel>(error->getLevel()) : Error;
     data->Logout(level, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
-                 AboutPhrase(token, error ? error->getMsg() : std::string()), node->GetToken()->GetLogicNo());
+                 AboutPhrase(token, error ? error->getReason() : std::string()), node->GetToken()->GetLogicNo());
     return false;
 }
 

@@ -45,6 +45,7 @@ namespace QuixaLanugage {
     X(UnreadText, 131, "结果之后有未读的内容")                                                                         \
     X(UnbalancedConversion, 132, "转换结果的括号不成对")                                                               \
     X(AndOrMixed, 133, "且与或混用未加括号,按所示的括号分组")                                                          \
+    X(LogicNoRepeated, 134, "输出组中的语句编号重复,每次都打包")                                                       \
     X(SyntaxError, 300, "语法错误")
 
 #define QX_ERROR_CODE_ENUM_ROW(name, code, message) name = code,

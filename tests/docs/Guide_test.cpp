@@ -18,10 +18,14 @@
 //   glossary-rule,   objects, one a line, added to the glossary rules, the functions
 //   function,        or the products of the home's system.json;
 //   product
-//   handler          Lua added to the end of the home's convert.lua;
+//   handler          Lua added to the end of the home's convert.lua, behind the
+//                    blocks kept as NAME when it says with=NAME;
 //   program          the text of docs/compile_home.c;
 //   txt, record      the statement lines of the TXT file, or the last Error record,
 //                    of the compile before.
+//
+// A block that says keep=NAME is also kept under that name, so that a later home can
+// be given the very text the guide showed for an earlier one.
 //
 // The home is the folder myhome/, or the one a block names with home=FOLDER; its
 // files are user.txt, system.json and convert.lua. A compile (user-table,
@@ -267,6 +271,9 @@ public:
     void Check(const Block& block)
     {
         SCOPED_TRACE("docs/guide.md:" + std::to_string(block.line));
+        const std::string keep = block.Setting("keep");
+        if (!keep.empty())
+            kept[keep] += "\n" + block.text;
         const std::string file = block.Setting("file");
         const std::string expect = block.Setting("expect");
         if (!file.empty())
@@ -332,8 +339,10 @@ private:
 
     void Handler(const Block& block)
     {
+        const std::string with = block.Setting("with");
+        EXPECT_TRUE(with.empty() || kept.count(with)) << "no block is kept as " << with;
         const fs::path path = space.Path(block.HomeFile("convert.lua"));
-        WriteFile(path, ReadFile(path) + "\n" + block.text);
+        WriteFile(path, ReadFile(path) + (with.empty() ? "" : kept[with]) + "\n" + block.text);
     }
 
     void Program(const Block& block)
@@ -362,6 +371,8 @@ private:
 
     Workspace space;
     CompileResult last;
+    // The texts of the blocks that say keep=NAME, in the guide's order, by name.
+    std::map<std::string, std::string> kept;
     const Kinds kinds = EveryKind();
 };
 

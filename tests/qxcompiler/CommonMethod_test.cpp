@@ -14,10 +14,10 @@ namespace {
 
 TEST(QxCommonMethodTests, MessageTablesHoldTheirRowsInOrder)
 {
-    ASSERT_EQ(QuixaLanugage::TableErrorCodeCount, 34);
+    ASSERT_EQ(QuixaLanugage::TableErrorCodeCount, 35);
     ASSERT_EQ(QuixaLanugage::TableErrorCodeBasicCount, 99);
     EXPECT_EQ(QuixaLanugage::TableErrorCode[0].code, 100);
-    EXPECT_EQ(QuixaLanugage::TableErrorCode[33].code, 300);
+    EXPECT_EQ(QuixaLanugage::TableErrorCode[34].code, 300);
     EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[0].code, 3000);
     EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[98].code, 6002);
 

@@ -230,14 +230,10 @@ TEST(QXCompilerTest, EveryTextARecordQuotesIsEscapedAndCut)
     for (int character = 0; character < 5000; ++character)
         longPhrase += "跳";
     // Worked out by hand: 7 bytes of escape, then as many 3-byte characters as fit
-    // 4096 bytes, or, in the engine's message, 4075 (4096 less the cut mark and the
-    // words after the phrase).
+    // 4096 bytes. The phrase is quoted once: the engine's reason quotes it no more.
     std::string shownKey = "\\x1B[2J";
     for (int character = 0; character < 1363; ++character)
         shownKey += "跳";
-    std::string shownMessage = "\\x1B[2J";
-    for (int character = 0; character < 1356; ++character)
-        shownMessage += "跳";
     const std::string failed = "语句编号:8;模块名:QXESenseCheck;行号:48;位置:-1;日志等级:Error;错误码:104;";
     const struct {
         const char* name;
@@ -248,9 +244,9 @@ TEST(QXCompilerTest, EveryTextARecordQuotesIsEscapedAndCut)
          "语句编号:-1;模块名:QXELanguageData;行号:9;位置:-1;日志等级:Error;错误码:109;唯一标识:2\\x1B[2J;"
          "不符合命名规则"},
         {"a phrase no rule converts", Changed(QX_FILE_TYPE_USER, "把灯光调到柔和", escape + "跳舞"),
-         failed + "\\x1B[2J跳舞:\\x1B[2J跳舞 匹配失败;术语库报错"},
+         failed + "\\x1B[2J跳舞:匹配失败;术语库报错"},
         {"a long phrase no rule converts", Changed(QX_FILE_TYPE_USER, "把灯光调到柔和", longPhrase),
-         failed + shownKey + "…(cut):" + shownMessage + "…(cut) 匹配失败;术语库报错"},
+         failed + shownKey + "…(cut):匹配失败;术语库报错"},
         // The lower compiler's progress, relayed, quotes the statement too.
         {"a statement in the rule language", Changed(QX_FILE_TYPE_USER, "5|室温>=30|", "5|室温>=30" + escape + "|"),
          "语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:4300;dataTypeLeft:室温;"
@@ -458,6 +454,67 @@ TEST(QXCompilerTest, StatementsNoGroupNamesAreNamedInOneWarning)
         ASSERT_TRUE(run.result) << run.FirstError();
         EXPECT_EQ(run.Warnings(), c.warnings);
     }
+}
+
+// A handler whose answer is no text fails its phrase, and the Error record names
+// the rule whose handler it is, where it read only "匹配失败" once no rule was left.
+TEST(QXCompilerTest, AHandlerThatAnswersNoTextIsNamed)
+{
+    const auto failed = [](int logicNo, const std::string& phrase, const std::string& rule) {
+        return "语句编号:" + std::to_string(logicNo) + ";模块名:QXESenseCheck;行号:" + std::to_string(40 + logicNo) +
+            ";位置:-1;日志等级:Error;错误码:104;" + phrase + ":术语规则的处理函数没有返回文本：" + rule + ";术语库报错";
+    };
+    const struct {
+        const char* handler;
+        std::string error;
+    } cases[] = {
+        {"function handlers.delay(caps) end", failed(7, "延时300秒", "延时")},
+        {"function handlers.notify(caps) return {} end", failed(6, "通知室温过低", "通知")},
+        {"function handlers.scene_is(caps) return true end", failed(3, "离家场景生效", "场景生效")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handler);
+        Request request = HomeRequest();
+        request[QX_FILE_TYPE_SYSTEM] =
+            CarryingScript(request[QX_FILE_TYPE_SYSTEM], "examples/home/convert.lua", c.handler);
+        Compile run(request);
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.FirstError(), c.error);
+    }
+}
+
+// A statement listed twice in a group is packed twice, as listed: the output stays,
+// and a Warning names the group and the number, once for each number repeated.
+TEST(QXCompilerTest, AStatementListedTwiceInAGroupIsAWarning)
+{
+    const auto repeated = [](const std::string& group, int logicNo) {
+        return "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Warning;错误码:134;logicNoList:" +
+            std::to_string(logicNo) + ";ylcId:" + group + ";输出组中的语句编号重复,每次都打包";
+    };
+    Request twice = Changed(QX_FILE_TYPE_PROJECT, "[2, 3, 4, 5, 8]", "[2, 3, 2, 4, 5, 8, 3, 2]");
+    Replace(twice[QX_FILE_TYPE_PROJECT], "[1, 6, 7]", "[6, 1, 6, 7]");
+    Compile run(twice);
+    ASSERT_TRUE(run.result) << run.FirstError();
+    EXPECT_EQ(run.Warnings(),
+              (std::vector<std::string>{repeated("living", 2), repeated("living", 3), repeated("bedroom", 6)}));
+    EXPECT_EQ(run.out[QX_FILE_TYPE_TXT][0]->getNoVec(), (std::vector<int>{2, 3, 2, 4, 5, 8, 3, 2}));
+    const std::string text = Text(run.out[QX_FILE_TYPE_TXT][0]);
+    size_t copies = 0;
+    for (size_t at = text.find("室温>28@"); at != std::string::npos; at = text.find("室温>28@", at + 1))
+        ++copies;
+    EXPECT_EQ(copies, 3u) << text;
+}
+
+// The rule-language compiler finds an empty group's statement table empty without
+// knowing the group; the record names it.
+TEST(QXCompilerTest, AnEmptyGroupIsNamed)
+{
+    Compile run(Changed(QX_FILE_TYPE_PROJECT, "[1, 6, 7]", "[]"));
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.FirstError(),
+              "语句编号:-1;模块名:QXECompiler;行号:-1;位置:-1;日志等级:Error;错误码:3300;"
+              "ylcId:bedroom;语句表内容为空");
+    EXPECT_EQ(run.compiler.GetErr()->LogToString(), run.FirstError());
 }
 
 TEST(QXCompilerTest, OneCompilerServesOneRequest)

@@ -45,7 +45,7 @@ protected:
 
     bool Compile(const std::string& statements)
     {
-        return bridge.BasicCompileToYlc({4, 9}, kDeclarations + statements, ylc, moni);
+        return bridge.BasicCompileToYlc("g", {4, 9}, kDeclarations + statements, ylc, moni);
     }
 
     std::vector<std::string> CompilerLines() const
@@ -149,7 +149,7 @@ TEST_F(QxBasicCompileTest, LowerErrorIsLoggedAgainAgainstItsUserStatement)
         lower.SetInit("lower", {}, kBeginRow, group);
         std::vector<unsigned char> bytes{7};
         std::vector<unsigned char> list{7};
-        EXPECT_FALSE(lower.BasicCompileToYlc({4, 9}, c.text, bytes, list));
+        EXPECT_FALSE(lower.BasicCompileToYlc("g", {4, 9}, c.text, bytes, list));
         // Nothing came back, so the vectors keep what the caller had in them.
         EXPECT_EQ(bytes, std::vector<unsigned char>{7});
         ASSERT_NE(fresh.GetErr(), nullptr);

@@ -142,7 +142,7 @@ TEST(QxSenseCheckTests, ReportsWhatCannotBeConverted)
         std::vector<std::string> texts;
     } cases[] = {
         // Nodes converted before the failure keep their texts; no later node is converted.
-        {"打开灯@跳舞 同时 执行场景回家!", {CheckErrorLine(-1, 104, "跳舞", "跳舞 匹配失败")}, {"灯=1"}},
+        {"打开灯@跳舞 同时 执行场景回家!", {CheckErrorLine(-1, 104, "跳舞", "匹配失败")}, {"灯=1"}},
         {"报错门@打开灯!", {CheckErrorLine(-1, 104, "报错门", "不能转换：门")}, {""}},
         // A further statement must split into condition and result at one "@".
         {R"(门开着@原样[{"Type":1,"SrcValue":"c"}]!)",
@@ -319,7 +319,7 @@ TEST(QxSenseCheckTests, TokenRoadDoesNothingAfterAnError)
 
     TokenRoad failing("门开着", "", "跳舞");
     EXPECT_EQ(failing.Dump(), R"(门开着:0:{"k":"cond","v":"门","pos":0,"cut":-1} @:3: 跳舞:3: )");
-    EXPECT_EQ(failing.check.log.lines, std::vector<std::string>{CheckErrorLine(-1, 104, "跳舞", "跳舞 匹配失败")});
+    EXPECT_EQ(failing.check.log.lines, std::vector<std::string>{CheckErrorLine(-1, 104, "跳舞", "匹配失败")});
 }
 
 } // namespace

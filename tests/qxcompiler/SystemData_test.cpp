@@ -99,14 +99,14 @@ TEST_F(QxSystemLoad, RulesAreFoundByLevelAndByName)
         return R"({"level":)" + std::to_string(level) + R"(,"category":0,"type":"t","name":")" + name +
             R"(","logicRegularMatch":"","logicConversionRules":"","tokenRegularMatch":"","tokenConversionRules":""})";
     };
-    const std::string rules =
-        rule(2, "或") + "," + rule(2, "且") + "," + rule(-1, "非") + "," + rule(2, "或") + "," + rule(0, "等于");
+    const std::string rules = rule(2, "或") + "," + rule(2, "且") + "," + rule(2147483647, "非") + "," + rule(2, "或") +
+        "," + rule(0, "等于");
     ASSERT_TRUE(data.LoadSystemData(System("[]", "[]", R"("GlossaryInfo":{"GlossaryDefine":[)" + rules + "]},")));
     const GlossaryInfoField& glossary = *define().glossaryInfo;
     std::vector<std::string> byLevel;
     for (const auto& entry : glossary.defineByLevel)
         byLevel.push_back(entry.second->name);
-    EXPECT_EQ(byLevel, (std::vector<std::string>{"等于", "或", "非"})) << "level -1 comes last";
+    EXPECT_EQ(byLevel, (std::vector<std::string>{"等于", "或", "非"}));
     EXPECT_EQ(glossary.defineByName.size(), 4u);
     EXPECT_EQ(glossary.defineByName.at("且")->level, 2) << "a repeated level is reachable by name";
 }
@@ -129,10 +129,10 @@ TEST_F(QxSystemLoad, RulesOfARepeatedLevelAreNamed)
         std::vector<std::string> lines;
     } cases[] = {
         {rule("1", "且") + "," + rule("2", "或"), 2, {}},
-        {rule("2", "或") + "," + rule("2", "且") + "," + rule("-1", "非") + "," + rule("2.9", "或") + "," +
-             rule("-1", "不"),
+        {rule("2", "或") + "," + rule("2", "且") + "," + rule("2147483647", "非") + "," + rule("2.0", "或") + "," +
+             rule("2147483647", "不"),
          2,
-         {repeated("2", "或", "且"), repeated("2", "或", "或"), repeated("-1", "非", "不")}},
+         {repeated("2", "或", "且"), repeated("2", "或", "或"), repeated("2147483647", "非", "不")}},
         {rule("3", "且") + "," + rule("3", "并且"), 3, {}},
     };
     for (const auto& c : cases) {
@@ -144,6 +144,57 @@ TEST_F(QxSystemLoad, RulesOfARepeatedLevelAreNamed)
         ASSERT_TRUE(
             fresh.LoadSystemData(System("[]", "[]", R"("GlossaryInfo":{"GlossaryDefine":[)" + c.rules + "]},")));
         EXPECT_EQ(captured.lines, c.lines);
+    }
+}
+
+// A level or category is read as an int, and a level orders the rules and binds the
+// operator words from 0 up: a value the engine cannot hold as written is refused
+// under the rule's name, never clamped, rounded or read as 0.
+TEST_F(QxSystemLoad, ALevelOrCategoryTheEngineCannotHoldIsRefused)
+{
+    const auto rule = [](const std::string& level, const std::string& category) {
+        return R"("GlossaryInfo":{"GlossaryDefine":[)" + kRule + R"(,{"level":)" + level + R"(,"category":)" +
+            category +
+            R"(,"type":"t","name":"或","logicRegularMatch":"或","logicConversionRules":"||","tokenRegularMatch":"或",)"
+            R"("tokenConversionRules":"||"}]},)";
+    };
+    const struct {
+        std::string level;
+        std::string category;
+        std::string shown; // the key and value of the record; empty when the rule is read
+    } cases[] = {
+        {"-1", "0", "level:-1"},
+        {"\"2\"", "0", "level:\"2\""},
+        {"null", "0", "level:null"},
+        {"true", "0", "level:true"},
+        {"12.5", "0", "level:12.5"},
+        {"1e12", "0", "level:1000000000000"},
+        {"2147483648", "0", "level:2147483648"},
+        {"2", "\"1\"", "category:\"1\""},
+        {"2", "1.5", "category:1.5"},
+        {"2", "-2147483649", "category:-2147483649"},
+        {"2", "[1]", "category:[1]"},
+        {"-1", "1.5", "level:-1"}, // the first key of the rule is named
+        {"0", "0", ""},
+        {"2147483647", "2147483647", ""},
+        {"2.0", "-2147483648", ""},
+        {"2e0", "-1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level + " " + c.category);
+        QXLanguageData::QXLanguageDataPrivate fresh;
+        LogCapture capture;
+        fresh.SetLogout("s", LogCapture::Collect, &capture);
+        const bool loaded = fresh.LoadSystemData(System("[]", "[]", rule(c.level, c.category)));
+        if (c.shown.empty()) {
+            EXPECT_TRUE(loaded);
+            EXPECT_TRUE(capture.lines.empty());
+            EXPECT_EQ(fresh.systemDefine->glossaryInfo->defineByName.at("或")->level, std::stoi(c.level));
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(capture.lines,
+                  std::vector<std::string>{LoadErrorLine(124, "GlossaryInfo:" + c.shown + ";规则:或;数据内容错误")});
     }
 }
 

@@ -45,12 +45,17 @@ struct Engine {
 
 TEST(TermweaveScript, ResultsReadBackFromLuaGlossary)
 {
-    Engine e(rules({rule(1, 0, "nil", "nil"), rule(2, 0, "(num|nint)", "$1"), rule(3, 0, "table", "table"),
-                    rule(4, 0, "nothing", ""), rule(5, 0, "nil", "later")}),
+    const auto named = [](std::string rule, const std::string& name) {
+        return rule.replace(rule.find("\"name\":\"n\""), 10, "\"name\":\"" + name + "\"");
+    };
+    Engine e(rules({named(rule(1, 0, "nil", "nil"), "空"), rule(2, 0, "(num|nint)", "$1"),
+                    named(rule(3, 0, "(table|bool)", "no text"), "表\\u001b"), rule(4, 0, "nothing", ""),
+                    rule(5, 0, "nil", "later")}),
              "g_errorStr = ''\n"
              "function LuaGlossary(rule, caps)\n"
              "  if rule == 'nil' then return nil end\n"
-             "  if rule == 'table' then return setmetatable({}, {__tostring = function() return 'x' end}) end\n"
+             "  if caps[1] == 'table' then return setmetatable({}, {__tostring = function() return 'x' end}) end\n"
+             "  if caps[1] == 'bool' then return true end\n"
              "  if caps[1] == 'num' then return 0.5 end\n"
              "  if caps[1] == 'nint' then return 7 end\n"
              "  return rule\n"
@@ -58,10 +63,13 @@ TEST(TermweaveScript, ResultsReadBackFromLuaGlossary)
     ASSERT_TRUE(e.initialised);
     EXPECT_EQ(e.logic("num"), "0.5");
     EXPECT_EQ(e.logic("nint"), "7");
-    // A result that is no text records an error; a later rule still converts.
-    EXPECT_EQ(e.logic("nil"), "later!调用lua脚本的(LuaGlossary)failed: result not string");
-    EXPECT_EQ(e.logic("table"), "!table 匹配失败");
-    EXPECT_EQ(e.count("调用lua脚本的(LuaGlossary)failed: result not string"), 2u);
+    // A result that is no text records an error naming the rule, which stays the
+    // phrase's error; a later rule still converts.
+    EXPECT_EQ(e.logic("nil"), "later!术语规则的处理函数没有返回文本：空");
+    EXPECT_EQ(e.logic("table"), "!术语规则的处理函数没有返回文本：表\\x1B");
+    EXPECT_EQ(e.logic("bool"), "!术语规则的处理函数没有返回文本：表\\x1B");
+    EXPECT_EQ(e.count("术语规则的处理函数没有返回文本：表\\x1B"), 2u);
+    EXPECT_EQ(e.count("table 匹配失败"), 0u);
     // An empty result is no conversion.
     EXPECT_EQ(e.logic("nothing"), "!nothing 匹配失败");
 }
