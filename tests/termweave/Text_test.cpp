@@ -95,8 +95,8 @@ TEST(TermweaveText, ScriptTextInARecordIsOneBoundedLineOfUtf8)
         EXPECT_EQ(GlossaryText::isPlain(c.text), c.plain);
     }
     EXPECT_EQ(GlossaryText::forRecord(std::string(1 << 20, '\n')).size(), 4096 + sizeof "…(cut)" - 1);
-    for (const std::string& longer : {std::string(4093, 'a') + "\xf0\x9f\x98\x80" + std::string(9, 'b'),
-                                      std::string(4095, 'a') + "我我", std::string(5000, '\n')}) {
+    for (const std::string& longer : {std::string(4093, 'a') + "\xf0\x9f\x98\x80" + std::string(20, 'b'),
+                                      std::string(4095, 'a') + "我我我我我我", std::string(5000, '\n')}) {
         SCOPED_TRACE(longer.size());
         EXPECT_EQ(GlossaryText::forRecord(GlossaryText::shownPart(longer)), GlossaryText::forRecord(longer));
         EXPECT_LT(GlossaryText::shownPart(longer).size(), longer.size());
