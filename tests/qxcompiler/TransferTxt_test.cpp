@@ -284,9 +284,10 @@ TEST_F(QxTransferTxt, AtDebugLevelEachGroupTextIsLogged)
     std::string text = ReadFixture("group_hall.txt");
     text.erase(text.find_last_not_of('\n') + 1);
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[1], "语句编号:-1;模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
-                            "\\x0A标准输入文件id:hall\\x0A" +
-                                CStringUtil::Replace(text, "\n", "\\x0A"));
+    EXPECT_EQ(log.lines[1],
+              "语句编号:-1;模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+              "\\x0A标准输入文件id:hall\\x0A" +
+                  CStringUtil::Replace(text, "\n", "\\x0A"));
 }
 
 TEST_F(QxTransferTxt, DeclarationCellsAreRightAlignedInTenBytes)
