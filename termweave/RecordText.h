@@ -18,10 +18,6 @@ namespace TERMWEAVE {
 
 // The mark after a text a record shows cut.
 constexpr char kCutMark[] = "…(cut)";
-// Any one field of a record (its message, a key, a value), whatever made it: a text
-// of the user or the script that a message quotes, cut at kScriptTextInRecord, with
-// room for the message's own words around it.
-constexpr size_t kRecordFieldCeiling = kScriptTextInRecord + 1024u;
 
 class RecordText {
 public:
