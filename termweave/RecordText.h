@@ -24,38 +24,6 @@ public:
     // True for a byte that continues a UTF-8 sequence (0x80 to 0xBF).
     static bool continuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-    // The length of the UTF-8 character at the offset, or 0 when none begins there.
-    static size_t characterAt(std::string_view text, size_t at)
-    {
-        const unsigned char lead = static_cast<unsigned char>(text[at]);
-        if (lead < 0x80)
-            return 1;
-        for (const Utf8Lead& row : kUtf8Leads) {
-            if (lead < row.first || lead > row.last)
-                continue;
-            if (text.size() - at < row.length)
-                return 0;
-            const unsigned char second = static_cast<unsigned char>(text[at + 1]);
-            if (second < row.secondLow || second > row.secondHigh)
-                return 0;
-            for (size_t i = 2; i < row.length; ++i)
-                if (!continuesCharacter(text[at + i]))
-                    return 0;
-            return row.length;
-        }
-        return 0;
-    }
-
-    // The code point of the whole UTF-8 character of `length` bytes at the offset.
-    static char32_t codePointAt(std::string_view text, size_t at, size_t length)
-    {
-        static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-        char32_t code = static_cast<unsigned char>(text[at]) & kLeadBits[length];
-        for (size_t i = 1; i < length; ++i)
-            code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-        return code;
-    }
-
     // How many bytes of the text from the offset pass as they are: a whole
     // character that `passes` takes; 0 for a byte to escape or refuse.
     template <bool (*passes)(char32_t)>
@@ -123,6 +91,38 @@ private:
         {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
         {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
     };
+    // The length of the UTF-8 character at the offset, or 0 when none begins there.
+    static size_t characterAt(std::string_view text, size_t at)
+    {
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80)
+            return 1;
+        for (const Utf8Lead& row : kUtf8Leads) {
+            if (lead < row.first || lead > row.last)
+                continue;
+            if (text.size() - at < row.length)
+                return 0;
+            const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+            if (second < row.secondLow || second > row.secondHigh)
+                return 0;
+            for (size_t i = 2; i < row.length; ++i)
+                if (!continuesCharacter(text[at + i]))
+                    return 0;
+            return row.length;
+        }
+        return 0;
+    }
+
+    // The code point of the whole UTF-8 character of `length` bytes at the offset.
+    static char32_t codePointAt(std::string_view text, size_t at, size_t length)
+    {
+        static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+        char32_t code = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+        for (size_t i = 1; i < length; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        return code;
+    }
+
     // The most bytes a character takes.
     static constexpr size_t kLongestCharacter = 4;
     // The characters of the lead bytes E3 to EC (U+3000 to U+CFFF: the CJK blocks, the
