@@ -128,14 +128,18 @@ void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message)
     logout(level, message, message);
 }
 
+// The engine ends some messages with a line break. On standard output a message
+// is one line, shown as a record's text is; a host's callback gets it as made.
 void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message, const std::string& reason)
 {
-    if (userLogCallback != nullptr)
+    if (userLogCallback != nullptr) {
         userLogCallback(logName, message, logUser);
-    else if (logCallback != nullptr)
+    } else if (logCallback != nullptr) {
         logCallback(logName, message);
-    else
-        std::printf("%s\n", message.c_str());
+    } else {
+        const std::string line = RecordText::forRecord(RecordText::withoutLineEnd(message), kRecordFieldCeiling) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
     if (level == GLOSSARY_ERROR) {
         delete lastErr;
         lastErr = new GlossaryErrInfo(level, message, reason);

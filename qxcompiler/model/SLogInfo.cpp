@@ -2,6 +2,7 @@
 
 #include "qxcompiler/text/CommonMethod.h"
 #include "qxcompiler/text/ErrorCode.h"
+#include "termweave/RecordText.h"
 
 namespace QuixaLanugage {
 
@@ -30,6 +31,25 @@ std::string CodeMessage(int code)
     return own.empty() ? CCommonMethod::errorStringBasic(code) : own;
 }
 
+std::string Shown(std::string_view text)
+{
+    return TERMWEAVE::RecordText::forRecord(text, TERMWEAVE::kRecordFieldCeiling);
+}
+
+// A message may end in a line break, which was meant for standard output.
+std::string ShownMessage(std::string_view message)
+{
+    return Shown(TERMWEAVE::RecordText::withoutLineEnd(message));
+}
+
+std::map<std::string, std::string> Shown(const std::map<std::string, std::string>& keywords)
+{
+    std::map<std::string, std::string> shown;
+    for (const auto& [key, value] : keywords)
+        shown.emplace(Shown(key), Shown(value));
+    return shown;
+}
+
 } // namespace
 
 class QXCompileLogInfo::SCompileLogInfoPrivate {
@@ -45,12 +65,14 @@ public:
 };
 
 // A coded record's message is the table's from the start, so every reader sees
-// the same text.
+// the same text. Every field is shown as a text from outside is, whatever made the
+// record and whatever it quotes: its line, the callback's, the C interface's text and
+// the Java bridge's fields are one line of bounded length that moves no terminal.
 QXCompileLogInfo::QXCompileLogInfo(int logicNo, QXCompileLogLevel level, const std::string& message,
                                    QXCompileModule module, int code, int row, int pos,
                                    const std::map<std::string, std::string>& keywords)
-    : d(new SCompileLogInfoPrivate{level, code, row, pos, module, code > 0 ? CodeMessage(code) : message, keywords,
-                                   logicNo})
+    : d(new SCompileLogInfoPrivate{level, code, row, pos, module, ShownMessage(code > 0 ? CodeMessage(code) : message),
+                                   Shown(keywords), logicNo})
 {
 }
 

@@ -30,6 +30,9 @@ const size_t kScriptOutputCap = 64u * 1024u;
 const size_t kScriptOutputLineCap = 1024;
 // The most of one script text a log record shows, counted as shown.
 const size_t kScriptTextInRecord = 4u * 1024u;
+// Any one field of any record (its message, a key, a value), whatever made it: a
+// quoted text of kScriptTextInRecord with room for the message's words around it.
+const size_t kRecordFieldCeiling = kScriptTextInRecord + 1024u;
 // The deepest nesting of JSON that cjson reads or writes, and the default of its depth settings.
 const int kJsonMaxDepth = 1000;
 

@@ -180,7 +180,8 @@ TEST(ValueDescription, LongListsFindTheirAliasesAndValues)
     EXPECT_FALSE(repeated.Analyze(TYPE_INT32, list + ",n7=5}"));
     ASSERT_NE(logger.GetErr(), nullptr);
     EXPECT_EQ(logger.GetErr()->GetCode(), ErrorCode::AliasRedefined);
-    EXPECT_EQ(logger.GetErr()->GetKeywords(), (Keywords{{list + ",n7=5}", "n7"}}));
+    // The list a record quotes is cut.
+    EXPECT_EQ(logger.GetErr()->GetKeywords(), (Keywords{{list.substr(0, 5 * 1024) + "…(cut)", "n7"}}));
 
     CValueDesObject values(1, 0, &logger);
     ASSERT_TRUE(values.Analyze(TYPE_INT32, "{1,2,5}"));

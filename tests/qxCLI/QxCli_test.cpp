@@ -18,6 +18,7 @@
 
 #include "qxcompiler/api/QxInputLimit.h"
 #include "tests/qxCLI/CliFolder.h"
+#include "tests/support/RecordLine.h"
 #include "tests/support/YlcReader.h"
 
 namespace {
@@ -1072,6 +1073,47 @@ TEST(QxCliTest, AFailingLongPhraseCostsASmallMultipleOfItsSize)
     for (std::string line; std::getline(lines, line);)
         longest = std::max(longest, line.size());
     EXPECT_LT(longest, 9u * 1024u);
+}
+
+// What a run prints and logs of its records is one line each, of bounded length and
+// moving no terminal, whatever the inputs hold: a group's id, at level 0 each group's
+// whole text and each tree, and the script's path.
+TEST(QxCliTest, EveryRecordIsOneShownLineOnStandardOutputAndInTheLog)
+{
+    const std::string controls = R"(\u001b[2J\u0007\r\u202e)";
+    const std::string shown = "\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAE";
+    const std::string big(1 << 20, 'a');
+    std::string level0 = Replaced(CliFolder::Example("project.json"), R"("QX_CONFIG_LOGOUT_LEVEL": 1)",
+                                  R"("QX_CONFIG_LOGOUT_LEVEL": 0)");
+    level0 = Replaced(level0, R"("ylcId": "living")", R"("ylcId": ")" + controls + big + "\"");
+    const std::string system = CliFolder::Example("system.json");
+    const struct {
+        const char* what;
+        std::string project;
+        std::string system;
+        std::string seen; // in some record
+    } cases[] = {
+        {"level 0", level0, system, "标准输入文件id:" + shown + "aaaa"},
+        {"script path", CliFolder::Example("project.json"),
+         Replaced(system, "/examples/home/convert.lua", "/examples/" + controls + big),
+         "cannot open " + std::string(QX_SOURCE_DIR) + "/examples/" + shown + "aaaa"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliFolder folder;
+        folder.Write("project.json", c.project);
+        folder.Write("system.json", c.system);
+        const CliFolder::Result result = folder.Run(kCompile);
+        EXPECT_EQ(result.status, 1);
+        const std::string log = folder.Read("qxlog.txt");
+        EXPECT_EQ(Records(result.out), log);
+        EXPECT_NE(log.find(c.seen), std::string::npos);
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(RawControlIn(line), "") << line.substr(0, 200);
+            EXPECT_LE(line.size(), kOneFieldRecordLine) << line.substr(0, 200);
+        }
+    }
 }
 
 // A log that cannot be opened is a wrong command line: it is said why, naming the

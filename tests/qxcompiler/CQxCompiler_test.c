@@ -583,6 +583,114 @@ static void AFailedRequestKeepsItsOwnError(void)
     free(request);
 }
 
+/* What the callback met in one request: its records, the longest text, the texts
+ * holding a control byte but the tab or U+202E, and how many held a piece looked for. */
+static struct {
+    int records;
+    size_t longest;
+    int raw;
+    int seen;
+    const char* lookedFor;
+} theLines;
+
+static void Measure(const char* sourceId, const char* text, void* user)
+{
+    (void)sourceId;
+    (void)user;
+    ++theLines.records;
+    const size_t length = strlen(text);
+    if (length > theLines.longest)
+        theLines.longest = length;
+    int raw = strstr(text, "\xE2\x80\xAE") != NULL;
+    for (size_t i = 0; i < length; ++i)
+        raw |= ((unsigned char)text[i] < 0x20 && text[i] != '\t') || (unsigned char)text[i] == 0x7F;
+    theLines.raw += raw;
+    theLines.seen += strstr(text, theLines.lookedFor) != NULL;
+}
+
+/* The characters a terminal acts on, and a text of 1 MiB after them. */
+static char* Unruly(const char* head)
+{
+    const size_t size = 1u << 20;
+    char* text = malloc(strlen(head) + sizeof "\x1b[2J\a\r\xE2\x80\xAE" + size);
+    strcpy(text, head);
+    strcat(text, "\x1b[2J\a\r\xE2\x80\xAE");
+    const size_t at = strlen(text);
+    memset(text + at, 'a', size);
+    text[at + size] = '\0';
+    return text;
+}
+
+/* One request as the callback sees it: the records it met, and the last error. */
+static void CheckShownLines(cJSON* request, const char* lookedFor, const char* errorHead)
+{
+    char* text = cJSON_PrintUnformatted(request);
+    memset(&theLines, 0, sizeof theLines);
+    theLines.lookedFor = lookedFor;
+    CqxSetLogout("c-test", Measure, &theLines);
+    bool ok = false;
+    int length = -1;
+    FreeCqxData(CqxCompile(text, &ok, &length));
+    CHECK(theLines.records > 0);
+    CHECK(theLines.raw == 0);
+    CHECK(theLines.longest <= 6 * 1024);
+    CHECK(theLines.seen > 0);
+    const char* error = CqxGetErr(&length);
+    CHECK((errorHead == NULL) == (error == NULL));
+    CHECK(error == NULL || strncmp(error, errorHead, strlen(errorHead)) == 0);
+    CHECK(error == NULL || length <= 6 * 1024);
+    FreeCqxData(error);
+    CqxSetLogout("c-test", Collect, &theLog);
+    FreeCqxQXCompile();
+    free(text);
+}
+
+/* Whatever a request holds, each record reaches the callback as one line of bounded
+ * length that moves no terminal: a group's id, at level 0 each group's whole text and
+ * each tree, and the script's path. */
+static void EveryRecordIsOneShownLine(void)
+{
+    char* user = ReadFile("examples/home/user.txt", NULL);
+    char* project = ReadFile("examples/home/project.json", NULL);
+    char* system = ReadFile("examples/home/system.json", NULL);
+    cJSON* settings = cJSON_Parse(project);
+    cJSON* qxConfig = cJSON_GetObjectItem(cJSON_GetObjectItem(settings, "ConfigInfo"), "QxConfig");
+    cJSON_ReplaceItemInObject(qxConfig, "QX_CONFIG_LOGOUT_LEVEL", cJSON_CreateNumber(0));
+    char* id = Unruly("");
+    cJSON_ReplaceItemInObject(cJSON_GetArrayItem(cJSON_GetObjectItem(settings, "YlcFileInfo"), 0), "ylcId",
+                              cJSON_CreateString(id));
+    char* changedProject = cJSON_PrintUnformatted(settings);
+    cJSON* request = cJSON_CreateObject();
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_USER", user);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", changedProject);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", system);
+    CheckShownLines(request, "标准输入文件id\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa", NULL);
+    cJSON_Delete(request);
+
+    cJSON* glossary = cJSON_Parse(system);
+    char* path = Unruly("examples/");
+    cJSON_ReplaceItemInObject(cJSON_GetObjectItem(cJSON_GetObjectItem(glossary, "GlossaryInfo"), "LuaData"), "data",
+                              cJSON_CreateString(path));
+    char* changedSystem = cJSON_PrintUnformatted(glossary);
+    request = cJSON_CreateObject();
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_USER", user);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", project);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", changedSystem);
+    CheckShownLines(request, "cannot open examples/\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa",
+                    "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:0;"
+                    "调用lua脚本的lua_pcall failed:cannot open examples/\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa");
+    cJSON_Delete(request);
+    cJSON_Delete(glossary);
+    cJSON_Delete(settings);
+    free(changedSystem);
+    free(changedProject);
+    free(path);
+    free(id);
+    free(user);
+    free(project);
+    free(system);
+}
+
 int main(void)
 {
     const char* version = CqxGetVersion();
@@ -601,6 +709,7 @@ int main(void)
     RefusesTextsLargerThanTheCeiling();
     RefusesCallsFromItsOwnCallback();
     AFailedRequestKeepsItsOwnError();
+    EveryRecordIsOneShownLine();
     CHECK(theLog.strangers == 0);
 
     printf("cqxcompiler_test: %d passed, %d failed\n", passed, failed);

@@ -1,6 +1,8 @@
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/model/CompileLog.h"
 #include "qxcompiler/model/SLogInfo.h"
+#include "qxcompiler/text/StringUtil.h"
+#include "termweave/GlossaryText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,14 @@
 using namespace QuixaLanugage;
 
 namespace {
+
+std::string Repeated(const std::string& text, size_t times)
+{
+    std::string repeated;
+    for (size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
 
 std::string Line(int logicNo, int level, int module, int code, int row, int pos,
                  const std::map<std::string, std::string>& keywords, const std::string& message = "")
@@ -52,6 +62,45 @@ TEST(QxLogRecordTests, PrintsItsOneLine)
     EXPECT_EQ(record.GetRowNo(), 8);
     EXPECT_EQ(record.GetPos(), 2);
     EXPECT_EQ(record.GetKeywords().at("名称"), "甲");
+}
+
+// Whatever made a record and whatever it quotes, its line, and each field a host
+// reads (the Java bridge sends them as they are), are one line of bounded length
+// that moves no terminal. A text a caller has shown already comes through as it was.
+TEST(QxLogRecordTests, EveryFieldIsShownEscapedAndCut)
+{
+    const std::string raw = "a\x1b[31m\a\r\xE2\x80\xAE\tb\n";
+    const std::string escaped = "a\\x1B[31m\\x07\\x0D\\xE2\\x80\\xAE\tb";
+    const QXCompileLogInfo freeText(-1, Debug, "\r" + raw + "\n", QXEParser, 0, -1, -1, {{raw, raw}});
+    // The line breaks that end a message are left out, those within it escaped.
+    EXPECT_EQ(freeText.GetMessageInfo(), "\\x0D" + escaped);
+    EXPECT_EQ(freeText.GetKeywords(), (std::map<std::string, std::string>{{escaped + "\\x0A", escaped + "\\x0A"}}));
+    EXPECT_EQ(freeText.LogToString(),
+              "语句编号:-1;模块名:QXEParser;行号:-1;位置:-1;日志等级:Debug;错误码:0;" + escaped + "\\x0A:" + escaped +
+                  "\\x0A;\\x0D" + escaped);
+
+    const std::string huge(1 << 20, '\x1b');
+    const QXCompileLogInfo coded(-1, Error, "", QXESenseCheck, 104, -1, -1, {{huge, huge}});
+    const QXCompileLogInfo progress(-1, Info, "标准输入文件id" + huge + "标准编译!", QXEGlobal, 0, -1, -1, {});
+    for (const QXCompileLogInfo* record : {&coded, &progress}) {
+        const std::string line = record->LogToString();
+        EXPECT_EQ(line.find_first_of("\x1b\n"), std::string::npos);
+        EXPECT_LT(line.size(), 3 * (TERMWEAVE::kRecordFieldCeiling + sizeof TERMWEAVE::kCutMark));
+    }
+    EXPECT_EQ(progress.GetMessageInfo(),
+              "标准输入文件id" + Repeated("\\x1B", (TERMWEAVE::kRecordFieldCeiling - 20) / 4) + "…(cut)");
+
+    // Shown by a caller: escaped, cut with the caller's words around, or a name in quotes.
+    const std::string shown[] = {
+        " Compiler(" + TERMWEAVE::GlossaryText::forRecord(huge) + ")",
+        TERMWEAVE::GlossaryText::forRecord(std::string(1 << 20, 'x')) + " 匹配失败",
+        CStringUtil::WithEscapes("卧室\xE2\x80\x8B灯\\"),
+    };
+    for (const std::string& text : shown) {
+        const QXCompileLogInfo record(-1, Info, text, QXECompiler, 0, -1, -1, {{"k", text}});
+        EXPECT_EQ(record.GetMessageInfo(), text);
+        EXPECT_EQ(record.GetKeywords().at("k"), text);
+    }
 }
 
 TEST(QxLogRecordTests, SinkDeliversToTheCallbackOrPrints)

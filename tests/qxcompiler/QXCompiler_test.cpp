@@ -10,6 +10,7 @@
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
+#include "tests/support/RecordLine.h"
 #include "tests/support/YlcReader.h"
 
 using namespace QuixaLanugage;
@@ -527,6 +528,49 @@ TEST(QXCompilerTest, OneCompilerServesOneRequest)
     EXPECT_TRUE(again.empty());
     ASSERT_NE(home.compiler.GetErr(), nullptr);
     EXPECT_EQ(home.compiler.GetErr()->GetCode(), 116);
+}
+
+// Whatever a request holds, each record reaches the callback as one line of bounded
+// length that moves no terminal: a group's id, the script's path, and at level 0 each
+// group's whole text (a string literal with a terminal's escape in it) and each tree.
+TEST(QXCompilerTest, EveryRecordIsOneShownLineWhateverTheRequestHolds)
+{
+    const std::string controls = R"(\u001b[2J\u0007\r\u202e)";
+    const std::string shown = "\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAE";
+    const std::string big(1 << 20, 'a');
+    Request level0 = WithSetting("QX_CONFIG_LOGOUT_LEVEL", "0");
+    Replace(level0[QX_FILE_TYPE_PROJECT], R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)",
+            R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 0)");
+    Replace(level0[QX_FILE_TYPE_PROJECT], R"("ylcId": "living")", R"("ylcId": ")" + controls + big + "\"");
+    Replace(level0[QX_FILE_TYPE_USER], "5|室温>=30|空调=制冷", "5|室温>=30|空调=制冷;通知(\"热\x1b[2J" + big + "\")");
+    Request badScript = Changed(QX_FILE_TYPE_SYSTEM, "examples/home/convert.lua", "examples/" + controls + big);
+
+    const struct {
+        const char* what;
+        Request request;
+        std::vector<std::string> seen; // each in some line
+    } cases[] = {
+        {"level 0",
+         level0,
+         {"错误码:0;标准输入文件id" + shown + "aaaa",
+          "模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Debug;错误码:0;\\x0A标准输入文件id:" + shown + "aaaa",
+          "模块名:QXEParser;行号:-1;位置:-1;日志等级:Debug;错误码:0;\\x0D树层序0:", "通知(\"热\\x1B[2Jaaaa"}},
+        {"script path",
+         badScript,
+         {"日志等级:Error;错误码:0;调用lua脚本的lua_pcall failed:cannot open examples/" + shown}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Compile compile(c.request);
+        for (const std::string& line : compile.log.lines) {
+            EXPECT_EQ(RawControlIn(line), "") << line.substr(0, 200);
+            EXPECT_LE(line.size(), kOneFieldRecordLine) << line.substr(0, 200);
+        }
+        for (const std::string& part : c.seen)
+            EXPECT_TRUE(std::any_of(compile.log.lines.begin(), compile.log.lines.end(), [&](const std::string& line) {
+                return line.find(part) != std::string::npos;
+            })) << part;
+    }
 }
 
 } // namespace

@@ -245,8 +245,8 @@ TEST(QxParserTests, ListsEachTreeAtDebugLevel)
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(debug.log.lines,
               std::vector<std::string>{"语句编号:9;模块名:QXEParser;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
-                                       "\r树层序0:  @(Parent:NULL)  \n树层序1:  ?(@)  C(@)  \n"
-                                       "树层序2:  A(?)  B(?)  \n"});
+                                       "\\x0D树层序0:  @(Parent:NULL)  \\x0A树层序1:  ?(@)  C(@)  \\x0A"
+                                       "树层序2:  A(?)  B(?)  "});
 }
 
 TEST(QxPreCompilerTests, LeavesTheStatementsAsTheyAre)

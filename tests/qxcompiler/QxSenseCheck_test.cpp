@@ -66,7 +66,7 @@ std::string CheckErrorLine(int pos, int code, const std::string& key, const std:
 }
 
 const char kNullTreesLine[] = "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Error;错误码:0;"
-                              "Analyze node is null \n";
+                              "Analyze node is null ";
 
 TEST(QxSenseCheckTests, ConvertsEveryPhraseIntoRuleLanguage)
 {

@@ -5,6 +5,7 @@
 #include "qxcompiler/emit/TransferTxt.h"
 #include "qxcompiler/model/BasicData.h"
 #include "qxcompiler/model/LogicInfo.h"
+#include "qxcompiler/text/StringUtil.h"
 
 #include "seedtables/LanguageData.h"
 
@@ -279,11 +280,14 @@ TEST_F(QxTransferTxt, AtDebugLevelEachGroupTextIsLogged)
     Load(request);
     TransferTxt writer(data.get());
     Transfer(writer);
+    // One line, its line breaks shown escaped, but for those that end it.
+    std::string text = ReadFixture("group_hall.txt");
+    text.erase(text.find_last_not_of('\n') + 1);
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[1],
-              "语句编号:-1;模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Debug;错误码:0;\n"
-              "标准输入文件id:hall\n" +
-                  ReadFixture("group_hall.txt") + "\n");
+              "语句编号:-1;模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Debug;错误码:0;"
+              "\\x0A标准输入文件id:hall\\x0A" +
+                  CStringUtil::Replace(text, "\n", "\\x0A"));
 }
 
 TEST_F(QxTransferTxt, DeclarationCellsAreRightAlignedInTenBytes)

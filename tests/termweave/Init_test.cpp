@@ -4,6 +4,7 @@
 #include <lua5.3/lua.hpp>
 
 #include "termweave/GlossaryCover.h"
+#include "termweave/RecordText.h"
 #include "tests/termweave/GlossaryFixture.h"
 
 using namespace glossary_fixture;
@@ -244,6 +245,21 @@ TEST(TermweaveInit, DefaultScriptPathIsTried)
     EXPECT_FALSE(engine.Init(rulesOnly("[]"), {}));
     const std::string expected = "调用lua脚本的lua_pcall failed:cannot open ./lua/GlossaryCover.lua";
     EXPECT_EQ(lastError(engine).substr(0, expected.size()), expected);
+}
+
+// The script's path comes with the request: on standard output the message that
+// names it is one line, escaped and cut, whatever the path holds.
+TEST(TermweaveInit, AMessageOnStandardOutputIsOneShownLine)
+{
+    GlossaryCover engine;
+    const std::string path = "\x1b[2J\a\r\xE2\x80\xAE" + std::string(1 << 20, 'p');
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(engine.Init(rulesOnly("[]"), scriptFile(path)));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string head = "调用lua脚本的lua_pcall failed:cannot open \\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEppp";
+    EXPECT_EQ(printed.substr(0, head.size()), head);
+    EXPECT_EQ(printed.find('\n'), printed.size() - 1);
+    EXPECT_LE(printed.size(), TERMWEAVE::kRecordFieldCeiling + sizeof TERMWEAVE::kCutMark);
 }
 
 TEST(TermweaveInit, MessagesGoToStandardOutputWithoutCallback)

@@ -6,6 +6,7 @@
 
 #include "termweave/GlossaryCover.h"
 #include "termweave/GlossaryText.h"
+#include "termweave/RecordText.h"
 #include "tests/termweave/GlossaryFixture.h"
 
 using TERMWEAVE::GlossaryText;
@@ -95,8 +96,8 @@ TEST(TermweaveText, ScriptTextInARecordIsOneBoundedLineOfUtf8)
         EXPECT_EQ(GlossaryText::isPlain(c.text), c.plain);
     }
     EXPECT_EQ(GlossaryText::forRecord(std::string(1 << 20, '\n')).size(), 4096 + sizeof "…(cut)" - 1);
-    for (const std::string& longer : {std::string(4093, 'a') + "\xf0\x9f\x98\x80" + std::string(9, 'b'),
-                                      std::string(4095, 'a') + "我我", std::string(5000, '\n')}) {
+    for (const std::string& longer : {std::string(4093, 'a') + "\xf0\x9f\x98\x80" + std::string(20, 'b'),
+                                      std::string(4095, 'a') + "我我我我我我", std::string(5000, '\n')}) {
         SCOPED_TRACE(longer.size());
         EXPECT_EQ(GlossaryText::forRecord(GlossaryText::shownPart(longer)), GlossaryText::forRecord(longer));
         EXPECT_LT(GlossaryText::shownPart(longer).size(), longer.size());
@@ -149,6 +150,35 @@ TEST(TermweaveText, InvisibleAndDirectionCharactersAreEscapedInARecordOnly)
     // An escape counts as shown: 4092 bytes and 12 of escape fill the record.
     const std::string lead(4084, 'a');
     EXPECT_EQ(GlossaryText::forRecord(lead + "\xE2\x80\xAE" + "b"), lead + "\\xE2\\x80\\xAE…(cut)");
+}
+
+// A record shows a text that a caller has shown already as it was: with words of
+// the caller's around it, and cut or not, it is neither escaped nor cut again.
+TEST(TermweaveText, ARecordShowsAShownTextAsItWas)
+{
+    using TERMWEAVE::RecordText;
+    const std::string a4093(4093, 'a');
+    const std::string texts[] = {
+        "\x1b[2J\a\r\xE2\x80\xAE",              // escapes only
+        a4093 + "\x1b" + std::string(100, 'b'), // cut three bytes short of the limit
+        a4093 + std::string(100, 'b'),          // cut at the limit
+        std::string(1364, '\x1b') + "我",       // cut at an escape
+        std::string(1366, '\xE6') + "我我",     // bytes that are no UTF-8
+        std::string(5000, '\n'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const std::string shown = RecordText::forRecord(text);
+        EXPECT_EQ(RecordText::forRecord(shown), shown);
+        const std::string quoted = "前:" + shown + ";后";
+        EXPECT_EQ(RecordText::forRecord(quoted, TERMWEAVE::kRecordFieldCeiling), quoted);
+    }
+    // Cut inside a mark it held, a text shows one mark, not the first bytes of one.
+    const std::string a4090(4090, 'a');
+    EXPECT_EQ(RecordText::forRecord(a4090 + "…(cut)" + std::string(100, 'b')), a4090 + "…(cut)");
+    // A text is cut again where its mark does not end it.
+    EXPECT_EQ(RecordText::forRecord(a4093 + "…(cut)b"), a4093 + "…(cut)");
+    EXPECT_EQ(RecordText::forRecord(a4093 + "…(cut)", 4000), std::string(4000, 'a') + "…(cut)");
 }
 
 // What a script prints and the error it raises reach the host with those

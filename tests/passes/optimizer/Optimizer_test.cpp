@@ -196,5 +196,5 @@ TEST(Optimizer, AnEmptyTreeListIsAnError)
     EXPECT_FALSE(optimizer.Optimizer(none));
     ASSERT_NE(run.data.GetErr(), nullptr);
     EXPECT_EQ(run.data.GetErr()->GetModule(), MODULE_OPTIMIZER);
-    EXPECT_EQ(run.data.GetErr()->GetMessageInfo(), "Analyze node is null \n");
+    EXPECT_EQ(run.data.GetErr()->GetMessageInfo(), "Analyze node is null ");
 }

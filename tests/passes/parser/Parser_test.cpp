@@ -412,7 +412,8 @@ TEST_F(ParserTest, EchoesEachTreeAtDebugLevel)
 {
     ASSERT_NE(ParseOne("a @ b = 1 !"), nullptr);
     EXPECT_EQ(log.MessagesOf(MODULE_PARSER),
-              (std::vector<std::string>{"\r" + Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}})}));
+              (std::vector<std::string>{"\\x0D树层序0:  @(Parent:NULL)  \\x0A树层序1:  a(@)  =(@)  \\x0A"
+                                        "树层序2:  b(=)  1(=)  "}));
 }
 
 } // namespace

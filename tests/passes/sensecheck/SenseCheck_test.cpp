@@ -209,7 +209,7 @@ TEST(SenseCheck, AnEmptyTreeListIsAnError)
     std::vector<LoggedRecord> errors = run.log.Of(MODULE_SENSECHECK, LEVEL_ERROR);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].code, 0);
-    EXPECT_EQ(errors[0].message, "Analyze node is null \n");
+    EXPECT_EQ(errors[0].message, "Analyze node is null ");
     EXPECT_TRUE(run.log.Of(MODULE_SENSECHECK, LEVEL_DEBUG).empty());
 }
 

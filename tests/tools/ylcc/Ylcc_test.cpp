@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/RecordLine.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,6 +102,30 @@ TEST_F(Ylcc, ZeroByteIsRefusedWithItsOffset)
                   "compile failed: " + input.string() + " holds a zero byte at byte offset " +
                       std::to_string(c.second) + "\n");
         EXPECT_TRUE(wroteNothing());
+    }
+}
+
+// Every record the compiler prints is one line of bounded length that moves no
+// terminal, whatever the text quotes: at level 0 each tree and each statement, and
+// the error that names a string literal holding a terminal's escape.
+TEST_F(Ylcc, EveryRecordIsOneShownLine)
+{
+    const std::string literal = "\"x\x1b[2J" + std::string(1 << 20, 'y') + "\"";
+    setenv("YLCC_LOG_LEVEL", "0", 1);
+    const int status = run(
+        write("rules.txt",
+              "<<变量表>>\n变量名称|数据类型|唯一标识\na|int8|k-a\n<<语句表>>\n语句内容\na==1@a=" + literal + "!\n"));
+    unsetenv("YLCC_LOG_LEVEL");
+    EXPECT_EQ(status, 1);
+    const std::string out = readAll(folder / "stdout");
+    for (const std::string& part :
+         {std::string("\nylcc Parser:-1:-1: Debug(0)  \\x0D树层序0:  @(Parent:NULL)  \\x0A"),
+          std::string("\nylcc SenseCheck:6:6: Error(4501) dataTypeLeft:a;dataTypeRight:\"x\\x1B[2Jyyy")})
+        EXPECT_NE(out.find(part), std::string::npos) << part;
+    std::istringstream lines(out + errors);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(RawControlIn(line), "") << line.substr(0, 200);
+        EXPECT_LE(line.size(), 2 * kOneFieldRecordLine) << line.substr(0, 200);
     }
 }
 
