@@ -221,19 +221,21 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         {{"--tokenList", "user.txt", "system.json", "project.json"}, 2, missing},
         {{"-t", "user.txt", "system.json", "project.json", "split.json", "-l"}, 2, "缺少选项-l的值！\n"},
         {{"-i", "user.txt", "system.json", "project.json", "-o"}, 2, "缺少选项-o的值！\n"},
-        {{"-i", "user.txt", "system.json", "project.json", "-o", "out", "--log"},
+        {{"-i", "user.txt", "system.json", "project.json", "-o", ".", "--log"},
          2,
          "m_json:outFile.json\n缺少选项--log的值！\n"},
-        // A file argument that reads as an option is one, and the file list ran into it.
-        {{"-i", "-o", "out", "project.json"},
-         2,
-         "m_json:outFile.json\n缺少输入文件！\n用户文件的位置上是选项-o，不是文件路径\n"},
-        {{"-i", "user.txt", "system.json", "-o", "out"},
-         2,
-         "m_json:outFile.json\n缺少输入文件！\n工程文件的位置上是选项-o，不是文件路径\n"},
+        // A file argument that reads as an option is one, and the file list ran into it:
+        // that is the first fault, however the command line goes on.
+        {{"-i", "-o", "out", "project.json"}, 2, "缺少输入文件！\n用户文件的位置上是选项-o，不是文件路径\n"},
+        {{"-i", "-o", "out"}, 2, "缺少输入文件！\n用户文件的位置上是选项-o，不是文件路径\n"},
+        {{"-i", "user.txt", "system.json", "-o", "out"}, 2, "缺少输入文件！\n工程文件的位置上是选项-o，不是文件路径\n"},
         {{"-t", "user.txt", "system.json", "project.json", "--log", "my.log"},
          2,
-         "m_log:my.log\n缺少输入文件！\n语句拆分数据文件的位置上是选项--log，不是文件路径\n"},
+         "缺少输入文件！\n语句拆分数据文件的位置上是选项--log，不是文件路径\n"},
+        {{"-i", "--help", "system.json", "project.json"}, 2, "缺少输入文件！\n用户文件的位置上是选项--help，不是文件路径\n"},
+        // "--" is no option of the program: here it is the user file, and the last file one too many.
+        {{"-i", "--", "user.txt", "system.json", "project.json"}, 2, "多余的参数:project.json\n"},
+        {{"--", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
         // An empty folder would put the files at the root ("/outFile.json"). It is refused
         // before any file is read: here none exists, so that no run writes there.
         {{"-i", "none", "none", "none", "-o", ""}, 2, "选项-o的值为空！\n"},
@@ -304,8 +306,6 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
     } cases[] = {
         {{"-o", "out", "-l", "my.log"}, {"m_json:outFile.json", "m_log:my.log"}, "my.log"},
         {{"--log", "my.log", "--output", "out"}, {"m_log:my.log", "m_json:outFile.json"}, "my.log"},
-        // The value after "-l" is scanned too: the log is named "-o", and that "-o" sets the folder.
-        {{"-l", "-o", "out"}, {"m_log:-o", "m_json:outFile.json"}, "-o"},
         // An output's name outside the output folder is no output.
         {{"-o", "out", "-l", "outFile.json"}, {"m_json:outFile.json", "m_log:outFile.json"}, "outFile.json"},
     };
@@ -325,9 +325,10 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
     }
 }
 
-// An argument behind the files that is neither an option nor an option's value, and
-// an option given twice, are a wrong command line: the first is named, and nothing is
-// read or written.
+// An argument behind the files that is neither an option nor an option's value, an
+// option given twice, and an option where a value belongs are a wrong command line: the
+// first fault, in the order the arguments are written, is named, and nothing is read or
+// written.
 TEST(QxCliTest, ACommandLineWithMoreThanItTakesIsRefused)
 {
     Arguments many = Joined(kCompile, {"first"});
@@ -339,12 +340,26 @@ TEST(QxCliTest, ACommandLineWithMoreThanItTakesIsRefused)
         {Joined(kCompile, {"extra"}), "多余的参数:extra\n"},
         {Joined(kListTokens, {"extra"}), "多余的参数:extra\n"},
         {Joined(kCompile, {"-o", "out", "extra", "more"}), "m_json:outFile.json\n多余的参数:extra\n"},
-        {Joined(kCompile, {"-l", "-o", "out", "extra"}), "m_log:-o\nm_json:outFile.json\n多余的参数:extra\n"},
+        // An option where a value belongs leaves the value out: no file "-o" is written.
+        {Joined(kCompile, {"-l", "-o", "out"}), "缺少选项-l的值！\n选项-l的值的位置上是选项-o，不是路径\n"},
+        {Joined(kCompile, {"-o", "-l", "x.log"}), "缺少选项-o的值！\n选项-o的值的位置上是选项-l，不是路径\n"},
+        {Joined(kCompile, {"-o", "out", "--log", "--help"}),
+         "m_json:outFile.json\n缺少选项--log的值！\n选项--log的值的位置上是选项--help，不是路径\n"},
         {many, "多余的参数:first\n"},
         {Joined(kCompile, {"-t"}), "多余的参数:-t\n"},
         {Joined(kCompile, {"-o", "out", "-o", "out"}), "m_json:outFile.json\n选项-o重复！\n"},
         {Joined(kCompile, {"--log", "a.log", "-l", "b.log"}), "m_log:a.log\n选项-l重复！\n"},
-        {Joined(kCompile, {"--output", "out", "-l", "-o"}), "m_json:outFile.json\nm_log:-o\n选项-o重复！\n"},
+        {Joined(kCompile, {"--output", "out", "-l", "-o"}),
+         "m_json:outFile.json\n缺少选项-l的值！\n选项-l的值的位置上是选项-o，不是路径\n"},
+        // The first fault in the order the arguments are written is named, whatever follows it.
+        {Joined(kCompile, {"extra", "-o", "a", "-o", "b"}), "多余的参数:extra\n"},
+        {Joined(kCompile, {"-o", "none", "extra"}), "m_json:outFile.json\n输出目录不存在:none\n"},
+        {Joined(kCompile, {"-l", "outFile.json", "extra"}), "m_log:outFile.json\n日志文件就是输出文件:outFile.json\n"},
+        // The log is judged against the output folder that a later "-o" names.
+        {Joined(kCompile, {"-l", "out/outFile.json", "-o", "out", "-o", "b"}),
+         "m_log:out/outFile.json\n日志文件就是输出文件:out/outFile.json\n"},
+        {Joined(kCompile, {"-l", "out/outFile.json", "-o", "-l"}),
+         "m_log:out/outFile.json\n缺少选项-o的值！\n选项-o的值的位置上是选项-l，不是路径\n"},
         {Joined(kCompile, kCompile), "选项-i重复！\n"},
         {Joined(kListTokens, {"--tokenList"}), "选项--tokenList重复！\n"},
     };
