@@ -1,10 +1,12 @@
 #include "qxCLI/CliOutputSet.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -64,7 +66,71 @@ bool KindAt(int folder, const std::string& name, mode_t& kind)
     return errno == ENOENT;
 }
 
+bool IsStaging(const std::string& name)
+{
+    return name.compare(0, sizeof kStagingPrefix - 1, kStagingPrefix) == 0;
+}
+
+// The names in the open folder, "." and ".." left out; none when it cannot be read.
+std::vector<std::string> NamesIn(int folder)
+{
+    std::vector<std::string> names;
+    const int reading = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = reading < 0 ? nullptr : fdopendir(reading);
+    if (listing == nullptr) {
+        if (reading >= 0)
+            close(reading);
+        return names;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(listing);
+    return names;
+}
+
+// Whether the entry at the name, not followed if a link, is that regular file.
+bool IsFileAt(int folder, const std::string& name, const struct stat& file)
+{
+    struct stat status {};
+    return fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        status.st_dev == file.st_dev && status.st_ino == file.st_ino;
+}
+
+// Whether the folder at the name, not followed if a link, holds that regular file.
+bool FolderHolds(int folder, const std::string& name, const struct stat& file)
+{
+    const int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0)
+        return false;
+    const std::vector<std::string> names = NamesIn(inner);
+    const bool held =
+        std::any_of(names.begin(), names.end(), [&](const std::string& held) { return IsFileAt(inner, held, file); });
+    close(inner);
+    return held;
+}
+
 } // namespace
+
+bool CliOutputSet::HoldsAnotherName(const std::string& folderPath, const std::string& path)
+{
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+        return false;
+    const int folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    const std::string own =
+        CliFileStat::SameFile(CliFileStat::FolderOf(path), folderPath) ? CliFileStat::NameOf(path) : "";
+    const std::vector<std::string> names = NamesIn(folder);
+    const bool held = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return name != own && (IsFileAt(folder, name, file) || (IsStaging(name) && FolderHolds(folder, name, file)));
+    });
+    close(folder);
+    return held;
+}
 
 CliOutputSet::CliOutputSet(const std::string& folderPath, WaitNotice waiting) : folderPath(folderPath)
 {

@@ -41,6 +41,11 @@ public:
     // Told the output folder's path when the set has to wait for another's.
     using WaitNotice = void (*)(const std::string& folder);
 
+    // Whether the file at the path is also a file of the output folder, or of a hidden
+    // folder a set made there, under another name than the path's own: writing into
+    // the path would write into that file. Links are not followed.
+    static bool HoldsAnotherName(const std::string& folder, const std::string& path);
+
     // The output folder is taken as given: a link named there is followed. The set
     // locks it, waiting as long as another set holds it.
     explicit CliOutputSet(const std::string& folder, WaitNotice waiting = nullptr);

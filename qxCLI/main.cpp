@@ -342,7 +342,8 @@ int showTokenList()
 
 // Why the log cannot be written: it is a link, which could lead anywhere, or names an
 // input file, which opening it would empty, an output, which would take the place of
-// the lines, or a file the run could wait on or harm by writing (a fifo, a socket, a
+// the lines, a file of the output folder under another name, which a run may replace
+// or remove, or a file the run could wait on or harm by writing (a fifo, a socket, a
 // folder, a disk). Empty when it can, also when it does not exist yet.
 std::string RefusedLog()
 {
@@ -353,7 +354,9 @@ std::string RefusedLog()
         if (IsInputFile(g_log))
             return "日志文件就是输入文件:" + g_log;
     }
-    return CliOutputPlan::IsOutputFile(g_log, g_outDir) ? "日志文件就是输出文件:" + g_log : "";
+    if (CliOutputPlan::IsOutputFile(g_log, g_outDir))
+        return "日志文件就是输出文件:" + g_log;
+    return CliOutputSet::HoldsAnotherName(g_outDir, g_log) ? "日志文件就是输出目录中的文件:" + g_log : "";
 }
 
 // Why the output folder cannot take the files; empty when it can. A folder that stops

@@ -308,11 +308,14 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
         {{"--log", "my.log", "--output", "out"}, {"m_log:my.log", "m_json:outFile.json"}, "my.log"},
         // An output's name outside the output folder is no output.
         {{"-o", "out", "-l", "outFile.json"}, {"m_json:outFile.json", "m_log:outFile.json"}, "outFile.json"},
+        // A log of its own name in the output folder is no output either.
+        {{"-o", "out", "-l", "out/qxlog.txt"}, {"m_json:outFile.json", "m_log:out/qxlog.txt"}, "out/qxlog.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.options));
         CliFolder folder;
         std::filesystem::create_directory(folder.path / "out");
+        folder.Write(c.log, "a line of an earlier run\n");
         Arguments arguments = kCompile;
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const CliFolder::Result result = folder.Run(arguments);
@@ -492,11 +495,13 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
 // The summary or any file a run may write into the output folder would take the
 // place of the log's lines: such a log is refused, however its path reaches the
 // folder, before any file is read. Which groups there are is not known then, so any
-// group's name counts.
+// group's name counts; and so does any file of the folder, or of a hidden folder a
+// run left there, that the log is under another name.
 TEST(QxCliTest, LogThatIsAnOutputIsRefused)
 {
     const Arguments intoOut = Joined(kCompile, {"-o", "out"});
     const std::string isOutput = "日志文件就是输出文件:";
+    const std::string inFolder = "日志文件就是输出目录中的文件:";
     const std::string isLink = "日志文件是符号链接，不能写入:";
     const struct {
         Arguments arguments; // "-l" and the log follow
@@ -515,17 +520,35 @@ TEST(QxCliTest, LogThatIsAnOutputIsRefused)
         {intoOut, "link-to-link-to-summary", isLink},
         {kListTokens, "getTokenListData.json", isOutput},
         {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json", isOutput},
+        // Second names of files in the folder.
+        {intoOut, "notes.log", inFolder}, // of an earlier set's YLC file
+        {Joined(kListTokens, {"-o", "out"}), "notes.log", inFolder},
+        {intoOut, "aside.log", inFolder},     // of a file a killed run set aside
+        {intoOut, "out/qxlog.txt", inFolder}, // of the earlier summary
+        {kCompile, "out/qxlog.txt", ""},      // no file of the output folder "."
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
         CliFolder folder;
         folder.Write("split.json", kSplitStatement);
         fs::create_directory(folder.path / "out");
+        folder.Write("out/outFileYlc_living.ylc", "an earlier file");
+        fs::create_hard_link(folder.path / "out/outFileYlc_living.ylc", folder.path / "notes.log");
+        fs::create_directory(folder.path / "out/.qxCLI-0123456789abcdef");
+        folder.Write("out/.qxCLI-0123456789abcdef/0.old", "an earlier file");
+        fs::create_hard_link(folder.path / "out/.qxCLI-0123456789abcdef/0.old", folder.path / "aside.log");
+        folder.Write("out/outFile.json", "an earlier summary");
+        fs::create_hard_link(folder.path / "out/outFile.json", folder.path / "out/qxlog.txt");
         fs::create_directory_symlink("out", folder.path / "linked-folder");
         fs::create_symlink("out/outFile.json", folder.path / "link-to-summary");
         fs::create_symlink("link-to-summary", folder.path / "link-to-link-to-summary");
         const Lines before = Snapshot(folder, ".");
         const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", c.log}));
+        if (c.refusal.empty()) {
+            EXPECT_EQ(result.status, 0) << result.out;
+            EXPECT_EQ(folder.Read(c.log), Records(result.out));
+            continue;
+        }
         EXPECT_EQ(result.status, 2);
         const bool intoFolder = std::find(c.arguments.begin(), c.arguments.end(), "-o") != c.arguments.end();
         const std::string echo = intoFolder ? "m_json:outFile.json\n" : "";
