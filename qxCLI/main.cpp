@@ -63,7 +63,8 @@ std::string g_project;
 std::string g_tokenlist;
 
 void ReportLogLost(const std::string& path);
-CliLog g_logOut(g_log, ReportLogLost);
+void SayLogWaiting(const std::string& path);
+CliLog g_logOut(g_log, ReportLogLost, SayLogWaiting);
 
 struct Option {
     const char* shortName;
@@ -229,6 +230,11 @@ bool ReadRequest(bool refuseEmpty, Request& request)
 void SayWaiting(const std::string& folder)
 {
     Say("另一次运行正在写入输出目录，等它写完:" + folder);
+}
+
+void SayLogWaiting(const std::string& path)
+{
+    Say("另一次运行正在写入日志文件，等它写完:" + path);
 }
 
 // Writes the planned files as one set, all or none, and names each, the marker

@@ -932,6 +932,50 @@ TEST(QxCliTest, ARunWaitsForTheOutputFolderThatAnotherRunHolds)
         close(held);
 }
 
+// Two runs with one log keep it one after the other: a run that finds its log held by
+// another says so and waits, before it empties the log, and then keeps every record of
+// its own there. A character device is shared, and never waited for.
+TEST(QxCliTest, ARunWaitsForTheLogThatAnotherRunHolds)
+{
+    const std::string earlier = "a line of an earlier run\n";
+    const struct {
+        std::string log;
+        bool waits;
+    } cases[] = {
+        {"./qxlog.txt", true},
+        {"/dev/null", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        CliFolder folder;
+        folder.Write("qxlog.txt", earlier);
+        const std::string held = c.log == "/dev/null" ? c.log : (folder.path / c.log).string();
+        int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        const std::string waiting = "另一次运行正在写入日志文件，等它写完:" + c.log;
+        std::string logWhileWaiting;
+        const auto releaseOnceWaiting = [&](const std::string& out, pid_t) {
+            if (holder < 0 || out.find(waiting + "\n") == std::string::npos)
+                return;
+            logWhileWaiting = folder.Read("qxlog.txt");
+            close(holder);
+            holder = -1;
+        };
+        const Arguments arguments = c.waits ? kCompile : Joined(kCompile, {"-l", c.log});
+        const CliFolder::Result result = folder.Run(arguments, releaseOnceWaiting);
+        if (holder >= 0)
+            close(holder);
+        EXPECT_EQ(result.status, 0);
+        if (c.waits) {
+            EXPECT_EQ(logWhileWaiting, earlier);
+            EXPECT_EQ(Messages(result.out), Joined({waiting}, Written(".")));
+            EXPECT_EQ(folder.Read("qxlog.txt"), Records(result.out));
+        } else {
+            EXPECT_EQ(Messages(result.out), Joined({"m_log:" + c.log}, Written(".")));
+        }
+    }
+}
+
 // No output is written through a link, into an earlier file or into a name another
 // file shares: each takes its name afresh, and what stood there is gone from it
 // alone (a link's target, a folder a link leads to, the other name of a file are
