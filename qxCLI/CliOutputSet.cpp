@@ -23,6 +23,8 @@ constexpr int kStagingAttempts = 16;
 constexpr mode_t kStagingMode = 0700;
 constexpr char kNewSuffix[] = ".new";
 constexpr char kOldSuffix[] = ".old";
+// How a failure names what the output folder did, by CliOutputSet::FolderFault.
+const char* const kFolderFaults[] = {"输出目录不能写入", "输出目录不能加锁", "输出目录已被移动或替换"};
 
 // Only a file or a link is replaced: a folder would be lost with its contents, and
 // a fifo or a device is there for a reason of its own.
@@ -135,7 +137,7 @@ bool CliOutputSet::HoldsAnotherName(const std::string& folderPath, const std::st
 CliOutputSet::CliOutputSet(const std::string& folderPath, WaitNotice waiting) : folderPath(folderPath)
 {
     folder = open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0 || !Lock(waiting) || !MakeStaging())
+    if (folder < 0 || !Lock(waiting) || !StillNamed() || !MakeStaging())
         Fail("", 0);
 }
 
@@ -153,8 +155,21 @@ bool CliOutputSet::Lock(WaitNotice waiting)
     const bool busy = errno == EWOULDBLOCK;
     if (busy && waiting != nullptr)
         waiting(folderPath);
-    unlockable = !busy || !WaitForLock(folder);
-    return !unlockable;
+    if (busy && WaitForLock(folder))
+        return true;
+    folderFault = FolderFault::Unlockable;
+    return false;
+}
+
+bool CliOutputSet::StillNamed()
+{
+    struct stat locked {};
+    struct stat named {};
+    if (fstat(folder, &locked) == 0 && stat(folderPath.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino)
+        return true;
+    folderFault = FolderFault::Moved;
+    return false;
 }
 
 // The hidden folder is made afresh, never taken over: a name that exists, a link
@@ -315,7 +330,7 @@ std::vector<std::string> CliOutputSet::Failure() const
     const std::string settled = lines.empty() ? kNothingWritten : "";
     std::string fault;
     if (failedName.empty())
-        fault = std::string(unlockable ? "输出目录不能加锁" : "输出目录不能写入") + settled + ":" + folderPath;
+        fault = kFolderFaults[static_cast<int>(folderFault)] + settled + ":" + folderPath;
     else if (failedKind != 0)
         fault = "输出文件是" + CliFileStat::KindName(failedKind) + "，不能替换" + settled + ":" + InFolder(failedName);
     else

@@ -23,7 +23,10 @@
 // is written until its last is in place or every step is undone, and a set that
 // finds the folder locked waits for it. Two runs into one folder thus place their
 // sets one after the other, each whole, whichever comes second replacing the first.
-// The lock goes with the process, however it ends.
+// The lock goes with the process, however it ends. Once it holds the lock, the set
+// makes sure that the folder's path still names the folder it locked: one renamed,
+// or replaced by a link, while the set waited takes no files, since the run would
+// name them where they are not.
 //
 // The file added last marks the set (a compile's summary, which names the others):
 // what stands at its name is set aside before any other name is touched, and it is
@@ -72,7 +75,11 @@ private:
         bool placed = false;   // the new file stands at the name
     };
 
+    // What the output folder did when it took no files.
+    enum class FolderFault { Unwritable, Unlockable, Moved };
+
     bool Lock(WaitNotice waiting);
+    bool StillNamed();
     bool MakeStaging();
     bool Fail(const std::string& name, mode_t kind);
     // Moves what stands at the entry's name into the hidden folder.
@@ -91,7 +98,7 @@ private:
     std::vector<Entry> entries;
     bool failed = false;
     bool committed = false;
-    bool unlockable = false; // the output folder could not be locked
+    FolderFault folderFault = FolderFault::Unwritable;
     std::string failedName;  // empty when the output folder itself took no files
     mode_t failedKind = 0;   // what stood in the way; 0 when the file system refused a step
 };

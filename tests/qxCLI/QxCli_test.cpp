@@ -932,6 +932,71 @@ TEST(QxCliTest, ARunWaitsForTheOutputFolderThatAnotherRunHolds)
         close(held);
 }
 
+// A run that waited for the output folder puts its files there only if the folder's
+// path still names the folder it locked: one renamed, or replaced by a link, while it
+// waited takes no files, and the run says so. A link to the folder where it now is
+// names it still.
+TEST(QxCliTest, AnOutputFolderMovedWhileTheRunWaitsTakesNoFiles)
+{
+    const struct {
+        const char* name;
+        void (*move)(const fs::path& folder); // "out" goes to "moved"
+        Lines entries;                        // beside the inputs and the log; none when the run succeeds
+    } cases[] = {
+        {"renamed", [](const fs::path& folder) { fs::rename(folder / "out", folder / "moved"); }, {"moved"}},
+        {"renamed, and another folder made at its name",
+         [](const fs::path& folder) {
+             fs::rename(folder / "out", folder / "moved");
+             fs::create_directory(folder / "out");
+         },
+         {"moved", "out"}},
+        {"replaced by a link to another folder",
+         [](const fs::path& folder) {
+             fs::rename(folder / "out", folder / "moved");
+             fs::create_directory(folder / "other");
+             fs::create_directory_symlink("other", folder / "out");
+         },
+         {"moved", "other", "out"}},
+        {"replaced by a link to where it now is",
+         [](const fs::path& folder) {
+             fs::rename(folder / "out", folder / "moved");
+             fs::create_directory_symlink("moved", folder / "out");
+         },
+         {}},
+    };
+    const std::string waiting = "另一次运行正在写入输出目录，等它写完:out";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        int held = open((folder.path / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        const auto moveOnceWaiting = [&](const std::string& out, pid_t) {
+            if (held < 0 || out.find(waiting + "\n") == std::string::npos)
+                return;
+            c.move(folder.path);
+            close(held);
+            held = -1;
+        };
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), moveOnceWaiting);
+        if (held >= 0)
+            close(held);
+        Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+        said.insert(said.begin() + 4, waiting);
+        if (c.entries.empty()) {
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(Messages(result.out), said);
+            EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+            continue;
+        }
+        EXPECT_EQ(result.status, 1);
+        said.erase(said.begin() + 5, said.end() - 1);
+        said.insert(said.end() - 1, "输出目录已被移动或替换，未写出任何文件:out");
+        EXPECT_EQ(Messages(result.out), said);
+        EXPECT_EQ(folder.Entries(), WithInputs(Joined(c.entries, {"qxlog.txt"})));
+    }
+}
+
 // Two runs with one log keep it one after the other: a run that finds its log held by
 // another says so and waits, before it empties the log, and then keeps every record of
 // its own there. A character device is shared, and never waited for.
