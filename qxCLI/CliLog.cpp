@@ -39,7 +39,9 @@ std::string OpenFaultOf(int error)
 } // namespace
 
 CliLog::CliLog(const std::string& path, LostNotice lost, CliOutputFile::WaitNotice waiting)
-    : path(path), lost(lost), waiting(waiting)
+    : path(path),
+      lost(lost),
+      waiting(waiting)
 {
 }
 

@@ -36,6 +36,14 @@
 // aside come back, the earlier marker last, so the output folder holds what it held
 // before; the hidden folder is removed, unless it keeps an entry that could not come
 // back.
+//
+// A set may also take names of an earlier set away (files the new one does not
+// write): what stands there is set aside with the earlier marker, before the new
+// marker is put in place, and comes back with it when a step fails. Before it touches
+// the folder, the set writes the names of every entry into its hidden folder, and
+// removes that record with the folder once it is done: a hidden folder left by a
+// killed run thus tells the next set which names that run may have left in the
+// output folder, whatever stood at the marker's name then (LeftNames).
 class CliOutputSet {
 public:
     // Ends a failure's first line when the output folder holds what it held before.
@@ -60,6 +68,16 @@ public:
     // file that cannot be written fails the set: nothing later is taken, and the
     // commit fails.
     void Add(const std::string& name, const char* data, size_t size);
+    // Takes what stands at the name, a name no file of the set has, away with the
+    // set: a file or a link goes, anything else stays. Called after every Add.
+    void Remove(const std::string& name);
+    // What stands at the name in the output folder, when it is a regular file (a link
+    // is not followed) of at most `ceiling` bytes; empty otherwise.
+    std::string Read(const std::string& name, size_t ceiling) const;
+    // The names that sets killed before their end may have left in the output folder,
+    // from the records in their hidden folders; each record read is removed once this
+    // set is in place, which takes over what it says.
+    std::vector<std::string> LeftNames(size_t ceiling);
     // Renames every file into place, the marker last; false, after undoing what it
     // did, when one cannot be. Either way the set is then done, and the folder free.
     bool Commit();
@@ -71,6 +89,7 @@ public:
 private:
     struct Entry {
         std::string name;
+        bool removed = false;  // no new file takes the name
         bool setAside = false; // what stood at the name is in the hidden folder
         bool placed = false;   // the new file stands at the name
     };
@@ -81,6 +100,7 @@ private:
     bool Lock(WaitNotice waiting);
     bool StillNamed();
     bool MakeStaging();
+    bool Record();
     bool Fail(const std::string& name, mode_t kind);
     // Moves what stands at the entry's name into the hidden folder.
     bool SetAside(size_t index);
@@ -88,6 +108,7 @@ private:
     void Undo();
     void Restore(size_t index);
     void Clean();
+    void ForgetTaken();
     void Finish();
     std::string InFolder(const std::string& name) const;
 
@@ -96,11 +117,13 @@ private:
     int staging = -1;
     std::string stagingName;
     std::vector<Entry> entries;
+    size_t marker = 0;              // the entry of the file added last
+    std::vector<std::string> taken; // hidden folders whose records this set read
     bool failed = false;
     bool committed = false;
     FolderFault folderFault = FolderFault::Unwritable;
-    std::string failedName;  // empty when the output folder itself took no files
-    mode_t failedKind = 0;   // what stood in the way; 0 when the file system refused a step
+    std::string failedName; // empty when the output folder itself took no files
+    mode_t failedKind = 0;  // what stood in the way; 0 when the file system refused a step
 };
 
 #endif

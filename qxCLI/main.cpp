@@ -2,13 +2,14 @@
 // into YLC, TXT and MONI files and a summary, or lists the tokens of one statement for
 // an editor. Without arguments it prints its usage.
 // Exit status, each with what it says of the output folder: 0 done, every output of
-// the run in place; 1 the run failed (the compile or the token list, an input that is
-// empty, missing or refused, outputs refused or not written, a log line lost), and
-// the folder holds what it held before, unless a line names what could not be put
-// back; 2 the command line is wrong (files missing, an argument too many, an option
-// repeated or without a value, an output folder that cannot take files, a log refused
-// or that cannot be opened), the first faulty argument named, told before any input is
-// read, and nothing is written.
+// the run in place, and no file of the earlier compile that it does not write; 1 the
+// run failed (the compile or the token list, an input that is empty, missing or
+// refused, outputs refused or not written, a log line lost), and the folder holds what
+// it held before, unless a line names what could not be put back; 2 the command line
+// is wrong (files missing, an argument too many, an option repeated or without a
+// value, an output folder that cannot take files, a log refused or that cannot be
+// opened), the first faulty argument named, told before any input is read, and
+// nothing is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -255,6 +256,8 @@ bool WriteSet(const CliOutputPlan& plan)
     const std::vector<CliOutputPlan::File>& files = plan.Files();
     for (const CliOutputPlan::File& file : files)
         set.Add(file.name, file.data, file.size);
+    for (const std::string& name : plan.Stale(set))
+        set.Remove(name);
     if (!set.Commit()) {
         SayLines(set.Failure());
         return false;

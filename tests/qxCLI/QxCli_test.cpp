@@ -232,7 +232,9 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         {{"-t", "user.txt", "system.json", "project.json", "--log", "my.log"},
          2,
          "缺少输入文件！\n语句拆分数据文件的位置上是选项--log，不是文件路径\n"},
-        {{"-i", "--help", "system.json", "project.json"}, 2, "缺少输入文件！\n用户文件的位置上是选项--help，不是文件路径\n"},
+        {{"-i", "--help", "system.json", "project.json"},
+         2,
+         "缺少输入文件！\n用户文件的位置上是选项--help，不是文件路径\n"},
         // "--" is no option of the program: here it is the user file, and the last file one too many.
         {{"-i", "--", "user.txt", "system.json", "project.json"}, 2, "多余的参数:project.json\n"},
         {{"--", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
@@ -1076,17 +1078,156 @@ TEST(QxCliTest, OutputsTakeTheirNamesWithoutWritingThroughWhatStoodThere)
     EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
 }
 
+// The names in the output folder "out", the hidden folders left out.
+Lines NamesInOut(const CliFolder& folder)
+{
+    Lines names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path / "out"))
+        if (entry.path().filename().string()[0] != '.')
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Lines Sorted(Lines lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The output folder holds the last set only: a compile takes away the files of the
+// earlier set that it does not write (a "Debug" set's TXT and MONI files, a renamed
+// group's files), however the folder is written, and nothing else: no file the
+// summary does not name, and no token list's, which replaces no compile's set.
+TEST(QxCliTest, AnOutputFolderHoldsTheLastSetOnly)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    const Lines users{"notes.txt", "outFileYlc_mine.ylc"};
+    for (const std::string& name : users)
+        folder.Write("out/" + name, "the user's");
+    folder.Write("split.json", kSplitStatement);
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    ASSERT_EQ(folder.Run(Joined(kListTokens, {"-o", "out"})).status, 0);
+    EXPECT_EQ(NamesInOut(folder),
+              Sorted(Joined(Joined(kHomeOutputs, users), {"getTokenListData.json", "outFile.json"})));
+
+    const std::string release = Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\"");
+    folder.Write("project.json", Replaced(release, R"("ylcId": "living")", R"("ylcId": "livingroom")"));
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "./out/"}));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(
+        NamesInOut(folder),
+        Sorted(Joined(
+            users, {"getTokenListData.json", "outFile.json", "outFileYlc_bedroom.ylc", "outFileYlc_livingroom.ylc"})));
+    for (const std::string& name : users)
+        EXPECT_EQ(folder.Read("out/" + name), "the user's");
+    EXPECT_EQ(folder.Read("out/getTokenListData.json"), kStatementTokens);
+}
+
+// A run that fails, however late, leaves the earlier set whole: the files it took away
+// come back with the rest. Here the "Release" set's last file is refused once the
+// "Debug" set's TXT and MONI files are taken away.
+TEST(QxCliTest, AFailedRunBringsBackTheFilesItTookAway)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    fs::remove(folder.path / "out/outFileYlc_bedroom.ylc");
+    fs::create_directory(folder.path / "out/outFileYlc_bedroom.ylc");
+    const Lines before = Snapshot(folder, "out");
+    folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+                     "输出文件是目录，不能替换，未写出任何文件:out/outFileYlc_bedroom.ylc", kFooter}));
+    EXPECT_EQ(Snapshot(folder, "out"), before);
+}
+
+// A summary's entry as a compile writes it.
+std::string ListedEntry(const std::string& id, const std::string& content)
+{
+    return R"({"ylcId":")" + id + R"(","logicNoList":[1],"content":")" + content + "\"}";
+}
+
+std::string Listing(const std::string& ylc, const std::string& txt = "", const std::string& moni = "")
+{
+    return R"({"QX_FILE_TYPE_YLC":[)" + ylc + R"(],"QX_FILE_TYPE_TXT":[)" + txt + R"(],"QX_FILE_TYPE_MONI":[)" + moni +
+        "]}";
+}
+
+// The summary in the output folder is outside input: only a summary of this folder,
+// whole and in the shape a compile writes it, takes anything away, and then only a
+// group's file in this folder. A link at the summary's name is no summary.
+TEST(QxCliTest, OnlyASummaryOfTheFolderTakesItsFilesAway)
+{
+    const std::string victim = "out/outFileYlc_victim.ylc";
+    const std::string good = ListedEntry("victim", victim);
+    const struct {
+        const char* name;
+        std::string summary; // in the place of the summary, or, linked, where a link there leads; "<here>"
+                             // stands for the folder the run is in
+        bool linked;
+        bool takenAway;
+    } cases[] = {
+        {"a summary of the folder", Listing(good), false, true},
+        {"the folder written another way", Listing(ListedEntry("victim", "./out/../out//outFileYlc_victim.ylc")), false,
+         true},
+        {"the folder's absolute path", Listing(ListedEntry("victim", "<here>/out/outFileYlc_victim.ylc")), false, true},
+        {"another folder", Listing(ListedEntry("victim", "other/outFileYlc_victim.ylc")), false, false},
+        {"an absolute path elsewhere", Listing(ListedEntry("victim", "<here>/other/outFileYlc_victim.ylc")), false,
+         false},
+        {"a path out of the folder", Listing(ListedEntry("victim", "out/../victim.txt")), false, false},
+        {"an id that leaves the folder", Listing(ListedEntry("../../victim", "out/outFileYlc_../../victim.ylc")), false,
+         false},
+        {"a file of no group", Listing(ListedEntry("victim", "out/notes.txt")), false, false},
+        {"a bare name", Listing(ListedEntry("victim", "outFileYlc_victim.ylc")), false, false},
+        {"the id of another file", Listing(ListedEntry("other", victim)), false, false},
+        {"a file listed as another kind", Listing("", good), false, false},
+        {"an entry of another shape", Listing(good + R"(,{"ylcId":"x","content":"out/outFileYlc_x.ylc"})"), false,
+         false},
+        {"a list more", Listing(good).insert(1, R"("QX_FILE_TYPE_X":[],)"), false, false},
+        {"lists in another order",
+         R"({"QX_FILE_TYPE_TXT":[],"QX_FILE_TYPE_YLC":[)" + good + R"(],"QX_FILE_TYPE_MONI":[]})", false, false},
+        {"an id ended by a zero character", Listing(ListedEntry(R"(victim\u0000x)", victim)), false, false},
+        {"no JSON", victim, false, false},
+        {"a link to a summary of the folder", Listing(good), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        fs::create_directory(folder.path / "other");
+        for (const std::string name :
+             {"out/outFileYlc_victim.ylc", "out/notes.txt", "other/outFileYlc_victim.ylc", "victim.txt"})
+            folder.Write(name, "a victim");
+        const size_t here = c.summary.find("<here>");
+        const std::string summary =
+            here == std::string::npos ? c.summary : std::string(c.summary).replace(here, 6, folder.path.string());
+        folder.Write(c.linked ? "elsewhere.json" : "out/outFile.json", summary);
+        if (c.linked)
+            fs::create_symlink("../elsewhere.json", folder.path / "out/outFile.json");
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+        ASSERT_EQ(result.status, 0) << result.out;
+        EXPECT_EQ(fs::exists(folder.path / victim), !c.takenAway);
+        for (const std::string name : {"out/notes.txt", "other/outFileYlc_victim.ylc", "victim.txt"})
+            EXPECT_EQ(folder.Read(name), "a victim") << name;
+        EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+    }
+}
+
 // A project of `count` groups of one statement each, 3 files a group. `shift` moves each
 // group to another statement, so that projects of different shifts give every group
-// other files and the summary other lists.
-std::string ManyGroups(int count, int shift)
+// other files and the summary other lists; the groups' ids begin with `prefix`.
+std::string ManyGroups(int count, int shift, const std::string& prefix = "g")
 {
     const std::string exampleGroups = R"({"ylcId": "living", "logicNoList": [2, 3, 4, 5, 8]},)"
                                       "\n        "
                                       R"({"ylcId": "bedroom", "logicNoList": [1, 6, 7]})";
     std::string groups;
     for (int group = 0; group < count; ++group)
-        groups += (group == 0 ? "{\"ylcId\": \"g" : ", {\"ylcId\": \"g") + std::to_string(group) +
+        groups += (group == 0 ? "{\"ylcId\": \"" : ", {\"ylcId\": \"") + prefix + std::to_string(group) +
             "\", \"logicNoList\": [" + std::to_string((group + shift) % 8 + 1) + "]}";
     const std::string project = Replaced(CliFolder::Example("project.json"), exampleGroups, groups);
     return Replaced(project, R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": 131072)", R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": 0)");
@@ -1105,10 +1246,10 @@ Files OutputFiles(const CliFolder& folder)
 }
 
 // Compiles a project of that shift into "out", which is made when missing.
-Files CompiledSet(const CliFolder& folder, int groups, int shift)
+Files CompiledSet(const CliFolder& folder, int groups, int shift, const std::string& prefix = "g")
 {
     fs::create_directories(folder.path / "out");
-    folder.Write("project.json", ManyGroups(groups, shift));
+    folder.Write("project.json", ManyGroups(groups, shift, prefix));
     const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
     EXPECT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
     return OutputFiles(folder);
@@ -1189,6 +1330,80 @@ TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
             if (now.count(name) == 0 || now.at(name) != bytes)
                 others.push_back(name);
         EXPECT_TRUE(others.empty()) << others.size() << " files missing or of the other run, such as " << others[0];
+    }
+}
+
+// Waits until a name (that name, unless it is empty) was renamed out of or into the
+// watched folder, as the mask says; false when none was within ten seconds.
+bool WaitForMove(int watch, uint32_t mask, const std::string& name)
+{
+    alignas(inotify_event) char events[64 * 1024];
+    for (pollfd ready{watch, POLLIN, 0}; poll(&ready, 1, 10000) == 1;) {
+        const ssize_t length = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & mask) != 0 && event->len > 0 && (name.empty() || name == event->name))
+                return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
+// A run killed while it replaces an earlier set of other groups leaves the earlier set
+// whole, its own set whole with no file of the earlier one beside it, or no summary;
+// and the next run, of groups of its own, leaves its set alone in the folder, whatever
+// either run left. The kill lands once the earlier summary is set aside, once the
+// first file is put in place, or once the new summary is.
+TEST(QxCliTest, TheRunAfterAKilledOneTakesAwayWhatItLeft)
+{
+    constexpr int kGroups = 200;
+    const struct {
+        const char* name;
+        uint32_t mask;
+        std::string file;
+    } cases[] = {
+        {"killed once the earlier summary is set aside", IN_MOVED_FROM, "outFile.json"},
+        {"killed once a file is put in place", IN_MOVED_TO, ""},
+        {"killed once the new summary is in place", IN_MOVED_TO, "outFile.json"},
+    };
+    CliFolder killedRun;
+    CliFolder nextRun;
+    const Files killedSet = CompiledSet(killedRun, kGroups, 1, "h");
+    Files nextSet = CompiledSet(nextRun, 10, 2, "k");
+    nextSet["notes.txt"] = "the user's";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        const Files earlier = CompiledSet(folder, kGroups, 0);
+        folder.Write("out/notes.txt", "the user's");
+        folder.Write("project.json", ManyGroups(kGroups, 1, "h"));
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(inotify_add_watch(watch, (folder.path / "out").c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+        bool killed = false;
+        const auto killAtMove = [&](const std::string& out, pid_t program) {
+            if (killed || out.find("编译成功！") == std::string::npos)
+                return;
+            killed = true;
+            EXPECT_TRUE(WaitForMove(watch, c.mask, c.file));
+            kill(program, SIGKILL);
+        };
+        folder.Run(Joined(kCompile, {"-o", "out"}), killAtMove);
+        close(watch);
+        ASSERT_TRUE(killed);
+
+        Files now = OutputFiles(folder);
+        now.erase("notes.txt");
+        if (now.count("outFile.json") != 0) {
+            const Files& set = now["outFile.json"] == earlier.at("outFile.json") ? earlier : killedSet;
+            EXPECT_EQ(now["outFile.json"], set.at("outFile.json")) << "a summary of neither run";
+            EXPECT_TRUE(now == set) << now.size() << " files beside a summary of " << set.size();
+        }
+        folder.Write("project.json", ManyGroups(10, 2, "k"));
+        const CliFolder::Result next = folder.Run(Joined(kCompile, {"-o", "out"}));
+        ASSERT_EQ(next.status, 0) << testing::PrintToString(Messages(next.out));
+        now = OutputFiles(folder);
+        EXPECT_TRUE(now == nextSet) << now.size() << " files, where the set and the user's file are " << nextSet.size();
     }
 }
 
