@@ -25,6 +25,7 @@ const struct OpenFault {
     {ELOOP, "是符号链接"},
     {EISDIR, "是目录"},
     {EINVAL, "不是普通文件或字符设备"},
+    {ENOLCK, "不能加锁"},
 };
 
 std::string OpenFaultOf(int error)
@@ -37,12 +38,17 @@ std::string OpenFaultOf(int error)
 
 } // namespace
 
-CliLog::CliLog(const std::string& path, LostNotice lost) : path(path), lost(lost) {}
+CliLog::CliLog(const std::string& path, LostNotice lost, CliOutputFile::WaitNotice waiting)
+    : path(path),
+      lost(lost),
+      waiting(waiting)
+{
+}
 
 std::string CliLog::Open()
 {
     opened = true;
-    if (file.Open(path, CliOutputFile::Mode::Truncate))
+    if (file.Open(path, CliOutputFile::Mode::Truncate, waiting))
         return "";
     return "日志文件不能打开，" + OpenFaultOf(errno) + ":" + path;
 }
@@ -74,7 +80,7 @@ void CliLog::Flush()
 {
     if (!opened) {
         opened = true;
-        if (!file.Open(path, CliOutputFile::Mode::Append))
+        if (!file.Open(path, CliOutputFile::Mode::Append, waiting))
             Lose();
     } else if (file.IsOpen() && !file.Flush()) {
         Lose();

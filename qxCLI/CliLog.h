@@ -15,6 +15,10 @@
 // none before its thousandth record, and then opens it for appending. Every
 // thousand records the lines written are put on the disk.
 //
+// The run holds its log from when it opens it until it closes it, before the outputs
+// are written: a second run with the same log waits for it, and is told so, before it
+// empties the log.
+//
 // A line the log cannot keep (a full disk, a device that takes no writes, a log the
 // token list cannot open) loses the log, and so does a log that does not close
 // cleanly: the run is told once, at the first such line, and then writes no outputs,
@@ -26,7 +30,7 @@ public:
 
     // The path is read when the log is opened, so that the command line may set it
     // until then.
-    CliLog(const std::string& path, LostNotice lost);
+    CliLog(const std::string& path, LostNotice lost, CliOutputFile::WaitNotice waiting);
     CliLog(const CliLog&) = delete;
     CliLog& operator=(const CliLog&) = delete;
 
@@ -46,6 +50,7 @@ private:
 
     const std::string& path;
     const LostNotice lost;
+    const CliOutputFile::WaitNotice waiting;
     CliOutputFile file;
     bool opened = false;
     bool lostOnce = false;

@@ -12,9 +12,16 @@
 // so that a fifo at its path cannot stop the run, and a regular file is emptied only
 // once it is known to be one. An output is only ever written into a file made afresh
 // for it, which no link and no earlier file can stand in for.
+//
+// A regular file opened by its path is held with an advisory lock (flock) until it is
+// closed, and emptied only once the lock is held: a second run with the same log waits
+// for the first to close it, instead of emptying it and writing into it at once. A
+// character device is shared by its nature, and is not locked.
 class CliOutputFile {
 public:
     enum class Mode { Truncate, Append };
+    // Told the file's path when it has to wait for another's lock.
+    using WaitNotice = void (*)(const std::string& path);
 
     CliOutputFile() = default;
     CliOutputFile(const CliOutputFile&) = delete;
@@ -24,9 +31,9 @@ public:
     // Whether a file of that kind may be written into.
     static bool TakesWrites(mode_t mode);
 
-    // False when the file cannot be opened or is of a kind not written into; errno
-    // then says why (EINVAL for the kind).
-    bool Open(const std::string& path, Mode mode);
+    // False when the file cannot be opened, locked, or is of a kind not written into;
+    // errno then says why (EINVAL for the kind). Waits as long as another holds the lock.
+    bool Open(const std::string& path, Mode mode, WaitNotice waiting);
     // Makes a new file of that name in the open folder; false when the name exists,
     // as a link too.
     bool Create(int folder, const std::string& name);

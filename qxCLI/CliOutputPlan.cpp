@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliOutputSet.h"
 #include "qxcompiler/api/QxFileJson.h"
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/UnsafeCharacters.h"
@@ -43,6 +47,11 @@ const struct OutputKind {
 
     std::string Head() const { return prefix + "_"; }
     std::string NameFor(const std::string& id) const { return Head() + id + extension; }
+    // The id in a name the kind gives.
+    std::string IdOf(const std::string& name) const
+    {
+        return name.substr(Head().size(), name.size() - Head().size() - extension.size());
+    }
     // Whether the kind gives that name to some group.
     bool Gives(const std::string& name) const
     {
@@ -123,6 +132,88 @@ std::string RefusedGroupFile(const CliOutputPlan::File& file, size_t nameMax, st
     return names.insert(file.name).second ? "" : "重复";
 }
 
+// The kind's file name for a group of that id, when the id names one file, is UTF-8,
+// and the name fits the folder; empty otherwise.
+std::string GroupFileName(const OutputKind& kind, const std::string& id, size_t nameMax)
+{
+    const std::string name = kind.NameFor(id);
+    return NamesOneFile(id) && CStringUtil::IsUtf8(id) && name.size() <= nameMax ? name : "";
+}
+
+bool IsGroupFileName(const std::string& name, size_t nameMax)
+{
+    return std::any_of(std::begin(kOutputKinds), std::end(kOutputKinds), [&](const OutputKind& kind) {
+        return kind.Gives(name) && GroupFileName(kind, kind.IdOf(name), nameMax) == name;
+    });
+}
+
+bool IsMember(const cJSON* member, const char* name)
+{
+    return member != nullptr && member->string != nullptr && std::strcmp(member->string, name) == 0;
+}
+
+// Whether the item is an object of exactly these members, in this order.
+bool HasMembers(const cJSON* item, std::initializer_list<const char*> names)
+{
+    const cJSON* member = cJSON_IsObject(item) ? item->child : nullptr;
+    for (const char* name : names) {
+        if (!IsMember(member, name))
+            return false;
+        member = member->next;
+    }
+    return member == nullptr;
+}
+
+// Whether a summary's folder, as an earlier run wrote it, is the output folder.
+using FolderTest = std::function<bool(const std::string& path)>;
+
+// The name of the file an entry of a summary's list of that kind names: {"ylcId": id,
+// "logicNoList": [numbers], "content": the path of the group's file in the output
+// folder}. Empty when the entry is otherwise.
+std::string ListedName(const cJSON* entry, const OutputKind& kind, const FolderTest& isFolder, size_t nameMax)
+{
+    if (!HasMembers(entry, {"ylcId", "logicNoList", "content"}))
+        return "";
+    const cJSON* numbers = entry->child->next;
+    const char* id = JsonView::Text(entry->child);
+    const char* content = JsonView::Text(numbers->next);
+    if (id == nullptr || content == nullptr || !cJSON_IsArray(numbers))
+        return "";
+    for (const cJSON* number = numbers->child; number != nullptr; number = number->next)
+        if (!cJSON_IsNumber(number))
+            return "";
+    const std::string name = GroupFileName(kind, id, nameMax);
+    const std::string path = content;
+    const bool inFolder = !name.empty() && path.size() > name.size() && CliFileStat::NameOf(path) == name &&
+        isFolder(CliFileStat::FolderOf(path));
+    return inFolder ? name : "";
+}
+
+// Adds the names of the files the summary lists, when every entry of it names one,
+// and it is in the shape a compile writes it: an object of one list for each kind, in
+// their order. Adds none otherwise.
+void AddListed(const std::string& summary, const FolderTest& isFolder, size_t nameMax, std::set<std::string>& names)
+{
+    if (summary.find('\0') != std::string::npos || JsonView::ZeroEscapeAt(summary, 0) != std::string::npos)
+        return;
+    const OwnedJson listing(JsonView::Parse(summary.c_str()), cJSON_Delete);
+    const cJSON* list = cJSON_IsObject(listing.get()) ? listing->child : nullptr;
+    std::set<std::string> listed;
+    for (const OutputKind& kind : kOutputKinds) {
+        if (!IsMember(list, QxOutFileName(kind.key)) || !cJSON_IsArray(list))
+            return;
+        for (const cJSON* entry = list->child; entry != nullptr; entry = entry->next) {
+            const std::string name = ListedName(entry, kind, isFolder, nameMax);
+            if (name.empty())
+                return;
+            listed.insert(name);
+        }
+        list = list->next;
+    }
+    if (list == nullptr)
+        names.insert(listed.begin(), listed.end());
+}
+
 // Why no file can be written at the path; empty when one can.
 std::string RefusedPath(const std::string& path, size_t pathMax, CliOutputPlan::InputTest isInput)
 {
@@ -180,6 +271,28 @@ std::string CliOutputPlan::Refusal(InputTest isInput) const
 const std::vector<CliOutputPlan::File>& CliOutputPlan::Files() const
 {
     return files;
+}
+
+// A summary names one folder for all its files, as the earlier run was given it: it is
+// looked at once.
+std::vector<std::string> CliOutputPlan::Stale(CliOutputSet& set) const
+{
+    if (summary.empty())
+        return {};
+    const size_t nameMax = FolderLimit(folder, _PC_NAME_MAX, kFallbackNameMax);
+    std::map<std::string, bool> folders;
+    const FolderTest isFolder = [&](const std::string& path) {
+        const auto known = folders.find(path);
+        return known != folders.end() ? known->second : (folders[path] = CliFileStat::SameFile(path, folder));
+    };
+    std::set<std::string> earlier;
+    AddListed(set.Read(g_outFile, kMaxInputTextBytes), isFolder, nameMax, earlier);
+    for (const std::string& name : set.LeftNames(kMaxInputTextBytes))
+        if (IsGroupFileName(name, nameMax))
+            earlier.insert(name);
+    for (const File& file : files)
+        earlier.erase(file.name);
+    return {earlier.begin(), earlier.end()};
 }
 
 std::string CliOutputPlan::InFolder(const std::string& name) const

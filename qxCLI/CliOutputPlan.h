@@ -7,6 +7,8 @@
 
 #include "qxcompiler/api/QxOutFiles.h"
 
+class CliOutputSet;
+
 // The files a run is to write into its output folder, under which names and with
 // which bytes, worked out before any of them is written; CliOutputSet then writes
 // them as one set.
@@ -16,6 +18,12 @@
 // kinds in that order and each kind's files in the compile's order, and then the
 // summary outFile.json, which lists them all. A token list's set is its one file,
 // getTokenListData.json. The file planned last marks the set.
+//
+// A compile's set replaces the earlier one: the files of earlier sets that it does not
+// write go with its placement. Which they are is outside input (anyone who may write
+// into the folder may have written the summary), so only a group's file name counts,
+// taken in the output folder itself: a summary names them when it is one of this
+// folder in the shape a compile writes it, and not one name of it otherwise.
 //
 // Whatever would stop one of the files is looked at before the first is written,
 // so that a run writes all or none: a group id that cannot name one file of the
@@ -57,6 +65,11 @@ public:
     std::string Refusal(InputTest isInput) const;
     // Every file, the marker last.
     const std::vector<File>& Files() const;
+    // The names of the files of earlier sets that this one does not write, for the set
+    // to take away: those the summary in place lists, and those that runs killed before
+    // their end may have left (CliOutputSet::LeftNames). A token list replaces no
+    // compile's set, and takes nothing away. The set must hold the folder.
+    std::vector<std::string> Stale(CliOutputSet& set) const;
 
 private:
     std::string InFolder(const std::string& name) const;

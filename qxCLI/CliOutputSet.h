@@ -23,7 +23,10 @@
 // is written until its last is in place or every step is undone, and a set that
 // finds the folder locked waits for it. Two runs into one folder thus place their
 // sets one after the other, each whole, whichever comes second replacing the first.
-// The lock goes with the process, however it ends.
+// The lock goes with the process, however it ends. Once it holds the lock, the set
+// makes sure that the folder's path still names the folder it locked: one renamed,
+// or replaced by a link, while the set waited takes no files, since the run would
+// name them where they are not.
 //
 // The file added last marks the set (a compile's summary, which names the others):
 // what stands at its name is set aside before any other name is touched, and it is
@@ -33,6 +36,14 @@
 // aside come back, the earlier marker last, so the output folder holds what it held
 // before; the hidden folder is removed, unless it keeps an entry that could not come
 // back.
+//
+// A set may also take names of an earlier set away (files the new one does not
+// write): what stands there is set aside with the earlier marker, before the new
+// marker is put in place, and comes back with it when a step fails. Before it touches
+// the folder, the set writes the names of every entry into its hidden folder, and
+// removes that record with the folder once it is done: a hidden folder left by a
+// killed run thus tells the next set which names that run may have left in the
+// output folder, whatever stood at the marker's name then (LeftNames).
 class CliOutputSet {
 public:
     // Ends a failure's first line when the output folder holds what it held before.
@@ -40,6 +51,11 @@ public:
 
     // Told the output folder's path when the set has to wait for another's.
     using WaitNotice = void (*)(const std::string& folder);
+
+    // Whether the file at the path is also a file of the output folder, or of a hidden
+    // folder a set made there, under another name than the path's own: writing into
+    // the path would write into that file. Links are not followed.
+    static bool HoldsAnotherName(const std::string& folder, const std::string& path);
 
     // The output folder is taken as given: a link named there is followed. The set
     // locks it, waiting as long as another set holds it.
@@ -52,6 +68,16 @@ public:
     // file that cannot be written fails the set: nothing later is taken, and the
     // commit fails.
     void Add(const std::string& name, const char* data, size_t size);
+    // Takes what stands at the name, a name no file of the set has, away with the
+    // set: a file or a link goes, anything else stays. Called after every Add.
+    void Remove(const std::string& name);
+    // What stands at the name in the output folder, when it is a regular file (a link
+    // is not followed) of at most `ceiling` bytes; empty otherwise.
+    std::string Read(const std::string& name, size_t ceiling) const;
+    // The names that sets killed before their end may have left in the output folder,
+    // from the records in their hidden folders; each record read is removed once this
+    // set is in place, which takes over what it says.
+    std::vector<std::string> LeftNames(size_t ceiling);
     // Renames every file into place, the marker last; false, after undoing what it
     // did, when one cannot be. Either way the set is then done, and the folder free.
     bool Commit();
@@ -63,12 +89,18 @@ public:
 private:
     struct Entry {
         std::string name;
+        bool removed = false;  // no new file takes the name
         bool setAside = false; // what stood at the name is in the hidden folder
         bool placed = false;   // the new file stands at the name
     };
 
+    // What the output folder did when it took no files.
+    enum class FolderFault { Unwritable, Unlockable, Moved };
+
     bool Lock(WaitNotice waiting);
+    bool StillNamed();
     bool MakeStaging();
+    bool Record();
     bool Fail(const std::string& name, mode_t kind);
     // Moves what stands at the entry's name into the hidden folder.
     bool SetAside(size_t index);
@@ -76,6 +108,7 @@ private:
     void Undo();
     void Restore(size_t index);
     void Clean();
+    void ForgetTaken();
     void Finish();
     std::string InFolder(const std::string& name) const;
 
@@ -84,11 +117,13 @@ private:
     int staging = -1;
     std::string stagingName;
     std::vector<Entry> entries;
+    size_t marker = 0;              // the entry of the file added last
+    std::vector<std::string> taken; // hidden folders whose records this set read
     bool failed = false;
     bool committed = false;
-    bool unlockable = false; // the output folder could not be locked
-    std::string failedName;  // empty when the output folder itself took no files
-    mode_t failedKind = 0;   // what stood in the way; 0 when the file system refused a step
+    FolderFault folderFault = FolderFault::Unwritable;
+    std::string failedName; // empty when the output folder itself took no files
+    mode_t failedKind = 0;  // what stood in the way; 0 when the file system refused a step
 };
 
 #endif

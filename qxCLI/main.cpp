@@ -2,12 +2,14 @@
 // into YLC, TXT and MONI files and a summary, or lists the tokens of one statement for
 // an editor. Without arguments it prints its usage.
 // Exit status, each with what it says of the output folder: 0 done, every output of
-// the run in place; 1 the run failed (the compile or the token list, an input that is
-// empty, missing or refused, outputs refused or not written, a log line lost), and
-// the folder holds what it held before, unless a line names what could not be put
-// back; 2 the command line is wrong (files missing, an argument too many, an option
-// repeated, an output folder that cannot take files, a log refused or that cannot be
-// opened), told before any input is read, and nothing is written.
+// the run in place, and no file of the earlier compile that it does not write; 1 the
+// run failed (the compile or the token list, an input that is empty, missing or
+// refused, outputs refused or not written, a log line lost), and the folder holds what
+// it held before, unless a line names what could not be put back; 2 the command line
+// is wrong (files missing, an argument too many, an option repeated or without a
+// value, an output folder that cannot take files, a log refused or that cannot be
+// opened), the first faulty argument named, told before any input is read, and
+// nothing is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +64,8 @@ std::string g_project;
 std::string g_tokenlist;
 
 void ReportLogLost(const std::string& path);
-CliLog g_logOut(g_log, ReportLogLost);
+void SayLogWaiting(const std::string& path);
+CliLog g_logOut(g_log, ReportLogLost, SayLogWaiting);
 
 struct Option {
     const char* shortName;
@@ -79,6 +82,7 @@ const Option kTokenList{"-t", "--tokenList", "指定4个输入文件,用户文�
 const Option kOutput{"-o", "--output",
                      "指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件"};
 const Option kLog{"-l", "--log", "指定编译日志文件名。默认当前路径下的qxlog.txt。"};
+const Option* const kOptions[] = {&kHelp, &kVersion, &kInput, &kTokenList, &kOutput, &kLog};
 
 // The usage between its frames: a heading, or the line of an option.
 const struct UsageLine {
@@ -98,16 +102,20 @@ const struct UsageLine {
     {nullptr, &kLog},
 };
 
-// The options that may stand anywhere behind a compile or token-list request, and
-// what each one echoes once it is set.
+std::string RefusedLog();
+std::string RefusedOutDir();
+
+// The options that may stand anywhere behind a compile or token-list request, what
+// each one echoes once it is set, and why the path set cannot serve (empty when it can).
 const struct PathOption {
     const Option& option;
     std::string& setting;
     const char* echoLabel;
     const std::string& echoed;
+    std::string (*refusal)();
 } kPathOptions[] = {
-    {kLog, g_log, "m_log:", g_log},
-    {kOutput, g_outDir, "m_json:", CliOutputPlan::g_outFile},
+    {kLog, g_log, "m_log:", g_log, RefusedLog},
+    {kOutput, g_outDir, "m_json:", CliOutputPlan::g_outFile, RefusedOutDir},
 };
 
 // The files a request reads, in their order on the command line behind its first
@@ -225,6 +233,11 @@ void SayWaiting(const std::string& folder)
     Say("另一次运行正在写入输出目录，等它写完:" + folder);
 }
 
+void SayLogWaiting(const std::string& path)
+{
+    Say("另一次运行正在写入日志文件，等它写完:" + path);
+}
+
 // Writes the planned files as one set, all or none, and names each, the marker
 // first; false, after saying why, when they are not written. The log is closed
 // first: a run whose log is not whole writes none, so that a run that fails leaves
@@ -243,6 +256,8 @@ bool WriteSet(const CliOutputPlan& plan)
     const std::vector<CliOutputPlan::File>& files = plan.Files();
     for (const CliOutputPlan::File& file : files)
         set.Add(file.name, file.data, file.size);
+    for (const std::string& name : plan.Stale(set))
+        set.Remove(name);
     if (!set.Commit()) {
         SayLines(set.Failure());
         return false;
@@ -334,47 +349,10 @@ int showTokenList()
     return written ? Done : Failed;
 }
 
-// Why the option at `at` has no value to take; empty when it has one.
-std::string RefusedValue(const Arguments& arguments, size_t at)
-{
-    if (at + 1 == arguments.size())
-        return "缺少选项" + arguments[at] + "的值！";
-    // An empty output folder would put every file at the root ("/outFile.json").
-    if (arguments[at + 1].empty())
-        return "选项" + arguments[at] + "的值为空！";
-    return "";
-}
-
-std::string Repeated(const std::string& option)
-{
-    return "选项" + option + "重复！";
-}
-
-// "-l" and "-o" are looked for at every position, the file positions included, and each
-// is taken once. The value after an option is not skipped, so it is looked at as an
-// option in turn.
-bool ScanPathOptions(const Arguments& arguments)
-{
-    std::set<const PathOption*> taken;
-    for (size_t at = 0; at < arguments.size(); ++at)
-        for (const PathOption& path : kPathOptions) {
-            if (!path.option.Names(arguments[at]))
-                continue;
-            const std::string refusal =
-                taken.insert(&path).second ? RefusedValue(arguments, at) : Repeated(arguments[at]);
-            if (!refusal.empty()) {
-                Say(refusal);
-                return false;
-            }
-            path.setting = arguments[at + 1];
-            Say(path.echoLabel + path.echoed);
-        }
-    return true;
-}
-
 // Why the log cannot be written: it is a link, which could lead anywhere, or names an
 // input file, which opening it would empty, an output, which would take the place of
-// the lines, or a file the run could wait on or harm by writing (a fifo, a socket, a
+// the lines, a file of the output folder under another name, which a run may replace
+// or remove, or a file the run could wait on or harm by writing (a fifo, a socket, a
 // folder, a disk). Empty when it can, also when it does not exist yet.
 std::string RefusedLog()
 {
@@ -385,7 +363,9 @@ std::string RefusedLog()
         if (IsInputFile(g_log))
             return "日志文件就是输入文件:" + g_log;
     }
-    return CliOutputPlan::IsOutputFile(g_log, g_outDir) ? "日志文件就是输出文件:" + g_log : "";
+    if (CliOutputPlan::IsOutputFile(g_log, g_outDir))
+        return "日志文件就是输出文件:" + g_log;
+    return CliOutputSet::HoldsAnotherName(g_outDir, g_log) ? "日志文件就是输出目录中的文件:" + g_log : "";
 }
 
 // Why the output folder cannot take the files; empty when it can. A folder that stops
@@ -402,52 +382,99 @@ std::string RefusedOutDir()
     return "";
 }
 
-bool IsPathOption(const std::string& argument)
+std::string Repeated(const std::string& option)
 {
-    return std::any_of(std::begin(kPathOptions), std::end(kPathOptions),
-                       [&](const PathOption& path) { return path.option.Names(argument); });
+    return "选项" + option + "重复！";
 }
 
-// The first `count` file arguments; false, after saying so, when the list runs into an
-// option, which the scan took as one.
-bool TakeFiles(const Arguments& arguments, size_t count)
+bool IsOption(const std::string& argument)
 {
-    for (size_t at = 0; at < count; ++at) {
-        const std::string& argument = arguments[at + 1];
-        if (IsPathOption(argument)) {
-            Say(kMissingFiles);
-            Say(std::string(kFileArguments[at].name) + "的位置上是选项" + argument + "，不是文件路径");
-            return false;
-        }
-        kFileArguments[at].path = argument;
-    }
-    return true;
+    return std::any_of(std::begin(kOptions), std::end(kOptions),
+                       [&](const Option* option) { return option->Names(argument); });
 }
 
-// Why an argument behind the files is refused: it is neither an option nor the value
-// of the one before it (the run's first option is one given again). Empty when every
-// one is.
-std::string RefusedRest(const Arguments& arguments, size_t files, const Option& mode)
+const PathOption* PathOptionNamed(const std::string& argument)
 {
-    for (size_t at = files + 1; at < arguments.size(); ++at) {
-        const std::string& argument = arguments[at];
-        if (!IsPathOption(argument) && !IsPathOption(arguments[at - 1]))
-            return mode.Names(argument) ? Repeated(argument) : "多余的参数:" + argument;
+    for (const PathOption& path : kPathOptions)
+        if (path.option.Names(argument))
+            return &path;
+    return nullptr;
+}
+
+// Why the argument at `at` is no value of the option before it; empty when it is one.
+// A value that is an option is one left out, not a path to write: "-l -o out" would
+// write the log into a file named "-o".
+std::string RefusedValue(const Arguments& arguments, size_t at)
+{
+    const std::string& option = arguments[at - 1];
+    const std::string missing = "缺少选项" + option + "的值！";
+    if (at == arguments.size())
+        return missing;
+    // An empty output folder would put every file at the root ("/outFile.json").
+    if (arguments[at].empty())
+        return "选项" + option + "的值为空！";
+    if (IsOption(arguments[at]))
+        return missing + "\n选项" + option + "的值的位置上是选项" + arguments[at] + "，不是路径";
+    return "";
+}
+
+// The files, right after the first argument, in turn; why the first place that holds
+// none is refused (the list ends, or runs into an option), or empty when all do.
+std::string TakeFiles(const Arguments& arguments, size_t count)
+{
+    for (size_t at = 1; at <= count; ++at) {
+        if (at == arguments.size())
+            return kMissingFiles;
+        const FileArgument& file = kFileArguments[at - 1];
+        if (IsOption(arguments[at]))
+            return kMissingFiles + std::string("\n") + file.name + "的位置上是选项" + arguments[at] + "，不是文件路径";
+        file.path = arguments[at];
     }
     return "";
 }
 
-// The options are taken, the files named, and the rest of the command line, the output
-// folder and the log looked at before any file is read or written.
+// Takes the argument at `at`, behind the files: an option, moving `at` to its value,
+// which it sets, echoes and judges. Why it is refused: it is no option of this road
+// (the road's first option given again), an option given again, or a value that
+// cannot serve; empty when it is taken.
+std::string TakeOption(const Arguments& arguments, size_t& at, const Option& mode, std::set<const PathOption*>& taken)
+{
+    const std::string& argument = arguments[at];
+    const PathOption* path = PathOptionNamed(argument);
+    if (path == nullptr)
+        return mode.Names(argument) ? Repeated(argument) : "多余的参数:" + argument;
+    if (!taken.insert(path).second)
+        return Repeated(argument);
+    const std::string refusal = RefusedValue(arguments, ++at);
+    if (!refusal.empty())
+        return refusal;
+    path->setting = arguments[at];
+    Say(path->echoLabel + path->echoed);
+    return path->refusal();
+}
+
+// The output folder the command line names: the value of its first "-o" behind the
+// files, the current folder when it names none, and none at all when that "-o" has no
+// value that can serve, which is refused where it stands.
+std::string FolderNamed(const Arguments& arguments, size_t files)
+{
+    for (size_t at = files + 1; at < arguments.size(); ++at)
+        if (kOutput.Names(arguments[at]))
+            return RefusedValue(arguments, at + 1).empty() ? arguments[at + 1] : "";
+    return ".";
+}
+
+// The arguments are judged one by one, in the order they are written, and the first
+// that is refused is named; an option's value is judged where it stands, the log
+// against the output folder the whole command line names. All of it is done before any
+// file is read or written.
 bool AcceptCommandLine(const Arguments& arguments, size_t files, const Option& mode)
 {
-    if (!ScanPathOptions(arguments) || !TakeFiles(arguments, files))
-        return false;
-    std::string refusal = RefusedRest(arguments, files, mode);
-    if (refusal.empty())
-        refusal = RefusedOutDir();
-    if (refusal.empty())
-        refusal = RefusedLog();
+    g_outDir = FolderNamed(arguments, files);
+    std::string refusal = TakeFiles(arguments, files);
+    std::set<const PathOption*> taken;
+    for (size_t at = files + 1; refusal.empty() && at < arguments.size(); ++at)
+        refusal = TakeOption(arguments, at, mode, taken);
     if (!refusal.empty())
         Say(refusal);
     return refusal.empty();
@@ -485,10 +512,6 @@ int Run(const Arguments& arguments)
     for (const Mode& mode : kModes) {
         if (!mode.option.Names(arguments[0]))
             continue;
-        if (arguments.size() <= mode.files) {
-            Say(kMissingFiles);
-            return WrongCommandLine;
-        }
         if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files, mode.option))
             return WrongCommandLine;
         return mode.road();

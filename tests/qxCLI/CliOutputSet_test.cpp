@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,16 @@ void Add(CliOutputSet& set, const std::string& name)
 {
     const std::string bytes = "new " + name;
     set.Add(name, bytes.data(), bytes.size());
+}
+
+// The names in a folder, sorted.
+Lines NamesIn(const fs::path& folder)
+{
+    Lines names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The set's hidden folder in the output folder, the one name there beginning with a dot.
@@ -64,13 +75,37 @@ TEST(CliOutputSetTest, AnUndoThatCannotPutBackWhatStoodSaysWhichNames)
                          "未能恢复原有文件:" + outPath + "/earlier，原有文件留在:" + outPath + "/" + hidden + "/0.old",
                          "未能删除新写出的文件:" + outPath + "/fresh"}));
     }
-    // The earlier marker came back; the hidden folder stays, with what it keeps.
+    // The earlier marker came back; the hidden folder stays, with what it keeps and the
+    // record of the set's names, which tells the next set what this one may have left.
     EXPECT_EQ(folder.Read("out/marker"), "old marker");
     EXPECT_EQ(folder.Read("out/" + hidden + "/0.old"), "old earlier");
     EXPECT_EQ(folder.Read("out/blocked/inside"), "kept");
     EXPECT_TRUE(fs::is_directory(out / "earlier"));
     EXPECT_TRUE(fs::is_directory(out / "fresh"));
-    EXPECT_EQ(fs::directory_iterator(out / hidden)->path().filename(), "0.old");
+    EXPECT_EQ(NamesIn(out / hidden), (Lines{"0.old", "names"}));
+}
+
+// A name taken away with a set goes when a file or a link stands there (never what
+// the link leads to); anything else, or nothing, stays there without failing the set,
+// which would otherwise fail every later run into the folder.
+TEST(CliOutputSetTest, ANameTakenAwayGoesOnlyWhenAFileOrALinkStandsThere)
+{
+    CliFolder folder;
+    const fs::path out = folder.path / "out";
+    fs::create_directories(out / "folder");
+    folder.Write("target", "kept");
+    folder.Write("out/file", "old file");
+    fs::create_symlink("../target", out / "link");
+    folder.Fifo("out/fifo");
+    {
+        CliOutputSet set(out.string());
+        Add(set, "marker");
+        for (const std::string name : {"file", "link", "folder", "fifo", "missing"})
+            set.Remove(name);
+        EXPECT_TRUE(set.Commit());
+    }
+    EXPECT_EQ(NamesIn(out), (Lines{"fifo", "folder", "marker"}));
+    EXPECT_EQ(folder.Read("target"), "kept");
 }
 
 // Writes a set of files and its marker into the folder, each file holding `bytes`,

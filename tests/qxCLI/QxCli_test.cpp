@@ -222,19 +222,23 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         {{"--tokenList", "user.txt", "system.json", "project.json"}, 2, missing},
         {{"-t", "user.txt", "system.json", "project.json", "split.json", "-l"}, 2, "缺少选项-l的值！\n"},
         {{"-i", "user.txt", "system.json", "project.json", "-o"}, 2, "缺少选项-o的值！\n"},
-        {{"-i", "user.txt", "system.json", "project.json", "-o", "out", "--log"},
+        {{"-i", "user.txt", "system.json", "project.json", "-o", ".", "--log"},
          2,
          "m_json:outFile.json\n缺少选项--log的值！\n"},
-        // A file argument that reads as an option is one, and the file list ran into it.
-        {{"-i", "-o", "out", "project.json"},
-         2,
-         "m_json:outFile.json\n缺少输入文件！\n用户文件的位置上是选项-o，不是文件路径\n"},
-        {{"-i", "user.txt", "system.json", "-o", "out"},
-         2,
-         "m_json:outFile.json\n缺少输入文件！\n工程文件的位置上是选项-o，不是文件路径\n"},
+        // A file argument that reads as an option is one, and the file list ran into it:
+        // that is the first fault, however the command line goes on.
+        {{"-i", "-o", "out", "project.json"}, 2, "缺少输入文件！\n用户文件的位置上是选项-o，不是文件路径\n"},
+        {{"-i", "-o", "out"}, 2, "缺少输入文件！\n用户文件的位置上是选项-o，不是文件路径\n"},
+        {{"-i", "user.txt", "system.json", "-o", "out"}, 2, "缺少输入文件！\n工程文件的位置上是选项-o，不是文件路径\n"},
         {{"-t", "user.txt", "system.json", "project.json", "--log", "my.log"},
          2,
-         "m_log:my.log\n缺少输入文件！\n语句拆分数据文件的位置上是选项--log，不是文件路径\n"},
+         "缺少输入文件！\n语句拆分数据文件的位置上是选项--log，不是文件路径\n"},
+        {{"-i", "--help", "system.json", "project.json"},
+         2,
+         "缺少输入文件！\n用户文件的位置上是选项--help，不是文件路径\n"},
+        // "--" is no option of the program: here it is the user file, and the last file one too many.
+        {{"-i", "--", "user.txt", "system.json", "project.json"}, 2, "多余的参数:project.json\n"},
+        {{"--", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
         // An empty folder would put the files at the root ("/outFile.json"). It is refused
         // before any file is read: here none exists, so that no run writes there.
         {{"-i", "none", "none", "none", "-o", ""}, 2, "选项-o的值为空！\n"},
@@ -305,15 +309,16 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
     } cases[] = {
         {{"-o", "out", "-l", "my.log"}, {"m_json:outFile.json", "m_log:my.log"}, "my.log"},
         {{"--log", "my.log", "--output", "out"}, {"m_log:my.log", "m_json:outFile.json"}, "my.log"},
-        // The value after "-l" is scanned too: the log is named "-o", and that "-o" sets the folder.
-        {{"-l", "-o", "out"}, {"m_log:-o", "m_json:outFile.json"}, "-o"},
         // An output's name outside the output folder is no output.
         {{"-o", "out", "-l", "outFile.json"}, {"m_json:outFile.json", "m_log:outFile.json"}, "outFile.json"},
+        // A log of its own name in the output folder is no output either.
+        {{"-o", "out", "-l", "out/qxlog.txt"}, {"m_json:outFile.json", "m_log:out/qxlog.txt"}, "out/qxlog.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.options));
         CliFolder folder;
         std::filesystem::create_directory(folder.path / "out");
+        folder.Write(c.log, "a line of an earlier run\n");
         Arguments arguments = kCompile;
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const CliFolder::Result result = folder.Run(arguments);
@@ -326,9 +331,10 @@ TEST(QxCliTest, OutputFolderAndLogComeFromTheScan)
     }
 }
 
-// An argument behind the files that is neither an option nor an option's value, and
-// an option given twice, are a wrong command line: the first is named, and nothing is
-// read or written.
+// An argument behind the files that is neither an option nor an option's value, an
+// option given twice, and an option where a value belongs are a wrong command line: the
+// first fault, in the order the arguments are written, is named, and nothing is read or
+// written.
 TEST(QxCliTest, ACommandLineWithMoreThanItTakesIsRefused)
 {
     Arguments many = Joined(kCompile, {"first"});
@@ -340,12 +346,26 @@ TEST(QxCliTest, ACommandLineWithMoreThanItTakesIsRefused)
         {Joined(kCompile, {"extra"}), "多余的参数:extra\n"},
         {Joined(kListTokens, {"extra"}), "多余的参数:extra\n"},
         {Joined(kCompile, {"-o", "out", "extra", "more"}), "m_json:outFile.json\n多余的参数:extra\n"},
-        {Joined(kCompile, {"-l", "-o", "out", "extra"}), "m_log:-o\nm_json:outFile.json\n多余的参数:extra\n"},
+        // An option where a value belongs leaves the value out: no file "-o" is written.
+        {Joined(kCompile, {"-l", "-o", "out"}), "缺少选项-l的值！\n选项-l的值的位置上是选项-o，不是路径\n"},
+        {Joined(kCompile, {"-o", "-l", "x.log"}), "缺少选项-o的值！\n选项-o的值的位置上是选项-l，不是路径\n"},
+        {Joined(kCompile, {"-o", "out", "--log", "--help"}),
+         "m_json:outFile.json\n缺少选项--log的值！\n选项--log的值的位置上是选项--help，不是路径\n"},
         {many, "多余的参数:first\n"},
         {Joined(kCompile, {"-t"}), "多余的参数:-t\n"},
         {Joined(kCompile, {"-o", "out", "-o", "out"}), "m_json:outFile.json\n选项-o重复！\n"},
         {Joined(kCompile, {"--log", "a.log", "-l", "b.log"}), "m_log:a.log\n选项-l重复！\n"},
-        {Joined(kCompile, {"--output", "out", "-l", "-o"}), "m_json:outFile.json\nm_log:-o\n选项-o重复！\n"},
+        {Joined(kCompile, {"--output", "out", "-l", "-o"}),
+         "m_json:outFile.json\n缺少选项-l的值！\n选项-l的值的位置上是选项-o，不是路径\n"},
+        // The first fault in the order the arguments are written is named, whatever follows it.
+        {Joined(kCompile, {"extra", "-o", "a", "-o", "b"}), "多余的参数:extra\n"},
+        {Joined(kCompile, {"-o", "none", "extra"}), "m_json:outFile.json\n输出目录不存在:none\n"},
+        {Joined(kCompile, {"-l", "outFile.json", "extra"}), "m_log:outFile.json\n日志文件就是输出文件:outFile.json\n"},
+        // The log is judged against the output folder that a later "-o" names.
+        {Joined(kCompile, {"-l", "out/outFile.json", "-o", "out", "-o", "b"}),
+         "m_log:out/outFile.json\n日志文件就是输出文件:out/outFile.json\n"},
+        {Joined(kCompile, {"-l", "out/outFile.json", "-o", "-l"}),
+         "m_log:out/outFile.json\n缺少选项-o的值！\n选项-o的值的位置上是选项-l，不是路径\n"},
         {Joined(kCompile, kCompile), "选项-i重复！\n"},
         {Joined(kListTokens, {"--tokenList"}), "选项--tokenList重复！\n"},
     };
@@ -478,11 +498,13 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
 // The summary or any file a run may write into the output folder would take the
 // place of the log's lines: such a log is refused, however its path reaches the
 // folder, before any file is read. Which groups there are is not known then, so any
-// group's name counts.
+// group's name counts; and so does any file of the folder, or of a hidden folder a
+// run left there, that the log is under another name.
 TEST(QxCliTest, LogThatIsAnOutputIsRefused)
 {
     const Arguments intoOut = Joined(kCompile, {"-o", "out"});
     const std::string isOutput = "日志文件就是输出文件:";
+    const std::string inFolder = "日志文件就是输出目录中的文件:";
     const std::string isLink = "日志文件是符号链接，不能写入:";
     const struct {
         Arguments arguments; // "-l" and the log follow
@@ -501,17 +523,35 @@ TEST(QxCliTest, LogThatIsAnOutputIsRefused)
         {intoOut, "link-to-link-to-summary", isLink},
         {kListTokens, "getTokenListData.json", isOutput},
         {Joined(kListTokens, {"-o", "out"}), "out/getTokenListData.json", isOutput},
+        // Second names of files in the folder.
+        {intoOut, "notes.log", inFolder}, // of an earlier set's YLC file
+        {Joined(kListTokens, {"-o", "out"}), "notes.log", inFolder},
+        {intoOut, "aside.log", inFolder},     // of a file a killed run set aside
+        {intoOut, "out/qxlog.txt", inFolder}, // of the earlier summary
+        {kCompile, "out/qxlog.txt", ""},      // no file of the output folder "."
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
         CliFolder folder;
         folder.Write("split.json", kSplitStatement);
         fs::create_directory(folder.path / "out");
+        folder.Write("out/outFileYlc_living.ylc", "an earlier file");
+        fs::create_hard_link(folder.path / "out/outFileYlc_living.ylc", folder.path / "notes.log");
+        fs::create_directory(folder.path / "out/.qxCLI-0123456789abcdef");
+        folder.Write("out/.qxCLI-0123456789abcdef/0.old", "an earlier file");
+        fs::create_hard_link(folder.path / "out/.qxCLI-0123456789abcdef/0.old", folder.path / "aside.log");
+        folder.Write("out/outFile.json", "an earlier summary");
+        fs::create_hard_link(folder.path / "out/outFile.json", folder.path / "out/qxlog.txt");
         fs::create_directory_symlink("out", folder.path / "linked-folder");
         fs::create_symlink("out/outFile.json", folder.path / "link-to-summary");
         fs::create_symlink("link-to-summary", folder.path / "link-to-link-to-summary");
         const Lines before = Snapshot(folder, ".");
         const CliFolder::Result result = folder.Run(Joined(c.arguments, {"-l", c.log}));
+        if (c.refusal.empty()) {
+            EXPECT_EQ(result.status, 0) << result.out;
+            EXPECT_EQ(folder.Read(c.log), Records(result.out));
+            continue;
+        }
         EXPECT_EQ(result.status, 2);
         const bool intoFolder = std::find(c.arguments.begin(), c.arguments.end(), "-o") != c.arguments.end();
         const std::string echo = intoFolder ? "m_json:outFile.json\n" : "";
@@ -895,6 +935,115 @@ TEST(QxCliTest, ARunWaitsForTheOutputFolderThatAnotherRunHolds)
         close(held);
 }
 
+// A run that waited for the output folder puts its files there only if the folder's
+// path still names the folder it locked: one renamed, or replaced by a link, while it
+// waited takes no files, and the run says so. A link to the folder where it now is
+// names it still.
+TEST(QxCliTest, AnOutputFolderMovedWhileTheRunWaitsTakesNoFiles)
+{
+    const struct {
+        const char* name;
+        void (*move)(const fs::path& folder); // "out" goes to "moved"
+        Lines entries;                        // beside the inputs and the log; none when the run succeeds
+    } cases[] = {
+        {"renamed", [](const fs::path& folder) { fs::rename(folder / "out", folder / "moved"); }, {"moved"}},
+        {"renamed, and another folder made at its name",
+         [](const fs::path& folder) {
+             fs::rename(folder / "out", folder / "moved");
+             fs::create_directory(folder / "out");
+         },
+         {"moved", "out"}},
+        {"replaced by a link to another folder",
+         [](const fs::path& folder) {
+             fs::rename(folder / "out", folder / "moved");
+             fs::create_directory(folder / "other");
+             fs::create_directory_symlink("other", folder / "out");
+         },
+         {"moved", "other", "out"}},
+        {"replaced by a link to where it now is",
+         [](const fs::path& folder) {
+             fs::rename(folder / "out", folder / "moved");
+             fs::create_directory_symlink("moved", folder / "out");
+         },
+         {}},
+    };
+    const std::string waiting = "另一次运行正在写入输出目录，等它写完:out";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        int held = open((folder.path / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        const auto moveOnceWaiting = [&](const std::string& out, pid_t) {
+            if (held < 0 || out.find(waiting + "\n") == std::string::npos)
+                return;
+            c.move(folder.path);
+            close(held);
+            held = -1;
+        };
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), moveOnceWaiting);
+        if (held >= 0)
+            close(held);
+        Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+        said.insert(said.begin() + 4, waiting);
+        if (c.entries.empty()) {
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(Messages(result.out), said);
+            EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+            continue;
+        }
+        EXPECT_EQ(result.status, 1);
+        said.erase(said.begin() + 5, said.end() - 1);
+        said.insert(said.end() - 1, "输出目录已被移动或替换，未写出任何文件:out");
+        EXPECT_EQ(Messages(result.out), said);
+        EXPECT_EQ(folder.Entries(), WithInputs(Joined(c.entries, {"qxlog.txt"})));
+    }
+}
+
+// Two runs with one log keep it one after the other: a run that finds its log held by
+// another says so and waits, before it empties the log, and then keeps every record of
+// its own there. A character device is shared, and never waited for.
+TEST(QxCliTest, ARunWaitsForTheLogThatAnotherRunHolds)
+{
+    const std::string earlier = "a line of an earlier run\n";
+    const struct {
+        std::string log;
+        bool waits;
+    } cases[] = {
+        {"./qxlog.txt", true},
+        {"/dev/null", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log);
+        CliFolder folder;
+        folder.Write("qxlog.txt", earlier);
+        const std::string held = c.log == "/dev/null" ? c.log : (folder.path / c.log).string();
+        int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        const std::string waiting = "另一次运行正在写入日志文件，等它写完:" + c.log;
+        std::string logWhileWaiting;
+        const auto releaseOnceWaiting = [&](const std::string& out, pid_t) {
+            if (holder < 0 || out.find(waiting + "\n") == std::string::npos)
+                return;
+            logWhileWaiting = folder.Read("qxlog.txt");
+            close(holder);
+            holder = -1;
+        };
+        const Arguments arguments = c.waits ? kCompile : Joined(kCompile, {"-l", c.log});
+        const CliFolder::Result result = folder.Run(arguments, releaseOnceWaiting);
+        if (holder >= 0)
+            close(holder);
+        EXPECT_EQ(result.status, 0);
+        if (c.waits) {
+            EXPECT_EQ(logWhileWaiting, earlier);
+            EXPECT_EQ(Messages(result.out), Joined({waiting}, Written(".")));
+            EXPECT_EQ(folder.Read("qxlog.txt"), Records(result.out));
+        } else {
+            EXPECT_EQ(Messages(result.out), Joined({"m_log:" + c.log}, Written(".")));
+        }
+    }
+}
+
 // No output is written through a link, into an earlier file or into a name another
 // file shares: each takes its name afresh, and what stood there is gone from it
 // alone (a link's target, a folder a link leads to, the other name of a file are
@@ -930,17 +1079,156 @@ TEST(QxCliTest, OutputsTakeTheirNamesWithoutWritingThroughWhatStoodThere)
     EXPECT_EQ(folder.Read("victim.txt"), "not to be written");
 }
 
+// The names in the output folder "out", the hidden folders left out.
+Lines NamesInOut(const CliFolder& folder)
+{
+    Lines names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path / "out"))
+        if (entry.path().filename().string()[0] != '.')
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Lines Sorted(Lines lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The output folder holds the last set only: a compile takes away the files of the
+// earlier set that it does not write (a "Debug" set's TXT and MONI files, a renamed
+// group's files), however the folder is written, and nothing else: no file the
+// summary does not name, and no token list's, which replaces no compile's set.
+TEST(QxCliTest, AnOutputFolderHoldsTheLastSetOnly)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    const Lines users{"notes.txt", "outFileYlc_mine.ylc"};
+    for (const std::string& name : users)
+        folder.Write("out/" + name, "the user's");
+    folder.Write("split.json", kSplitStatement);
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    ASSERT_EQ(folder.Run(Joined(kListTokens, {"-o", "out"})).status, 0);
+    EXPECT_EQ(NamesInOut(folder),
+              Sorted(Joined(Joined(kHomeOutputs, users), {"getTokenListData.json", "outFile.json"})));
+
+    const std::string release = Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\"");
+    folder.Write("project.json", Replaced(release, R"("ylcId": "living")", R"("ylcId": "livingroom")"));
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "./out/"}));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(
+        NamesInOut(folder),
+        Sorted(Joined(
+            users, {"getTokenListData.json", "outFile.json", "outFileYlc_bedroom.ylc", "outFileYlc_livingroom.ylc"})));
+    for (const std::string& name : users)
+        EXPECT_EQ(folder.Read("out/" + name), "the user's");
+    EXPECT_EQ(folder.Read("out/getTokenListData.json"), kStatementTokens);
+}
+
+// A run that fails, however late, leaves the earlier set whole: the files it took away
+// come back with the rest. Here the "Release" set's last file is refused once the
+// "Debug" set's TXT and MONI files are taken away.
+TEST(QxCliTest, AFailedRunBringsBackTheFilesItTookAway)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    fs::remove(folder.path / "out/outFileYlc_bedroom.ylc");
+    fs::create_directory(folder.path / "out/outFileYlc_bedroom.ylc");
+    const Lines before = Snapshot(folder, "out");
+    folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+                     "输出文件是目录，不能替换，未写出任何文件:out/outFileYlc_bedroom.ylc", kFooter}));
+    EXPECT_EQ(Snapshot(folder, "out"), before);
+}
+
+// A summary's entry as a compile writes it.
+std::string ListedEntry(const std::string& id, const std::string& content)
+{
+    return R"({"ylcId":")" + id + R"(","logicNoList":[1],"content":")" + content + "\"}";
+}
+
+std::string Listing(const std::string& ylc, const std::string& txt = "", const std::string& moni = "")
+{
+    return R"({"QX_FILE_TYPE_YLC":[)" + ylc + R"(],"QX_FILE_TYPE_TXT":[)" + txt + R"(],"QX_FILE_TYPE_MONI":[)" + moni +
+        "]}";
+}
+
+// The summary in the output folder is outside input: only a summary of this folder,
+// whole and in the shape a compile writes it, takes anything away, and then only a
+// group's file in this folder. A link at the summary's name is no summary.
+TEST(QxCliTest, OnlyASummaryOfTheFolderTakesItsFilesAway)
+{
+    const std::string victim = "out/outFileYlc_victim.ylc";
+    const std::string good = ListedEntry("victim", victim);
+    const struct {
+        const char* name;
+        std::string summary; // in the place of the summary, or, linked, where a link there leads; "<here>"
+                             // stands for the folder the run is in
+        bool linked;
+        bool takenAway;
+    } cases[] = {
+        {"a summary of the folder", Listing(good), false, true},
+        {"the folder written another way", Listing(ListedEntry("victim", "./out/../out//outFileYlc_victim.ylc")), false,
+         true},
+        {"the folder's absolute path", Listing(ListedEntry("victim", "<here>/out/outFileYlc_victim.ylc")), false, true},
+        {"another folder", Listing(ListedEntry("victim", "other/outFileYlc_victim.ylc")), false, false},
+        {"an absolute path elsewhere", Listing(ListedEntry("victim", "<here>/other/outFileYlc_victim.ylc")), false,
+         false},
+        {"a path out of the folder", Listing(ListedEntry("victim", "out/../victim.txt")), false, false},
+        {"an id that leaves the folder", Listing(ListedEntry("../../victim", "out/outFileYlc_../../victim.ylc")), false,
+         false},
+        {"a file of no group", Listing(ListedEntry("victim", "out/notes.txt")), false, false},
+        {"a bare name", Listing(ListedEntry("victim", "outFileYlc_victim.ylc")), false, false},
+        {"the id of another file", Listing(ListedEntry("other", victim)), false, false},
+        {"a file listed as another kind", Listing("", good), false, false},
+        {"an entry of another shape", Listing(good + R"(,{"ylcId":"x","content":"out/outFileYlc_x.ylc"})"), false,
+         false},
+        {"a list more", Listing(good).insert(1, R"("QX_FILE_TYPE_X":[],)"), false, false},
+        {"lists in another order",
+         R"({"QX_FILE_TYPE_TXT":[],"QX_FILE_TYPE_YLC":[)" + good + R"(],"QX_FILE_TYPE_MONI":[]})", false, false},
+        {"an id ended by a zero character", Listing(ListedEntry(R"(victim\u0000x)", victim)), false, false},
+        {"no JSON", victim, false, false},
+        {"a link to a summary of the folder", Listing(good), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        fs::create_directory(folder.path / "other");
+        for (const std::string name :
+             {"out/outFileYlc_victim.ylc", "out/notes.txt", "other/outFileYlc_victim.ylc", "victim.txt"})
+            folder.Write(name, "a victim");
+        const size_t here = c.summary.find("<here>");
+        const std::string summary =
+            here == std::string::npos ? c.summary : std::string(c.summary).replace(here, 6, folder.path.string());
+        folder.Write(c.linked ? "elsewhere.json" : "out/outFile.json", summary);
+        if (c.linked)
+            fs::create_symlink("../elsewhere.json", folder.path / "out/outFile.json");
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+        ASSERT_EQ(result.status, 0) << result.out;
+        EXPECT_EQ(fs::exists(folder.path / victim), !c.takenAway);
+        for (const std::string name : {"out/notes.txt", "other/outFileYlc_victim.ylc", "victim.txt"})
+            EXPECT_EQ(folder.Read(name), "a victim") << name;
+        EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+    }
+}
+
 // A project of `count` groups of one statement each, 3 files a group. `shift` moves each
 // group to another statement, so that projects of different shifts give every group
-// other files and the summary other lists.
-std::string ManyGroups(int count, int shift)
+// other files and the summary other lists; the groups' ids begin with `prefix`.
+std::string ManyGroups(int count, int shift, const std::string& prefix = "g")
 {
     const std::string exampleGroups = R"({"ylcId": "living", "logicNoList": [2, 3, 4, 5, 8]},)"
                                       "\n        "
                                       R"({"ylcId": "bedroom", "logicNoList": [1, 6, 7]})";
     std::string groups;
     for (int group = 0; group < count; ++group)
-        groups += (group == 0 ? "{\"ylcId\": \"g" : ", {\"ylcId\": \"g") + std::to_string(group) +
+        groups += (group == 0 ? "{\"ylcId\": \"" : ", {\"ylcId\": \"") + prefix + std::to_string(group) +
             "\", \"logicNoList\": [" + std::to_string((group + shift) % 8 + 1) + "]}";
     const std::string project = Replaced(CliFolder::Example("project.json"), exampleGroups, groups);
     return Replaced(project, R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": 131072)", R"("QX_CONFIG_MAX_ALL_YLCSEGBYTES": 0)");
@@ -959,10 +1247,10 @@ Files OutputFiles(const CliFolder& folder)
 }
 
 // Compiles a project of that shift into "out", which is made when missing.
-Files CompiledSet(const CliFolder& folder, int groups, int shift)
+Files CompiledSet(const CliFolder& folder, int groups, int shift, const std::string& prefix = "g")
 {
     fs::create_directories(folder.path / "out");
-    folder.Write("project.json", ManyGroups(groups, shift));
+    folder.Write("project.json", ManyGroups(groups, shift, prefix));
     const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
     EXPECT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
     return OutputFiles(folder);
@@ -1043,6 +1331,80 @@ TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
             if (now.count(name) == 0 || now.at(name) != bytes)
                 others.push_back(name);
         EXPECT_TRUE(others.empty()) << others.size() << " files missing or of the other run, such as " << others[0];
+    }
+}
+
+// Waits until a name (that name, unless it is empty) was renamed out of or into the
+// watched folder, as the mask says; false when none was within ten seconds.
+bool WaitForMove(int watch, uint32_t mask, const std::string& name)
+{
+    alignas(inotify_event) char events[64 * 1024];
+    for (pollfd ready{watch, POLLIN, 0}; poll(&ready, 1, 10000) == 1;) {
+        const ssize_t length = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & mask) != 0 && event->len > 0 && (name.empty() || name == event->name))
+                return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
+// A run killed while it replaces an earlier set of other groups leaves the earlier set
+// whole, its own set whole with no file of the earlier one beside it, or no summary;
+// and the next run, of groups of its own, leaves its set alone in the folder, whatever
+// either run left. The kill lands once the earlier summary is set aside, once the
+// first file is put in place, or once the new summary is.
+TEST(QxCliTest, TheRunAfterAKilledOneTakesAwayWhatItLeft)
+{
+    constexpr int kGroups = 200;
+    const struct {
+        const char* name;
+        uint32_t mask;
+        std::string file;
+    } cases[] = {
+        {"killed once the earlier summary is set aside", IN_MOVED_FROM, "outFile.json"},
+        {"killed once a file is put in place", IN_MOVED_TO, ""},
+        {"killed once the new summary is in place", IN_MOVED_TO, "outFile.json"},
+    };
+    CliFolder killedRun;
+    CliFolder nextRun;
+    const Files killedSet = CompiledSet(killedRun, kGroups, 1, "h");
+    Files nextSet = CompiledSet(nextRun, 10, 2, "k");
+    nextSet["notes.txt"] = "the user's";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        const Files earlier = CompiledSet(folder, kGroups, 0);
+        folder.Write("out/notes.txt", "the user's");
+        folder.Write("project.json", ManyGroups(kGroups, 1, "h"));
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(inotify_add_watch(watch, (folder.path / "out").c_str(), IN_MOVED_FROM | IN_MOVED_TO), 0);
+        bool killed = false;
+        const auto killAtMove = [&](const std::string& out, pid_t program) {
+            if (killed || out.find("编译成功！") == std::string::npos)
+                return;
+            killed = true;
+            EXPECT_TRUE(WaitForMove(watch, c.mask, c.file));
+            kill(program, SIGKILL);
+        };
+        folder.Run(Joined(kCompile, {"-o", "out"}), killAtMove);
+        close(watch);
+        ASSERT_TRUE(killed);
+
+        Files now = OutputFiles(folder);
+        now.erase("notes.txt");
+        if (now.count("outFile.json") != 0) {
+            const Files& set = now["outFile.json"] == earlier.at("outFile.json") ? earlier : killedSet;
+            EXPECT_EQ(now["outFile.json"], set.at("outFile.json")) << "a summary of neither run";
+            EXPECT_TRUE(now == set) << now.size() << " files beside a summary of " << set.size();
+        }
+        folder.Write("project.json", ManyGroups(10, 2, "k"));
+        const CliFolder::Result next = folder.Run(Joined(kCompile, {"-o", "out"}));
+        ASSERT_EQ(next.status, 0) << testing::PrintToString(Messages(next.out));
+        now = OutputFiles(folder);
+        EXPECT_TRUE(now == nextSet) << now.size() << " files, where the set and the user's file are " << nextSet.size();
     }
 }
 
