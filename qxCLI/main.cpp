@@ -107,6 +107,8 @@ std::string RefusedOutDir();
 
 // The options that may stand anywhere behind a compile or token-list request, what
 // each one echoes once it is set, and why the path set cannot serve (empty when it can).
+// The output folder comes first: an option left out keeps its default, which is judged
+// after the arguments in this order, and the log is judged against the folder.
 const struct PathOption {
     const Option& option;
     std::string& setting;
@@ -114,8 +116,8 @@ const struct PathOption {
     const std::string& echoed;
     std::string (*refusal)();
 } kPathOptions[] = {
-    {kLog, g_log, "m_log:", g_log, RefusedLog},
     {kOutput, g_outDir, "m_json:", CliOutputPlan::g_outFile, RefusedOutDir},
+    {kLog, g_log, "m_log:", g_log, RefusedLog},
 };
 
 // The files a request reads, in their order on the command line behind its first
@@ -466,8 +468,9 @@ std::string FolderNamed(const Arguments& arguments, size_t files)
 
 // The arguments are judged one by one, in the order they are written, and the first
 // that is refused is named; an option's value is judged where it stands, the log
-// against the output folder the whole command line names. All of it is done before any
-// file is read or written.
+// against the output folder the whole command line names, and an option left out with
+// its default once the arguments are taken. All of it is done before any file is read
+// or written.
 bool AcceptCommandLine(const Arguments& arguments, size_t files, const Option& mode)
 {
     g_outDir = FolderNamed(arguments, files);
@@ -475,6 +478,9 @@ bool AcceptCommandLine(const Arguments& arguments, size_t files, const Option& m
     std::set<const PathOption*> taken;
     for (size_t at = files + 1; refusal.empty() && at < arguments.size(); ++at)
         refusal = TakeOption(arguments, at, mode, taken);
+    for (const PathOption& path : kPathOptions)
+        if (refusal.empty() && taken.count(&path) == 0)
+            refusal = path.refusal();
     if (!refusal.empty())
         Say(refusal);
     return refusal.empty();

@@ -495,6 +495,39 @@ TEST(QxCliTest, LogThatWouldDestroyAnInputOrHoldTheRunIsRefused)
     }
 }
 
+// A command line that names no log writes "./qxlog.txt": the default is judged as a log
+// given would be, before any file is read.
+TEST(QxCliTest, TheDefaultLogIsJudgedAsAGivenOneIs)
+{
+    const struct {
+        const char* name;
+        void (*plant)(CliFolder& folder);
+        Arguments arguments;
+        std::string refusal;
+    } cases[] = {
+        {"a second name of the user file",
+         [](CliFolder& folder) { fs::create_hard_link(folder.path / "user.txt", folder.path / "qxlog.txt"); },
+         kCompile, "日志文件就是输入文件:./qxlog.txt"},
+        {"a second name of an earlier set's file",
+         [](CliFolder& folder) { fs::create_hard_link(folder.path / "out/outFileYlc_living.ylc", folder.path / "qxlog.txt"); },
+         Joined(kCompile, {"-o", "out"}), "日志文件就是输出目录中的文件:./qxlog.txt"},
+        {"a link", [](CliFolder& folder) { fs::create_symlink("project.json", folder.path / "qxlog.txt"); }, kCompile,
+         "日志文件是符号链接，不能写入:./qxlog.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        folder.Write("out/outFileYlc_living.ylc", "an earlier file");
+        c.plant(folder);
+        const Lines before = Snapshot(folder, ".");
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.out.find(c.refusal + "\n"), std::string::npos) << result.out;
+        EXPECT_EQ(Snapshot(folder, "."), before);
+    }
+}
+
 // The summary or any file a run may write into the output folder would take the
 // place of the log's lines: such a log is refused, however its path reaches the
 // folder, before any file is read. Which groups there are is not known then, so any
