@@ -18,6 +18,7 @@
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/RecordText.h"
 #include "termweave/UnsafeCharacters.h"
 
 using namespace QuixaLanugage;
@@ -37,6 +38,8 @@ constexpr char kTokenListLabel[] = "GetTokenList";
 // output folder cannot say what it takes.
 constexpr long kFallbackNameMax = 255;
 constexpr long kFallbackPathMax = 4096;
+// The most bytes a UTF-8 character takes.
+constexpr size_t kLongestCharacter = 4;
 
 // The produced files, in the order they are written and listed in the summary; each
 // kind names a group's file by its prefix, the group's id and its extension.
@@ -47,6 +50,7 @@ const struct OutputKind {
 
     std::string Head() const { return prefix + "_"; }
     std::string NameFor(const std::string& id) const { return Head() + id + extension; }
+    size_t NameSize(const std::string& id) const { return Head().size() + id.size() + extension.size(); }
     // The id in a name the kind gives.
     std::string IdOf(const std::string& name) const
     {
@@ -89,17 +93,35 @@ bool NamesOneFile(const std::string& id)
 {
     if (id.empty() || id.find_first_of("/\\") != std::string::npos || id.find("..") != std::string::npos)
         return false;
-    const std::wstring characters = CStringUtil::String2WString(id);
-    return std::none_of(characters.begin(), characters.end(), IsUnsafeToShow);
+    for (size_t at = 0; at < id.size();)
+        if (IsUnsafeToShow(CStringUtil::DecodeUtf8Character(id, at)))
+            return false;
+    return true;
+}
+
+// As much of an id as a message quotes: what a record quotes of a text, cut before a
+// character, unless the bytes there are no UTF-8.
+std::string QuotedPart(const std::string& id)
+{
+    size_t end = std::min(id.size(), TERMWEAVE::kScriptTextInRecord);
+    const size_t lowest = end - std::min(end, kLongestCharacter - 1);
+    while (end > lowest && end < id.size() && TERMWEAVE::RecordText::continuesCharacter(id[end]))
+        --end;
+    return id.substr(0, end);
 }
 
 // An id as a message shows it: a JSON string, each ill-formed UTF-8 sequence as U+FFFD
 // and each character past ASCII that no file name may hold as its escape, so that the
-// message shows in the order it is written.
+// message shows in the order it is written. A long id shows its beginning and, within
+// the quotes, the mark of a cut text.
 std::string Shown(const std::string& id)
 {
+    const std::string part = QuotedPart(id);
+    std::string quoted = Quoted(part);
+    if (part.size() < id.size())
+        quoted.insert(quoted.size() - 1, TERMWEAVE::kCutMark);
     std::wstring shown;
-    for (const wchar_t character : CStringUtil::String2WString(Quoted(id))) {
+    for (const wchar_t character : CStringUtil::String2WString(quoted)) {
         if (character < 0x80 || !IsUnsafeToShow(character)) {
             shown += character;
             continue;
@@ -118,26 +140,44 @@ size_t FolderLimit(const std::string& folder, int which, long fallback)
     return static_cast<size_t>(limit > 0 ? limit : fallback);
 }
 
-// Why a group's file cannot be written under its name; empty when it can. `names`
-// holds the names of the files before it.
-std::string RefusedGroupFile(const CliOutputPlan::File& file, size_t nameMax, std::set<std::string>& names)
+// Why a group's id cannot name its file of the kind, whichever other groups there are;
+// empty when it can. The name is measured before it is made: an id may be as long as
+// the project file.
+std::string WhyNoFileName(const OutputKind& kind, const std::string& id, size_t nameMax)
 {
-    const std::string& id = file.produced->getName();
     if (!NamesOneFile(id))
         return "不能用作文件名";
     if (!CStringUtil::IsUtf8(id))
         return "不是有效的UTF-8文本";
-    if (file.name.size() > nameMax)
+    if (kind.NameSize(id) > nameMax)
         return "过长，文件名长于" + std::to_string(nameMax) + "字节";
-    return names.insert(file.name).second ? "" : "重复";
+    return "";
 }
 
-// The kind's file name for a group of that id, when the id names one file, is UTF-8,
-// and the name fits the folder; empty otherwise.
+// Why the ids of the outputs cannot all name their files, the message to print; empty
+// when they can. The files are taken in the order they are written.
+std::string RefusedIds(const QxOutFiles& outputs, size_t nameMax)
+{
+    std::set<std::string> names;
+    for (const OutputKind& kind : kOutputKinds) {
+        for (const QXFileInfo* file : outputs.Of(kind.key)) {
+            if (file == nullptr)
+                continue;
+            const std::string& id = file->getName();
+            std::string refusal = WhyNoFileName(kind, id, nameMax);
+            if (refusal.empty() && !names.insert(kind.NameFor(id)).second)
+                refusal = "重复";
+            if (!refusal.empty())
+                return "输出组编号" + Shown(id) + refusal + CliOutputSet::kNothingWritten;
+        }
+    }
+    return "";
+}
+
+// The kind's file name for a group of that id when the id can name it; empty otherwise.
 std::string GroupFileName(const OutputKind& kind, const std::string& id, size_t nameMax)
 {
-    const std::string name = kind.NameFor(id);
-    return NamesOneFile(id) && CStringUtil::IsUtf8(id) && name.size() <= nameMax ? name : "";
+    return WhyNoFileName(kind, id, nameMax).empty() ? kind.NameFor(id) : "";
 }
 
 bool IsGroupFileName(const std::string& name, size_t nameMax)
@@ -226,14 +266,21 @@ std::string RefusedPath(const std::string& path, size_t pathMax, CliOutputPlan::
 
 } // namespace
 
-CliOutputPlan::CliOutputPlan(const std::string& folder, const QxOutFiles& outputs) : folder(folder)
+// An id that names no file is refused before any name, path or summary is made of it:
+// such an id may be as long as the project file, and each of them would copy it. The
+// summary's file stays planned, the marker whose path the refusal looks at first.
+CliOutputPlan::CliOutputPlan(const std::string& folder, const QxOutFiles& outputs)
+    : folder(folder),
+      idRefusal(RefusedIds(outputs, FolderLimit(folder, _PC_NAME_MAX, kFallbackNameMax)))
 {
-    for (const OutputKind& kind : kOutputKinds)
-        for (QXFileInfo* file : outputs.Of(kind.key))
-            if (file != nullptr)
-                Add(kind.NameFor(file->getName()), QxOutFileName(kind.key), file->getData(),
-                    static_cast<size_t>(std::max(file->getDataSize(), 0)), file);
-    summary = Summary();
+    if (idRefusal.empty()) {
+        for (const OutputKind& kind : kOutputKinds)
+            for (QXFileInfo* file : outputs.Of(kind.key))
+                if (file != nullptr)
+                    Add(kind.NameFor(file->getName()), QxOutFileName(kind.key), file->getData(),
+                        static_cast<size_t>(std::max(file->getDataSize(), 0)), file);
+        summary = Summary();
+    }
     Add(g_outFile, kSummaryLabel, summary.data(), summary.size(), nullptr);
 }
 
@@ -251,20 +298,16 @@ bool CliOutputPlan::IsOutputFile(const std::string& path, const std::string& fol
     return outputName && CliFileStat::SameFile(CliFileStat::FolderOf(path), folder);
 }
 
-// The marker's path first, then each produced file, all before the marker, in turn.
+// The marker's path first, then the groups' ids, then each produced file's path, all
+// before the marker, in turn.
 std::string CliOutputPlan::Refusal(InputTest isInput) const
 {
-    const size_t nameMax = FolderLimit(folder, _PC_NAME_MAX, kFallbackNameMax);
     const size_t pathMax = FolderLimit(folder, _PC_PATH_MAX, kFallbackPathMax);
     std::string refusal = RefusedPath(files.back().path, pathMax, isInput);
-    std::set<std::string> names;
-    for (size_t at = 0; refusal.empty() && at + 1 < files.size(); ++at) {
-        const File& file = files[at];
-        const std::string idRefusal = RefusedGroupFile(file, nameMax, names);
-        refusal = idRefusal.empty()
-            ? RefusedPath(file.path, pathMax, isInput)
-            : "输出组编号" + Shown(file.produced->getName()) + idRefusal + CliOutputSet::kNothingWritten;
-    }
+    if (refusal.empty())
+        refusal = idRefusal;
+    for (size_t at = 0; refusal.empty() && at + 1 < files.size(); ++at)
+        refusal = RefusedPath(files[at].path, pathMax, isInput);
     return refusal;
 }
 

@@ -49,7 +49,8 @@ public:
     static const std::string g_tokenListFile;
 
     // The produced files of the outputs (a group that failed has none) and the
-    // summary. The plan points into the outputs, which must outlive it.
+    // summary; the summary's file alone, empty, when a group's id names no file,
+    // which Refusal then says. The plan points into the outputs, which must outlive it.
     CliOutputPlan(const std::string& folder, const QuixaLanugage::QxOutFiles& outputs);
     // The token list's one file, holding the text, which must outlive the plan.
     CliOutputPlan(const std::string& folder, const std::string& tokens);
@@ -78,6 +79,7 @@ private:
     std::string Summary() const;
 
     const std::string folder;
+    std::string idRefusal; // why a group's id names no file; empty when every id does
     std::vector<File> files;
     std::string summary;
 };

@@ -743,6 +743,45 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
     }
 }
 
+// A group id of some MiB names no file: it is refused before any name, path or summary
+// is made of it, so that the run costs what its compile costs (about seven times the
+// id), and the refusal quotes as much of it as a record quotes of a text, cut before a
+// character. Under the sanitizers the memory is theirs to spend.
+TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
+{
+    CliFolder exampleFolder;
+    const CliFolder::Result example = exampleFolder.Run(kCompile);
+    ASSERT_EQ(example.status, 0);
+    const std::string big(4 << 20, 'a');
+    const std::string controls = R"(\u001b[2J\u0007\r\u202e)"; // 9 bytes of the id
+    const std::string said = "，未写出任何文件";
+    const struct {
+        const char* name;
+        std::string id; // in place of "living", as JSON text
+        std::string refusal;
+    } cases[] = {
+        {"unsafe", controls + big,
+         "输出组编号\"" + controls + std::string(4096 - 9, 'a') + "…(cut)\"不能用作文件名" + said},
+        {"too long", big, "输出组编号\"" + std::string(4096, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
+        {"cut before a character", std::string(4095, 'a') + "室" + big,
+         "输出组编号\"" + std::string(4095, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        folder.Write(
+            "project.json",
+            Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + c.id + "\""));
+        const CliFolder::Result result = folder.Run(kCompile);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(result.peakKilobytes - example.peakKilobytes, 10 * static_cast<long>(big.size() / 1024));
+#endif
+    }
+}
+
 // The longest id that fits: in the "Debug" model the MONI file's name is the longest,
 // the "Release" model writes YLC files only.
 TEST(QxCliTest, LongestGroupIdsThatFitAreWritten)
