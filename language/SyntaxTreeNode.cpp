@@ -19,14 +19,29 @@ public:
     {
     }
 
+    // Trees may be as deep as a statement is long, so the subtree is taken apart
+    // with a work list instead of recursion: every node is emptied before it is deleted.
     ~CSyntaxTreeNodePrivate()
     {
         delete token;
         delete returnData;
-        for (CSyntaxTreeNode* child : childs)
-            delete child;
-        for (CSyntaxTreeNode* bracket : brackets)
-            delete bracket;
+        std::vector<CSyntaxTreeNode*> pending;
+        pending.swap(childs);
+        pending.insert(pending.end(), brackets.begin(), brackets.end());
+        brackets.clear();
+        while (!pending.empty()) {
+            CSyntaxTreeNode* node = pending.back();
+            pending.pop_back();
+            if (node == nullptr)
+                continue;
+            std::vector<CSyntaxTreeNode*>& innerChilds = node->GetChilds();
+            std::vector<CSyntaxTreeNode*>& innerBrackets = node->GetBrackets();
+            pending.insert(pending.end(), innerChilds.begin(), innerChilds.end());
+            pending.insert(pending.end(), innerBrackets.begin(), innerBrackets.end());
+            innerChilds.clear();
+            innerBrackets.clear();
+            delete node;
+        }
     }
 
     bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node) const

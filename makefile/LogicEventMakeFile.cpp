@@ -73,17 +73,12 @@ uint32_t VariableId(CToken* token)
     return static_cast<uint32_t>(std::strtol(token->GetTokenID().c_str(), nullptr, 10));
 }
 
+// The walks over a condition go without recursion: a condition is as deep as the
+// statement nests.
 bool HasTriggerVariable(CSyntaxTreeNode* node)
 {
-    if (node == nullptr)
-        return false;
-    if (IsTriggerVariable(node))
-        return true;
-    for (CSyntaxTreeNode* child : node->GetChilds()) {
-        if (HasTriggerVariable(child))
-            return true;
-    }
-    return false;
+    const std::vector<CSyntaxTreeNode*> nodes = CSyntaxTreeVistor().GetAllNodes(node);
+    return std::any_of(nodes.begin(), nodes.end(), IsTriggerVariable);
 }
 
 const std::string& ValueOf(CSyntaxTreeNode* node)
@@ -102,10 +97,12 @@ bool IsStatementRoot(CSyntaxTreeNode* node)
 // as the passes left it. Every other condition splits the same way in place.
 bool SplitNeedsCopy(CSyntaxTreeNode* node)
 {
-    const bool isAnd = ValueOf(node) == OperatorDefine::And;
-    for (CSyntaxTreeNode* child : node->GetChilds()) {
-        if (child == nullptr || (isAnd && ValueOf(child) == OperatorDefine::Or) || SplitNeedsCopy(child))
-            return true;
+    for (CSyntaxTreeNode* each : CSyntaxTreeVistor().GetAllNodes(node)) {
+        const bool isAnd = ValueOf(each) == OperatorDefine::And;
+        for (CSyntaxTreeNode* child : each->GetChilds()) {
+            if (child == nullptr || (isAnd && ValueOf(child) == OperatorDefine::Or))
+                return true;
+        }
     }
     return false;
 }
@@ -188,12 +185,10 @@ void CLogicEventMakeFile::LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntax
 
 void CLogicEventMakeFile::RegisterTriggerVariables(CSyntaxTreeNode* node)
 {
-    if (node == nullptr)
-        return;
-    if (IsTriggerVariable(node))
-        eventLists_[VariableId(node->GetToken())];
-    for (CSyntaxTreeNode* child : node->GetChilds())
-        RegisterTriggerVariables(child);
+    for (CSyntaxTreeNode* each : CSyntaxTreeVistor().GetAllNodes(node)) {
+        if (IsTriggerVariable(each))
+            eventLists_[VariableId(each->GetToken())];
+    }
 }
 
 // A condition without "&&" over "||" splits in place: its events are nodes of the
@@ -216,7 +211,7 @@ bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, bool onCopy, 
         }
         return true;
     }
-    return visitor.SplitDistributed(event, [&](CSyntaxTreeNode* copy) {
+    const bool split = visitor.SplitDistributed(event, [&](CSyntaxTreeNode* copy) {
         const bool taken = take(copy);
         if (keep)
             eventCopies_.push_back(copy);
@@ -224,6 +219,17 @@ bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, bool onCopy, 
             CSyntaxTreeNode::ReleaseSyntaxNode(copy);
         return taken;
     });
+    if (visitor.StackRanOut())
+        LogStackTooSmall(event);
+    return split;
+}
+
+// The rewrite of a condition gave up for want of stack.
+void CLogicEventMakeFile::LogStackTooSmall(CSyntaxTreeNode* condition)
+{
+    CToken* token = condition->GetToken();
+    data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::StackTooSmall, token->GetSrcRowNo(), token->GetPos(),
+                  {{"tokenValue", token->GetTokenValue()}});
 }
 
 // With no limit on the events of a trigger variable, a statement may still not split
@@ -234,6 +240,10 @@ void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, bool onCop
     const size_t events = onCopy         ? visitor.CountDistributedParts(condition, kMaxEventsPerStatement)
         : visitor.SplitsBelow(condition) ? visitor.SplitNode(condition, OperatorDefine::Or).size()
                                          : 1;
+    if (onCopy && visitor.StackRanOut()) {
+        LogStackTooSmall(condition);
+        return;
+    }
     if (events <= kMaxEventsPerStatement)
         return;
     CToken* token = condition->GetToken();
@@ -351,7 +361,7 @@ void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicD
     part.typeIndex = 0x7fffffff;
     part.entryIndex = 0;
     part.nodes.clear();
-    PostOrder(node, part.nodes);
+    CSyntaxTreeVistor().PostOrder(node, part.nodes);
     if (!part.Pack(data_) || data_->HasErr()) {
         FreeMsgpackBlob(part.packData);
         part.packData = nullptr;
@@ -396,23 +406,14 @@ bool CLogicEventMakeFile::ExistFalseAction(CSyntaxTreeNode* root)
     return results != nullptr && results->GetToken()->GetSrcValue() == OperatorDefine::TrueFalseSplit;
 }
 
-void CLogicEventMakeFile::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
-{
-    if (node == nullptr)
-        return;
-    for (CSyntaxTreeNode* child : node->GetChilds())
-        PostOrder(child, out);
-    out.push_back(node);
-}
-
 void CLogicEventMakeFile::PostOrderEvent(CSyntaxTreeNode* node, std::vector<CToken*>& out)
 {
-    if (node == nullptr)
-        return;
-    for (CSyntaxTreeNode* child : node->GetChilds())
-        PostOrderEvent(child, out);
-    if (TypeOf(node) == TOKEN_VARIABLE)
-        out.push_back(node->GetToken());
+    std::vector<CSyntaxTreeNode*> nodes;
+    CSyntaxTreeVistor().PostOrder(node, nodes);
+    for (CSyntaxTreeNode* each : nodes) {
+        if (TypeOf(each) == TOKEN_VARIABLE)
+            out.push_back(each->GetToken());
+    }
 }
 
 void CLogicEventMakeFile::GenerateEvents(EventItem item, std::vector<CToken*> variables)

@@ -89,7 +89,6 @@ public:
     void isConditionBool(CSyntaxTreeNode* event, CSyntaxTreeNode* participating);
     void GetLogicPostForEventExce();
     bool ExistFalseAction(CSyntaxTreeNode* root);
-    void PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
     void PostOrderEvent(CSyntaxTreeNode* node, std::vector<CToken*>& out);
     void GenerateEvents(EventItem item, std::vector<CToken*> variables);
 
@@ -100,6 +99,7 @@ public:
 private:
     void RegisterTriggerVariables(CSyntaxTreeNode* node);
     void CheckEventCount(CSyntaxTreeNode* condition, bool onCopy, CSyntaxTreeVistor& visitor);
+    void LogStackTooSmall(CSyntaxTreeNode* condition);
     void LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntaxTreeVistor& visitor);
     bool ForEachEvent(CSyntaxTreeNode* statement, bool onCopy, CSyntaxTreeVistor& visitor, bool keep,
                       const std::function<bool(CSyntaxTreeNode*)>& take);

@@ -231,6 +231,10 @@ CParserPrivate::Node CParserPrivate::Expression()
         NestingTooDeep(CurrentOrLast());
         return nullptr;
     }
+    if (stack.IsLow()) {
+        StackTooSmall(CurrentOrLast());
+        return nullptr;
+    }
     ++level;
     Node first = Primary();
     Node expression = first ? Climb(0, std::move(first)) : nullptr;
@@ -425,6 +429,15 @@ void CParserPrivate::NestingTooDeep(const CToken* token)
 {
     data->Logout(LEVEL_ERROR, MODULE_PARSER, ErrorCode::SyntaxError, token->GetSrcRowNo(), token->GetPos(),
                  {{"tokenValue", token->GetTokenValue()}, {"nestingLimit", std::to_string(kMaxDepth)}});
+    nestingReached = true;
+}
+
+// The thread has too little stack left for the row's nesting: the one record says
+// so where the parser stopped, and the rest of the row logs nothing more.
+void CParserPrivate::StackTooSmall(const CToken* token)
+{
+    data->Logout(LEVEL_ERROR, MODULE_PARSER, ErrorCode::StackTooSmall, token->GetSrcRowNo(), token->GetPos(),
+                 {{"tokenValue", token->GetTokenValue()}});
     nestingReached = true;
 }
 

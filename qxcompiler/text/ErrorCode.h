@@ -42,6 +42,7 @@ namespace QuixaLanugage {
     X(LogicsOutsideGroups, 128, "语句不在任何输出组中,未编译")                                                         \
     X(GlossaryLevelRepeated, 129, "术语规则的等级重复,只使用第一条")                                                   \
     X(GlossaryFalseResult, 130, "术语语句不能有假结果")                                                                \
+    X(StackTooSmall, 137, "线程栈剩余空间不足以编译语句")                                                              \
     X(SyntaxError, 300, "语法错误")
 
 #define QX_ERROR_CODE_ENUM_ROW(name, code, message) name = code,
