@@ -6,21 +6,22 @@
 namespace LanugageV4 {
 
 // The C stack a compile or a token list keeps free below each of its checks:
-// what may run below a check without one of its own, and what a host keeps
-// for itself at the end of its threads' stacks.
-// - A JSON text of the request nests up to cJSON's limit of 1,000 levels, and
-//   cJSON reads it, and releases it, by recursion: 56 KiB at the most.
-// - Below a parser's check: one more level of its rules, and a record with
-//   its host callback, cJSON and a Boost.Regex match (whose backtracking is on
-//   the heap): 12 KiB measured.
-// - A glossary-engine call before the conversion script's sandbox checks the
-//   stack itself (the sandbox keeps its own reserve, and fails with "C stack
-//   overflow" when it does not have it).
+// what may run below a check without one of its own, and what a host keeps for
+// itself at the end of its threads' stacks.
+// - Right after the check at the start, cJSON reads the JSON texts of the
+//   request, and releases them, by recursion down to its nesting limit of
+//   1,000 levels: up to 96 KiB measured (nested arrays, with the allocator
+//   below), the most that runs unchecked anywhere in a request.
+// - Below a parser's or a walk's check: one more level, and a record with the
+//   host's callback: a few KiB. A glossary-engine call runs the conversion
+//   script in its sandbox, which checks the stack itself (keeping its own
+//   reserve, kScriptStackReserve) and fails with "C stack overflow".
 // - A Java VM keeps yellow, red and reserved pages at the end of each of its
-//   threads' stacks (16 KiB with 4 KiB pages), inside the stack the system
-//   reports: native code that runs into them ends the VM.
-// 84 KiB, doubled for the larger frames of other compilers and builds.
-const size_t kCompileStackReserve = 160u * 1024u;
+//   threads' stacks, inside the stack that the system reports (16 KiB with
+//   4 KiB pages): native code that runs into them ends the VM.
+// 96 + 16 KiB and a few more: 128 KiB, which the sanitizer build, with its
+// larger frames, needs too (96 KiB is too little there).
+const size_t kCompileStackReserve = 128u * 1024u;
 
 // Measures the stack left on the calling thread, as each recursion over a
 // statement's depth does before it goes one level deeper: a statement nested
