@@ -26,7 +26,8 @@ const size_t kCompileStackReserve = 128u * 1024u;
 // Measures the stack left on the calling thread, as each recursion over a
 // statement's depth does before it goes one level deeper: a statement nested
 // deeper than the thread's stack allows then fails with an Error record
-// instead of ending the process. A guard follows the thread that made it.
+// instead of ending the process. A guard follows the thread that made it: a
+// pass makes a new one for each statement it is handed.
 class CStackGuard {
 public:
     CStackGuard();

@@ -122,6 +122,7 @@ CSemanticTokenProvider::CSemanticTokenProviderPrivate::~CSemanticTokenProviderPr
 CSemanticTokens* CSemanticTokenProvider::CSemanticTokenProviderPrivate::GetSemanticTokens(const std::string& statement)
 {
     // A thread that has not even the reserve left fails before anything starts.
+    stack = CStackGuard();
     if (stack.IsLow()) {
         logger->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::StackTooSmall, -1, -1, {});
         return nullptr;

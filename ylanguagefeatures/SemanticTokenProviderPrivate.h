@@ -66,7 +66,7 @@ private:
     CSemanticToken* CommaAfter(CSyntaxTreeNode* argument);
 
     CSyntaxTreeVistor visitor;
-    CStackGuard stack;
+    CStackGuard stack; // the stack of the thread of the current call
 };
 
 } // namespace LanugageV4

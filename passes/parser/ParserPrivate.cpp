@@ -117,6 +117,7 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(std::vector<CToken*>& row, bool takeTo
     depths.clear();
     level = 0;
     nestingReached = false;
+    stack = CStackGuard();
     if (count == 0)
         return nullptr;
 

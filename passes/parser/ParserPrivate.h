@@ -46,7 +46,7 @@ private:
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
     int level = 0;               // expressions being parsed inside one another
     bool nestingReached = false; // the current row is nested too deep, and said so
-    CStackGuard stack;
+    CStackGuard stack; // the stack of the thread parsing the current row
     // Nodes point at the row's own tokens rather than at copies of them.
     bool borrowing = false;
     // Tokens the parser made itself for the current row (a sign merged into its number).

@@ -43,6 +43,7 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
     level = 0;
     depths.clear();
     nestingReached = false;
+    stack = LanugageV4::CStackGuard();
     Node root = ParseStatement();
     // The tree listing is costly: build it only when a Debug record will be kept.
     if (root && data->GetLogLevel() <= Debug)

@@ -65,7 +65,7 @@ private:
 
     int level = 0;               // expressions being parsed inside one another
     bool nestingReached = false; // the statement was refused for its depth
-    LanugageV4::CStackGuard stack;
+    LanugageV4::CStackGuard stack; // the stack of the thread parsing the current statement
     // Depth of every inner node built for the current statement; leaves are not listed.
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
 };
