@@ -9,6 +9,10 @@
 
 namespace LanugageV4 {
 
+// The nodes waiting to be released while a statement tree is taken apart: its
+// brackets and the operands beside the path down, a few dozen at most in most trees.
+constexpr size_t kTypicalFrontier = 32;
+
 class CSyntaxTreeNodePrivate : public CPooled<CSyntaxTreeNodePrivate> {
 public:
     CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
@@ -25,9 +29,13 @@ public:
     {
         delete token;
         delete returnData;
+        if (childs.empty() && brackets.empty())
+            return;
         std::vector<CSyntaxTreeNode*> pending;
-        pending.swap(childs);
+        pending.reserve(kTypicalFrontier);
+        pending.insert(pending.end(), childs.begin(), childs.end());
         pending.insert(pending.end(), brackets.begin(), brackets.end());
+        childs.clear();
         brackets.clear();
         while (!pending.empty()) {
             CSyntaxTreeNode* node = pending.back();

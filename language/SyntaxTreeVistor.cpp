@@ -339,59 +339,10 @@ void MakeRoom(std::vector<CSyntaxTreeNode*>& out, std::string& text)
     text.reserve(text.size() + 8 * kTypicalNodes);
 }
 
-// One step of a walk: visit a subtree, list a node, or write a text.
-struct Step {
-    enum Kind { Visit, List, Write } kind;
-    CSyntaxTreeNode* node;
-    const std::string* text;
-
-    static Step VisitOf(CSyntaxTreeNode* node) { return {Visit, node, nullptr}; }
-    static Step ListOf(CSyntaxTreeNode* node) { return {List, node, nullptr}; }
-    static Step WriteOf(const std::string& text) { return {Write, nullptr, &text}; }
-};
-
-using Steps = std::vector<Step>;
-
 const std::string kBlank = " ";
 const std::string kArgumentsOpen = "  ( ";
 const std::string kArgumentSplit = " , ";
 const std::string kArgumentsClose = " ) ";
-
-// Runs a walk whose expand(node, steps) says, in order, what visiting a node does.
-// A tree is as deep as its statement nests, so the walk keeps the steps still to
-// take in a list of its own instead of on the thread's stack.
-template <typename Expand>
-void Walk(CSyntaxTreeNode* root, Expand expand, std::vector<CSyntaxTreeNode*>& out, std::string* text)
-{
-    Steps pending{Step::VisitOf(root)};
-    Steps expanded;
-    while (!pending.empty()) {
-        const Step step = pending.back();
-        pending.pop_back();
-        switch (step.kind) {
-        case Step::Visit:
-            if (step.node == nullptr)
-                break;
-            expanded.clear();
-            expand(step.node, expanded);
-            pending.insert(pending.end(), expanded.rbegin(), expanded.rend());
-            break;
-        case Step::List:
-            out.push_back(step.node);
-            break;
-        case Step::Write:
-            *text += *step.text;
-            break;
-        }
-    }
-}
-
-void VisitChildren(CSyntaxTreeNode* node, size_t from, Steps& steps)
-{
-    const std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
-    for (size_t i = from; i < childs.size(); ++i)
-        steps.push_back(Step::VisitOf(childs[i]));
-}
 
 void Widen(int pos, int* low, int* high)
 {
@@ -409,15 +360,42 @@ CSyntaxTreeVistor::CSyntaxTreeVistor() : operators(&COperatorData::Shared()) {}
 
 CSyntaxTreeVistor::~CSyntaxTreeVistor() = default;
 
+// A tree is as deep as its statement nests, so a walk keeps the nodes on its way down
+// in a list of its own instead of on the thread's stack: enter(node) as it reaches a
+// node, before(node, i) before the node's child i (null or not), and leave(node) once
+// its children are done. The list is kept for the visitor's next walk.
+template <typename Enter, typename Before, typename Leave>
+void CSyntaxTreeVistor::DepthFirst(CSyntaxTreeNode* root, Enter enter, Before before, Leave leave)
+{
+    if (root == nullptr)
+        return;
+    path.clear();
+    path.push_back({root, root->GetChilds().data(), 0, root->GetChilds().size()});
+    enter(root);
+    while (!path.empty()) {
+        PathStep& step = path.back();
+        CSyntaxTreeNode* node = step.node;
+        if (step.next == step.count) {
+            path.pop_back();
+            leave(node);
+            continue;
+        }
+        const size_t next = step.next++;
+        CSyntaxTreeNode* child = step.childs[next];
+        before(node, next);
+        if (child != nullptr) {
+            const std::vector<CSyntaxTreeNode*>& childs = child->GetChilds();
+            path.push_back({child, childs.data(), 0, childs.size()});
+            enter(child);
+        }
+    }
+}
+
 void CSyntaxTreeVistor::PreOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
-    Walk(
-        node,
-        [](CSyntaxTreeNode* n, Steps& steps) {
-            steps.push_back(Step::ListOf(n));
-            VisitChildren(n, 0, steps);
-        },
-        out, nullptr);
+    DepthFirst(
+        node, [&out](CSyntaxTreeNode* n) { out.push_back(n); }, [](CSyntaxTreeNode*, size_t) {},
+        [](CSyntaxTreeNode*) {});
 }
 
 void CSyntaxTreeVistor::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
@@ -425,26 +403,24 @@ void CSyntaxTreeVistor::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTree
     if (node == nullptr)
         return;
     MakeRoom(out);
-    Walk(
-        node,
-        [](CSyntaxTreeNode* n, Steps& steps) {
-            VisitChildren(n, 0, steps);
-            steps.push_back(Step::ListOf(n));
-        },
-        out, nullptr);
+    DepthFirst(
+        node, [](CSyntaxTreeNode*) {}, [](CSyntaxTreeNode*, size_t) {},
+        [&out](CSyntaxTreeNode* n) { out.push_back(n); });
 }
 
 // A call lists its arguments and not itself; any other node stands after its first child.
 void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
-    Walk(
-        node,
-        [](CSyntaxTreeNode* n, Steps& steps) {
-            VisitChildren(n, 0, steps);
-            if (!IsFunction(n))
-                steps.insert(steps.begin() + (steps.empty() ? 0 : 1), Step::ListOf(n));
+    DepthFirst(
+        node, [](CSyntaxTreeNode*) {},
+        [&out](CSyntaxTreeNode* n, size_t child) {
+            if (child == 1 && !IsFunction(n))
+                out.push_back(n);
         },
-        out, nullptr);
+        [&out](CSyntaxTreeNode* n) {
+            if (n->GetChilds().size() <= 1 && !IsFunction(n))
+                out.push_back(n);
+        });
 }
 
 // The positions of the subtree's tokens and brackets; a call's subtree counts its
@@ -488,40 +464,45 @@ void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxT
 }
 
 // Every item is written between two blanks; variables and functions write their
-// table id instead of their name when ids are asked for.
+// table id instead of their name when ids are asked for. A call writes itself and
+// its arguments between brackets; any other node writes itself after its first child.
 void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text,
                                      bool withIds)
 {
-    Walk(
+    const auto word = [withIds](CSyntaxTreeNode* n) -> const std::string& {
+        CToken* token = n->GetToken();
+        const TokenTypeE type = token->GetTokenType();
+        const bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
+        return named ? token->GetTokenID() : token->GetTokenValue();
+    };
+    const auto write = [&](CSyntaxTreeNode* n) {
+        out.push_back(n);
+        text += kBlank;
+        text += word(n);
+        text += kBlank;
+    };
+    DepthFirst(
         node,
-        [withIds](CSyntaxTreeNode* n, Steps& steps) {
-            CToken* token = n->GetToken();
-            TokenTypeE type = token->GetTokenType();
-            bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
-            const std::string& word = named ? token->GetTokenID() : token->GetTokenValue();
-            std::vector<CSyntaxTreeNode*>& childs = n->GetChilds();
-            if (type == TOKEN_FUNCTION) {
-                steps.push_back(Step::ListOf(n));
-                steps.push_back(Step::WriteOf(kBlank));
-                steps.push_back(Step::WriteOf(word));
-                steps.push_back(Step::WriteOf(kArgumentsOpen));
-                for (size_t i = 0; i < childs.size(); ++i) {
-                    if (i > 0)
-                        steps.push_back(Step::WriteOf(kArgumentSplit));
-                    steps.push_back(Step::VisitOf(childs[i]));
-                }
-                steps.push_back(Step::WriteOf(kArgumentsClose));
+        [&](CSyntaxTreeNode* n) {
+            if (!IsFunction(n))
                 return;
-            }
-            if (!childs.empty())
-                steps.push_back(Step::VisitOf(childs[0]));
-            steps.push_back(Step::ListOf(n));
-            steps.push_back(Step::WriteOf(kBlank));
-            steps.push_back(Step::WriteOf(word));
-            steps.push_back(Step::WriteOf(kBlank));
-            VisitChildren(n, 1, steps);
+            out.push_back(n);
+            text += kBlank;
+            text += word(n);
+            text += kArgumentsOpen;
         },
-        out, &text);
+        [&](CSyntaxTreeNode* n, size_t child) {
+            if (IsFunction(n) && child > 0)
+                text += kArgumentSplit;
+            else if (!IsFunction(n) && child == 1)
+                write(n);
+        },
+        [&](CSyntaxTreeNode* n) {
+            if (IsFunction(n))
+                text += kArgumentsClose;
+            else if (n->GetChilds().size() <= 1)
+                write(n);
+        });
 }
 
 void CSyntaxTreeVistor::LevelOrder(CSyntaxTreeNode* node, std::vector<std::vector<CSyntaxTreeNode*>>& levels)

@@ -55,10 +55,21 @@ private:
     int GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
 
     void WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text, bool withIds);
+    template <typename Enter, typename Before, typename Leave>
+    void DepthFirst(CSyntaxTreeNode* root, Enter enter, Before before, Leave leave);
     bool NamesTwoVariables(CSyntaxTreeNode* node);
+
+    // A node on the way down a walk, its children, and the next of them to take.
+    struct PathStep {
+        CSyntaxTreeNode* node;
+        CSyntaxTreeNode* const* childs;
+        std::size_t next;
+        std::size_t count;
+    };
 
     const COperatorData* operators;
     bool stackRanOut = false;
+    std::vector<PathStep> path;
 };
 
 } // namespace LanugageV4

@@ -73,11 +73,8 @@ uint32_t VariableId(CToken* token)
     return static_cast<uint32_t>(std::strtol(token->GetTokenID().c_str(), nullptr, 10));
 }
 
-// The walks over a condition go without recursion: a condition is as deep as the
-// statement nests.
-bool HasTriggerVariable(CSyntaxTreeNode* node)
+bool HasTriggerVariable(const std::vector<CSyntaxTreeNode*>& nodes)
 {
-    const std::vector<CSyntaxTreeNode*> nodes = CSyntaxTreeVistor().GetAllNodes(node);
     return std::any_of(nodes.begin(), nodes.end(), IsTriggerVariable);
 }
 
@@ -95,9 +92,9 @@ bool IsStatementRoot(CSyntaxTreeNode* node)
 // Distributing "&&" over "||" rewrites the tree and a copy drops empty child slots:
 // a condition with either has to be split on a copy so that the statement tree stays
 // as the passes left it. Every other condition splits the same way in place.
-bool SplitNeedsCopy(CSyntaxTreeNode* node)
+bool SplitNeedsCopy(const std::vector<CSyntaxTreeNode*>& nodes)
 {
-    for (CSyntaxTreeNode* each : CSyntaxTreeVistor().GetAllNodes(node)) {
+    for (CSyntaxTreeNode* each : nodes) {
         const bool isAnd = ValueOf(each) == OperatorDefine::And;
         for (CSyntaxTreeNode* child : each->GetChilds()) {
             if (child == nullptr || (isAnd && ValueOf(child) == OperatorDefine::Or))
@@ -146,14 +143,15 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
     for (CSyntaxTreeNode* statement : trees) {
         CSyntaxTreeNode* event = EventCondition(statement);
         CSyntaxTreeNode* participating = ParticipatingCondition(statement);
-        isEvent(event);
+        const std::vector<CSyntaxTreeNode*>& nodes = NodesOf(event);
+        isEvent(event, nodes);
         if (data_->HasErr())
             return;
         isConditionBool(event, participating);
         if (data_->HasErr())
             return;
-        RegisterTriggerVariables(event);
-        onCopy_.push_back(SplitNeedsCopy(event));
+        RegisterTriggerVariables(nodes);
+        onCopy_.push_back(SplitNeedsCopy(nodes));
         if (capped)
             CheckEventCount(event, onCopy_.back(), visitor);
         if (data_->HasErr())
@@ -183,9 +181,18 @@ void CLogicEventMakeFile::LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntax
     }
 }
 
-void CLogicEventMakeFile::RegisterTriggerVariables(CSyntaxTreeNode* node)
+// A condition is as deep as its statement nests: its nodes are listed without
+// recursion, into room that every condition reuses.
+const std::vector<CSyntaxTreeNode*>& CLogicEventMakeFile::NodesOf(CSyntaxTreeNode* condition)
 {
-    for (CSyntaxTreeNode* each : CSyntaxTreeVistor().GetAllNodes(node)) {
+    walked_.clear();
+    walker_.PreOrder(condition, walked_);
+    return walked_;
+}
+
+void CLogicEventMakeFile::RegisterTriggerVariables(const std::vector<CSyntaxTreeNode*>& nodes)
+{
+    for (CSyntaxTreeNode* each : nodes) {
         if (IsTriggerVariable(each))
             eventLists_[VariableId(each->GetToken())];
     }
@@ -253,13 +260,13 @@ void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, bool onCop
                    {"事件数上限", std::to_string(kMaxEventsPerStatement)}});
 }
 
-void CLogicEventMakeFile::isEvent(CSyntaxTreeNode* condition)
+void CLogicEventMakeFile::isEvent(CSyntaxTreeNode* condition, const std::vector<CSyntaxTreeNode*>& nodes)
 {
     if (condition == nullptr) {
         data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventWithoutVariable, -1, -1, {});
         return;
     }
-    if (HasTriggerVariable(condition))
+    if (HasTriggerVariable(nodes))
         return;
     CToken* token = condition->GetToken();
     data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventWithoutVariable, token->GetSrcRowNo(), token->GetPos(),
@@ -361,7 +368,7 @@ void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicD
     part.typeIndex = 0x7fffffff;
     part.entryIndex = 0;
     part.nodes.clear();
-    CSyntaxTreeVistor().PostOrder(node, part.nodes);
+    walker_.PostOrder(node, part.nodes);
     if (!part.Pack(data_) || data_->HasErr()) {
         FreeMsgpackBlob(part.packData);
         part.packData = nullptr;
@@ -408,9 +415,9 @@ bool CLogicEventMakeFile::ExistFalseAction(CSyntaxTreeNode* root)
 
 void CLogicEventMakeFile::PostOrderEvent(CSyntaxTreeNode* node, std::vector<CToken*>& out)
 {
-    std::vector<CSyntaxTreeNode*> nodes;
-    CSyntaxTreeVistor().PostOrder(node, nodes);
-    for (CSyntaxTreeNode* each : nodes) {
+    walked_.clear();
+    walker_.PostOrder(node, walked_);
+    for (CSyntaxTreeNode* each : walked_) {
         if (TypeOf(each) == TOKEN_VARIABLE)
             out.push_back(each->GetToken());
     }
