@@ -455,22 +455,11 @@ public final class BridgeTest {
         equal(5L, small.get("LogicNo"), "statement of the record on a small thread");
         equal(6004L, small.get("Code"), "code of the record on a small thread");
         equal("线程栈剩余空间不足以编译语句", small.get("Message"), "message of the record on a small thread");
-        // The frames are counted once the VM has compiled them, as the calls below find them.
-        for (int run = 0; run < 3; ++run) {
-            framesReached = 0;
-            onThread(1024 * 1024, () -> {
-                try {
-                    return javaFrames(Integer.MAX_VALUE, null);
-                } catch (StackOverflowError expected) {
-                    return null;
-                }
-            });
-        }
-        for (int frames : new int[] {3300, framesReached / 4 * 3}) {
-            Map<String, Object> inJava = logInfo(onThread(1024 * 1024, () -> javaFrames(frames, compile)));
+        for (int frames : new int[] {3300, Integer.MAX_VALUE}) {
+            Map<String, Object> inJava = logInfo(onThread(1024 * 1024, () -> deepInJava(frames, compile)));
             check(inJava.get("Level").equals(-1L) || inJava.get("Code").equals(6004L) || inJava.get("Code").equals(137L)
                     || ((String) inJava.get("Message")).contains("C stack overflow"),
-                    "success or a record of the stack " + frames + " Java frames deep: " + inJava);
+                    "success or a record of the stack, deep in Java frames: " + inJava);
         }
         String smallTokens = onThread(256 * 1024, tokens);
         check(!Json.object(Json.parse(smallTokens)).get("QX_GETTOKENLIST").equals(""),
@@ -497,6 +486,23 @@ public final class BridgeTest {
         if (failure[0] != null)
             throw new AssertionError("thread of " + stackSize, failure[0]);
         return answer[0];
+    }
+
+    /**
+     * What `call` answers once `frames` more Java frames are on the stack, or, for as many as the VM allows, three
+     * quarters of them. The VM sizes the frames anew as it compiles them: a descent that overflows before it calls is
+     * made again, three quarters as deep as it went.
+     */
+    static String deepInJava(int frames, Callable<String> call) throws Exception {
+        int depth = frames;
+        for (;;) {
+            framesReached = 0;
+            try {
+                return javaFrames(depth, call);
+            } catch (StackOverflowError overflow) {
+                depth = framesReached / 4 * 3;
+            }
+        }
     }
 
     /** What `call` answers once `depth` more Java frames are on the stack; counts the frames it made. */
