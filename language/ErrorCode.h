@@ -111,7 +111,8 @@ namespace LanugageV4 {
     X(OtherError, 6000, "其它错误") \
     X(DataOutOfRange, 6001, "数据超范围") \
     X(InnerBlank, 6002, "中间不能有空格") \
-    X(UnknownTokenType, 6003, "未识别的token类型")
+    X(UnknownTokenType, 6003, "未识别的token类型") \
+    X(StackTooSmall, 6004, "线程栈剩余空间不足以编译语句")
 // clang-format on
 
 // The codes by name: ErrorCode::VariableNameEmpty is 3000. Loggers and records take

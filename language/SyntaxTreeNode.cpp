@@ -9,6 +9,10 @@
 
 namespace LanugageV4 {
 
+// The nodes waiting to be released while a statement tree is taken apart: its
+// brackets and the operands beside the path down, a few dozen at most in most trees.
+constexpr size_t kTypicalFrontier = 32;
+
 class CSyntaxTreeNodePrivate : public CPooled<CSyntaxTreeNodePrivate> {
 public:
     CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
@@ -19,14 +23,33 @@ public:
     {
     }
 
+    // Trees may be as deep as a statement is long, so the subtree is taken apart
+    // with a work list instead of recursion: every node is emptied before it is deleted.
     ~CSyntaxTreeNodePrivate()
     {
         delete token;
         delete returnData;
-        for (CSyntaxTreeNode* child : childs)
-            delete child;
-        for (CSyntaxTreeNode* bracket : brackets)
-            delete bracket;
+        if (childs.empty() && brackets.empty())
+            return;
+        std::vector<CSyntaxTreeNode*> pending;
+        pending.reserve(kTypicalFrontier);
+        pending.insert(pending.end(), childs.begin(), childs.end());
+        pending.insert(pending.end(), brackets.begin(), brackets.end());
+        childs.clear();
+        brackets.clear();
+        while (!pending.empty()) {
+            CSyntaxTreeNode* node = pending.back();
+            pending.pop_back();
+            if (node == nullptr)
+                continue;
+            std::vector<CSyntaxTreeNode*>& innerChilds = node->GetChilds();
+            std::vector<CSyntaxTreeNode*>& innerBrackets = node->GetBrackets();
+            pending.insert(pending.end(), innerChilds.begin(), innerChilds.end());
+            pending.insert(pending.end(), innerBrackets.begin(), innerBrackets.end());
+            innerChilds.clear();
+            innerBrackets.clear();
+            delete node;
+        }
     }
 
     bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node) const

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "language/Operator.h"
+#include "language/StackGuard.h"
 
 namespace LanugageV4 {
 
@@ -62,6 +63,10 @@ bool SplitsBelow(CSyntaxTreeNode* node)
 // a cluster's final form is a tree of copies of its alternatives over the terms of the
 // cluster, one for each way of choosing a side of every alternative met: each is built
 // once, from the cluster as it stands and the sides chosen so far.
+//
+// Its walks recurse as deep as the condition nests: each measures the stack first,
+// and once the thread's stack runs low every walk gives up at once and nothing built
+// since is handed out.
 class Distribution {
 public:
     Distribution(const COperatorData& operators, const std::string& op1, const std::string& op2, signed char bound)
@@ -76,7 +81,7 @@ public:
     // place to be replaced in), to its final form.
     void Normalize(CSyntaxTreeNode* node, CSyntaxTreeNode** slot)
     {
-        if (!Walked(node))
+        if (!Walked(node) || StackLow())
             return;
         if (slot == nullptr || !IsConjunction(node)) {
             NormalizeChildren(node);
@@ -87,6 +92,10 @@ public:
             return;
         }
         CSyntaxTreeNode* rewritten = BuildFinal(node);
+        if (StackRanOut()) {
+            CSyntaxTreeNode::ReleaseSyntaxNode(rewritten);
+            return;
+        }
         rewritten->SetParent(node->GetParent());
         *slot = rewritten;
         CSyntaxTreeNode::ReleaseSyntaxNode(node);
@@ -132,6 +141,10 @@ public:
                 part = place.node->Copy();
                 Normalize(part, &part);
             }
+            if (StackRanOut()) {
+                CSyntaxTreeNode::ReleaseSyntaxNode(part);
+                return false;
+            }
             if (part != nullptr && !each(part))
                 return false;
         }
@@ -142,7 +155,7 @@ public:
     // on the condition as it stands, at most cap + 1.
     std::size_t CountParts(CSyntaxTreeNode* condition, std::size_t cap)
     {
-        if (condition == nullptr)
+        if (condition == nullptr || StackLow())
             return 0;
         if (IsConjunction(condition))
             return Choices(condition, cap);
@@ -153,6 +166,9 @@ public:
             parts = CappedSum(parts, CountParts(child, cap), cap);
         return parts;
     }
+
+    // Whether a walk gave up for want of stack.
+    bool StackRanOut() const { return stackRanOut; }
 
 private:
     // The side chosen for an alternative, linked to the choices made before it.
@@ -219,6 +235,8 @@ private:
     // first side) op1 (final form with its second side), down to the terms.
     CSyntaxTreeNode* BuildFinal(CSyntaxTreeNode* top)
     {
+        if (StackLow())
+            return nullptr;
         CSyntaxTreeNode* first = FirstAlternative(top);
         if (first == nullptr)
             return BuildTerm(top);
@@ -235,6 +253,8 @@ private:
     // alternatives; the operands beside it are copied and brought to their final form.
     CSyntaxTreeNode* BuildTerm(CSyntaxTreeNode* conjunction)
     {
+        if (StackLow())
+            return nullptr;
         CSyntaxTreeNode* term = conjunction->Clone();
         for (CSyntaxTreeNode* child : conjunction->GetChilds()) {
             CSyntaxTreeNode* operand = Resolve(child);
@@ -258,6 +278,8 @@ private:
     // A cluster without alternatives stays; what stands beside it is normalized.
     void NormalizeOperands(CSyntaxTreeNode* conjunction)
     {
+        if (StackLow())
+            return;
         std::vector<CSyntaxTreeNode*>& childs = conjunction->GetChilds();
         for (size_t i = 0; i < childs.size(); ++i) {
             if (IsConjunction(childs[i]))
@@ -271,6 +293,8 @@ private:
     // of a conjunction multiply, those of an alternative's two sides add up.
     std::size_t Choices(CSyntaxTreeNode* node, std::size_t cap)
     {
+        if (StackLow())
+            return 0;
         const bool alternative = IsAlternative(node);
         if (!alternative && !IsConjunction(node))
             return 1;
@@ -282,10 +306,19 @@ private:
         return choices;
     }
 
+    // True, from then on, once less than the reserve is left.
+    bool StackLow()
+    {
+        stackRanOut = stackRanOut || stack.IsLow();
+        return stackRanOut;
+    }
+
     const COperatorData& operators;
     const std::string& op1;
     const std::string& op2;
     signed char bound;
+    CStackGuard stack;
+    bool stackRanOut = false;
     std::vector<CSyntaxTreeNode*> cluster;
     std::unordered_map<const CSyntaxTreeNode*, int> chosen;
 };
@@ -306,6 +339,11 @@ void MakeRoom(std::vector<CSyntaxTreeNode*>& out, std::string& text)
     text.reserve(text.size() + 8 * kTypicalNodes);
 }
 
+const std::string kBlank = " ";
+const std::string kArgumentsOpen = "  ( ";
+const std::string kArgumentSplit = " , ";
+const std::string kArgumentsClose = " ) ";
+
 void Widen(int pos, int* low, int* high)
 {
     if (pos < *low)
@@ -322,13 +360,42 @@ CSyntaxTreeVistor::CSyntaxTreeVistor() : operators(&COperatorData::Shared()) {}
 
 CSyntaxTreeVistor::~CSyntaxTreeVistor() = default;
 
+// A tree is as deep as its statement nests, so a walk keeps the nodes on its way down
+// in a list of its own instead of on the thread's stack: enter(node) as it reaches a
+// node, before(node, i) before the node's child i (null or not), and leave(node) once
+// its children are done. The list is kept for the visitor's next walk.
+template <typename Enter, typename Before, typename Leave>
+void CSyntaxTreeVistor::DepthFirst(CSyntaxTreeNode* root, Enter enter, Before before, Leave leave)
+{
+    if (root == nullptr)
+        return;
+    path.clear();
+    path.push_back({root, root->GetChilds().data(), 0, root->GetChilds().size()});
+    enter(root);
+    while (!path.empty()) {
+        PathStep& step = path.back();
+        CSyntaxTreeNode* node = step.node;
+        if (step.next == step.count) {
+            path.pop_back();
+            leave(node);
+            continue;
+        }
+        const size_t next = step.next++;
+        CSyntaxTreeNode* child = step.childs[next];
+        before(node, next);
+        if (child != nullptr) {
+            const std::vector<CSyntaxTreeNode*>& childs = child->GetChilds();
+            path.push_back({child, childs.data(), 0, childs.size()});
+            enter(child);
+        }
+    }
+}
+
 void CSyntaxTreeVistor::PreOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
-    if (node == nullptr)
-        return;
-    out.push_back(node);
-    for (CSyntaxTreeNode* child : node->GetChilds())
-        PreOrder(child, out);
+    DepthFirst(
+        node, [&out](CSyntaxTreeNode* n) { out.push_back(n); }, [](CSyntaxTreeNode*, size_t) {},
+        [](CSyntaxTreeNode*) {});
 }
 
 void CSyntaxTreeVistor::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
@@ -336,48 +403,48 @@ void CSyntaxTreeVistor::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTree
     if (node == nullptr)
         return;
     MakeRoom(out);
-    AppendPostOrder(node, out);
+    DepthFirst(
+        node, [](CSyntaxTreeNode*) {}, [](CSyntaxTreeNode*, size_t) {},
+        [&out](CSyntaxTreeNode* n) { out.push_back(n); });
 }
 
-void CSyntaxTreeVistor::AppendPostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
-{
-    for (CSyntaxTreeNode* child : node->GetChilds()) {
-        if (child != nullptr)
-            AppendPostOrder(child, out);
-    }
-    out.push_back(node);
-}
-
+// A call lists its arguments and not itself; any other node stands after its first child.
 void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
 {
-    if (node == nullptr)
-        return;
-    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
-    if (IsFunction(node)) {
-        for (CSyntaxTreeNode* arg : childs)
-            InOrder(arg, out);
-        return;
-    }
-    if (!childs.empty())
-        InOrder(childs[0], out);
-    out.push_back(node);
-    for (size_t i = 1; i < childs.size(); ++i)
-        InOrder(childs[i], out);
+    DepthFirst(
+        node, [](CSyntaxTreeNode*) {},
+        [&out](CSyntaxTreeNode* n, size_t child) {
+            if (child == 1 && !IsFunction(n))
+                out.push_back(n);
+        },
+        [&out](CSyntaxTreeNode* n) {
+            if (n->GetChilds().size() <= 1 && !IsFunction(n))
+                out.push_back(n);
+        });
 }
 
+// The positions of the subtree's tokens and brackets; a call's subtree counts its
+// brackets only.
 void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, int* low, int* high)
 {
-    if (node == nullptr || low == nullptr || high == nullptr)
+    if (low == nullptr || high == nullptr)
         return;
-    for (CSyntaxTreeNode* bracket : node->GetBrackets()) {
-        if (bracket != nullptr)
-            Widen(bracket->GetToken()->GetPos(), low, high);
+    std::vector<CSyntaxTreeNode*> pending{node};
+    while (!pending.empty()) {
+        CSyntaxTreeNode* current = pending.back();
+        pending.pop_back();
+        if (current == nullptr)
+            continue;
+        for (CSyntaxTreeNode* bracket : current->GetBrackets()) {
+            if (bracket != nullptr)
+                Widen(bracket->GetToken()->GetPos(), low, high);
+        }
+        if (IsFunction(current))
+            continue;
+        Widen(current->GetToken()->GetPos(), low, high);
+        const std::vector<CSyntaxTreeNode*>& childs = current->GetChilds();
+        pending.insert(pending.end(), childs.begin(), childs.end());
     }
-    if (IsFunction(node))
-        return;
-    Widen(node->GetToken()->GetPos(), low, high);
-    for (CSyntaxTreeNode* child : node->GetChilds())
-        InOrder(child, low, high);
 }
 
 void CSyntaxTreeVistor::InOrderStr(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text)
@@ -397,38 +464,45 @@ void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxT
 }
 
 // Every item is written between two blanks; variables and functions write their
-// table id instead of their name when ids are asked for.
+// table id instead of their name when ids are asked for. A call writes itself and
+// its arguments between brackets; any other node writes itself after its first child.
 void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text,
                                      bool withIds)
 {
-    if (node == nullptr)
-        return;
-    CToken* token = node->GetToken();
-    TokenTypeE type = token->GetTokenType();
-    bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
-    const std::string& word = named ? token->GetTokenID() : token->GetTokenValue();
-    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
-    if (type == TOKEN_FUNCTION) {
-        out.push_back(node);
-        text += ' ';
-        text += word;
-        text += "  ( ";
-        for (size_t i = 0; i < childs.size(); ++i) {
-            if (i > 0)
-                text += " , ";
-            WriteInOrder(childs[i], out, text, withIds);
-        }
-        text += " ) ";
-        return;
-    }
-    if (!childs.empty())
-        WriteInOrder(childs[0], out, text, withIds);
-    out.push_back(node);
-    text += ' ';
-    text += word;
-    text += ' ';
-    for (size_t i = 1; i < childs.size(); ++i)
-        WriteInOrder(childs[i], out, text, withIds);
+    const auto word = [withIds](CSyntaxTreeNode* n) -> const std::string& {
+        CToken* token = n->GetToken();
+        const TokenTypeE type = token->GetTokenType();
+        const bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
+        return named ? token->GetTokenID() : token->GetTokenValue();
+    };
+    const auto write = [&](CSyntaxTreeNode* n) {
+        out.push_back(n);
+        text += kBlank;
+        text += word(n);
+        text += kBlank;
+    };
+    DepthFirst(
+        node,
+        [&](CSyntaxTreeNode* n) {
+            if (!IsFunction(n))
+                return;
+            out.push_back(n);
+            text += kBlank;
+            text += word(n);
+            text += kArgumentsOpen;
+        },
+        [&](CSyntaxTreeNode* n, size_t child) {
+            if (IsFunction(n) && child > 0)
+                text += kArgumentSplit;
+            else if (!IsFunction(n) && child == 1)
+                write(n);
+        },
+        [&](CSyntaxTreeNode* n) {
+            if (IsFunction(n))
+                text += kArgumentsClose;
+            else if (n->GetChilds().size() <= 1)
+                write(n);
+        });
 }
 
 void CSyntaxTreeVistor::LevelOrder(CSyntaxTreeNode* node, std::vector<std::vector<CSyntaxTreeNode*>>& levels)
@@ -522,6 +596,7 @@ bool CSyntaxTreeVistor::NamesTwoVariables(CSyntaxTreeNode* node)
 
 void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::string& op1, const std::string& op2)
 {
+    stackRanOut = false;
     const COperator* bound = operators->GetOperator(op2);
     if (root == nullptr || bound == nullptr)
         return;
@@ -533,7 +608,9 @@ void CSyntaxTreeVistor::DownHighLevelOperator(CSyntaxTreeNode* root, const std::
         if (index >= 0)
             slot = &parent->GetChilds()[index];
     }
-    Distribution(*operators, op1, op2, bound->GetPriority()).Normalize(root, slot);
+    Distribution distribution(*operators, op1, op2, bound->GetPriority());
+    distribution.Normalize(root, slot);
+    stackRanOut = distribution.StackRanOut();
 }
 
 namespace {
@@ -550,19 +627,31 @@ Distribution AndOverOr()
 
 bool CSyntaxTreeVistor::SplitDistributed(CSyntaxTreeNode* condition, const std::function<bool(CSyntaxTreeNode*)>& each)
 {
+    stackRanOut = false;
     if (condition == nullptr)
         return true;
     Distribution distribution = AndOverOr();
-    if (NamesTwoVariables(condition))
-        return distribution.ForEachPart(condition, each);
+    if (NamesTwoVariables(condition)) {
+        const bool whole = distribution.ForEachPart(condition, each);
+        stackRanOut = distribution.StackRanOut();
+        return whole;
+    }
     CSyntaxTreeNode* whole = condition->Copy();
     distribution.Normalize(whole, &whole);
+    stackRanOut = distribution.StackRanOut();
+    if (stackRanOut) {
+        CSyntaxTreeNode::ReleaseSyntaxNode(whole);
+        return false;
+    }
     return each(whole);
 }
 
 std::size_t CSyntaxTreeVistor::CountDistributedParts(CSyntaxTreeNode* condition, std::size_t cap)
 {
-    return AndOverOr().CountParts(condition, cap);
+    Distribution distribution = AndOverOr();
+    const std::size_t parts = distribution.CountParts(condition, cap);
+    stackRanOut = distribution.StackRanOut();
+    return parts;
 }
 
 bool CSyntaxTreeVistor::SplitsBelow(CSyntaxTreeNode* node)

@@ -47,15 +47,29 @@ public:
     // count of SplitDistributed for a condition of two variables or more; one of a
     // single variable stays one part, as large as all of them together.
     std::size_t CountDistributedParts(CSyntaxTreeNode* condition, std::size_t cap);
+    // Whether the last of the three rewrites above gave up because the thread's stack
+    // ran low: its parts and count are then no answer, and the caller fails.
+    bool StackRanOut() const { return stackRanOut; }
 
 private:
     int GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
 
-    void AppendPostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
     void WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text, bool withIds);
+    template <typename Enter, typename Before, typename Leave>
+    void DepthFirst(CSyntaxTreeNode* root, Enter enter, Before before, Leave leave);
     bool NamesTwoVariables(CSyntaxTreeNode* node);
 
+    // A node on the way down a walk, its children, and the next of them to take.
+    struct PathStep {
+        CSyntaxTreeNode* node;
+        CSyntaxTreeNode* const* childs;
+        std::size_t next;
+        std::size_t count;
+    };
+
     const COperatorData* operators;
+    bool stackRanOut = false;
+    std::vector<PathStep> path;
 };
 
 } // namespace LanugageV4

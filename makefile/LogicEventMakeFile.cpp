@@ -73,17 +73,9 @@ uint32_t VariableId(CToken* token)
     return static_cast<uint32_t>(std::strtol(token->GetTokenID().c_str(), nullptr, 10));
 }
 
-bool HasTriggerVariable(CSyntaxTreeNode* node)
+bool HasTriggerVariable(const std::vector<CSyntaxTreeNode*>& nodes)
 {
-    if (node == nullptr)
-        return false;
-    if (IsTriggerVariable(node))
-        return true;
-    for (CSyntaxTreeNode* child : node->GetChilds()) {
-        if (HasTriggerVariable(child))
-            return true;
-    }
-    return false;
+    return std::any_of(nodes.begin(), nodes.end(), IsTriggerVariable);
 }
 
 const std::string& ValueOf(CSyntaxTreeNode* node)
@@ -100,12 +92,14 @@ bool IsStatementRoot(CSyntaxTreeNode* node)
 // Distributing "&&" over "||" rewrites the tree and a copy drops empty child slots:
 // a condition with either has to be split on a copy so that the statement tree stays
 // as the passes left it. Every other condition splits the same way in place.
-bool SplitNeedsCopy(CSyntaxTreeNode* node)
+bool SplitNeedsCopy(const std::vector<CSyntaxTreeNode*>& nodes)
 {
-    const bool isAnd = ValueOf(node) == OperatorDefine::And;
-    for (CSyntaxTreeNode* child : node->GetChilds()) {
-        if (child == nullptr || (isAnd && ValueOf(child) == OperatorDefine::Or) || SplitNeedsCopy(child))
-            return true;
+    for (CSyntaxTreeNode* each : nodes) {
+        const bool isAnd = ValueOf(each) == OperatorDefine::And;
+        for (CSyntaxTreeNode* child : each->GetChilds()) {
+            if (child == nullptr || (isAnd && ValueOf(child) == OperatorDefine::Or))
+                return true;
+        }
     }
     return false;
 }
@@ -149,14 +143,15 @@ void CLogicEventMakeFile::FilterEvent(std::vector<CSyntaxTreeNode*>& trees)
     for (CSyntaxTreeNode* statement : trees) {
         CSyntaxTreeNode* event = EventCondition(statement);
         CSyntaxTreeNode* participating = ParticipatingCondition(statement);
-        isEvent(event);
+        const std::vector<CSyntaxTreeNode*>& nodes = NodesOf(event);
+        isEvent(event, nodes);
         if (data_->HasErr())
             return;
         isConditionBool(event, participating);
         if (data_->HasErr())
             return;
-        RegisterTriggerVariables(event);
-        onCopy_.push_back(SplitNeedsCopy(event));
+        RegisterTriggerVariables(nodes);
+        onCopy_.push_back(SplitNeedsCopy(nodes));
         if (capped)
             CheckEventCount(event, onCopy_.back(), visitor);
         if (data_->HasErr())
@@ -186,14 +181,21 @@ void CLogicEventMakeFile::LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntax
     }
 }
 
-void CLogicEventMakeFile::RegisterTriggerVariables(CSyntaxTreeNode* node)
+// A condition is as deep as its statement nests: its nodes are listed without
+// recursion, into room that every condition reuses.
+const std::vector<CSyntaxTreeNode*>& CLogicEventMakeFile::NodesOf(CSyntaxTreeNode* condition)
 {
-    if (node == nullptr)
-        return;
-    if (IsTriggerVariable(node))
-        eventLists_[VariableId(node->GetToken())];
-    for (CSyntaxTreeNode* child : node->GetChilds())
-        RegisterTriggerVariables(child);
+    walked_.clear();
+    walker_.PreOrder(condition, walked_);
+    return walked_;
+}
+
+void CLogicEventMakeFile::RegisterTriggerVariables(const std::vector<CSyntaxTreeNode*>& nodes)
+{
+    for (CSyntaxTreeNode* each : nodes) {
+        if (IsTriggerVariable(each))
+            eventLists_[VariableId(each->GetToken())];
+    }
 }
 
 // A condition without "&&" over "||" splits in place: its events are nodes of the
@@ -216,7 +218,7 @@ bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, bool onCopy, 
         }
         return true;
     }
-    return visitor.SplitDistributed(event, [&](CSyntaxTreeNode* copy) {
+    const bool split = visitor.SplitDistributed(event, [&](CSyntaxTreeNode* copy) {
         const bool taken = take(copy);
         if (keep)
             eventCopies_.push_back(copy);
@@ -224,6 +226,17 @@ bool CLogicEventMakeFile::ForEachEvent(CSyntaxTreeNode* statement, bool onCopy, 
             CSyntaxTreeNode::ReleaseSyntaxNode(copy);
         return taken;
     });
+    if (visitor.StackRanOut())
+        LogStackTooSmall(event);
+    return split;
+}
+
+// The rewrite of a condition gave up for want of stack.
+void CLogicEventMakeFile::LogStackTooSmall(CSyntaxTreeNode* condition)
+{
+    CToken* token = condition->GetToken();
+    data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::StackTooSmall, token->GetSrcRowNo(), token->GetPos(),
+                  {{"tokenValue", token->GetTokenValue()}});
 }
 
 // With no limit on the events of a trigger variable, a statement may still not split
@@ -234,6 +247,10 @@ void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, bool onCop
     const size_t events = onCopy         ? visitor.CountDistributedParts(condition, kMaxEventsPerStatement)
         : visitor.SplitsBelow(condition) ? visitor.SplitNode(condition, OperatorDefine::Or).size()
                                          : 1;
+    if (onCopy && visitor.StackRanOut()) {
+        LogStackTooSmall(condition);
+        return;
+    }
     if (events <= kMaxEventsPerStatement)
         return;
     CToken* token = condition->GetToken();
@@ -243,13 +260,13 @@ void CLogicEventMakeFile::CheckEventCount(CSyntaxTreeNode* condition, bool onCop
                    {"事件数上限", std::to_string(kMaxEventsPerStatement)}});
 }
 
-void CLogicEventMakeFile::isEvent(CSyntaxTreeNode* condition)
+void CLogicEventMakeFile::isEvent(CSyntaxTreeNode* condition, const std::vector<CSyntaxTreeNode*>& nodes)
 {
     if (condition == nullptr) {
         data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventWithoutVariable, -1, -1, {});
         return;
     }
-    if (HasTriggerVariable(condition))
+    if (HasTriggerVariable(nodes))
         return;
     CToken* token = condition->GetToken();
     data_->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::EventWithoutVariable, token->GetSrcRowNo(), token->GetPos(),
@@ -351,7 +368,7 @@ void CLogicEventMakeFile::GetLogicData(CSyntaxTreeNode* node, std::vector<LogicD
     part.typeIndex = 0x7fffffff;
     part.entryIndex = 0;
     part.nodes.clear();
-    PostOrder(node, part.nodes);
+    walker_.PostOrder(node, part.nodes);
     if (!part.Pack(data_) || data_->HasErr()) {
         FreeMsgpackBlob(part.packData);
         part.packData = nullptr;
@@ -396,23 +413,14 @@ bool CLogicEventMakeFile::ExistFalseAction(CSyntaxTreeNode* root)
     return results != nullptr && results->GetToken()->GetSrcValue() == OperatorDefine::TrueFalseSplit;
 }
 
-void CLogicEventMakeFile::PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out)
-{
-    if (node == nullptr)
-        return;
-    for (CSyntaxTreeNode* child : node->GetChilds())
-        PostOrder(child, out);
-    out.push_back(node);
-}
-
 void CLogicEventMakeFile::PostOrderEvent(CSyntaxTreeNode* node, std::vector<CToken*>& out)
 {
-    if (node == nullptr)
-        return;
-    for (CSyntaxTreeNode* child : node->GetChilds())
-        PostOrderEvent(child, out);
-    if (TypeOf(node) == TOKEN_VARIABLE)
-        out.push_back(node->GetToken());
+    walked_.clear();
+    walker_.PostOrder(node, walked_);
+    for (CSyntaxTreeNode* each : walked_) {
+        if (TypeOf(each) == TOKEN_VARIABLE)
+            out.push_back(each->GetToken());
+    }
 }
 
 void CLogicEventMakeFile::GenerateEvents(EventItem item, std::vector<CToken*> variables)

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language/SyntaxTreeVistor.h"
 #include "makefile/LogicData.h"
 #include "makefile/PackContext.h"
 
@@ -15,7 +16,6 @@ namespace LanugageV4 {
 
 class CLanguageData;
 class CSyntaxTreeNode;
-class CSyntaxTreeVistor;
 class CToken;
 class TablePacker;
 
@@ -85,11 +85,10 @@ public:
     int GetMsgpackBufferEventMaxSize();
 
     void FilterEvent(std::vector<CSyntaxTreeNode*>& trees);
-    void isEvent(CSyntaxTreeNode* condition);
+    void isEvent(CSyntaxTreeNode* condition, const std::vector<CSyntaxTreeNode*>& nodes);
     void isConditionBool(CSyntaxTreeNode* event, CSyntaxTreeNode* participating);
     void GetLogicPostForEventExce();
     bool ExistFalseAction(CSyntaxTreeNode* root);
-    void PostOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out);
     void PostOrderEvent(CSyntaxTreeNode* node, std::vector<CToken*>& out);
     void GenerateEvents(EventItem item, std::vector<CToken*> variables);
 
@@ -98,8 +97,10 @@ public:
     const std::vector<LogicData>& GetLogicEntries() const { return logics_; }
 
 private:
-    void RegisterTriggerVariables(CSyntaxTreeNode* node);
+    const std::vector<CSyntaxTreeNode*>& NodesOf(CSyntaxTreeNode* condition);
+    void RegisterTriggerVariables(const std::vector<CSyntaxTreeNode*>& nodes);
     void CheckEventCount(CSyntaxTreeNode* condition, bool onCopy, CSyntaxTreeVistor& visitor);
+    void LogStackTooSmall(CSyntaxTreeNode* condition);
     void LogSplit(std::vector<CSyntaxTreeNode*>& trees, CSyntaxTreeVistor& visitor);
     bool ForEachEvent(CSyntaxTreeNode* statement, bool onCopy, CSyntaxTreeVistor& visitor, bool keep,
                       const std::function<bool(CSyntaxTreeNode*)>& take);
@@ -130,6 +131,9 @@ private:
     std::vector<uint32_t> entryOffsets_;
     // Where GetLogicData packs a part before it knows whether the part is new.
     LogicData packRoom_;
+    // The walks over conditions and parts, and the room of their node lists.
+    CSyntaxTreeVistor walker_;
+    std::vector<CSyntaxTreeNode*> walked_;
 };
 
 } // namespace LanugageV4

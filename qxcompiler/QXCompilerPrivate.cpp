@@ -5,6 +5,7 @@
 #include <deque>
 #include <set>
 
+#include "language/StackGuard.h"
 #include "passes/ycompile/Compiler.h"
 #include "passes/ycompile/StageClock.h"
 #include "qxcompiler/data/LanguageData.h"
@@ -130,9 +131,20 @@ void QXCompiler::QXCompilerPrivate::Progress(const std::string& text)
     languageData->Logout(Info, QXEGlobal, text, -1);
 }
 
+// A request on a thread that has not even the reserve left fails before it starts.
+bool QXCompiler::QXCompilerPrivate::StackLeft()
+{
+    if (!LanugageV4::CStackGuard().IsLow())
+        return true;
+    languageData->Logout(Error, QXEGlobal, QXError::StackTooSmall, -1, -1, {}, -1);
+    return false;
+}
+
 bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, std::string>& files,
                                               std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles)
 {
+    if (!StackLeft())
+        return false;
     LanugageV4::CStageClock clock;
     Progress(std::string("qxcompiler version: ") + Version::CORE_VERION);
     Progress("开始家居编译!");

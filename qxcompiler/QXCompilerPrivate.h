@@ -55,6 +55,7 @@ private:
     struct ProducedFiles;
 
     void Progress(const std::string& text);
+    bool StackLeft();
     // Cuts a statement into its token and blank lists, logging it as statement
     // logicNo and handing the lexer lexerNo.
     bool Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxStatementPart.h"
@@ -55,6 +56,28 @@ int SubtreePos(const std::vector<CSyntaxTreeNode*>& nodes)
     return pos;
 }
 
+// Expressions whose items are made and whose "Children" are still to be filled.
+using UnfilledExpressions = std::vector<std::pair<CSyntaxTreeNode*, ZK_cJSON*>>;
+
+// A lone phrase is its conversion; anything more is an expression whose pieces
+// are listed for later.
+ZK_cJSON* SubtreeItem(CSyntaxTreeNode* node, UnfilledExpressions& unfilled)
+{
+    std::vector<CSyntaxTreeNode*> nodes;
+    std::string text;
+    CSyntaxTreeVistor().InOrderTokenStr(node, nodes, text);
+    if (nodes.size() == 1 && node->GetBrackets().empty())
+        return PhraseJson(node->GetToken());
+    ZK_cJSON* object = cJSON_CreateObject();
+    cJSON_AddStringToObject(object, "srcValue", text.c_str());
+    cJSON_AddStringToObject(object, "TokenType", "Expression");
+    cJSON_AddNumberToObject(object, "Pos", SubtreePos(nodes));
+    ZK_cJSON* children = cJSON_CreateArray();
+    cJSON_AddItemToObject(object, "Children", children);
+    unfilled.emplace_back(node, children);
+    return object;
+}
+
 } // namespace
 
 std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFILE_TYPE, std::string>& files,
@@ -62,7 +85,7 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
                                                         const std::string& partCondition, const std::string& trueResult,
                                                         const std::string& falseResult)
 {
-    if (!languageData->LoadData(false, files) ||
+    if (!StackLeft() || !languageData->LoadData(false, files) ||
         !WithinPartCeiling(eventCondition, partCondition, trueResult, falseResult))
         return "";
     languageData->CreateLogic(eventCondition, partCondition, trueResult, falseResult);
@@ -151,35 +174,32 @@ std::string QXCompiler::QXCompilerPrivate::GlossaryAnswer(CSyntaxTreeNode* tree)
     return answer.Print();
 }
 
+// The item of each subtree is made before its pieces: the expressions whose pieces are
+// still to come wait in a list, so that a tree as deep as its statement nests never
+// deepens the thread's stack.
 ZK_cJSON* QXCompiler::QXCompilerPrivate::getCJSON_Order(CSyntaxTreeNode* node)
 {
-    std::vector<CSyntaxTreeNode*> nodes;
-    std::string text;
-    CSyntaxTreeVistor().InOrderTokenStr(node, nodes, text);
-    const std::vector<CSyntaxTreeNode*>& brackets = node->GetBrackets();
-    if (nodes.size() == 1 && brackets.empty())
-        return PhraseJson(node->GetToken());
-
-    ZK_cJSON* object = cJSON_CreateObject();
-    cJSON_AddStringToObject(object, "srcValue", text.c_str());
-    cJSON_AddStringToObject(object, "TokenType", "Expression");
-    cJSON_AddNumberToObject(object, "Pos", SubtreePos(nodes));
-    ZK_cJSON* children = cJSON_CreateArray();
-    // The pieces in text order: opening brackets, the first operand, the node's
-    // own phrase or operator word, the further operands, closing brackets.
-    const size_t opening = brackets.size() / 2;
-    for (size_t i = 0; i < opening; ++i)
-        cJSON_AddItemToArray(children, PhraseJson(brackets[i]->GetToken()));
-    const std::vector<CSyntaxTreeNode*>& operands = node->GetChilds();
-    if (!operands.empty())
-        cJSON_AddItemToArray(children, getCJSON_Order(operands[0]));
-    cJSON_AddItemToArray(children, PhraseJson(node->GetToken()));
-    for (size_t i = 1; i < operands.size(); ++i)
-        cJSON_AddItemToArray(children, getCJSON_Order(operands[i]));
-    for (size_t i = opening; i < brackets.size(); ++i)
-        cJSON_AddItemToArray(children, PhraseJson(brackets[i]->GetToken()));
-    cJSON_AddItemToObject(object, "Children", children);
-    return object;
+    UnfilledExpressions unfilled;
+    ZK_cJSON* item = SubtreeItem(node, unfilled);
+    while (!unfilled.empty()) {
+        const auto [expression, children] = unfilled.back();
+        unfilled.pop_back();
+        // The pieces in text order: opening brackets, the first operand, the node's
+        // own phrase or operator word, the further operands, closing brackets.
+        const std::vector<CSyntaxTreeNode*>& brackets = expression->GetBrackets();
+        const size_t opening = brackets.size() / 2;
+        for (size_t i = 0; i < opening; ++i)
+            cJSON_AddItemToArray(children, PhraseJson(brackets[i]->GetToken()));
+        const std::vector<CSyntaxTreeNode*>& operands = expression->GetChilds();
+        if (!operands.empty())
+            cJSON_AddItemToArray(children, SubtreeItem(operands[0], unfilled));
+        cJSON_AddItemToArray(children, PhraseJson(expression->GetToken()));
+        for (size_t i = 1; i < operands.size(); ++i)
+            cJSON_AddItemToArray(children, SubtreeItem(operands[i], unfilled));
+        for (size_t i = opening; i < brackets.size(); ++i)
+            cJSON_AddItemToArray(children, PhraseJson(brackets[i]->GetToken()));
+    }
+    return item;
 }
 
 ZK_cJSON* QXCompiler::QXCompilerPrivate::getCJSONResult(CSyntaxTreeNode* node)

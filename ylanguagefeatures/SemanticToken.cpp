@@ -5,10 +5,22 @@ namespace LanugageV4 {
 class CSemanticToken::CSemanticTokenPrivate {
 public:
     CSemanticTokenPrivate() = default;
+    // A token's tree is as deep as its statement nests, so it is taken apart with a
+    // work list instead of recursion: every token is emptied before it is deleted.
     virtual ~CSemanticTokenPrivate()
     {
-        for (CSemanticToken* child : children)
-            delete child;
+        std::vector<CSemanticToken*> pending;
+        pending.swap(children);
+        while (!pending.empty()) {
+            CSemanticToken* token = pending.back();
+            pending.pop_back();
+            if (token == nullptr)
+                continue;
+            std::vector<CSemanticToken*>& inner = token->d->children;
+            pending.insert(pending.end(), inner.begin(), inner.end());
+            inner.clear();
+            delete token;
+        }
     }
 
     std::string srcValue;

@@ -121,6 +121,12 @@ CSemanticTokenProvider::CSemanticTokenProviderPrivate::~CSemanticTokenProviderPr
 
 CSemanticTokens* CSemanticTokenProvider::CSemanticTokenProviderPrivate::GetSemanticTokens(const std::string& statement)
 {
+    // A thread that has not even the reserve left fails before anything starts.
+    stack = CStackGuard();
+    if (stack.IsLow()) {
+        logger->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::StackTooSmall, -1, -1, {});
+        return nullptr;
+    }
     if (!Load(TextToLoad(statement)))
         return nullptr;
     Announce("compiler core version: " + Version::CORE_VERION);
@@ -222,7 +228,7 @@ CSemanticTokenProvider::CSemanticTokenProviderPrivate::TokensOfFirstStatement(st
     if (tokenRows.empty() || trees.empty() || !trees.front())
         return nullptr;
     std::unique_ptr<CSemanticTokens> tokens(tokenRows.front().empty() ? nullptr : SplitStatement(trees.front()));
-    if (!tokens) {
+    if (!tokens || languageData->HasErr()) {
         Announce("语言特性转换失败!");
         return nullptr;
     }
@@ -251,6 +257,14 @@ CSemanticToken* CSemanticTokenProvider::CSemanticTokenProviderPrivate::Convert(C
 {
     if (!node)
         return nullptr;
+    // The record goes out once, where the first branch gave up; the call then fails.
+    if (stack.IsLow()) {
+        const CToken* where = node->GetToken();
+        if (!languageData->HasErr())
+            languageData->Logout(LEVEL_ERROR, MODULE_SENSECHECK, ErrorCode::StackTooSmall, where->GetSrcRowNo(),
+                                 where->GetPos(), {{"tokenValue", where->GetTokenValue()}});
+        return nullptr;
+    }
     std::unique_ptr<CSemanticToken> token(new CSemanticToken());
     int start = 0;
     int end = 0;

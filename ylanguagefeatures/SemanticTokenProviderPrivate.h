@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "language/LanguageLogger.h"
+#include "language/StackGuard.h"
 #include "language/SyntaxTreeVistor.h"
 #include "seedtables/YConfigType.h"
 #include "ylanguagefeatures/LangFeaturesData.h"
@@ -65,6 +66,7 @@ private:
     CSemanticToken* CommaAfter(CSyntaxTreeNode* argument);
 
     CSyntaxTreeVistor visitor;
+    CStackGuard stack; // the stack of the thread of the current call
 };
 
 } // namespace LanugageV4

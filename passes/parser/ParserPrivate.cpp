@@ -117,6 +117,7 @@ CSyntaxTreeNode* CParserPrivate::ParseRow(std::vector<CToken*>& row, bool takeTo
     depths.clear();
     level = 0;
     nestingReached = false;
+    stack = CStackGuard();
     if (count == 0)
         return nullptr;
 
@@ -229,6 +230,10 @@ CParserPrivate::Node CParserPrivate::Expression()
 {
     if (level == kMaxDepth) {
         NestingTooDeep(CurrentOrLast());
+        return nullptr;
+    }
+    if (stack.IsLow()) {
+        StackTooSmall(CurrentOrLast());
         return nullptr;
     }
     ++level;
@@ -425,6 +430,15 @@ void CParserPrivate::NestingTooDeep(const CToken* token)
 {
     data->Logout(LEVEL_ERROR, MODULE_PARSER, ErrorCode::SyntaxError, token->GetSrcRowNo(), token->GetPos(),
                  {{"tokenValue", token->GetTokenValue()}, {"nestingLimit", std::to_string(kMaxDepth)}});
+    nestingReached = true;
+}
+
+// The thread has too little stack left for the row's nesting: the one record says
+// so where the parser stopped, and the rest of the row logs nothing more.
+void CParserPrivate::StackTooSmall(const CToken* token)
+{
+    data->Logout(LEVEL_ERROR, MODULE_PARSER, ErrorCode::StackTooSmall, token->GetSrcRowNo(), token->GetPos(),
+                 {{"tokenValue", token->GetTokenValue()}});
     nestingReached = true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/CompileLogInfo.h"
+#include "language/StackGuard.h"
 #include "language/SyntaxTreeNode.h"
 #include "language/Token.h"
 
@@ -45,6 +46,7 @@ private:
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
     int level = 0;               // expressions being parsed inside one another
     bool nestingReached = false; // the current row is nested too deep, and said so
+    CStackGuard stack; // the stack of the thread parsing the current row
     // Nodes point at the row's own tokens rather than at copies of them.
     bool borrowing = false;
     // Tokens the parser made itself for the current row (a sign merged into its number).
@@ -87,6 +89,7 @@ private:
     bool TooDeep(CSyntaxTreeNode* node);
 
     void NestingTooDeep(const CToken* token);
+    void StackTooSmall(const CToken* token);
     void SyntaxError(const CToken* token, CompileModule module = MODULE_PARSER);
     void Fail(const std::string& message);
 };

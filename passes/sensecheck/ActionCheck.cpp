@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "language/ErrorCode.h"
 #include "language/Operator.h"
@@ -26,33 +28,60 @@ bool IsCall(CSyntaxTreeNode* node)
     return node->GetToken()->GetTokenType() == TOKEN_FUNCTION;
 }
 
-// The action as written, less its blanks. A node's opening brackets are the first
+// A piece of an action's text: a node still to write, or a text as it is.
+struct Piece {
+    CSyntaxTreeNode* node;
+    std::string text;
+};
+
+// The pieces of one node in text order. A node's opening brackets are the first
 // half of its bracket list; a call's own pair is the innermost one.
-void AppendWritten(CSyntaxTreeNode* node, std::string& text)
+void AddPieces(CSyntaxTreeNode* node, std::vector<Piece>& pieces)
 {
     const std::vector<CSyntaxTreeNode*>& children = node->GetChilds();
     const bool call = IsCall(node);
     size_t wrapping = node->GetBrackets().size() / 2;
     if (call && wrapping > 0)
         --wrapping;
-    text.append(wrapping, '(');
+    pieces.push_back({nullptr, std::string(wrapping, '(')});
     const std::string& word = node->GetToken()->GetSrcValue();
     if (call) {
-        text += word + OperatorDefine::LeftParenthesis;
+        pieces.push_back({nullptr, word + OperatorDefine::LeftParenthesis});
         for (size_t i = 0; i < children.size(); ++i) {
             if (i > 0)
-                text += OperatorDefine::FuntioncParamSplit;
-            AppendWritten(children[i], text);
+                pieces.push_back({nullptr, OperatorDefine::FuntioncParamSplit});
+            pieces.push_back({children[i], ""});
         }
-        text += OperatorDefine::RightParenthesis;
+        pieces.push_back({nullptr, OperatorDefine::RightParenthesis});
     } else if (children.size() == 2) {
-        AppendWritten(children[0], text);
-        text += word;
-        AppendWritten(children[1], text);
+        pieces.push_back({children[0], ""});
+        pieces.push_back({nullptr, word});
+        pieces.push_back({children[1], ""});
     } else {
-        text += word;
+        pieces.push_back({nullptr, word});
     }
-    text.append(wrapping, ')');
+    pieces.push_back({nullptr, std::string(wrapping, ')')});
+}
+
+// The action as written, less its blanks. An action is as deep as its statement
+// nests, so the pieces still to write wait in a list instead of on the stack.
+std::string Written(CSyntaxTreeNode* action)
+{
+    std::string text;
+    std::vector<Piece> pending{{action, ""}};
+    std::vector<Piece> pieces;
+    while (!pending.empty()) {
+        Piece piece = std::move(pending.back());
+        pending.pop_back();
+        if (piece.node == nullptr) {
+            text += piece.text;
+            continue;
+        }
+        pieces.clear();
+        AddPieces(piece.node, pieces);
+        std::move(pieces.rbegin(), pieces.rend(), std::back_inserter(pending));
+    }
+    return text;
 }
 
 } // namespace
@@ -62,23 +91,27 @@ public:
     explicit CActionCheckPrivate(CLanguageData* data) : data(data) {}
     virtual ~CActionCheckPrivate() = default;
 
-    // The actions of a result side: both branches of a ":", each a list joined by ";".
-    void CheckActions(CSyntaxTreeNode* node)
+    // The actions of a result side in their order: both branches of a ":", each a
+    // list joined by ";", which may be as long as the statement.
+    void CheckActions(CSyntaxTreeNode* result)
     {
-        if (Is(node, OperatorDefine::TrueFalseSplit) || Is(node, OperatorDefine::ResultSplit)) {
-            for (CSyntaxTreeNode* part : node->GetChilds())
-                CheckActions(part);
-            return;
+        std::vector<CSyntaxTreeNode*> pending{result};
+        while (!pending.empty()) {
+            CSyntaxTreeNode* node = pending.back();
+            pending.pop_back();
+            if (Is(node, OperatorDefine::TrueFalseSplit) || Is(node, OperatorDefine::ResultSplit)) {
+                const std::vector<CSyntaxTreeNode*>& parts = node->GetChilds();
+                pending.insert(pending.end(), parts.rbegin(), parts.rend());
+            } else if (!IsCall(node) && !Is(node, OperatorDefine::Assign)) {
+                Warn(node);
+            }
         }
-        if (!IsCall(node) && !Is(node, OperatorDefine::Assign))
-            Warn(node);
     }
 
 private:
     void Warn(CSyntaxTreeNode* action)
     {
-        std::string written;
-        AppendWritten(action, written);
+        const std::string written = Written(action);
         data->Logout(LEVEL_WARNING, MODULE_SENSECHECK, ErrorCode::ActionChangesNothing,
                      action->GetToken()->GetSrcRowNo(), FirstPosition(action), {{"tokenValue", written}});
     }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "language/ErrorCode.h"
+#include "language/StackGuard.h"
 #include "language/SyntaxTreeNode.h"
 #include "language/Token.h"
 #include "makefile/MakeFile.h"
@@ -47,6 +49,11 @@ private:
 
 bool CCompiler::CCompilerPrivate::Compile(const _YFile& in, std::map<Y_FILE_TYPE, _YFile>& out)
 {
+    // A thread that has not even the reserve left fails before anything starts.
+    if (CStackGuard().IsLow()) {
+        data->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::StackTooSmall, -1, -1, {});
+        return false;
+    }
     clock.Restart();
     // A missing text is loaded as an empty one, so that the loader's own error reports it.
     const std::string text = in.data ? std::string(in.data) : std::string();

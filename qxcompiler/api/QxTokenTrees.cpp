@@ -10,12 +10,12 @@ QxTokenTrees::QxTokenTrees()
 QxTokenTrees::~QxTokenTrees()
 {
     for (ZK_cJSON* tree : trees)
-        cJSON_Delete(tree);
+        JsonView::Release(tree);
 }
 
 void QxTokenTrees::Set(QX_STATEMENT_PART part, ZK_cJSON* tree)
 {
-    cJSON_Delete(trees[part]);
+    JsonView::Release(trees[part]);
     trees[part] = tree;
 }
 
@@ -26,11 +26,11 @@ std::string QxTokenTrees::Print()
         return "";
     for (int part = 0; part < kStatementPartCount; ++part) {
         if (trees[part] && !cJSON_AddItemToObject(answer, kStatementPartNames[part], trees[part]))
-            cJSON_Delete(trees[part]);
+            JsonView::Release(trees[part]);
         trees[part] = nullptr;
     }
     const std::string printed = JsonView::Print(answer);
-    cJSON_Delete(answer);
+    JsonView::Release(answer);
     return printed;
 }
 

@@ -10,7 +10,8 @@
 namespace QuixaLanugage {
 
 // The answer of a token list: one token tree for each part of the statement, under
-// the part's name and in part order, whatever order they were made in.
+// the part's name and in part order, whatever order they were made in. A tree is as
+// deep as its statement nests: it is printed and released without recursion.
 class QxTokenTrees {
 public:
     QxTokenTrees();

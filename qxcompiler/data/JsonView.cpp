@@ -68,12 +68,100 @@ const char* JsonView::Text(const ZK_cJSON* item)
     return cJSON_IsString(item) ? item->valuestring : nullptr;
 }
 
+namespace {
+
+// An object or array being printed: the next of its values, and what ends it.
+struct OpenContainer {
+    const ZK_cJSON* next;
+    bool object;
+    bool first;
+};
+
+bool IsContainer(const ZK_cJSON* item)
+{
+    return cJSON_IsArray(item) || cJSON_IsObject(item);
+}
+
+// A value that holds no other, or a member name, as cJSON writes it; false when
+// cJSON cannot print it.
+bool AppendPrinted(const ZK_cJSON* item, std::string& text)
+{
+    char* printed = cJSON_PrintUnformatted(item);
+    if (!printed)
+        return false;
+    text += printed;
+    cJSON_free(printed);
+    return true;
+}
+
+bool AppendName(const char* name, std::string& text)
+{
+    ZK_cJSON* quoted = cJSON_CreateStringReference(name);
+    const bool printed = quoted && AppendPrinted(quoted, text);
+    cJSON_Delete(quoted);
+    return printed;
+}
+
+// Opens a container on the list, or writes any other value whole.
+bool AppendValue(const ZK_cJSON* item, std::string& text, std::vector<OpenContainer>& open)
+{
+    if (!IsContainer(item))
+        return AppendPrinted(item, text);
+    const bool object = cJSON_IsObject(item);
+    text += object ? '{' : '[';
+    open.push_back({item->child, object, true});
+    return true;
+}
+
+} // namespace
+
 std::string JsonView::Print(const ZK_cJSON* item)
 {
-    char* printed = item ? cJSON_PrintUnformatted(item) : nullptr;
-    const std::string text = printed ? printed : "";
-    cJSON_free(printed);
+    std::string text;
+    std::vector<OpenContainer> open;
+    if (!item || !AppendValue(item, text, open))
+        return "";
+    while (!open.empty()) {
+        OpenContainer& container = open.back();
+        const ZK_cJSON* value = container.next;
+        if (!value) {
+            text += container.object ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        container.next = value->next;
+        if (!container.first)
+            text += ',';
+        container.first = false;
+        if (container.object) {
+            if (!AppendName(value->string, text))
+                return "";
+            text += ':';
+        }
+        if (!AppendValue(value, text, open))
+            return "";
+    }
     return text;
+}
+
+void JsonView::Release(ZK_cJSON* item)
+{
+    std::vector<ZK_cJSON*> pending;
+    for (; item; item = item->next)
+        pending.push_back(item);
+    while (!pending.empty()) {
+        ZK_cJSON* each = pending.back();
+        pending.pop_back();
+        // A reference does not own what it points at, and cJSON leaves that alone.
+        if (!(each->type & cJSON_IsReference)) {
+            for (ZK_cJSON* child = each->child; child; child = child->next)
+                pending.push_back(child);
+            each->child = nullptr;
+        }
+        each->next = nullptr;
+        each->prev = nullptr;
+        cJSON_Delete(each);
+    }
 }
 
 size_t JsonView::ZeroEscapeAt(const std::string& text, size_t from)

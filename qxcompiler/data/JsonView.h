@@ -37,8 +37,14 @@ public:
     // The text of a JSON string; null for a missing item or one of another kind,
     // which the readers report as they report a missing key.
     static const char* Text(const ZK_cJSON* item);
-    // The item printed unformatted, for a message.
+    // The item printed unformatted, as cJSON_PrintUnformatted prints it; empty when
+    // cJSON cannot print a value of it. Unlike cJSON it does not recurse into the
+    // values, so it prints a value of any depth (a token tree is as deep as its
+    // statement nests).
     static std::string Print(const ZK_cJSON* item);
+    // Deletes the item, its values and the items after it, as cJSON_Delete does,
+    // but without recursion, at any depth.
+    static void Release(ZK_cJSON* item);
 
     // Where the first escaped zero character ("\u0000") stands in a JSON text, at
     // or after `from`; npos when there is none. The parser would end the text that

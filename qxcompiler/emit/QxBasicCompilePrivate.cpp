@@ -160,13 +160,20 @@ std::string QxBasicCompilePrivate::GetLogic(const std::string& eventCondition, c
         OperatorDefine::Tailed;
 }
 
+// A token's tree is as deep as its statement nests: its walks keep what is left to
+// do in a list of their own instead of recursing.
 void QxBasicCompilePrivate::setAllPos(LanugageV4::CSemanticToken* token, int shift)
 {
-    if (!token)
-        return;
-    token->SetSrcPos(token->GetSrcPos() - shift);
-    for (LanugageV4::CSemanticToken* child : token->GetChildren())
-        setAllPos(child, shift);
+    std::vector<LanugageV4::CSemanticToken*> pending{token};
+    while (!pending.empty()) {
+        LanugageV4::CSemanticToken* each = pending.back();
+        pending.pop_back();
+        if (!each)
+            continue;
+        each->SetSrcPos(each->GetSrcPos() - shift);
+        const auto& children = each->GetChildren();
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
 }
 
 const char* QxBasicCompilePrivate::GetTokenType(int tokenType)
@@ -177,7 +184,22 @@ const char* QxBasicCompilePrivate::GetTokenType(int tokenType)
     return kOtherTokenLabel;
 }
 
+// The object of each token is made before its children's: the tokens whose
+// "Children" are still to be filled wait in a list.
 ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonString(LanugageV4::CSemanticToken* token)
+{
+    UnfilledTokens unfilled;
+    ZK_cJSON* object = TokenObject(token, unfilled);
+    while (!unfilled.empty()) {
+        const auto [parent, children] = unfilled.back();
+        unfilled.pop_back();
+        for (LanugageV4::CSemanticToken* child : parent->GetChildren())
+            cJSON_AddItemToArray(children, TokenObject(child, unfilled));
+    }
+    return object;
+}
+
+ZK_cJSON* QxBasicCompilePrivate::TokenObject(LanugageV4::CSemanticToken* token, UnfilledTokens& unfilled)
 {
     ZK_cJSON* object = cJSON_CreateObject();
     if (!token)
@@ -185,16 +207,10 @@ ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonString(LanugageV4::CSemanticToke
     cJSON_AddStringToObject(object, "SrcValue", token->GetSrcValue().c_str());
     cJSON_AddNumberToObject(object, "Pos", token->GetSrcPos());
     cJSON_AddStringToObject(object, "TokenType", GetTokenType(token->GetTokenType()));
-    cJSON_AddItemToObject(object, "Children", ConditionToJsonStringChildren(token));
-    return object;
-}
-
-ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonStringChildren(LanugageV4::CSemanticToken* token)
-{
     ZK_cJSON* children = cJSON_CreateArray();
-    for (LanugageV4::CSemanticToken* child : token->GetChildren())
-        cJSON_AddItemToArray(children, ConditionToJsonString(child));
-    return children;
+    cJSON_AddItemToObject(object, "Children", children);
+    unfilled.emplace_back(token, children);
+    return object;
 }
 
 void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const LanugageV4::CCompileLogInfo* record,

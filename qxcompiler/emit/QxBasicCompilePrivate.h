@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "passes/ycompile/Compiler.h"
@@ -57,8 +58,10 @@ private:
     static void setAllPos(LanugageV4::CSemanticToken* token, int shift);
     static const char* GetTokenType(int tokenType);
     // {} for a null token.
+    // Tokens whose objects are made and whose "Children" are still to be filled.
+    using UnfilledTokens = std::vector<std::pair<LanugageV4::CSemanticToken*, ZK_cJSON*>>;
     static ZK_cJSON* ConditionToJsonString(LanugageV4::CSemanticToken* token);
-    static ZK_cJSON* ConditionToJsonStringChildren(LanugageV4::CSemanticToken* token);
+    static ZK_cJSON* TokenObject(LanugageV4::CSemanticToken* token, UnfilledTokens& unfilled);
 };
 
 } // namespace QuixaLanugage

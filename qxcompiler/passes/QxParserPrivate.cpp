@@ -44,6 +44,7 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
     level = 0;
     depths.clear();
     nestingReached = false;
+    stack = LanugageV4::CStackGuard();
     Node root = ParseStatement();
     // The tree listing is costly: build it only when a Debug record will be kept.
     if (root && data->GetLogLevel() <= Debug)
@@ -298,11 +299,16 @@ QxParserPrivate::Node QxParserPrivate::Join(const CToken* op, Node left, Node ri
 }
 
 // One more expression inside the ones being parsed; false, after logging the
-// current token, when that is deeper than a statement may nest.
+// current token, when that is deeper than a statement may nest or than the
+// thread's stack has room for.
 bool QxParserPrivate::Enter()
 {
     if (level == kMaxDepth) {
         NestingTooDeep(GetToken());
+        return false;
+    }
+    if (stack.IsLow()) {
+        StackTooSmall(GetToken());
         return false;
     }
     ++level;
@@ -336,6 +342,15 @@ void QxParserPrivate::NestingTooDeep(const CToken* token)
     data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
                  {{kTokenValueKey, token->GetTokenValue()}, {kNestingLimitKey, std::to_string(kMaxDepth)}},
                  token->GetLogicNo());
+    nestingReached = true;
+}
+
+// The thread has too little stack left for the statement's nesting: the one record
+// says so where the parser stopped, and the rest of the statement logs nothing more.
+void QxParserPrivate::StackTooSmall(const CToken* token)
+{
+    data->Logout(Error, QXEParser, QXError::StackTooSmall, token->GetSrcRowNo(), -1,
+                 {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
     nestingReached = true;
 }
 

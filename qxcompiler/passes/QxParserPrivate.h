@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language/StackGuard.h"
+
 namespace QuixaLanugage {
 
 class CSyntaxTreeNode;
@@ -59,10 +61,12 @@ private:
     bool Enter();
     bool TooDeep(CSyntaxTreeNode* node);
     void NestingTooDeep(const CToken* token);
+    void StackTooSmall(const CToken* token);
     void SyntaxError(const CToken* token);
 
     int level = 0;               // expressions being parsed inside one another
     bool nestingReached = false; // the statement was refused for its depth
+    LanugageV4::CStackGuard stack; // the stack of the thread parsing the current statement
     // Depth of every inner node built for the current statement; leaves are not listed.
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
 };

@@ -28,6 +28,7 @@ TEST(ErrorCode, LooksUpMessagesByCode)
         {5014, "函数值描述表打包失败"},
         {6001, "数据超范围"},
         {6003, "未识别的token类型"},
+        {6004, "线程栈剩余空间不足以编译语句"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CCommonMethod::errorString(c.first), c.second) << c.first;
@@ -35,14 +36,14 @@ TEST(ErrorCode, LooksUpMessagesByCode)
 
 TEST(ErrorCode, UnknownCodesGiveEmptyText)
 {
-    for (int code : {0, -1, 3003, 2999, 6004, 3127 + 1000})
+    for (int code : {0, -1, 3003, 2999, 6005, 3127 + 1000})
         EXPECT_EQ(CCommonMethod::errorString(code), "") << code;
 }
 
 TEST(ErrorCode, TableShape)
 {
     EXPECT_EQ(TableErrorCode[0].code, 3000);
-    EXPECT_EQ(TableErrorCode[TableErrorCodeCount - 1].code, 6003);
+    EXPECT_EQ(TableErrorCode[TableErrorCodeCount - 1].code, 6004);
 
     std::set<int> codes;
     std::map<std::string, std::set<int>> byMessage;

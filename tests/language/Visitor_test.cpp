@@ -7,6 +7,7 @@
 
 #include "language/Operator.h"
 #include "language/SyntaxTreeVistor.h"
+#include "tests/support/SmallStack.h"
 #include "tests/support/TreeFixture.h"
 
 using namespace LanugageV4;
@@ -395,4 +396,70 @@ TEST(Visitor, SplitDistributedBuildsThePartsOfTheRewrittenCondition)
         CSyntaxTreeNode::ReleaseSyntaxNode(root);
         CSyntaxTreeNode::ReleaseSyntaxNode(condition);
     });
+}
+
+// A chain of a hundred thousand operators, each with a call beside it, is deeper than
+// any statement: on a thread of 64 KiB every walk lists it and writes it, and its
+// release takes it apart, without the thread's stack.
+TEST(Visitor, WalksAndReleasesTreesOfAnyDepthWithoutTheThreadsStack)
+{
+    const size_t depth = 100000;
+    std::vector<size_t> sizes;
+    std::string text;
+    std::string expected = " a ";
+    for (size_t i = 0; i < depth; ++i)
+        expected += " +  f  (  1  ) ";
+    ASSERT_TRUE(small_stack::runOnThread(64u * 1024u, [&] {
+        CSyntaxTreeNode* tree = Var("a", "-1", 0);
+        for (size_t i = 0; i < depth; ++i)
+            tree = Op("+", {tree, Call("f", {Const("1", 2)})}, 1);
+        CSyntaxTreeVistor visitor;
+        std::vector<CSyntaxTreeNode*> pre, post, in, written;
+        visitor.PreOrder(tree, pre);
+        visitor.PostOrder(tree, post);
+        visitor.InOrder(tree, in);
+        visitor.InOrderStr(tree, written, text);
+        int low = INT_MAX, high = INT_MIN;
+        visitor.InOrder(tree, &low, &high);
+        sizes = {pre.size(), post.size(), in.size(), written.size(), static_cast<size_t>(low), static_cast<size_t>(high)};
+        CSyntaxTreeNode::ReleaseSyntaxNode(tree);
+    }));
+    const size_t nodes = 3 * depth + 1;
+    EXPECT_EQ(sizes, (std::vector<size_t>{nodes, nodes, 2 * depth + 1, nodes, 0, 1}));
+    EXPECT_TRUE(text == expected) << text.substr(0, 100);
+}
+
+// The rewrite of "&&" over "||" recurses as deep as the cluster: on a thread whose
+// stack runs low it gives up, says so, and hands out no part, where a thread with
+// room builds both parts.
+TEST(Visitor, DistributionGivesUpWhenTheThreadsStackRunsLow)
+{
+    CSyntaxTreeNode* condition = Op("||", {Var("x"), Var("y")});
+    for (int i = 0; i < 3000; ++i)
+        condition = Op("&&", {condition, Var(i % 2 ? "z" : "w")});
+    for (const bool roomy : {false, true}) {
+        SCOPED_TRACE(roomy ? "roomy" : "small");
+        CSyntaxTreeVistor visitor;
+        size_t counted = 0;
+        size_t built = 0;
+        bool split = false;
+        bool countRanOut = false;
+        const auto rewrite = [&] {
+            counted = visitor.CountDistributedParts(condition, 10);
+            countRanOut = visitor.StackRanOut();
+            split = visitor.SplitDistributed(condition, [&built](CSyntaxTreeNode* part) {
+                ++built;
+                CSyntaxTreeNode::ReleaseSyntaxNode(part);
+                return true;
+            });
+        };
+        ASSERT_TRUE(small_stack::runOnThread(roomy ? 8u * 1024u * 1024u : 192u * 1024u, rewrite));
+        EXPECT_EQ(countRanOut, !roomy);
+        EXPECT_EQ(visitor.StackRanOut(), !roomy);
+        EXPECT_EQ(split, roomy);
+        EXPECT_EQ(built, roomy ? 2u : 0u);
+        if (roomy)
+            EXPECT_EQ(counted, 2u);
+    }
+    CSyntaxTreeNode::ReleaseSyntaxNode(condition);
 }

@@ -107,7 +107,8 @@ std::string CliFolder::Example(const std::string& name)
     return text;
 }
 
-CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, const Watcher& watch) const
+CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, const Watcher& watch,
+                                 size_t stackLimit) const
 {
     std::vector<char*> argv{const_cast<char*>(QXCLI_PROGRAM)};
     for (const std::string& argument : arguments)
@@ -123,6 +124,9 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
     if (child == 0) {
         close(pipeEnds[0]);
         DropPermissionOverride();
+        const rlimit stack{stackLimit, stackLimit};
+        if (stackLimit != 0 && setrlimit(RLIMIT_STACK, &stack) != 0)
+            _exit(127);
         if (chdir(folder.c_str()) == 0 && dup2(pipeEnds[1], STDOUT_FILENO) >= 0)
             execv(argv[0], argv.data());
         _exit(127);

@@ -35,8 +35,10 @@ public:
 
     // Runs qxCLI with exactly these arguments, with this folder as working folder, and
     // without the power to override permissions that root has; a run that has not ended
-    // within a minute is ended.
-    Result Run(const std::vector<std::string>& arguments, const Watcher& watch = nullptr) const;
+    // within a minute is ended. A stack limit other than 0 is set for the program as a
+    // shell's `ulimit -s` sets it.
+    Result Run(const std::vector<std::string>& arguments, const Watcher& watch = nullptr,
+               size_t stackLimit = 0) const;
 
     void Write(const std::string& name, const std::string& bytes) const;
     // A fifo, and a socket file (which stays once its socket is closed), of that name.

@@ -685,6 +685,23 @@ TEST(QxCliTest, FailedCompileWritesNoOutput)
     }
 }
 
+// Under `ulimit -s 256` the deepest statement the parsers take needs more stack than
+// the program has left once the script has run: the run fails with the record naming
+// the statement and exit status 1, writing nothing, instead of being killed.
+TEST(QxCliTest, AStatementTooDeepForTheStackLimitFailsWithItsRecord)
+{
+    CliFolder folder;
+    const std::string deep = "5|" + std::string(990, '(') + "室温>=30" + std::string(990, ')') + "|空调=制冷";
+    folder.Write("user.txt", Replaced(CliFolder::Example("user.txt"), "5|室温>=30|空调=制冷", deep));
+    const CliFolder::Result result = folder.Run(kCompile, nullptr, 256u * 1024u);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译失败！"}));
+    EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
+    EXPECT_NE(folder.Read("qxlog.txt").find("\n语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:6004;"
+                                            "tokenValue:(;线程栈剩余空间不足以编译语句\n"),
+              std::string::npos);
+}
+
 // A group's id becomes part of a file name; one that would leave the folder, or name
 // another group's file, is refused before anything is written.
 TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)

@@ -9,6 +9,7 @@
 #include "qxcompiler/api/QxTextObject.h"
 #include "qxcompiler/api/QxTokenTrees.h"
 #include "qxcompiler/data/JsonView.h"
+#include "tests/support/SmallStack.h"
 
 using namespace QuixaLanugage;
 
@@ -157,6 +158,50 @@ TEST(QxTokenTreesTest, PartsArePrintedInPartOrderAndANullTreeIsLeftOut)
     trees.Set(QX_EVENT_CONDITION, cJSON_Parse(R"({"Pos":0})"));
     EXPECT_EQ(trees.Print(), R"({"eventCondition":{"Pos":0},"trueResult":{"Pos":1},"falseResult":{}})");
     EXPECT_EQ(trees.Print(), "{}");
+}
+
+// A tree is printed as cJSON prints it, value for value, whatever a conversion script
+// put in it; and a tree as deep as a statement nests, and deeper, is printed and
+// released without the thread's stack.
+TEST(QxTokenTreesTest, TreesArePrintedAsCJsonPrintsThemAtAnyDepth)
+{
+    const char* values = R"({"a":[1,-2,2.5,-0.1,1e300,123456789012,"x\"\\\n\u0001é\t",true,false,null,{},[]],)"
+                         R"("\u00e9\"":{"b":{"c":[[]]}},"d":"","d":0})";
+    ZK_cJSON* value = JsonView::Parse(values);
+    ASSERT_NE(value, nullptr);
+    char* printed = cJSON_PrintUnformatted(value);
+    const std::string expected = std::string(R"({"eventCondition":)") + printed + "}";
+    cJSON_free(printed);
+    QxTokenTrees mixed;
+    mixed.Set(QX_EVENT_CONDITION, value);
+    EXPECT_EQ(mixed.Print(), expected);
+
+    const int depth = 100000;
+    const auto deepTree = [depth] {
+        ZK_cJSON* tree = cJSON_CreateObject();
+        for (int i = 0; i < depth; ++i) {
+            ZK_cJSON* outer = cJSON_CreateObject();
+            ZK_cJSON* children = cJSON_AddArrayToObject(outer, "Children");
+            cJSON_AddItemToArray(children, tree);
+            cJSON_AddItemToArray(children, cJSON_CreateNumber(i));
+            tree = outer;
+        }
+        return tree;
+    };
+    std::string deep;
+    ASSERT_TRUE(small_stack::runOnThread(64u * 1024u, [&] {
+        QxTokenTrees trees;
+        trees.Set(QX_TRUE_RESULT, deepTree());
+        deep = trees.Print();
+        trees.Set(QX_FALSE_RESULT, deepTree()); // released with the trees
+    }));
+    std::string expectedDeep = R"({"trueResult":)";
+    for (int i = 0; i < depth; ++i)
+        expectedDeep += R"({"Children":[)";
+    expectedDeep += "{}";
+    for (int i = 0; i < depth; ++i)
+        expectedDeep += "," + std::to_string(i) + "]}";
+    EXPECT_TRUE(deep == expectedDeep + "}") << deep.substr(0, 100);
 }
 
 } // namespace

@@ -14,12 +14,12 @@ namespace {
 
 TEST(QxCommonMethodTests, MessageTablesHoldTheirRowsInOrder)
 {
-    ASSERT_EQ(QuixaLanugage::TableErrorCodeCount, 35);
-    ASSERT_EQ(QuixaLanugage::TableErrorCodeBasicCount, 99);
+    ASSERT_EQ(QuixaLanugage::TableErrorCodeCount, 36);
+    ASSERT_EQ(QuixaLanugage::TableErrorCodeBasicCount, 100);
     EXPECT_EQ(QuixaLanugage::TableErrorCode[0].code, 100);
-    EXPECT_EQ(QuixaLanugage::TableErrorCode[34].code, 300);
+    EXPECT_EQ(QuixaLanugage::TableErrorCode[35].code, 300);
     EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[0].code, 3000);
-    EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[98].code, 6002);
+    EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[99].code, 6004);
 
     const std::pair<int, std::string> upper[] = {
         {100, "文件内容为空"},
@@ -28,6 +28,7 @@ TEST(QxCommonMethodTests, MessageTablesHoldTheirRowsInOrder)
         {116, "名称重定义"},
         {124, "数据内容错误"},
         {126, "数据内容不连续"},
+        {137, "线程栈剩余空间不足以编译语句"},
         {300, "语法错误"},
         {102, ""},
         {3000, ""},
@@ -42,6 +43,7 @@ TEST(QxCommonMethodTests, MessageTablesHoldTheirRowsInOrder)
         {3136, "函数表的值描述未定义"},
         {5014, "函数值描述表打包失败"},
         {6002, "字符串中间不能有空格"},
+        {6004, "线程栈剩余空间不足以编译语句"},
         {3127, ""},
         {6003, ""},
         {100, ""},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/qxcompiler/PassFixture.h"
+#include "tests/support/SmallStack.h"
 
 using namespace QuixaLanugage;
 using namespace pass_fixture;
@@ -233,6 +234,28 @@ TEST(QxParserTests, RefusesNestingDeeperThanAThousandLevels)
         if (c.parses)
             continue;
         EXPECT_EQ(glossary.log.lines, std::vector<std::string>{NestingLimitLine(c.named)}) << c.tokens.substr(0, 40);
+    }
+}
+
+// Within the limit, nesting deeper than the thread's stack has room for is refused
+// with one record naming where the parser stopped, instead of ending the process; on a
+// thread with room the same tokens parse.
+TEST(QxParserTests, RefusesNestingDeeperThanTheThreadsStackAllows)
+{
+    const std::string text = Repeat("( ", 999) + "A" + Repeat(" )", 999) + " @ B";
+    for (const bool roomy : {false, true}) {
+        GlossaryData glossary(kDefines);
+        QxParser parser(&glossary.data);
+        Tokens tokens(text);
+        Tree tree;
+        const auto parse = [&] { tree.reset(parser.Analyze(tokens.list)); };
+        ASSERT_TRUE(roomy ? small_stack::runOnStack(small_stack::kThreadStack, parse)
+                          : small_stack::runOnThread(160u * 1024u, parse));
+        EXPECT_EQ(tree != nullptr, roomy) << (glossary.log.lines.empty() ? "" : glossary.log.lines[0]);
+        if (!roomy)
+            EXPECT_EQ(glossary.log.lines,
+                      std::vector<std::string>{"语句编号:9;模块名:QXEParser;行号:5;位置:-1;日志等级:Error;错误码:137;"
+                                               "tokenValue:(;线程栈剩余空间不足以编译语句"});
     }
 }
 

@@ -1,11 +1,16 @@
 // The compiler on a thread of the size a Java VM gives its threads: the
 // deepest statement it accepts compiles, and a conversion script that nests
 // without end ends with an Error record, through the class and the C
-// interface alike, instead of ending the process.
+// interface alike, instead of ending the process. On a thread with less stack
+// left than a statement needs, the request ends with an Error record naming the
+// statement, and the next request, on a thread with room, is answered.
 #include "qxcompiler/QXCompiler.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +77,104 @@ Outcome OnASmallThread(Outcome (*compile)(const Request&), const Request& reques
     return outcome;
 }
 
+// Threads measured by the stack itself, the same in every build: the deepest
+// statements need more than the small one leaves once the script has run, and far
+// less than the roomy one has.
+const size_t kSmallThread = 256u * 1024u;
+const size_t kRoomyThread = 1024u * 1024u;
+
+Outcome OnThread(size_t stack, const std::function<Outcome()>& request)
+{
+    Outcome outcome{false, "the thread did not start"};
+    EXPECT_TRUE(small_stack::runOnThread(stack, [&] { outcome = request(); }));
+    return outcome;
+}
+
+// The example home with a statement put in place of one of its own.
+Request HomeWith(const std::string& statement, const std::string& replacement)
+{
+    Request request = HomeRequest();
+    std::string& user = request[QX_FILE_TYPE_USER];
+    user.replace(user.find(statement), statement.size(), replacement);
+    return request;
+}
+
+// The example home whose glossary also knows brackets, so that phrases nest.
+Request WithBrackets(Request request)
+{
+    std::string& system = request[QX_FILE_TYPE_SYSTEM];
+    const std::string list = "\"GlossaryDefine\": [";
+    const std::string brackets =
+        R"j({"level": 4, "category": 0, "type": "operator", "name": "(", "logicRegularMatch": "\\(",)j"
+        R"j( "logicConversionRules": "literal (", "tokenRegularMatch": "\\(", "tokenConversionRules": "token 运算符"},)j"
+        R"j({"level": 5, "category": 0, "type": "operator", "name": ")", "logicRegularMatch": "\\)",)j"
+        R"j( "logicConversionRules": "literal )", "tokenRegularMatch": "\\)", "tokenConversionRules": "token 运算符"},)j";
+    system.insert(system.find(list) + list.size(), brackets);
+    return request;
+}
+
+std::string Nested(const std::string& text)
+{
+    return std::string(kDeepestNesting, '(') + text + std::string(kDeepestNesting, ')');
+}
+
+std::string Joined(const std::string& phrase, int count, const std::string& word)
+{
+    std::string text = phrase;
+    for (int i = 1; i < count; ++i)
+        text += word + phrase;
+    return text;
+}
+
+// The home whose project lets a statement part be as long as the ceiling allows.
+Request HomeForLongParts()
+{
+    Request request = HomeRequest();
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    const std::string limit = "\"QX_CONFIG_MAX_LOGIC_SEG_BYTES\": 1024";
+    project.replace(project.find(limit), limit.size(), "\"QX_CONFIG_MAX_LOGIC_SEG_BYTES\": 0");
+    return request;
+}
+
+Outcome TokenList(const std::string& eventCondition, const std::string& trueResult)
+{
+    QXCompiler compiler;
+    compiler.SetLogout(
+        "home", [](const std::string&, QXCompileLogInfo*, void*) {}, nullptr);
+    const std::string answer =
+        compiler.GetTokenList(WithBrackets(HomeForLongParts()), eventCondition, "", trueResult, "");
+    const QXCompileLogInfo* error = compiler.GetErr();
+    return {!answer.empty(), error ? error->LogToString() : ""};
+}
+
+// Runs `work` once all but `left` bytes of the calling thread's stack are in use, as
+// by a host whose own frames are deep when it calls.
+void WithStackLeft(size_t left, const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    void* lowest = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
+    pthread_attr_getstack(&attributes, &lowest, &size);
+    pthread_attr_destroy(&attributes);
+    const char* stop = static_cast<const char*>(lowest) + left;
+    std::function<void()> descend = [&] {
+        volatile char page[4096];
+        page[0] = 0;
+        if (static_cast<const char*>(__builtin_frame_address(0)) > stop + sizeof page)
+            descend();
+        else
+            work();
+        page[1] = page[0];
+    };
+    descend();
+}
+
+bool Mentions(const Outcome& outcome, const std::string& text)
+{
+    return outcome.error.find(text) != std::string::npos;
+}
+
 } // namespace
 
 TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
@@ -94,5 +197,94 @@ TEST(SmallStackTest, AScriptThatNestsWithoutEndEndsWithAnErrorRecordOnASmallThre
         const Outcome outcome = OnASmallThread(compile, request);
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_NE(outcome.error.find("C stack overflow"), std::string::npos) << outcome.error;
+    }
+}
+
+// Each statement nests as deep as the parsers take, in the rule language (relayed from
+// the lower compiler) or among phrases: too deep for what a small thread has left, it
+// fails its compile with one record naming it; the same request on a roomy thread
+// compiles.
+TEST(SmallStackTest, AStatementTooDeepForTheThreadsStackEndsWithARecordNamingIt)
+{
+    const struct {
+        const char* name;
+        Request request;
+        std::string record;
+    } cases[] = {
+        {"rule language, in the condition", HomeWith(kRuleStatement, "5|" + Nested("室温>=30") + "|空调=制冷"),
+         "语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:6004;tokenValue:(;"
+         "线程栈剩余空间不足以编译语句"},
+        {"rule language, in the result", HomeWith(kRuleStatement, "5|室温>=30|空调=" + Nested("制冷")),
+         "语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:6004;tokenValue:(;"
+         "线程栈剩余空间不足以编译语句"},
+        {"phrases", WithBrackets(HomeWith("1|卧室人感是有人且夜间时段|", "1|" + Nested("卧室人感是有人") + "且夜间时段|")),
+         "语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:137;tokenValue:(;"
+         "线程栈剩余空间不足以编译语句"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto compile : {Compile, CompileThroughTheCInterface}) {
+            const Outcome small = OnThread(kSmallThread, [&] { return compile(c.request); });
+            EXPECT_FALSE(small.succeeded);
+            EXPECT_TRUE(Mentions(small, c.record)) << small.error;
+            const Outcome roomy = OnThread(kRoomyThread, [&] { return compile(c.request); });
+            EXPECT_TRUE(roomy.succeeded) << roomy.error;
+        }
+    }
+}
+
+// A host's thread whose own frames are deep when it calls has the default 1 MiB and
+// too little of it free: the compile ends with the record, and once the host's frames
+// are gone, the same thread compiles the same request.
+TEST(SmallStackTest, AThreadThatHasUsedMostOfItsStackGetsTheRecordAndLaterCompiles)
+{
+    const Request request = HomeWith(kRuleStatement, "5|" + Nested("室温>=30") + "|空调=制冷");
+    Outcome deep{false, ""};
+    Outcome shallow{false, ""};
+    EXPECT_TRUE(small_stack::runOnThread(kRoomyThread, [&] {
+        WithStackLeft(300u * 1024u, [&] { deep = Compile(request); });
+        shallow = Compile(request);
+    }));
+    EXPECT_FALSE(deep.succeeded);
+    EXPECT_TRUE(Mentions(deep, "语句编号:5;") && Mentions(deep, "错误码:6004;")) << deep.error;
+    EXPECT_TRUE(shallow.succeeded) << shallow.error;
+}
+
+// A thread with not even the reserve left fails before anything is read, with the
+// same record and no statement.
+TEST(SmallStackTest, AThreadWithoutTheReserveFailsAtTheStart)
+{
+    const Outcome outcome = OnThread(64u * 1024u, [] { return Compile(HomeRequest()); });
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.error, "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;"
+                             "线程栈剩余空间不足以编译语句");
+}
+
+// Token lists of the deepest statements: a part of 990 phrases joined by 且 is
+// answered on a small thread, its trees printed and released without recursion; a
+// part nested too deep for the thread fails with the record, and is answered on a
+// roomy one.
+TEST(SmallStackTest, TokenListsOfTheDeepestPartsAnswerOrEndWithTheRecord)
+{
+    const Outcome chain = OnThread(kSmallThread, [] { return TokenList(Joined("窗帘是开", 990, "且"), "打开卧室灯"); });
+    EXPECT_TRUE(chain.succeeded) << chain.error;
+
+    const struct {
+        const char* name;
+        std::string eventCondition;
+        std::string trueResult;
+        std::string code;
+    } cases[] = {
+        {"rule language", Nested("室温>=30"), "空调=制冷", "错误码:6004;"},
+        {"phrases", Nested("窗帘是开"), "打开卧室灯", "错误码:137;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto request = [&] { return TokenList(c.eventCondition, c.trueResult); };
+        const Outcome small = OnThread(kSmallThread, request);
+        EXPECT_FALSE(small.succeeded);
+        EXPECT_TRUE(Mentions(small, c.code) && Mentions(small, "线程栈剩余空间不足以编译语句")) << small.error;
+        const Outcome roomy = OnThread(kRoomyThread, request);
+        EXPECT_TRUE(roomy.succeeded) << roomy.error;
     }
 }

@@ -2,6 +2,8 @@
 #define TESTS_SUPPORT_SMALLSTACK_H
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <functional>
@@ -26,14 +28,21 @@ const size_t kSanitizerFactor = 1;
 const size_t kSanitizerFactor = 1;
 #endif
 
-// Runs `work` on a thread of its own with a stack of `bytes` (times the
-// sanitizers' factor) and waits for it. A stack overflow ends the whole test
-// program, which is what such a test is for. False when no such thread starts.
-inline bool runOnStack(size_t bytes, const std::function<void()>& work)
+// Runs `work` on a thread of its own with a stack of exactly `bytes` (a multiple of
+// the page size) and waits for it. The stack is mapped here, with a page below it
+// that ends the program when touched: the system's threads may be handed a larger
+// stack that an earlier thread left. A stack overflow ends the whole test program,
+// which is what such a test is for. False when no such thread starts.
+inline bool runOnThread(size_t bytes, const std::function<void()>& work)
 {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, bytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    mprotect(mapped, page, PROT_NONE);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, bytes * kSanitizerFactor);
+    pthread_attr_setstack(&attributes, static_cast<char*>(mapped) + page, bytes);
     pthread_t thread;
     auto body = [](void* argument) -> void* {
         (*static_cast<const std::function<void()>*>(argument))();
@@ -43,7 +52,15 @@ inline bool runOnStack(size_t bytes, const std::function<void()>& work)
     if (started)
         pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
+    munmap(mapped, bytes + page);
     return started;
+}
+
+// The same with a stack of `bytes` times the sanitizers' factor: for work that must
+// fit, whatever the build.
+inline bool runOnStack(size_t bytes, const std::function<void()>& work)
+{
+    return runOnThread(bytes * kSanitizerFactor, work);
 }
 
 } // namespace small_stack

@@ -12,6 +12,7 @@
 #include "language/ErrorCode.h"
 #include "passes/ycompile/Compiler.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/SmallStack.h"
 #include "tests/support/YlcReader.h"
 
 using namespace LanugageV4;
@@ -435,4 +436,41 @@ TEST(CompilerTest, EventsOfAStatementStopAtTheirCeiling)
     EXPECT_EQ(err->GetKeywords(), (std::map<std::string, std::string>{{"事件表", "事件超出配置限制的触发语句上限"}}));
 }
 
+// A statement nested within the parser's limit but deeper than the thread's stack has
+// room for fails the compile with one record at its row, instead of ending the
+// process; a thread that has not even the reserve fails before it reads anything; and
+// the same text compiles on a thread with room.
+TEST(CompilerTest, AStatementTooDeepForTheThreadsStackFailsWithARecordAtItsRow)
+{
+    const std::string deep = Group(std::string(990, '(') + "温度>1" + std::string(990, ')') + "@灯=开!\n");
+    const struct {
+        const char* name;
+        size_t stack;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"too little for the statement", 192u * 1024u, {"14:6004 tokenValue:("}},
+        {"not even the reserve", 96u * 1024u, {"-1:6004 "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Compile run;
+        bool compiled = true;
+        ASSERT_TRUE(small_stack::runOnThread(c.stack, [&] { compiled = run.Run(deep); }));
+        EXPECT_FALSE(compiled);
+        std::vector<std::string> errors;
+        for (const LoggedRecord& r : run.log.Errors()) {
+            std::string keywords;
+            for (const auto& [key, value] : r.keywords)
+                keywords += key + ":" + value;
+            errors.push_back(std::to_string(r.rowNo) + ":" + std::to_string(r.code) + " " + keywords);
+        }
+        EXPECT_EQ(errors, c.errors);
+    }
+    Compile roomy;
+    bool compiled = false;
+    ASSERT_TRUE(small_stack::runOnStack(small_stack::kThreadStack, [&] { compiled = roomy.Run(deep); }));
+    EXPECT_TRUE(compiled) << (roomy.log.Errors().empty() ? "" : roomy.log.Errors().front().message);
+}
+
 } // namespace
+

@@ -8,9 +8,11 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Base64;
+import java.util.Collections;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.concurrent.Callable;
 import java.util.concurrent.CyclicBarrier;
 
 /**
@@ -32,6 +34,7 @@ public final class BridgeTest {
         CASES.put("small_stacks", BridgeTest::smallStacks);
         CASES.put("exact_texts", BridgeTest::exactTexts);
         CASES.put("full_heap", BridgeTest::fullHeap);
+        CASES.put("deep_statements", BridgeTest::deepStatements);
     }
 
     private static final int DEFAULT_BUFFER = 5120;
@@ -545,6 +548,89 @@ public final class BridgeTest {
         answers[1] = compile(hostile, "main", new RecordingListener());
         for (String answer : answers)
             check(answer.contains("C stack overflow"), "the error of a script that nests without end in " + tail(answer));
+    }
+
+    /**
+     * The deepest statements the parsers take, on threads with little of their stack left: one made with 256 KiB, and
+     * threads of 1 MiB that are 3,300 Java frames deep when they call, or three quarters of the frames the VM allows
+     * them. Each request is answered, the compile on a small thread with its Error record, instead of ending the VM;
+     * the same requests on a thread with room are answered in full.
+     */
+    static void deepStatements() throws Exception {
+        Request deep = Request.home().with(0, "5|室温>=30|空调=制冷",
+                "5|" + "(".repeat(990) + "室温>=30" + ")".repeat(990) + "|空调=制冷");
+        Request longParts = Request.home().with(1, "\"QX_CONFIG_MAX_LOGIC_SEG_BYTES\": 1024",
+                "\"QX_CONFIG_MAX_LOGIC_SEG_BYTES\": 0");
+        String chain = "{\"eventCondition\":\"" + String.join("且", Collections.nCopies(990, "窗帘是开"))
+                + "\",\"trueResult\":\"打开卧室灯\"}";
+        Callable<String> compile = () -> compile(deep, "deep", new RecordingListener());
+        Callable<String> tokens = () -> qxCompilerHelper.qxGetTokenList(longParts.user, longParts.project,
+                longParts.system, chain, "deep", new RecordingListener());
+
+        Map<String, Object> small = logInfo(onThread(256 * 1024, compile));
+        equal(5L, small.get("LogicNo"), "statement of the record on a small thread");
+        equal(6004L, small.get("Code"), "code of the record on a small thread");
+        equal("线程栈剩余空间不足以编译语句", small.get("Message"), "message of the record on a small thread");
+        for (int frames : new int[] {3300, Integer.MAX_VALUE}) {
+            Map<String, Object> inJava = logInfo(onThread(1024 * 1024, () -> deepInJava(frames, compile)));
+            check(inJava.get("Level").equals(-1L) || inJava.get("Code").equals(6004L) || inJava.get("Code").equals(137L)
+                    || ((String) inJava.get("Message")).contains("C stack overflow"),
+                    "success or a record of the stack, deep in Java frames: " + inJava);
+        }
+        String smallTokens = onThread(256 * 1024, tokens);
+        check(!Json.object(Json.parse(smallTokens)).get("QX_GETTOKENLIST").equals(""),
+                "token trees on a small thread: " + tail(smallTokens));
+
+        long roomy = Long.getLong("qx.stack");
+        check(onThread(roomy, compile).endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "the compile with room");
+        check(!Json.object(Json.parse(onThread(roomy, tokens))).get("QX_GETTOKENLIST").equals(""), "the tokens with room");
+    }
+
+    /** What `call` answers on a thread of its own with a stack of that size. */
+    static String onThread(long stackSize, Callable<String> call) throws Exception {
+        String[] answer = new String[1];
+        Throwable[] failure = new Throwable[1];
+        Thread thread = new Thread(null, () -> {
+            try {
+                answer[0] = call.call();
+            } catch (Throwable thrown) {
+                failure[0] = thrown;
+            }
+        }, "stack " + stackSize, stackSize);
+        thread.start();
+        thread.join();
+        if (failure[0] != null)
+            throw new AssertionError("thread of " + stackSize, failure[0]);
+        return answer[0];
+    }
+
+    /**
+     * What `call` answers once `frames` more Java frames are on the stack, or, for as many as the VM allows, three
+     * quarters of them. The VM sizes the frames anew as it compiles them: a descent that overflows before it calls is
+     * made again, three quarters as deep as it went.
+     */
+    static String deepInJava(int frames, Callable<String> call) throws Exception {
+        int depth = frames;
+        for (;;) {
+            framesReached = 0;
+            try {
+                return javaFrames(depth, call);
+            } catch (StackOverflowError overflow) {
+                depth = framesReached / 4 * 3;
+            }
+        }
+    }
+
+    /** What `call` answers once `depth` more Java frames are on the stack; counts the frames it made. */
+    static String javaFrames(int depth, Callable<String> call) throws Exception {
+        ++framesReached;
+        return depth == 0 ? call.call() : javaFrames(depth - 1, call);
+    }
+
+    static int framesReached;
+
+    static Map<String, Object> logInfo(String answer) {
+        return Json.object(Json.object(Json.parse(answer)).get("QX_FILE_LOGINFO"));
     }
 
     // ---- requests ----
