@@ -458,8 +458,9 @@ TEST(Visitor, DistributionGivesUpWhenTheThreadsStackRunsLow)
         EXPECT_EQ(visitor.StackRanOut(), !roomy);
         EXPECT_EQ(split, roomy);
         EXPECT_EQ(built, roomy ? 2u : 0u);
-        if (roomy)
+        if (roomy) {
             EXPECT_EQ(counted, 2u);
+        }
     }
     CSyntaxTreeNode::ReleaseSyntaxNode(condition);
 }

@@ -252,10 +252,11 @@ TEST(QxParserTests, RefusesNestingDeeperThanTheThreadsStackAllows)
         ASSERT_TRUE(roomy ? small_stack::runOnStack(small_stack::kThreadStack, parse)
                           : small_stack::runOnThread(160u * 1024u, parse));
         EXPECT_EQ(tree != nullptr, roomy) << (glossary.log.lines.empty() ? "" : glossary.log.lines[0]);
-        if (!roomy)
+        if (!roomy) {
             EXPECT_EQ(glossary.log.lines,
                       std::vector<std::string>{"语句编号:9;模块名:QXEParser;行号:5;位置:-1;日志等级:Error;错误码:137;"
                                                "tokenValue:(;线程栈剩余空间不足以编译语句"});
+        }
     }
 }
 
