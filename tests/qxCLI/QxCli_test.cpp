@@ -1345,17 +1345,19 @@ Files CompiledSet(const CliFolder& folder, int groups, int shift, const std::str
     return OutputFiles(folder);
 }
 
-// Waits until some name was renamed into the watched folder `times` times; false
-// when none was within ten seconds.
-bool WaitForRenames(int watch, int times)
+// Waits until a name (that name, unless it is empty) was renamed out of or into the
+// watched folder, as the mask says, `times` times; false when none was within ten
+// seconds.
+bool WaitForMove(int watch, uint32_t mask, const std::string& name, int times = 1)
 {
-    std::map<std::string, int> renamed;
+    std::map<std::string, int> moved;
     alignas(inotify_event) char events[64 * 1024];
     for (pollfd ready{watch, POLLIN, 0}; poll(&ready, 1, 10000) == 1;) {
         const ssize_t length = read(watch, events, sizeof events);
         for (ssize_t at = 0; at < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if (event->len > 0 && ++renamed[event->name] == times)
+            if ((event->mask & mask) != 0 && event->len > 0 && (name.empty() || name == event->name) &&
+                ++moved[event->name] == times)
                 return true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
@@ -1401,7 +1403,7 @@ TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
             if (killed || out.find("编译成功！") == std::string::npos)
                 return;
             killed = true;
-            EXPECT_TRUE(WaitForRenames(watch, c.renamesOfAName));
+            EXPECT_TRUE(WaitForMove(watch, IN_MOVED_TO, "", c.renamesOfAName));
             kill(program, SIGKILL);
         };
         folder.Run(Joined(kCompile, {"-o", "out"}), killAtRename);
@@ -1421,23 +1423,6 @@ TEST(QxCliTest, AKilledRunLeavesNoSummaryOverAMixedSet)
                 others.push_back(name);
         EXPECT_TRUE(others.empty()) << others.size() << " files missing or of the other run, such as " << others[0];
     }
-}
-
-// Waits until a name (that name, unless it is empty) was renamed out of or into the
-// watched folder, as the mask says; false when none was within ten seconds.
-bool WaitForMove(int watch, uint32_t mask, const std::string& name)
-{
-    alignas(inotify_event) char events[64 * 1024];
-    for (pollfd ready{watch, POLLIN, 0}; poll(&ready, 1, 10000) == 1;) {
-        const ssize_t length = read(watch, events, sizeof events);
-        for (ssize_t at = 0; at < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if ((event->mask & mask) != 0 && event->len > 0 && (name.empty() || name == event->name))
-                return true;
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    return false;
 }
 
 // A run killed while it replaces an earlier set of other groups leaves the earlier set
