@@ -33,25 +33,6 @@ const char* textOf(const char* const (&texts)[N], int value)
     return value >= 0 && static_cast<size_t>(value) < N ? texts[value] : "";
 }
 
-std::string shown(std::string_view text)
-{
-    return TERMWEAVE::RecordText::forRecord(text, TERMWEAVE::kRecordFieldCeiling);
-}
-
-// A message may end in a line break, which was meant for standard output.
-std::string shownMessage(std::string_view message)
-{
-    return shown(TERMWEAVE::RecordText::withoutLineEnd(message));
-}
-
-std::map<std::string, std::string> shown(const std::map<std::string, std::string>& keywords)
-{
-    std::map<std::string, std::string> fields;
-    for (const auto& [key, value] : keywords)
-        fields.emplace(shown(key), shown(value));
-    return fields;
-}
-
 void appendNumber(std::string& line, int value)
 {
     char digits[16];
@@ -65,9 +46,10 @@ void appendNumber(std::string& line, int value)
 // a statement, a token or a tree the record quotes is the user's text.
 CCompileLogInfo::CCompileLogInfo(CompileLogLevel level, const std::string& message, CompileModule module, int code,
                                  int rowNo, int pos, const std::map<std::string, std::string>& keywords)
-    : d(new CCompileLogInfoPrivate{level, code, rowNo, pos, module,
-                                   shownMessage(code > 0 ? CCommonMethod::errorString(code) : message),
-                                   shown(keywords)})
+    : d(new CCompileLogInfoPrivate{
+          level, code, rowNo, pos, module,
+          TERMWEAVE::RecordText::message(code > 0 ? CCommonMethod::errorString(code) : message),
+          TERMWEAVE::RecordText::keywords(keywords)})
 {
 }
 

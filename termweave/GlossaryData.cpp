@@ -137,7 +137,7 @@ void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message, 
     } else if (logCallback != nullptr) {
         logCallback(logName, message);
     } else {
-        const std::string line = RecordText::forRecord(RecordText::withoutLineEnd(message), kRecordFieldCeiling) + "\n";
+        const std::string line = RecordText::message(message) + "\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
     if (level == GLOSSARY_ERROR) {

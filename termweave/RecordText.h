@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,19 @@ public:
     static std::string_view withoutLineEnd(std::string_view message)
     {
         return message.substr(0, message.find_last_not_of("\r\n") + 1);
+    }
+
+    // A record's message as it shows: one field, without the line breaks that end
+    // it, which were meant for standard output (the record's line ends it).
+    static std::string message(std::string_view text) { return forRecord(withoutLineEnd(text), kRecordFieldCeiling); }
+
+    // A record's keywords as they show: each key and each value one field.
+    static std::map<std::string, std::string> keywords(const std::map<std::string, std::string>& keywords)
+    {
+        std::map<std::string, std::string> shown;
+        for (const auto& [key, value] : keywords)
+            shown.emplace(forRecord(key, kRecordFieldCeiling), forRecord(value, kRecordFieldCeiling));
+        return shown;
     }
 
     // The beginning of a text that forRecord reads, no longer than a character

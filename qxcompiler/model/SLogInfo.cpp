@@ -31,25 +31,6 @@ std::string CodeMessage(int code)
     return own.empty() ? CCommonMethod::errorStringBasic(code) : own;
 }
 
-std::string Shown(std::string_view text)
-{
-    return TERMWEAVE::RecordText::forRecord(text, TERMWEAVE::kRecordFieldCeiling);
-}
-
-// A message may end in a line break, which was meant for standard output.
-std::string ShownMessage(std::string_view message)
-{
-    return Shown(TERMWEAVE::RecordText::withoutLineEnd(message));
-}
-
-std::map<std::string, std::string> Shown(const std::map<std::string, std::string>& keywords)
-{
-    std::map<std::string, std::string> shown;
-    for (const auto& [key, value] : keywords)
-        shown.emplace(Shown(key), Shown(value));
-    return shown;
-}
-
 } // namespace
 
 class QXCompileLogInfo::SCompileLogInfoPrivate {
@@ -71,8 +52,9 @@ public:
 QXCompileLogInfo::QXCompileLogInfo(int logicNo, QXCompileLogLevel level, const std::string& message,
                                    QXCompileModule module, int code, int row, int pos,
                                    const std::map<std::string, std::string>& keywords)
-    : d(new SCompileLogInfoPrivate{level, code, row, pos, module, ShownMessage(code > 0 ? CodeMessage(code) : message),
-                                   Shown(keywords), logicNo})
+    : d(new SCompileLogInfoPrivate{level, code, row, pos, module,
+                                   TERMWEAVE::RecordText::message(code > 0 ? CodeMessage(code) : message),
+                                   TERMWEAVE::RecordText::keywords(keywords), logicNo})
 {
 }
 
