@@ -722,6 +722,11 @@ char32_t CStringUtil::DecodeUtf8Character(const std::string& text, size_t& i)
     return decodeUtf8(text, i);
 }
 
+void CStringUtil::EncodeUtf8Character(char32_t code, std::string& out)
+{
+    encodeUtf8(code, out);
+}
+
 // A well-formed sequence encodes back to its own bytes, so only a replaced one
 // needs the encoder.
 size_t CStringUtil::AppendUtf8Character(const std::string& text, size_t i, std::string& out)

@@ -93,6 +93,9 @@ public:
     // The wide form of the character that starts at byte i (U+FFFD for an ill-formed
     // sequence); i moves to the byte after it.
     static char32_t DecodeUtf8Character(const std::string& text, size_t& i);
+    // Appends the UTF-8 form of a code point; a surrogate or a number past U+10FFFF
+    // as U+FFFD.
+    static void EncodeUtf8Character(char32_t code, std::string& out);
 };
 
 } // namespace LanugageV4

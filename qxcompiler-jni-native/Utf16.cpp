@@ -2,6 +2,8 @@
 
 #include "language/StringUtil.h"
 
+using LanugageV4::CStringUtil;
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -15,26 +17,6 @@ bool IsLowSurrogate(std::uint16_t unit)
     return unit >= kLowFirst && unit <= kLowLast;
 }
 
-void AppendCharacter(char32_t code, std::string& out)
-{
-    const auto byte = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
-    if (code < 0x80) {
-        byte(code);
-    } else if (code < 0x800) {
-        byte(0xC0 | code >> 6);
-        byte(0x80 | (code & 0x3F));
-    } else if (code < kFirstSupplementary) {
-        byte(0xE0 | code >> 12);
-        byte(0x80 | (code >> 6 & 0x3F));
-        byte(0x80 | (code & 0x3F));
-    } else {
-        byte(0xF0 | code >> 18);
-        byte(0x80 | (code >> 12 & 0x3F));
-        byte(0x80 | (code >> 6 & 0x3F));
-        byte(0x80 | (code & 0x3F));
-    }
-}
-
 } // namespace
 
 size_t Utf16::AppendUtf8(const std::uint16_t* units, size_t count, std::string& out)
@@ -43,13 +25,14 @@ size_t Utf16::AppendUtf8(const std::uint16_t* units, size_t count, std::string& 
     for (size_t i = 0; i < count; ++i) {
         const std::uint16_t unit = units[i];
         if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
-            AppendCharacter(kFirstSupplementary + ((unit - kHighFirst) << 10) + (units[++i] - kLowFirst), out);
+            CStringUtil::EncodeUtf8Character(
+                kFirstSupplementary + ((unit - kHighFirst) << 10) + (units[++i] - kLowFirst), out);
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            AppendCharacter(kReplacement, out);
+            CStringUtil::EncodeUtf8Character(kReplacement, out);
             if (lone == npos)
                 lone = i;
         } else {
-            AppendCharacter(unit, out);
+            CStringUtil::EncodeUtf8Character(unit, out);
         }
     }
     return lone;
@@ -65,7 +48,7 @@ std::vector<std::uint16_t> Utf16::FromUtf8(const std::string& text)
     std::vector<std::uint16_t> units;
     units.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const char32_t code = LanugageV4::CStringUtil::DecodeUtf8Character(text, i);
+        const char32_t code = CStringUtil::DecodeUtf8Character(text, i);
         if (code < kFirstSupplementary) {
             units.push_back(static_cast<std::uint16_t>(code));
             continue;
