@@ -33,22 +33,6 @@ bool Empty(int descriptor, const struct stat& status)
     return !S_ISREG(status.st_mode) || ftruncate(descriptor, 0) == 0;
 }
 
-// The lock is taken at once when the file is free; otherwise the path is told, and the
-// lock waited for, through signals that interrupt the wait.
-bool Hold(int descriptor, const struct stat& status, const std::string& path, CliOutputFile::WaitNotice waiting)
-{
-    if (!S_ISREG(status.st_mode) || flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-        return true;
-    if (errno != EWOULDBLOCK)
-        return false;
-    if (waiting != nullptr)
-        waiting(path);
-    while (flock(descriptor, LOCK_EX) != 0)
-        if (errno != EINTR)
-            return false;
-    return true;
-}
-
 } // namespace
 
 CliOutputFile::~CliOutputFile()
@@ -61,6 +45,20 @@ bool CliOutputFile::TakesWrites(mode_t mode)
     return S_ISREG(mode) || S_ISCHR(mode);
 }
 
+bool CliOutputFile::Lock(int descriptor, const std::string& path, WaitNotice waiting)
+{
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK)
+        return false;
+    if (waiting != nullptr)
+        waiting(path);
+    while (flock(descriptor, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
 bool CliOutputFile::Open(const std::string& path, Mode mode, WaitNotice waiting)
 {
     Close();
@@ -69,7 +67,7 @@ bool CliOutputFile::Open(const std::string& path, Mode mode, WaitNotice waiting)
     descriptor = open(path.c_str(), flags, kNewFileMode);
     struct stat status {};
     const bool usable = descriptor >= 0 && fstat(descriptor, &status) == 0 && KindTakesWrites(status.st_mode) &&
-        WaitOnWrites(descriptor) && Hold(descriptor, status, path, waiting) &&
+        WaitOnWrites(descriptor) && (!S_ISREG(status.st_mode) || Lock(descriptor, path, waiting)) &&
         (mode == Mode::Append || Empty(descriptor, status));
     if (!usable) {
         const int why = errno;

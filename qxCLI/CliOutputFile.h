@@ -30,6 +30,10 @@ public:
 
     // Whether a file of that kind may be written into.
     static bool TakesWrites(mode_t mode);
+    // Takes the advisory lock (flock) of an open file or folder at once when it is
+    // free; otherwise tells the path and waits for it, through signals that interrupt
+    // the wait. False, errno saying why, when it cannot be locked.
+    static bool Lock(int descriptor, const std::string& path, WaitNotice waiting);
 
     // False when the file cannot be opened, locked, or is of a kind not written into;
     // errno then says why (EINVAL for the kind). Waits as long as another holds the lock.

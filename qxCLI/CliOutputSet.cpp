@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +11,6 @@
 #include <random>
 
 #include "qxCLI/CliFileStat.h"
-#include "qxCLI/CliOutputFile.h"
 
 namespace {
 
@@ -46,15 +44,6 @@ std::string RandomStagingName()
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%08x%08x", device(), device());
     return kStagingPrefix + std::string(suffix);
-}
-
-// Waits for the folder's lock, through signals that interrupt the wait.
-bool WaitForLock(int folder)
-{
-    while (flock(folder, LOCK_EX) != 0)
-        if (errno != EINTR)
-            return false;
-    return true;
 }
 
 // The kind of what stands at the name, without following a link, 0 when nothing does;
@@ -186,16 +175,9 @@ CliOutputSet::~CliOutputSet()
     Finish();
 }
 
-// The lock is taken at once when the folder is free; otherwise the set says that it
-// waits, and waits.
 bool CliOutputSet::Lock(WaitNotice waiting)
 {
-    if (flock(folder, LOCK_EX | LOCK_NB) == 0)
-        return true;
-    const bool busy = errno == EWOULDBLOCK;
-    if (busy && waiting != nullptr)
-        waiting(folderPath);
-    if (busy && WaitForLock(folder))
+    if (CliOutputFile::Lock(folder, folderPath, waiting))
         return true;
     folderFault = FolderFault::Unlockable;
     return false;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "qxCLI/CliOutputFile.h"
+
 // The files one run writes into its output folder, written whole or not at all.
 //
 // Each file is first written under a name of a hidden folder of the set's own, made
@@ -50,7 +52,7 @@ public:
     static constexpr char kNothingWritten[] = "，未写出任何文件";
 
     // Told the output folder's path when the set has to wait for another's.
-    using WaitNotice = void (*)(const std::string& folder);
+    using WaitNotice = CliOutputFile::WaitNotice;
 
     // Whether the file at the path is also a file of the output folder, or of a hidden
     // folder a set made there, under another name than the path's own: writing into

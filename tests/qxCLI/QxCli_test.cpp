@@ -94,6 +94,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The example project with its group "living" renamed; the id is JSON text.
+std::string ProjectWithGroupId(const std::string& id)
+{
+    return Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + id + "\"");
+}
+
 bool IsRecord(const std::string& line)
 {
     return line.rfind("语句编号:", 0) == 0;
@@ -750,9 +756,7 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         SCOPED_TRACE(testing::PrintToString(c.id));
         CliFolder folder;
         std::filesystem::create_directory(folder.path / "out");
-        folder.Write(
-            "project.json",
-            Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + c.id + "\""));
+        folder.Write("project.json", ProjectWithGroupId(c.id));
         const CliFolder::Result result = folder.Run(kCompile);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
@@ -786,9 +790,7 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CliFolder folder;
-        folder.Write(
-            "project.json",
-            Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + c.id + "\""));
+        folder.Write("project.json", ProjectWithGroupId(c.id));
         const CliFolder::Result result = folder.Run(kCompile);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
@@ -815,9 +817,7 @@ TEST(QxCliTest, LongestGroupIdsThatFitAreWritten)
         SCOPED_TRACE(c.model);
         CliFolder folder;
         const std::string id(c.idBytes, 'a');
-        std::string project =
-            Replaced(CliFolder::Example("project.json"), R"("ylcId": "living")", R"("ylcId": ")" + id + "\"");
-        folder.Write("project.json", Replaced(project, "\"Debug\"", "\"" + c.model + "\""));
+        folder.Write("project.json", Replaced(ProjectWithGroupId(id), "\"Debug\"", "\"" + c.model + "\""));
         const CliFolder::Result result = folder.Run(kCompile);
         ASSERT_EQ(result.status, 0) << testing::PrintToString(Messages(result.out));
         for (const std::string& file : c.files)
