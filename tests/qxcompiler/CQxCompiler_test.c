@@ -712,7 +712,7 @@ static void EveryRecordIsOneShownLine(void)
     cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", project);
     cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", changedSystem);
     CheckShownLines(request, "cannot open examples/\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa",
-                    "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:0;"
+                    "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:104;术语库初始化:"
                     "调用lua脚本的lua_pcall failed:cannot open examples/\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa");
     cJSON_Delete(request);
     cJSON_Delete(glossary);
