@@ -4,6 +4,7 @@
 
 #include "qxcompiler-jni-native/JniLog.h"
 #include "qxcompiler-jni-native/YCompilerLogOB.h"
+#include "language/ErrorCode.h"
 
 thread_local JNIEnv* g_pThreadLocalEvn = nullptr;
 thread_local CompilerLogOB* g_pThreadLocalLogOB = nullptr;
@@ -25,11 +26,12 @@ void y_set_default_buf_size(unsigned int size)
     gDefaultBufferSize.store(size);
 }
 
-void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, const std::string& text)
+void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, int code, const std::string& text)
 {
     if (!g_pThreadLocalLogOB)
         return;
-    y_jni_log_record(QuixaLanugage::QXCompileLogInfo(-1, level, text, QuixaLanugage::QXEGlobal, 0, 0, 0, {}));
+    y_jni_log_record(
+        QuixaLanugage::QXCompileLogInfo(-1, level, "", QuixaLanugage::QXEGlobal, code, 0, 0, {{LanugageV4::kReasonKey, text}}));
 }
 
 void y_jni_log_record(const QuixaLanugage::QXCompileLogInfo& record)
