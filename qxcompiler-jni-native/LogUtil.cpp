@@ -2,9 +2,9 @@
 
 #include <atomic>
 
+#include "language/ErrorCode.h"
 #include "qxcompiler-jni-native/JniLog.h"
 #include "qxcompiler-jni-native/YCompilerLogOB.h"
-#include "language/ErrorCode.h"
 
 thread_local JNIEnv* g_pThreadLocalEvn = nullptr;
 thread_local CompilerLogOB* g_pThreadLocalLogOB = nullptr;
@@ -30,8 +30,8 @@ void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, int code, const std::s
 {
     if (!g_pThreadLocalLogOB)
         return;
-    y_jni_log_record(
-        QuixaLanugage::QXCompileLogInfo(-1, level, "", QuixaLanugage::QXEGlobal, code, 0, 0, {{LanugageV4::kReasonKey, text}}));
+    y_jni_log_record(QuixaLanugage::QXCompileLogInfo(-1, level, "", QuixaLanugage::QXEGlobal, code, 0, 0,
+                                                     {{LanugageV4::kReasonKey, text}}));
 }
 
 void y_jni_log_record(const QuixaLanugage::QXCompileLogInfo& record)

@@ -134,7 +134,8 @@ TEST(JniUtilTest, ATextIsWithinTheCeilingByTheBytesTheBridgeWrites)
         {"characters beyond U+FFFF", emoji + emoji + emoji, 12},
         {"a lone surrogate, as U+FFFD", {u'a', 0xD800, u'b'}, 5},
         {"a pair across the edge of a slice", pairAcrossASlice, 1027},
-        {"a thousand emoji", [&] {
+        {"a thousand emoji",
+         [&] {
              std::u16string text;
              for (int i = 0; i < 1000; ++i)
                  text += emoji;

@@ -185,15 +185,26 @@ TEST_F(ScriptLimitsTest, AScriptThatFailsAsItStartsFailsWithTheGlossarysCode)
         std::string why;
         LuaBudget::Limits limits;
     } cases[] = {
-        {"no Lua", "this is no Lua\n", "[string \"GlossaryCover\"]:" + ScriptLine() + ": syntax error near 'is'",
+        {"no Lua",
+         "this is no Lua\n",
+         "[string \"GlossaryCover\"]:" + ScriptLine() + ": syntax error near 'is'",
          {2000000, 16u << 20}},
-        {"the instruction budget", "while true do end\n", "script exceeded its instruction budget", {2000000, 16u << 20}},
-        {"the memory ceiling", "local t = {} for i = 1, 1e9 do t[i] = i end\n", "script exceeded its memory limit",
+        {"the instruction budget",
+         "while true do end\n",
+         "script exceeded its instruction budget",
+         {2000000, 16u << 20}},
+        {"the memory ceiling",
+         "local t = {} for i = 1, 1e9 do t[i] = i end\n",
+         "script exceeded its memory limit",
          {1000000000000000, 16u << 20}},
-        {"the CPU ceiling", "while true do end\n", "script exceeded its CPU time limit",
+        {"the CPU ceiling",
+         "while true do end\n",
+         "script exceeded its CPU time limit",
          {1000000000000000, 16u << 20, 0.2}},
-        {"C calls nested without end", "local function nest() string.gsub('x', 'x', nest) return 'x' end nest()\n",
-         "C stack overflow", {2000000, 16u << 20}},
+        {"C calls nested without end",
+         "local function nest() string.gsub('x', 'x', nest) return 'x' end nest()\n",
+         "C stack overflow",
+         {2000000, 16u << 20}},
     };
     const std::string record = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:104;";
     for (const auto& c : cases) {
@@ -246,7 +257,8 @@ TEST_F(ScriptLimitsTest, TheEngineSpeaksOnlyThroughTheLogInOneBoundedLinePerReco
     const std::string record = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:";
     // The engine's message as it said it, then the compile's own Error record.
     const std::string debug = record + "Debug;错误码:0;" + CutInRecord(said + shown, 'A');
-    const std::string error = record + "Error;错误码:104;术语库初始化:" + CutInRecord(said + shown, 'A') + ";术语库报错";
+    const std::string error =
+        record + "Error;错误码:104;术语库初始化:" + CutInRecord(said + shown, 'A') + ";术语库报错";
     const struct {
         const char* host;
         Outcome (*run)(const Request&);
