@@ -125,6 +125,10 @@ enum Code : int {
 };
 } // namespace ErrorCode
 
+// The keyword under which an error told in words of its own keeps them: such an
+// error carries OtherError, so that every Error record has a code.
+constexpr char kReasonKey[] = "原因";
+
 // One row of the message table: a code and its message.
 struct TableErrorCodeRow {
     int code;

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "language/ErrorCode.h"
+#include "termweave/RecordText.h"
+
 namespace LanugageV4 {
 
 class CLanguageLoggerPrivate {
@@ -66,7 +69,12 @@ CLanguageLogger::~CLanguageLogger()
 
 void CLanguageLogger::Logout(CompileLogLevel level, CompileModule module, const std::string& message)
 {
-    d->log(level, module, message, 0, -1, -1, {});
+    // A caller that checks the code must never take a failure for a success.
+    if (level == LEVEL_ERROR)
+        d->log(level, module, std::string(), ErrorCode::OtherError, -1, -1,
+               {{kReasonKey, std::string(TERMWEAVE::RecordText::withoutLineEnd(message))}});
+    else
+        d->log(level, module, message, 0, -1, -1, {});
 }
 
 void CLanguageLogger::Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,

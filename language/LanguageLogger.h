@@ -26,7 +26,9 @@ public:
     CLanguageLogger(const CLanguageLogger&) = delete;
     CLanguageLogger& operator=(const CLanguageLogger&) = delete;
 
-    // A free-text record: code 0, row -1, position -1, no keywords.
+    // A free-text record: code 0, row -1, position -1, no keywords. An Error is a
+    // failure and has a code: it is a record of OtherError whose kReasonKey holds
+    // the text, without the line breaks that end it.
     void Logout(CompileLogLevel level, CompileModule module, const std::string& message);
     // A coded record; its message comes from the error-code table.
     void Logout(CompileLogLevel level, CompileModule module, int code, int rowNo, int pos,

@@ -32,18 +32,22 @@ constexpr const char kJniNativeVersion[] = "4.1.1.14";
 constexpr const char kCompileSuccess[] = "家居编译成功";
 constexpr const char kTokenListSuccess[] = "家居语句拆分成功";
 
-// The refusals of a split text that have words of their own; any other is told as
-// no JSON text.
-const struct {
+// What the listener hears of a split text that is refused: the code, as the
+// compiler gives it for a project or system text so refused, and the words. Any
+// refusal not named is told as no JSON text.
+struct SplitRefusal {
     QxTextRefusal refusal;
+    int code;
     const char* message;
-} kSplitRefusals[] = {
-    {QxTextRefusal::ZeroByte, JniMessage::kSplitJsonZero},
-    {QxTextRefusal::ZeroCharacter, JniMessage::kSplitJsonZero},
-    {QxTextRefusal::NotObject, JniMessage::kSplitJsonNotObject},
-    {QxTextRefusal::NotText, JniMessage::kSplitJsonNotText},
-    {QxTextRefusal::DuplicateKey, JniMessage::kSplitJsonDuplicate},
 };
+const SplitRefusal kSplitRefusals[] = {
+    {QxTextRefusal::ZeroByte, QXError::DataContentError, JniMessage::kSplitJsonZero},
+    {QxTextRefusal::ZeroCharacter, QXError::DataContentError, JniMessage::kSplitJsonZero},
+    {QxTextRefusal::NotObject, QXError::JsonParseError, JniMessage::kSplitJsonNotObject},
+    {QxTextRefusal::NotText, QXError::DataTypeError, JniMessage::kSplitJsonNotText},
+    {QxTextRefusal::DuplicateKey, QXError::JsonParseError, JniMessage::kSplitJsonDuplicate},
+};
+const SplitRefusal kSplitNotJson{QxTextRefusal::NotJson, QXError::JsonParseError, JniMessage::kSplitJson};
 
 void Print(const char* text)
 {
@@ -162,7 +166,7 @@ bool RefusedAsTooLarge(JNIEnv* env, std::initializer_list<NamedText> texts)
     for (const NamedText& text : texts) {
         if (JniUtil::WithinInputCeiling(env, text.text))
             continue;
-        y_jni_log_ex(Error,
+        y_jni_log_ex(Error, QXError::DataOutOfRange,
                      text.name + std::string(JniMessage::kLongerThan) + std::to_string(kMaxInputTextBytes) +
                          JniMessage::kBytes);
         return true;
@@ -204,13 +208,12 @@ std::map<QX_INTFILE_TYPE, std::string> NoFiles()
     return {{QX_FILE_TYPE_USER, ""}, {QX_FILE_TYPE_PROJECT, ""}, {QX_FILE_TYPE_SYSTEM, ""}};
 }
 
-// What the listener hears of a split text that is refused.
-const char* SplitRefusalMessage(QxTextRefusal refusal)
+const SplitRefusal& SplitRefusalOf(QxTextRefusal refusal)
 {
-    for (const auto& split : kSplitRefusals)
+    for (const SplitRefusal& split : kSplitRefusals)
         if (split.refusal == refusal)
-            return split.message;
-    return JniMessage::kSplitJson;
+            return split;
+    return kSplitNotJson;
 }
 
 // The answer that `make` gives, as a Java string. Only exhausted memory throws here,
@@ -299,8 +302,10 @@ AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring projec
         const QxTextVerdict verdict = QxSplitText::Read(split, parts);
         if (!verdict.Accepted()) {
             // A missing split text was told of as the null string it is.
-            if (splitJson)
-                y_jni_log_ex(Error, SplitRefusalMessage(verdict.refusal));
+            if (splitJson) {
+                const SplitRefusal& why = SplitRefusalOf(verdict.refusal);
+                y_jni_log_ex(Error, why.code, why.message);
+            }
             return kNoText;
         }
         tokens = request.compiler->GetTokenList(files, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION],
@@ -342,7 +347,7 @@ jboolean JNICALL jni_api_qxCompiler_global_set_buf_size(JNIEnv*, jclass, jint si
         return JNI_TRUE;
     }
     try {
-        y_jni_log_ex(Error, JniMessage::kSmallBuffer);
+        y_jni_log_ex(Error, QXError::DataOutOfRange, JniMessage::kSmallBuffer);
     } catch (...) {
     }
     return JNI_FALSE;

@@ -8,7 +8,7 @@
 
 #include "qxcompiler-jni-native/LogUtil.h"
 #include "qxcompiler-jni-native/Utf16.h"
-#include "qxcompiler/api/QxInputLimit.h"
+#include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/StringUtil.h"
 
 using QuixaLanugage::CStringUtil;
@@ -21,6 +21,25 @@ namespace {
 constexpr jsize kSliceUnits = 1024;
 constexpr const char kOutOfMemory[] = "java/lang/OutOfMemoryError";
 constexpr const char kNativeMemoryExhausted[] = "qxcompiler-jni-native: native memory exhausted";
+
+// Hands the string's units to `take` a slice at a time, with the index of the
+// slice's first unit, until `take` answers false. A slice never ends between the
+// two units of a pair, so that each is read as the one character it is.
+template <class Take>
+void ForEachSlice(JNIEnv* env, jstring text, Take take)
+{
+    const jsize length = env->GetStringLength(text);
+    jchar slice[kSliceUnits];
+    for (jsize at = 0; at < length;) {
+        jsize count = std::min(kSliceUnits, length - at);
+        env->GetStringRegion(text, at, count, slice);
+        if (at + count < length && Utf16::IsHighSurrogate(slice[count - 1]))
+            --count;
+        if (!take(slice, static_cast<size_t>(count), static_cast<size_t>(at)))
+            return;
+        at += count;
+    }
+}
 
 } // namespace
 
@@ -61,23 +80,16 @@ JavaText JniUtil::jsting2CStringUTF8(JNIEnv* env, jstring text)
 {
     JavaText read;
     if (!text) {
-        y_jni_log_ex(QuixaLanugage::Error, JniMessage::kNullString);
+        y_jni_log_ex(QuixaLanugage::Error, QuixaLanugage::QXError::ContentEmpty, JniMessage::kNullString);
         return read;
     }
-    const jsize length = env->GetStringLength(text);
-    read.utf8.reserve(static_cast<size_t>(length));
-    jchar slice[kSliceUnits];
-    for (jsize at = 0; at < length;) {
-        jsize count = std::min(kSliceUnits, length - at);
-        env->GetStringRegion(text, at, count, slice);
-        // A slice never ends between the two units of a pair.
-        if (at + count < length && Utf16::IsHighSurrogate(slice[count - 1]))
-            --count;
-        const size_t lone = Utf16::AppendUtf8(slice, static_cast<size_t>(count), read.utf8);
+    read.utf8.reserve(static_cast<size_t>(env->GetStringLength(text)));
+    ForEachSlice(env, text, [&read](const jchar* slice, size_t count, size_t at) {
+        const size_t lone = Utf16::AppendUtf8(slice, count, read.utf8);
         if (lone != Utf16::npos && read.loneSurrogate == JavaText::npos)
-            read.loneSurrogate = static_cast<size_t>(at) + lone;
-        at += count;
-    }
+            read.loneSurrogate = at + lone;
+        return true;
+    });
     return read;
 }
 
@@ -93,14 +105,17 @@ std::string JniUtil::NativeToUtf8(const std::string& text)
     return CStringUtil::AnsiToUtf8(text);
 }
 
-bool JniUtil::WithinInputCeiling(JNIEnv* env, jstring text)
+bool JniUtil::WithinInputCeiling(JNIEnv* env, jstring text, size_t ceiling)
 {
-    using QuixaLanugage::kMaxInputTextBytes;
-    // Asked in this order, the modified UTF-8 length is at most three bytes a unit
-    // of a string already bounded, far within a jsize.
-    return !text ||
-        (static_cast<size_t>(env->GetStringLength(text)) <= kMaxInputTextBytes &&
-         static_cast<size_t>(env->GetStringUTFLength(text)) <= kMaxInputTextBytes);
+    // Every unit makes one byte at least: a string of more units is refused unread.
+    if (!text || static_cast<size_t>(env->GetStringLength(text)) > ceiling)
+        return !text;
+    size_t bytes = 0;
+    ForEachSlice(env, text, [&bytes, ceiling](const jchar* slice, size_t count, size_t) {
+        bytes += Utf16::Utf8Length(slice, count);
+        return bytes <= ceiling;
+    });
+    return bytes <= ceiling;
 }
 
 void JniUtil::ThrowOutOfMemory(JNIEnv* env)

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "qxcompiler/api/QxInputLimit.h"
+
 // The binding of one request's listener: its class and the listener itself as
 // global references, and its batchLogout method.
 struct _CallbackJava {
@@ -51,10 +53,10 @@ public:
     // A text of the platform's code page in UTF-8.
     static std::string NativeToUtf8(const std::string& text);
     // Whether a string is within the largest text a request may carry, measured
-    // before it is converted: its UTF-16 units, each of which makes one byte at
-    // least, then its modified UTF-8 length, which no conversion of the bridge
-    // exceeds. A null string is within.
-    static bool WithinInputCeiling(JNIEnv* env, jstring text);
+    // before it is converted: the bytes of UTF-8 that the bridge's codec writes for
+    // it, counted a slice at a time no further than past the ceiling. A null string
+    // is within.
+    static bool WithinInputCeiling(JNIEnv* env, jstring text, size_t ceiling = QuixaLanugage::kMaxInputTextBytes);
     // Leaves an OutOfMemoryError pending for the caller, unless an exception already is.
     static void ThrowOutOfMemory(JNIEnv* env);
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "language/ErrorCode.h"
 #include "qxcompiler-jni-native/JniLog.h"
 #include "qxcompiler-jni-native/YCompilerLogOB.h"
 
@@ -25,11 +26,12 @@ void y_set_default_buf_size(unsigned int size)
     gDefaultBufferSize.store(size);
 }
 
-void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, const std::string& text)
+void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, int code, const std::string& text)
 {
     if (!g_pThreadLocalLogOB)
         return;
-    y_jni_log_record(QuixaLanugage::QXCompileLogInfo(-1, level, text, QuixaLanugage::QXEGlobal, 0, 0, 0, {}));
+    y_jni_log_record(QuixaLanugage::QXCompileLogInfo(-1, level, "", QuixaLanugage::QXEGlobal, code, 0, 0,
+                                                     {{LanugageV4::kReasonKey, text}}));
 }
 
 void y_jni_log_record(const QuixaLanugage::QXCompileLogInfo& record)

@@ -43,10 +43,11 @@ constexpr unsigned int kMinBufferSize = 512;
 unsigned int y_get_default_buf_size();
 void y_set_default_buf_size(unsigned int size);
 
-// A record of the bridge itself (no statement, module QXEGlobal, code 0, row and
-// position 0) into the buffer of the request running on this thread; dropped
-// outside a request.
-void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, const std::string& text);
+// A record of the bridge itself (no statement, module QXEGlobal, row and position
+// 0) into the buffer of the request running on this thread; dropped outside a
+// request. Its code says what failed, and its text stands under the keyword
+// kReasonKey: a host that checks the code never takes a failure for a success.
+void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, int code, const std::string& text);
 // The same for a record made whole.
 void y_jni_log_record(const QuixaLanugage::QXCompileLogInfo& record);
 

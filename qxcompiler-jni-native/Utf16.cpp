@@ -17,25 +17,53 @@ bool IsLowSurrogate(std::uint16_t unit)
     return unit >= kLowFirst && unit <= kLowLast;
 }
 
+// The character that begins at a unit, and the units it takes: a surrogate that is
+// not part of a pair stands for U+FFFD.
+struct Character {
+    char32_t code;
+    size_t units;
+    bool lone;
+};
+
+Character CharacterAt(const std::uint16_t* units, size_t count, size_t at)
+{
+    const std::uint16_t unit = units[at];
+    if (Utf16::IsHighSurrogate(unit) && at + 1 < count && IsLowSurrogate(units[at + 1]))
+        return {kFirstSupplementary + ((unit - kHighFirst) << 10) + (units[at + 1] - kLowFirst), 2, false};
+    if (Utf16::IsHighSurrogate(unit) || IsLowSurrogate(unit))
+        return {kReplacement, 1, true};
+    return {unit, 1, false};
+}
+
+size_t Utf8Bytes(char32_t code)
+{
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < kFirstSupplementary ? 3 : 4;
+}
+
 } // namespace
 
 size_t Utf16::AppendUtf8(const std::uint16_t* units, size_t count, std::string& out)
 {
     size_t lone = npos;
-    for (size_t i = 0; i < count; ++i) {
-        const std::uint16_t unit = units[i];
-        if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
-            CStringUtil::EncodeUtf8Character(
-                kFirstSupplementary + ((unit - kHighFirst) << 10) + (units[++i] - kLowFirst), out);
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            CStringUtil::EncodeUtf8Character(kReplacement, out);
-            if (lone == npos)
-                lone = i;
-        } else {
-            CStringUtil::EncodeUtf8Character(unit, out);
-        }
+    for (size_t at = 0; at < count;) {
+        const Character character = CharacterAt(units, count, at);
+        CStringUtil::EncodeUtf8Character(character.code, out);
+        if (character.lone && lone == npos)
+            lone = at;
+        at += character.units;
     }
     return lone;
+}
+
+size_t Utf16::Utf8Length(const std::uint16_t* units, size_t count)
+{
+    size_t bytes = 0;
+    for (size_t at = 0; at < count;) {
+        const Character character = CharacterAt(units, count, at);
+        bytes += Utf8Bytes(character.code);
+        at += character.units;
+    }
+    return bytes;
 }
 
 bool Utf16::IsHighSurrogate(std::uint16_t unit)

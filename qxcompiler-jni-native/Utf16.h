@@ -19,6 +19,8 @@ public:
     // Appends the UTF-8 form of the units to `out`, a surrogate that is not part of a
     // pair as U+FFFD, and answers the index of the first such one (npos for none).
     static size_t AppendUtf8(const std::uint16_t* units, size_t count, std::string& out);
+    // How many bytes AppendUtf8 writes for the units.
+    static size_t Utf8Length(const std::uint16_t* units, size_t count);
     // The first unit of a surrogate pair: a text read in slices ends none on it.
     static bool IsHighSurrogate(std::uint16_t unit);
     // The UTF-16 units of a UTF-8 text, each ill-formed sequence as U+FFFD.

@@ -27,6 +27,9 @@
  * refused, as "<function>被拒绝:<reason>", for instance
  *     FreeCqxQXCompile被拒绝:请求进行中,不能从日志回调调用
  *     CqxCompile被拒绝:请求QX_FILE_TYPE_USER重复
+ * A member name the reason quotes is the caller's text: it is shown as a log
+ * record shows a quoted text, every character unsafe to show as its \xHH bytes,
+ * and cut after 4 KiB with "…(cut)", so the reason is one line of bounded length.
  * A compile or token list that fails puts its own error back in place of a
  * refusal that its log callback met on the way.
  * What the project and system texts hold is checked by the compiler, which logs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "language/ErrorCode.h"
 #include "language/Operator.h"
 #include "language/StringUtil.h"
 #include "language/Token.h"
@@ -202,9 +203,8 @@ void CLexer::CLexerPrivate::MergeStringLiterals(std::vector<CToken*>& tokens)
             if (k + 1 == tokens.size())
                 break;
             const CToken* open = tokens[k];
-            data->Logout(LEVEL_ERROR, MODULE_LEXER,
-                         "can not find to match \" row:" + std::to_string(open->GetSrcRowNo()) +
-                             ", pos:" + std::to_string(open->GetPos()));
+            data->Logout(LEVEL_ERROR, MODULE_LEXER, ErrorCode::SyntaxError, open->GetSrcRowNo(), open->GetPos(),
+                         {{"tokenValue", open->GetTokenValue()}});
             return;
         }
         literals.emplace_back(k, close);

@@ -172,7 +172,7 @@ CParserPrivate::Node CParserPrivate::Result(bool allowFalse)
     if (!result)
         return nullptr;
     if (!Peek()) {
-        Fail("no '!'");
+        NoteMissing("no '!'");
         return nullptr;
     }
     if (PeekIs(OperatorDefine::TrueFalseSplit)) {
@@ -183,7 +183,7 @@ CParserPrivate::Node CParserPrivate::Result(bool allowFalse)
         if (!otherwise)
             return nullptr;
         if (!Peek()) {
-            Fail("no '!'");
+            NoteMissing("no '!'");
             return nullptr;
         }
         result = Join(mark, std::move(result), std::move(otherwise));
@@ -203,7 +203,7 @@ bool CParserPrivate::EndMark()
         }
     }
     if (count >= 2 && tokens[count - 2]->GetTokenValue() == OperatorDefine::Tailed) {
-        Fail("no end");
+        NoteMissing("no end");
         return false;
     }
     return true;
@@ -450,10 +450,12 @@ void CParserPrivate::SyntaxError(const CToken* token, CompileModule module)
                  {{"tokenValue", token->GetTokenValue()}});
 }
 
-void CParserPrivate::Fail(const std::string& message)
+// What the statement lacks, in the parser's words: its caller then reports the
+// syntax error at the word where the parser stopped, which fails the statement.
+void CParserPrivate::NoteMissing(const std::string& what)
 {
     if (!nestingReached)
-        data->Logout(LEVEL_ERROR, MODULE_PARSER, message);
+        data->Logout(LEVEL_DEBUG, MODULE_PARSER, what);
 }
 
 } // namespace LanugageV4

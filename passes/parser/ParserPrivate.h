@@ -91,7 +91,7 @@ private:
     void NestingTooDeep(const CToken* token);
     void StackTooSmall(const CToken* token);
     void SyntaxError(const CToken* token, CompileModule module = MODULE_PARSER);
-    void Fail(const std::string& message);
+    void NoteMissing(const std::string& what);
 };
 
 } // namespace LanugageV4

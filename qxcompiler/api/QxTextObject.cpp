@@ -2,6 +2,7 @@
 
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/RecordText.h"
 
 namespace QuixaLanugage {
 
@@ -32,9 +33,11 @@ bool QxTextVerdict::Accepted() const
 
 std::string QxTextVerdict::Reason() const
 {
+    // The member may be a name the caller wrote: it is shown as a record quotes
+    // what a user wrote.
     for (const auto& reason : kReasons)
         if (reason.refusal == refusal)
-            return reason.before + member + reason.after;
+            return reason.before + TERMWEAVE::RecordText::forRecord(member) + reason.after;
     return "";
 }
 

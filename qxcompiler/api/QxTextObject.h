@@ -22,7 +22,8 @@ struct QxTextVerdict {
     std::string member;
 
     bool Accepted() const;
-    // The reason as the front ends word it; empty for a text that is no JSON at all.
+    // The reason as the front ends word it, the member escaped and cut as a record
+    // shows a quoted text; empty for a text that is no JSON at all.
     std::string Reason() const;
 };
 

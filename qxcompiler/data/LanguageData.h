@@ -75,7 +75,8 @@ public:
     bool AnalysisProduct(ZK_cJSON* products);
 
     // Records below the level are never made; an Error record is kept as the last
-    // error, every other one is freed once delivered.
+    // error, every other one is freed once delivered. An Error given as a text is a
+    // record of OtherError (6000) that keeps the text under kReasonKey.
     void Logout(QXCompileLogLevel level, QXCompileModule module, const std::string& message, int logicNo);
     void Logout(QXCompileLogLevel level, QXCompileModule module, int code, int row, int pos,
                 const std::map<std::string, std::string>& keywords, int logicNo);

@@ -5,15 +5,19 @@
 #include "qxcompiler/model/AdaptSceneInfo.h"
 #include "qxcompiler/model/BasicData.h"
 #include "qxcompiler/model/VariableInfo.h"
+#include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
 #include "termweave/GlossaryText.h"
+#include "termweave/RecordText.h"
 
 namespace QuixaLanugage {
 
 namespace {
 
 const char kValueDes[] = "值描述";
+// The keyword of the record of an engine that did not start.
+const char kGlossaryStartKey[] = "术语库初始化";
 
 // One list of name pairs: the entries of a text map in map order, each as
 // {keyName: key, valueName: value}.
@@ -98,8 +102,12 @@ void QXLanguageData::QXLanguageDataPrivate::GloosaryInit()
     LogScriptOutput();
     if (started)
         return;
+    // The engine's words say what failed (a script that did not load, a limit it
+    // broke); the code says that the glossary failed, as for a phrase.
     const TERMWEAVE::GlossaryErrInfo* reason = glossary->GetErrorInfo();
-    Logout(Error, QXELanguageData, reason ? reason->getMsg() : std::string(), -1);
+    Logout(Error, QXELanguageData, QXError::GlossaryFailed, -1, -1,
+           {{kGlossaryStartKey, std::string(TERMWEAVE::RecordText::withoutLineEnd(reason ? reason->getMsg() : ""))}},
+           -1);
 }
 
 void QXLanguageData::QXLanguageDataPrivate::LogScriptOutput()

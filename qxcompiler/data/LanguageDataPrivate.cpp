@@ -16,6 +16,7 @@
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
 #include "termweave/GlossaryText.h"
+#include "termweave/RecordText.h"
 
 namespace QuixaLanugage {
 
@@ -175,10 +176,16 @@ bool QXLanguageData::QXLanguageDataPrivate::AnalysisProduct(ZK_cJSON* products)
     return true;
 }
 
+// An Error is a failure, and a caller that checks the code must never take it for
+// a success: told in words of its own, it carries the code of other errors and
+// keeps its words as a keyword.
 void QXLanguageData::QXLanguageDataPrivate::Logout(QXCompileLogLevel level, QXCompileModule module,
                                                    const std::string& message, int logicNo)
 {
-    if (level >= logLevel)
+    if (level == Error)
+        Logout(level, module, LanugageV4::ErrorCode::OtherError, -1, -1,
+               {{LanugageV4::kReasonKey, std::string(TERMWEAVE::RecordText::withoutLineEnd(message))}}, logicNo);
+    else if (level >= logLevel)
         Keep(logSink->Logout(logName, level, module, message, userData, logicNo));
 }
 

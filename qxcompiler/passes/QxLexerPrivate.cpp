@@ -7,6 +7,7 @@
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/LogicInfo.h"
 #include "qxcompiler/model/Token.h"
+#include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/QxConstants.h"
 #include "qxcompiler/text/StringUtil.h"
 
@@ -214,10 +215,8 @@ void QxLexer::QxLexerPrivate::StringCombine(std::vector<CToken*>& tokens)
         if (open + 1 == count)
             break;
         const CToken* quote = tokens[open];
-        data->Logout(Error, QXELexer,
-                     std::string("can not find to match ") + OperatorDefine::Quotes +
-                         " row:" + std::to_string(quote->GetSrcRowNo()) + ", pos:" + std::to_string(quote->GetPos()),
-                     -1);
+        data->Logout(Error, QXELexer, QXError::SyntaxError, quote->GetSrcRowNo(), quote->GetPos(),
+                     {{"tokenValue", quote->GetTokenValue()}}, quote->GetLogicNo());
         return;
     }
     CombinTokens(tokens, ranges);

@@ -145,10 +145,10 @@ TEST(LanguageLogger, LastErrorIsTheLatestErrorRecord)
     logger.Logout(LEVEL_WARNING, MODULE_PARSER, "w");
     EXPECT_EQ(logger.GetErr(), first);
 
-    logger.Logout(LEVEL_ERROR, MODULE_SENSECHECK, "second");
+    // An Error told in words has a code all the same, and keeps the words.
+    logger.Logout(LEVEL_ERROR, MODULE_SENSECHECK, "second\n");
     ASSERT_NE(logger.GetErr(), nullptr);
-    EXPECT_EQ(logger.GetErr()->GetMessageInfo(), "second");
-    EXPECT_EQ(logger.GetErr()->GetCode(), 0);
+    EXPECT_EQ(logger.GetErr()->ToString(), "SenseCheck:-1:-1: Error(6000) 原因:second; 其它错误");
 
     // The callback sees each Error record before it replaces the last error.
     ASSERT_EQ(sink.lastErrDuringCall.size(), 3u);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qxcompiler-jni-native/CJsonUtil.h"
 #include "qxcompiler-jni-native/JniCompilerLog.h"
+#include "qxcompiler-jni-native/JniUtil.h"
 #include "qxcompiler-jni-native/Utf16.h"
 #include "qxcompiler-jni-native/YSysDep.h"
 
@@ -79,12 +82,77 @@ TEST(Utf16Test, JavaTextsBecomeUtf8ExactlyAndLoneSurrogatesAreFound)
         std::string out = "<";
         EXPECT_EQ(Utf16::AppendUtf8(c.units.data(), c.units.size(), out), c.lone) << c.utf8;
         EXPECT_EQ(out, "<" + c.utf8);
+        EXPECT_EQ(Utf16::Utf8Length(c.units.data(), c.units.size()), c.utf8.size()) << c.utf8;
         if (c.lone == Utf16::npos) {
             EXPECT_EQ(Utf16::FromUtf8(c.utf8), c.units) << c.utf8;
         }
     }
     // Bytes that are no UTF-8 reach Java as U+FFFD, one for each ill-formed sequence.
     EXPECT_EQ(Utf16::FromUtf8("a\xF0\x9F!\xFF"), (std::vector<std::uint16_t>{'a', 0xFFFD, '!', 0xFFFD}));
+}
+
+// A Java string for the bridge's reading, without a VM: the environment answers
+// its length and copies its units, the two calls the bridge reads a string with.
+class FakeJavaString {
+public:
+    explicit FakeJavaString(std::u16string units) : units(std::move(units))
+    {
+        functions.GetStringLength = [](JNIEnv*, jstring text) { return static_cast<jsize>(Of(text).size()); };
+        functions.GetStringRegion = [](JNIEnv*, jstring text, jsize start, jsize count, jchar* into) {
+            std::copy_n(Of(text).begin() + start, count, into);
+        };
+        env.functions = &functions;
+    }
+
+    JNIEnv* Env() { return &env; }
+    jstring String() { return reinterpret_cast<jstring>(&units); }
+
+private:
+    static const std::u16string& Of(jstring text) { return *reinterpret_cast<const std::u16string*>(text); }
+
+    std::u16string units;
+    JNINativeInterface_ functions{};
+    JNIEnv env{};
+};
+
+// The ceiling is held against the bytes the bridge writes, not Java's modified UTF-8
+// (six bytes for a character beyond U+FFFF, two for the zero character), also where
+// a pair stands across the edge of a slice read from Java (1,024 units).
+TEST(JniUtilTest, ATextIsWithinTheCeilingByTheBytesTheBridgeWrites)
+{
+    const std::u16string emoji = u"\U0001F600";
+    const std::u16string pairAcrossASlice = std::u16string(1023, u'a') + emoji;
+    const struct {
+        const char* name;
+        std::u16string text;
+        size_t bytes; // of UTF-8 the bridge writes
+    } cases[] = {
+        {"nothing", u"", 0},
+        {"ASCII", u"abc", 3},
+        {"zero characters", std::u16string(3, u'\0'), 3},
+        {"two- and three-byte characters", u"\u00e9\u4e2d\uffff", 8},
+        {"characters beyond U+FFFF", emoji + emoji + emoji, 12},
+        {"a lone surrogate, as U+FFFD", {u'a', 0xD800, u'b'}, 5},
+        {"a pair across the edge of a slice", pairAcrossASlice, 1027},
+        {"a thousand emoji",
+         [&] {
+             std::u16string text;
+             for (int i = 0; i < 1000; ++i)
+                 text += emoji;
+             return text;
+         }(),
+         4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeJavaString java(c.text);
+        EXPECT_EQ(JniUtil::jsting2CStringUTF8(java.Env(), java.String()).utf8.size(), c.bytes);
+        EXPECT_TRUE(JniUtil::WithinInputCeiling(java.Env(), java.String(), c.bytes));
+        if (c.bytes > 0) {
+            EXPECT_FALSE(JniUtil::WithinInputCeiling(java.Env(), java.String(), c.bytes - 1));
+        }
+    }
+    EXPECT_TRUE(JniUtil::WithinInputCeiling(nullptr, nullptr, 0));
 }
 
 } // namespace

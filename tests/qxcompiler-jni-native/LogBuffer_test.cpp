@@ -7,6 +7,7 @@
 #include "qxcompiler-jni-native/JniLog.h"
 #include "qxcompiler-jni-native/LogUtil.h"
 #include "qxcompiler-jni-native/YCompilerLogOB.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 using namespace QuixaLanugage;
 
@@ -87,14 +88,15 @@ TEST(CompilerLogOBTest, TheBridgeLogsItsOwnRecordsOnlyInsideARequest)
 {
     // No request on this thread: both kinds of record are dropped.
     Log(Error, "lost");
-    y_jni_log_ex(Error, JniMessage::kNullString);
+    y_jni_log_ex(Error, QXError::ContentEmpty, JniMessage::kNullString);
 
+    // The bridge's own failure has a code, and keeps its words.
     RecordingLog log(5120);
-    y_jni_log_ex(Error, JniMessage::kNullString);
+    y_jni_log_ex(Error, QXError::ContentEmpty, JniMessage::kNullString);
     ASSERT_EQ(log.batches.size(), 1u);
     EXPECT_EQ(log.batches[0],
-              R"([{"LogicNo":-1,"Code":0,"Module":0,"Level":3,"RowNo":0,"Pos":0,)"
-              R"("Message":"jstring is null.","Keywords":{}}])");
+              R"([{"LogicNo":-1,"Code":117,"Module":0,"Level":3,"RowNo":0,"Pos":0,)"
+              R"("Message":"内容为空","Keywords":{"原因":"jstring is null."}}])");
 }
 
 TEST(JniLogTest, ACodedRecordShowsItsMessageAndKeywordsInKeyOrder)

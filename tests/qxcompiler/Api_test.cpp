@@ -65,6 +65,12 @@ TEST(QxTextObjectTest, ReadsTextsAndRefusesWithTheReason)
          QxTextRefusal::DuplicateKey,
          "k重复",
          {}},
+        // The name is the caller's: shown as a record shows a quoted text.
+        {"a name holding a terminal sequence and a direction mark, twice",
+         "{\"first\":\"a\",\"k\\u001b[31m\u202e\":1,\"k\\u001b[31m\u202e\":2}",
+         QxTextRefusal::DuplicateKey,
+         "k\\x1B[31m\\xE2\\x80\\xAE重复",
+         {}},
         {"one name in different objects",
          R"({"first":"a","x":{"first":1,"y":[{"first":2},{"first":3}]}})",
          QxTextRefusal::None,

@@ -408,6 +408,41 @@ static void RefusesWhatItCannotRead(void)
     FreeCqxQXCompile();
 }
 
+/* A member name is the caller's text: the reason shows it as a record shows a quoted
+ * text, escaped and cut at 4 KiB, and keeps the words behind it. */
+static void ARefusalQuotesTheNameAsARecordDoes(void)
+{
+    bool ok = true;
+    int length = -1;
+    CHECK(CqxCompile("{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_SYSTEM\":\"{}\","
+                     "\"k\\u001b[31m\u202e\":1,\"k\\u001b[31m\u202e\":2}",
+                     &ok, &length) == NULL);
+    CHECK_ERR("CqxCompile被拒绝:请求k\\x1B[31m\\xE2\\x80\\xAE重复");
+
+    enum { kNameBytes = 300000, kShownBytes = 4096 };
+    const char* head = "{\"QX_FILE_TYPE_USER\":\"\",\"QX_FILE_TYPE_SYSTEM\":\"{}\",\"";
+    const size_t headLength = strlen(head);
+    char* request = malloc(headLength + 2 * kNameBytes + 16);
+    char* at = request + headLength;
+    memcpy(request, head, headLength);
+    memset(at, 'k', kNameBytes);
+    at += kNameBytes;
+    memcpy(at, "\":1,\"", 5);
+    at += 5;
+    memset(at, 'k', kNameBytes);
+    at += kNameBytes;
+    strcpy(at, "\":2}");
+    CHECK(CqxGetTokenList(request, "", "", "", "", &length) == NULL);
+    char* expected = malloc(kShownBytes + 128);
+    strcpy(expected, "CqxGetTokenList被拒绝:请求");
+    const size_t prefix = strlen(expected);
+    memset(expected + prefix, 'k', kShownBytes);
+    strcpy(expected + prefix + kShownBytes, "…(cut)重复");
+    CHECK_ERR(expected);
+    free(expected);
+    free(request);
+}
+
 /* The largest text a request may carry, in bytes. */
 #define CEILING (256u * 1024u * 1024u)
 
@@ -677,7 +712,7 @@ static void EveryRecordIsOneShownLine(void)
     cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", project);
     cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", changedSystem);
     CheckShownLines(request, "cannot open examples/\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa",
-                    "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:0;"
+                    "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:104;术语库初始化:"
                     "调用lua脚本的lua_pcall failed:cannot open examples/\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa");
     cJSON_Delete(request);
     cJSON_Delete(glossary);
@@ -706,6 +741,7 @@ int main(void)
     AnActionThatChangesNothingIsTold();
     ListsTheTokensOfAStatement();
     RefusesWhatItCannotRead();
+    ARefusalQuotesTheNameAsARecordDoes();
     RefusesTextsLargerThanTheCeiling();
     RefusesCallsFromItsOwnCallback();
     AFailedRequestKeepsItsOwnError();

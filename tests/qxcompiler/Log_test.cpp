@@ -145,10 +145,11 @@ TEST(QxDataLoggingTests, DropsRecordsBelowTheLevelAndKeepsTheLastError)
     data.Logout(Error, QXELanguageData, 107, 1, -1, {{"表名", "变量表"}}, -1);
     QXCompileLogInfo* first = data.GetErr();
     ASSERT_NE(first, nullptr);
-    data.Logout(Error, QXEGlobal, "第二个", 3);
+    // An Error told in words has a code all the same, and keeps the words.
+    data.Logout(Error, QXEGlobal, "第二个\n", 3);
     ASSERT_TRUE(data.HasErr());
-    EXPECT_EQ(data.GetErr()->GetMessageInfo(), "第二个");
-    EXPECT_EQ(data.GetErr()->GetLogicNo(), 3);
+    EXPECT_EQ(data.GetErr()->LogToString(),
+              "语句编号:3;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:6000;原因:第二个;其它错误");
 
     data.SetLogout("7", LogCapture::Collect, &capture);
     EXPECT_EQ(data.GetSourceId(), "7");

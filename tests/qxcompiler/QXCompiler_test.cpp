@@ -204,6 +204,9 @@ TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
         {"lower-layer error in the second group",
          Changed(QX_FILE_TYPE_USER, "6|室温低于16|把空调设为制热同时通知室温过低", "6|湿度<16|空调=2"),
          "语句编号:6;模块名:QXECompiler;行号:46;位置:-1;日志等级:Error;错误码:4100;tokenValue:湿度;未声明的标识符"},
+        {"lower-layer text left open by its quote",
+         Changed(QX_FILE_TYPE_USER, "5|室温>=30|空调=制冷", "5|室温>=30|通知(\"热)"),
+         "语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:3801;tokenValue:\";附近出现语法错误"},
         {"glossary statement of a thousand phrases, deeper than the parser takes",
          Changed(QX_FILE_TYPE_USER, "1|卧室人感是有人且夜间时段|", "1|" + PhraseChain(1000) + "|"),
          "语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;nestingLimit:1000;tokenValue:@;"
@@ -216,6 +219,9 @@ TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
         EXPECT_EQ(broken.FirstError(), c.error);
         ASSERT_NE(broken.compiler.GetErr(), nullptr);
         EXPECT_EQ(broken.compiler.GetErr()->LogToString(), c.error);
+        // A caller that checks the code never takes a failure for a success.
+        for (const std::string& line : broken.log.lines)
+            EXPECT_EQ(line.find("日志等级:Error;错误码:0;"), std::string::npos) << line;
     }
 }
 
@@ -557,7 +563,7 @@ TEST(QXCompilerTest, EveryRecordIsOneShownLineWhateverTheRequestHolds)
           "模块名:QXEParser;行号:-1;位置:-1;日志等级:Debug;错误码:0;\\x0D树层序0:", "通知(\"热\\x1B[2Jaaaa"}},
         {"script path",
          badScript,
-         {"日志等级:Error;错误码:0;调用lua脚本的lua_pcall failed:cannot open examples/" + shown}},
+         {"日志等级:Error;错误码:104;术语库初始化:调用lua脚本的lua_pcall failed:cannot open examples/" + shown}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

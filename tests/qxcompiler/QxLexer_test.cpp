@@ -171,8 +171,7 @@ TEST(QxLexerTests, AnUnmatchedQuoteSpoilsEveryRangeOfTheStatement)
     EXPECT_EQ(lexed.blanks[0].size(), 4u);
     ASSERT_EQ(glossary.log.lines.size(), 1u);
     EXPECT_EQ(glossary.log.lines[0],
-              "语句编号:-1;模块名:QXELexer;行号:-1;位置:-1;日志等级:Error;错误码:0;"
-              "can not find to match \" row:7, pos:6");
+              "语句编号:3;模块名:QXELexer;行号:7;位置:6;日志等级:Error;错误码:300;tokenValue:\";语法错误");
 
     // The kept error fails every later statement of the data object.
     Lexed later;

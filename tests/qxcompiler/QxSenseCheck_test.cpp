@@ -65,8 +65,8 @@ std::string CheckErrorLine(int pos, int code, const std::string& key, const std:
         CCommonMethod::errorString(code);
 }
 
-const char kNullTreesLine[] = "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Error;错误码:0;"
-                              "Analyze node is null ";
+const char kNullTreesLine[] = "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Error;错误码:6000;"
+                              "原因:Analyze node is null ;其它错误";
 
 TEST(QxSenseCheckTests, ConvertsEveryPhraseIntoRuleLanguage)
 {

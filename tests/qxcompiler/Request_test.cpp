@@ -138,7 +138,8 @@ TEST(QxRequestLoad, AUserTextAloneLoadsButFindsNoProducts)
     empty.SetLogout("r", LogCapture::Collect, &log);
     EXPECT_FALSE(empty.LoadData(true, {}));
     ASSERT_TRUE(empty.HasErr());
-    EXPECT_EQ(empty.GetErr()->GetMessageInfo().rfind("调用lua脚本的lua_pcall failed:", 0), 0u);
+    EXPECT_EQ(empty.GetErr()->GetCode(), QXError::GlossaryFailed);
+    EXPECT_EQ(empty.GetErr()->GetKeywords().at("术语库初始化").rfind("调用lua脚本的lua_pcall failed:", 0), 0u);
 }
 
 TEST(QxRequestLoad, ASecondLoadOnOneDataObjectFails)

@@ -158,8 +158,8 @@ TEST_F(ScriptLimitsTest, ALimitEndsTheCompileAndTheTokenListWithAnErrorRecordNam
         {"a conversion longer than the ceiling", "function LuaGlossary() return string.rep('x', (1 << 20) + 1) end\n",
          phrase + "调用lua脚本的lua_pcall failed:script result exceeded its size limit;术语库报错"},
         {"a script that loops as it starts", "while true do end\n",
-         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:0;"
-         "调用lua脚本的lua_pcall failed:script exceeded its instruction budget"},
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:104;术语库初始化:"
+         "调用lua脚本的lua_pcall failed:script exceeded its instruction budget;术语库报错"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +170,53 @@ TEST_F(ScriptLimitsTest, ALimitEndsTheCompileAndTheTokenListWithAnErrorRecordNam
         EXPECT_FALSE(tokens.succeeded);
         // A token list's statement stands in no row.
         EXPECT_EQ(tokens.error.substr(tokens.error.find(";位置:")), c.error.substr(c.error.find(";位置:")));
+    }
+}
+
+// However a script fails as the engine starts (it does not load, it breaks a limit,
+// it nests C calls past the stack), the request fails with the glossary's code,
+// never with the code of a progress text, and the engine's words say why.
+TEST_F(ScriptLimitsTest, AScriptThatFailsAsItStartsFailsWithTheGlossarysCode)
+{
+    const std::string said = "术语库初始化:调用lua脚本的lua_pcall failed:";
+    const struct {
+        const char* name;
+        std::string script;
+        std::string why;
+        LuaBudget::Limits limits;
+    } cases[] = {
+        {"no Lua",
+         "this is no Lua\n",
+         "[string \"GlossaryCover\"]:" + ScriptLine() + ": syntax error near 'is'",
+         {2000000, 16u << 20}},
+        {"the instruction budget",
+         "while true do end\n",
+         "script exceeded its instruction budget",
+         {2000000, 16u << 20}},
+        {"the memory ceiling",
+         "local t = {} for i = 1, 1e9 do t[i] = i end\n",
+         "script exceeded its memory limit",
+         {1000000000000000, 16u << 20}},
+        {"the CPU ceiling",
+         "while true do end\n",
+         "script exceeded its CPU time limit",
+         {1000000000000000, 16u << 20, 0.2}},
+        {"C calls nested without end",
+         "local function nest() string.gsub('x', 'x', nest) return 'x' end nest()\n",
+         "C stack overflow",
+         {2000000, 16u << 20}},
+    };
+    const std::string record = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:104;";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LuaBudget::setLimitsForTests(c.limits);
+        for (Outcome (*run)(const Request&) : {Compile, TokenList, CCompile}) {
+            const Outcome outcome = run(WithScript(c.script));
+            EXPECT_FALSE(outcome.succeeded);
+            EXPECT_EQ(outcome.error.rfind(record + said, 0), 0u) << outcome.error;
+            EXPECT_NE(outcome.error.find(c.why), std::string::npos) << outcome.error;
+            EXPECT_EQ(outcome.error.substr(outcome.error.size() - 16), ";术语库报错") << outcome.error;
+        }
     }
 }
 
@@ -210,7 +257,8 @@ TEST_F(ScriptLimitsTest, TheEngineSpeaksOnlyThroughTheLogInOneBoundedLinePerReco
     const std::string record = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:";
     // The engine's message as it said it, then the compile's own Error record.
     const std::string debug = record + "Debug;错误码:0;" + CutInRecord(said + shown, 'A');
-    const std::string error = record + "Error;错误码:0;" + said + CutInRecord(shown, 'A');
+    const std::string error =
+        record + "Error;错误码:104;术语库初始化:" + CutInRecord(said + shown, 'A') + ";术语库报错";
     const struct {
         const char* host;
         Outcome (*run)(const Request&);

@@ -196,6 +196,7 @@ TEST(SmallStackTest, AScriptThatNestsWithoutEndEndsWithAnErrorRecordOnASmallThre
     for (auto compile : {Compile, CompileThroughTheCInterface}) {
         const Outcome outcome = OnASmallThread(compile, request);
         EXPECT_FALSE(outcome.succeeded);
+        EXPECT_NE(outcome.error.find(";错误码:104;术语库初始化:"), std::string::npos) << outcome.error;
         EXPECT_NE(outcome.error.find("C stack overflow"), std::string::npos) << outcome.error;
     }
 }

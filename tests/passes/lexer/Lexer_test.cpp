@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "language/ErrorCode.h"
 #include "language/LanguageLogger.h"
 #include "language/Token.h"
 #include "passes/lexer/Lexer.h"
@@ -203,10 +204,10 @@ TEST_F(LexerTest, UnmatchedQuoteIsAnErrorAndLeavesTheTokensAsCut)
     const CCompileLogInfo* err = data.GetErr();
     ASSERT_NE(err, nullptr);
     EXPECT_EQ(err->GetModule(), MODULE_LEXER);
-    EXPECT_EQ(err->GetCode(), 0);
-    EXPECT_EQ(err->GetRowNo(), -1);
-    EXPECT_EQ(err->GetPos(), -1);
-    EXPECT_EQ(err->GetMessageInfo().rfind("can not find to match \" ", 0), 0u) << err->GetMessageInfo();
+    EXPECT_EQ(err->GetCode(), ErrorCode::SyntaxError);
+    EXPECT_EQ(err->GetRowNo(), 3);
+    EXPECT_EQ(err->GetPos(), 5);
+    EXPECT_EQ(err->GetKeywords(), (std::map<std::string, std::string>{{"tokenValue", "\""}}));
 }
 
 TEST_F(LexerTest, CutsEveryStatementInRowOrderAndEchoesItsTokens)

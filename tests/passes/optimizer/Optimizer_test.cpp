@@ -183,7 +183,7 @@ TEST(Optimizer, AFoldedValueWithoutTextIsAnErrorButStillCut)
     EXPECT_FALSE(optimizer.Optimizer(trees));
     EXPECT_EQ(Dump(root), "@{O}(+{C=/unknow})");
     ASSERT_NE(run.data.GetErr(), nullptr);
-    EXPECT_EQ(run.data.GetErr()->GetMessageInfo(), "Optimizer:+ error!");
+    EXPECT_EQ(run.ErrorLine(), "Optimizer:-1:-1: Error(6000) 原因:Optimizer:+ error!; 其它错误");
     CSyntaxTreeNode::ReleaseSyntaxNode(trees);
 }
 
@@ -195,6 +195,5 @@ TEST(Optimizer, AnEmptyTreeListIsAnError)
     COptimizer optimizer(&run.data);
     EXPECT_FALSE(optimizer.Optimizer(none));
     ASSERT_NE(run.data.GetErr(), nullptr);
-    EXPECT_EQ(run.data.GetErr()->GetModule(), MODULE_OPTIMIZER);
-    EXPECT_EQ(run.data.GetErr()->GetMessageInfo(), "Analyze node is null ");
+    EXPECT_EQ(run.ErrorLine(), "Optimizer:-1:-1: Error(6000) 原因:Analyze node is null ; 其它错误");
 }

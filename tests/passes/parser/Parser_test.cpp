@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ struct Emitted {
     int code;
     int row;
     int pos;
-    std::string detail; // "tokenValue" of a coded record, the message of a free-text one
+    std::string detail; // "tokenValue"
     bool operator==(const Emitted& o) const
     {
         return level == o.level && module == o.module && code == o.code && row == o.row && pos == o.pos &&
@@ -48,8 +49,8 @@ std::vector<Emitted> ErrorsOf(const LogRecorder& log)
         if (record.level < LEVEL_ERROR)
             continue;
         const auto value = record.keywords.find("tokenValue");
-        std::string detail = record.code ? (value == record.keywords.end() ? "?" : value->second) : record.message;
-        errors.push_back({record.level, record.module, record.code, record.rowNo, record.pos, detail});
+        errors.push_back({record.level, record.module, record.code, record.rowNo, record.pos,
+                          value == record.keywords.end() ? "?" : value->second});
     }
     return errors;
 }
@@ -57,11 +58,6 @@ std::vector<Emitted> ErrorsOf(const LogRecorder& log)
 Emitted SyntaxError(int module, int pos, const std::string& token)
 {
     return {LEVEL_ERROR, module, ErrorCode::SyntaxError, 7, pos, token};
-}
-
-Emitted Failure(const std::string& message)
-{
-    return {LEVEL_ERROR, MODULE_PARSER, 0, -1, -1, message};
 }
 
 // The level dump of a tree, level by level, each node as "text(parent text)".
@@ -250,9 +246,10 @@ TEST_F(ParserTest, ReportsEverySyntaxError)
     const std::vector<ErrorCase> cases = {
         // a false branch needs a participating condition
         {"a > 1 @ x = 1 : x = 0 !", {SyntaxError(P, 14, ":")}},
-        {"a @ b = 1", {Failure("no '!'"), SyntaxError(P, 8, "1")}},
-        {"a ? b @ c : d", {Failure("no '!'"), SyntaxError(P, 12, "d")}},
-        {"a @ b = 1 ! !", {Failure("no end"), SyntaxError(P, 12, "!")}},
+        // what is missing is told at Debug level; the syntax error is the failure
+        {"a @ b = 1", {SyntaxError(P, 8, "1")}},
+        {"a ? b @ c : d", {SyntaxError(P, 12, "d")}},
+        {"a @ b = 1 ! !", {SyntaxError(P, 12, "!")}},
         {"a @ b = 1 ! c", {SyntaxError(S, 12, "c"), SyntaxError(P, 12, "c")}},
         {"a == 1 b = 2 !", {SyntaxError(S, 9, "=")}},
         {"a == 1", {SyntaxError(S, 5, "1")}},
@@ -279,6 +276,19 @@ TEST_F(ParserTest, ReportsEverySyntaxError)
         ASSERT_EQ(trees.size(), 1u);
         EXPECT_EQ(trees[0], nullptr);
         EXPECT_EQ(ErrorsOf(log), c.records);
+    }
+    // What a statement lacks is told beside its syntax error, at Debug level.
+    const struct {
+        const char* text;
+        const char* missing;
+    } notes[] = {{"a @ b = 1", "no '!'"}, {"a ? b @ c : d", "no '!'"}, {"a @ b = 1 ! !", "no end"}};
+    for (const auto& note : notes) {
+        SCOPED_TRACE(note.text);
+        ASSERT_TRUE(Parse({{7, note.text}}));
+        const bool told = std::any_of(log.records.begin(), log.records.end(), [&](const LoggedRecord& record) {
+            return record.level == LEVEL_DEBUG && record.module == MODULE_PARSER && record.message == note.missing;
+        });
+        EXPECT_TRUE(told);
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "language/ErrorCode.h"
 #include "tests/support/PassPipeline.h"
 
@@ -208,8 +211,9 @@ TEST(SenseCheck, AnEmptyTreeListIsAnError)
     EXPECT_FALSE(check.Analyze(none));
     std::vector<LoggedRecord> errors = run.log.Of(MODULE_SENSECHECK, LEVEL_ERROR);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].code, 0);
-    EXPECT_EQ(errors[0].message, "Analyze node is null ");
+    EXPECT_EQ(errors[0].code, ErrorCode::OtherError);
+    EXPECT_EQ(errors[0].message, "其它错误");
+    EXPECT_EQ(errors[0].keywords, (std::map<std::string, std::string>{{kReasonKey, "Analyze node is null "}}));
     EXPECT_TRUE(run.log.Of(MODULE_SENSECHECK, LEVEL_DEBUG).empty());
 }
 

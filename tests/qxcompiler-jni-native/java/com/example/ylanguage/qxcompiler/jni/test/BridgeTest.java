@@ -143,6 +143,17 @@ public final class BridgeTest {
         equal("1", ylc.get("ylcId"), "the one group");
         equal(List.of(1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L), ylc.get("logicNoList"), "statements of the one group");
 
+        // A script that does not load fails the compile with the glossary's code, never with a success's 0.
+        RecordingListener failing = new RecordingListener();
+        Map<String, Object> noScript = logInfo(compile(Request.home().with(2, "examples/home/convert.lua",
+                "no/such/script.lua"), "home", failing));
+        equal(List.of(104L, 3L, "术语库报错"), List.of(noScript.get("Code"), noScript.get("Level"), noScript.get("Message")),
+                "the record of a script that does not load");
+        check(Json.object(noScript.get("Keywords")).get("术语库初始化").toString()
+                .startsWith("调用lua脚本的lua_pcall failed:cannot open no/such/script.lua"), "its words: " + noScript);
+        for (String record : failing.records())
+            check(!(record.contains("\"Code\":0,") && record.contains("\"Level\":3,")), "an Error of code 0: " + record);
+
         // Without a source id the records come as "global"; without a listener the answer is the same.
         RecordingListener unnamed = new RecordingListener();
         String named = compile(Request.home(), null, unnamed);
@@ -181,9 +192,9 @@ public final class BridgeTest {
             }
         };
         equal(answer, compile(Request.home(), "home", nested), "answer with a refusal inside");
-        equal("[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
-                + "\"Message\":\"buffer size must be more than 512 bytes!\",\"Keywords\":{}}]", nested.batches.get(1),
-                "the refusal's batch");
+        equal("[{\"LogicNo\":-1,\"Code\":123,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
+                + "\"Message\":\"数据超范围\",\"Keywords\":{\"原因\":\"buffer size must be more than 512 bytes!\"}}]",
+                nested.batches.get(1), "the refusal's batch");
         List<String> rest = new ArrayList<>(nested.batches);
         rest.remove(1);
         equal(small.batches, rest, "the other batches");
@@ -331,15 +342,14 @@ public final class BridgeTest {
                         "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"" + "a".repeat(65537) + "\"}", "editor", null),
                 "a part above the ceiling");
 
-        // No split text, or one that is no JSON object of texts: null, and the listener is told why.
-        String notJson = "[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
-                + "\"Message\":\"splitJson is not a json text.\",\"Keywords\":{}}]";
-        String nullText = "[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
-                + "\"Message\":\"jstring is null.\",\"Keywords\":{}}]";
-        String zero = notJson.replace("is not a json text.", "holds a zero character.");
-        String notObject = notJson.replace("is not a json text.", "is not a json object.");
-        String notText = notJson.replace("is not a json text.", "has a part that is not a text.");
-        String twice = notJson.replace("is not a json text.", "holds a member name twice.");
+        // No split text, or one that is no JSON object of texts: null, and the listener is told why, with the code
+        // the compiler gives a project or system text refused alike.
+        String notJson = bridgeRecord(103, "json解析错误", "splitJson is not a json text.");
+        String nullText = bridgeRecord(117, "内容为空", "jstring is null.");
+        String zero = bridgeRecord(124, "数据内容错误", "splitJson holds a zero character.");
+        String notObject = bridgeRecord(103, "json解析错误", "splitJson is not a json object.");
+        String notText = bridgeRecord(125, "数据类型错误", "splitJson has a part that is not a text.");
+        String twice = bridgeRecord(103, "json解析错误", "splitJson holds a member name twice.");
         String[][] refused = {{"卧室人感是有人", notJson}, {"{\"eventCondition\":\"窗帘是开\"} {}", notJson},
             {"{\"eventCondition\":\"窗帘是开\"}\0", zero}, {"{\"eventCondition\":\"窗帘是开\\u0000x\"}", zero},
             {"{\"eventCondition\":\"a\\u0000b\"}", zero}, {"[\"窗帘是开\"]", notObject},
@@ -360,6 +370,12 @@ public final class BridgeTest {
                 + "\"Message\":\"文件内容为空\",\"Keywords\":{\"名称\":\"用户文件\"}}";
         equal(List.of(nullText, "[" + empty + "]"), listener.batches, "the missing user text");
         equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":" + empty + "}", noUser, "answer without a user text");
+    }
+
+    /** A batch of one record of the bridge itself: its code, the code's message, and its own words. */
+    static String bridgeRecord(int code, String message, String reason) {
+        return "[{\"LogicNo\":-1,\"Code\":" + code + ",\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,\"Message\":\""
+                + message + "\",\"Keywords\":{\"原因\":\"" + reason + "\"}}]";
     }
 
     static void version() {
@@ -405,8 +421,7 @@ public final class BridgeTest {
         for (Object[] c : cases) {
             RecordingListener listener = new RecordingListener();
             equal(c[1], ((Call) c[3]).run((String) c[2], listener), "answer when " + c[0] + " is too large");
-            equal(List.of("[{\"LogicNo\":-1,\"Code\":0,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,\"Message\":\""
-                    + c[0] + " is longer than 268435456 bytes.\",\"Keywords\":{}}]"), listener.batches,
+            equal(List.of(bridgeRecord(123, "数据超范围", c[0] + " is longer than 268435456 bytes.")), listener.batches,
                     "the refusal of " + c[0]);
             // Even a source id too large to read comes back as given.
             check(listener.sourceIds.size() == 1 && listener.sourceIds.get(0) == c[2], "source id for " + c[0]);
@@ -546,8 +561,10 @@ public final class BridgeTest {
         if (failure[0] != null)
             throw new AssertionError("worker", failure[0]);
         answers[1] = compile(hostile, "main", new RecordingListener());
-        for (String answer : answers)
+        for (String answer : answers) {
             check(answer.contains("C stack overflow"), "the error of a script that nests without end in " + tail(answer));
+            equal(104L, logInfo(answer).get("Code"), "the code of a script that nests without end");
+        }
     }
 
     /**
@@ -574,7 +591,7 @@ public final class BridgeTest {
         for (int frames : new int[] {3300, Integer.MAX_VALUE}) {
             Map<String, Object> inJava = logInfo(onThread(1024 * 1024, () -> deepInJava(frames, compile)));
             check(inJava.get("Level").equals(-1L) || inJava.get("Code").equals(6004L) || inJava.get("Code").equals(137L)
-                    || ((String) inJava.get("Message")).contains("C stack overflow"),
+                    || inJava.get("Code").equals(104L) && inJava.get("Keywords").toString().contains("C stack overflow"),
                     "success or a record of the stack, deep in Java frames: " + inJava);
         }
         String smallTokens = onThread(256 * 1024, tokens);
