@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "qxCLI/CliFileStat.h"
+#include "qxCLI/CliText.h"
 
 namespace {
 
@@ -15,19 +16,19 @@ constexpr size_t kReadBlockBytes = 64 * 1024;
 
 std::string TooLarge(const std::string& path, size_t ceiling)
 {
-    return "输入文件大于" + std::to_string(ceiling) + "字节:" + path;
+    return CliText::Naming("输入文件大于" + std::to_string(ceiling) + "字节", path);
 }
 
 std::string Unreadable(const std::string& path)
 {
-    return "输入文件读取失败:" + path;
+    return CliText::Naming("输入文件读取失败", path);
 }
 
 // Why a file of this status is not read; empty when it may be.
 std::string Refusal(const std::string& path, const struct stat& status, size_t ceiling)
 {
     if (!S_ISREG(status.st_mode))
-        return "输入文件是" + CliFileStat::KindName(status.st_mode) + "，不是普通文件:" + path;
+        return CliText::Naming("输入文件是" + CliFileStat::KindName(status.st_mode) + "，不是普通文件", path);
     if (static_cast<unsigned long long>(status.st_size) > ceiling)
         return TooLarge(path, ceiling);
     return "";
@@ -105,6 +106,7 @@ std::string CliInputFile::WhyEmpty(const std::string& path)
 {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
-        return "输入文件不存在:" + path;
-    return (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? "输入文件为空:" : "输入文件不能读取:") + path;
+        return CliText::Naming("输入文件不存在", path);
+    return CliText::Naming(
+        faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? "输入文件为空" : "输入文件不能读取", path);
 }

@@ -14,11 +14,11 @@
 
 #include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliOutputSet.h"
+#include "qxCLI/CliText.h"
 #include "qxcompiler/api/QxFileJson.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
-#include "termweave/RecordText.h"
 #include "termweave/UnsafeCharacters.h"
 
 using namespace QuixaLanugage;
@@ -38,8 +38,6 @@ constexpr char kTokenListLabel[] = "GetTokenList";
 // output folder cannot say what it takes.
 constexpr long kFallbackNameMax = 255;
 constexpr long kFallbackPathMax = 4096;
-// The most bytes a UTF-8 character takes.
-constexpr size_t kLongestCharacter = 4;
 
 // The produced files, in the order they are written and listed in the summary; each
 // kind names a group's file by its prefix, the group's id and its extension.
@@ -68,15 +66,6 @@ const struct OutputKind {
     {QX_FILE_TYPE_MONI, g_moniFile, ".json"},
 };
 
-// A text as a JSON string, so that a message shows every character of it.
-std::string Quoted(const std::string& text)
-{
-    cJSON* string = cJSON_CreateString(text.c_str());
-    const std::string quoted = JsonView::Print(string);
-    cJSON_Delete(string);
-    return quoted;
-}
-
 // No file name of an output may hold a character unsafe to show: a control character,
 // which a terminal or a listing acts on, one that shows nothing, which makes two names
 // look alike, or one of text direction, which shows a name in another order than it
@@ -99,38 +88,11 @@ bool NamesOneFile(const std::string& id)
     return true;
 }
 
-// As much of an id as a message quotes: what a record quotes of a text, cut before a
-// character, unless the bytes there are no UTF-8.
-std::string QuotedPart(const std::string& id)
-{
-    size_t end = std::min(id.size(), TERMWEAVE::kScriptTextInRecord);
-    const size_t lowest = end - std::min(end, kLongestCharacter - 1);
-    while (end > lowest && end < id.size() && TERMWEAVE::RecordText::continuesCharacter(id[end]))
-        --end;
-    return id.substr(0, end);
-}
-
-// An id as a message shows it: a JSON string, each ill-formed UTF-8 sequence as U+FFFD
-// and each character past ASCII that no file name may hold as its escape, so that the
-// message shows in the order it is written. A long id shows its beginning and, within
-// the quotes, the mark of a cut text.
+// An id as a message shows it, between quotes, which show where an empty id or one
+// that ends in a space begins and ends.
 std::string Shown(const std::string& id)
 {
-    const std::string part = QuotedPart(id);
-    std::string quoted = Quoted(part);
-    if (part.size() < id.size())
-        quoted.insert(quoted.size() - 1, TERMWEAVE::kCutMark);
-    std::wstring shown;
-    for (const wchar_t character : CStringUtil::String2WString(quoted)) {
-        if (character < 0x80 || !IsUnsafeToShow(character)) {
-            shown += character;
-            continue;
-        }
-        char escape[sizeof "\\uffffffff"];
-        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
-        shown.append(escape, escape + std::strlen(escape));
-    }
-    return CStringUtil::WString2String(shown);
+    return "\"" + CliText::Shown(id) + "\"";
 }
 
 // What the output folder takes, from its file system.
@@ -258,9 +220,10 @@ void AddListed(const std::string& summary, const FolderTest& isFolder, size_t na
 std::string RefusedPath(const std::string& path, size_t pathMax, CliOutputPlan::InputTest isInput)
 {
     if (path.size() >= pathMax)
-        return "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + CliOutputSet::kNothingWritten + ":" + path;
+        return CliText::Naming(
+            "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + CliOutputSet::kNothingWritten, path);
     if (isInput(path))
-        return std::string("输出文件就是输入文件") + CliOutputSet::kNothingWritten + ":" + path;
+        return CliText::Naming(std::string("输出文件就是输入文件") + CliOutputSet::kNothingWritten, path);
     return "";
 }
 

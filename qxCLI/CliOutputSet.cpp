@@ -11,6 +11,7 @@
 #include <random>
 
 #include "qxCLI/CliFileStat.h"
+#include "qxCLI/CliText.h"
 
 namespace {
 
@@ -411,19 +412,21 @@ std::vector<std::string> CliOutputSet::Failure() const
     for (size_t index = 0; index < entries.size(); ++index) {
         const Entry& entry = entries[index];
         if (entry.setAside)
-            lines.push_back("未能恢复原有文件:" + InFolder(entry.name) +
-                            "，原有文件留在:" + InFolder(stagingName + "/" + StagedName(index, kOldSuffix)));
+            lines.push_back(
+                CliText::Naming(CliText::Naming("未能恢复原有文件", InFolder(entry.name)) + "，原有文件留在",
+                                InFolder(stagingName + "/" + StagedName(index, kOldSuffix))));
         else if (entry.placed)
-            lines.push_back("未能删除新写出的文件:" + InFolder(entry.name));
+            lines.push_back(CliText::Naming("未能删除新写出的文件", InFolder(entry.name)));
     }
     const std::string settled = lines.empty() ? kNothingWritten : "";
     std::string fault;
     if (failedName.empty())
-        fault = kFolderFaults[static_cast<int>(folderFault)] + settled + ":" + folderPath;
+        fault = CliText::Naming(kFolderFaults[static_cast<int>(folderFault)] + settled, folderPath);
     else if (failedKind != 0)
-        fault = "输出文件是" + CliFileStat::KindName(failedKind) + "，不能替换" + settled + ":" + InFolder(failedName);
+        fault = CliText::Naming("输出文件是" + CliFileStat::KindName(failedKind) + "，不能替换" + settled,
+                                InFolder(failedName));
     else
-        fault = "文件写入失败" + settled + ":" + InFolder(failedName);
+        fault = CliText::Naming("文件写入失败" + settled, InFolder(failedName));
     lines.insert(lines.begin(), fault);
     return lines;
 }

@@ -31,6 +31,7 @@
 #include "qxCLI/CliOutputFile.h"
 #include "qxCLI/CliOutputPlan.h"
 #include "qxCLI/CliOutputSet.h"
+#include "qxCLI/CliText.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
@@ -53,6 +54,8 @@ const std::string kUsageFrame(69, '*');
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
 constexpr char kMissingFiles[] = "缺少输入文件！";
+constexpr char kUnwritableFolder[] = "输出目录不能写入";
+constexpr char kNoRoad[] = "指令错误，请输入-h(--help)可以查看使用方式";
 
 // Where a run reads and writes. Only the output folder and the log path come from the
 // command line; the output names are fixed (CliOutputPlan).
@@ -175,7 +178,7 @@ bool IsInputFile(const std::string& path)
 
 void ReportLogLost(const std::string& path)
 {
-    Say("文件写入失败:" + path);
+    Say(CliText::Naming("文件写入失败", path));
 }
 
 void echoFormat(const char* shortName, const char* longName, const char* text)
@@ -232,12 +235,17 @@ bool ReadRequest(bool refuseEmpty, Request& request)
 
 void SayWaiting(const std::string& folder)
 {
-    Say("另一次运行正在写入输出目录，等它写完:" + folder);
+    Say(CliText::Naming("另一次运行正在写入输出目录，等它写完", folder));
 }
 
 void SayLogWaiting(const std::string& path)
 {
-    Say("另一次运行正在写入日志文件，等它写完:" + path);
+    Say(CliText::Naming("另一次运行正在写入日志文件，等它写完", path));
+}
+
+void SayWritten(const CliOutputPlan::File& file)
+{
+    Say(CliText::Naming(file.label + std::string("文件"), file.path));
 }
 
 // Writes the planned files as one set, all or none, and names each, the marker
@@ -248,7 +256,7 @@ bool WriteSet(const CliOutputPlan& plan)
 {
     g_logOut.Close();
     const std::string refusal = g_logOut.Lost()
-        ? "日志文件写入失败" + std::string(CliOutputSet::kNothingWritten) + ":" + g_log
+        ? CliText::Naming("日志文件写入失败" + std::string(CliOutputSet::kNothingWritten), g_log)
         : plan.Refusal(IsInputFile);
     if (!refusal.empty()) {
         Say(refusal);
@@ -264,9 +272,9 @@ bool WriteSet(const CliOutputPlan& plan)
         SayLines(set.Failure());
         return false;
     }
-    Say(std::string(files.back().label) + "文件:" + files.back().path);
+    SayWritten(files.back());
     for (auto file = files.begin(); file + 1 != files.end(); ++file)
-        Say(std::string(file->label) + "文件:" + file->path);
+        SayWritten(*file);
     return true;
 }
 
@@ -319,8 +327,9 @@ bool ReadSplitFile(QxStatementTexts& parts)
         return false;
     const QxTextVerdict verdict = QxSplitText::Read(text, parts);
     if (!verdict.Accepted()) {
-        const std::string reason = verdict.Reason();
-        Say(g_tokenlist + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
+        // The member a reason names is the file's own text.
+        const std::string reason = QxTextVerdict{verdict.refusal, CliText::Shown(verdict.member)}.Reason();
+        Say(CliText::Shown(g_tokenlist) + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
         return false;
     }
     for (std::string& part : parts)
@@ -361,13 +370,14 @@ std::string RefusedLog()
     struct stat status {};
     if (lstat(g_log.c_str(), &status) == 0) {
         if (!CliOutputFile::TakesWrites(status.st_mode))
-            return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
+            return CliText::Naming("日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入", g_log);
         if (IsInputFile(g_log))
-            return "日志文件就是输入文件:" + g_log;
+            return CliText::Naming("日志文件就是输入文件", g_log);
     }
     if (CliOutputPlan::IsOutputFile(g_log, g_outDir))
-        return "日志文件就是输出文件:" + g_log;
-    return CliOutputSet::HoldsAnotherName(g_outDir, g_log) ? "日志文件就是输出目录中的文件:" + g_log : "";
+        return CliText::Naming("日志文件就是输出文件", g_log);
+    return CliOutputSet::HoldsAnotherName(g_outDir, g_log) ? CliText::Naming("日志文件就是输出目录中的文件", g_log)
+                                                           : "";
 }
 
 // Why the output folder cannot take the files; empty when it can. A folder that stops
@@ -376,11 +386,11 @@ std::string RefusedOutDir()
 {
     struct stat status {};
     if (stat(g_outDir.c_str(), &status) != 0)
-        return (errno == ENOENT || errno == ENOTDIR ? "输出目录不存在:" : "输出目录不能写入:") + g_outDir;
+        return CliText::Naming(errno == ENOENT || errno == ENOTDIR ? "输出目录不存在" : kUnwritableFolder, g_outDir);
     if (!S_ISDIR(status.st_mode))
-        return "输出目录是" + CliFileStat::KindName(status.st_mode) + "，不是目录:" + g_outDir;
+        return CliText::Naming("输出目录是" + CliFileStat::KindName(status.st_mode) + "，不是目录", g_outDir);
     if (faccessat(AT_FDCWD, g_outDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return "输出目录不能写入:" + g_outDir;
+        return CliText::Naming(kUnwritableFolder, g_outDir);
     return "";
 }
 
@@ -444,14 +454,14 @@ std::string TakeOption(const Arguments& arguments, size_t& at, const Option& mod
     const std::string& argument = arguments[at];
     const PathOption* path = PathOptionNamed(argument);
     if (path == nullptr)
-        return mode.Names(argument) ? Repeated(argument) : "多余的参数:" + argument;
+        return mode.Names(argument) ? Repeated(argument) : CliText::Naming("多余的参数", argument);
     if (!taken.insert(path).second)
         return Repeated(argument);
     const std::string refusal = RefusedValue(arguments, ++at);
     if (!refusal.empty())
         return refusal;
     path->setting = arguments[at];
-    Say(path->echoLabel + path->echoed);
+    Say(path->echoLabel + CliText::Shown(path->echoed));
     return path->refusal();
 }
 
@@ -511,6 +521,15 @@ const struct Mode {
     {kVersion, 0, RunVersion},
 };
 
+// What the first argument may be, from the roads themselves, and what it was.
+std::string NotARoad(const std::string& argument)
+{
+    std::string roads;
+    for (const Mode& mode : kModes)
+        roads += (roads.empty() ? "" : "、") + std::string(mode.option.shortName) + "(" + mode.option.longName + ")";
+    return CliText::Naming("第一个参数应为" + roads + "之一，不是", argument);
+}
+
 int Run(const Arguments& arguments)
 {
     if (arguments.empty())
@@ -522,7 +541,8 @@ int Run(const Arguments& arguments)
             return WrongCommandLine;
         return mode.road();
     }
-    Say("指令错误，请输入-h(--help)可以查看使用方式");
+    Say(kNoRoad);
+    Say(NotARoad(arguments[0]));
     return WrongCommandLine;
 }
 

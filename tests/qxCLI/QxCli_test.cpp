@@ -206,9 +206,17 @@ Lines Snapshot(const CliFolder& folder, const std::string& below)
     return lines;
 }
 
+// What a run whose first argument is no road says: that line, then one that names the
+// argument and says what it must be.
+std::string NoRoad(const std::string& shownArgument)
+{
+    return "指令错误，请输入-h(--help)可以查看使用方式\n"
+           "第一个参数应为-i(--input)、-t(--tokenList)、-h(--help)、-v(--version)之一，不是:" +
+        shownArgument + "\n";
+}
+
 TEST(QxCliTest, FirstArgumentChoosesTheRoad)
 {
-    const std::string wrong = "指令错误，请输入-h(--help)可以查看使用方式\n";
     const std::string missing = "缺少输入文件！\n";
     const struct {
         Arguments arguments;
@@ -220,8 +228,11 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         {{"--help", "-o", "out"}, 0, kUsage},
         {{"-v"}, 0, kVersions},
         {{"--version", "-l"}, 0, kVersions},
-        {{"-x"}, 2, wrong},
-        {{"-o", "out", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
+        {{"-x"}, 2, NoRoad("-x")},
+        {{"-o", "out", "-i", "user.txt", "system.json", "project.json"}, 2, NoRoad("-o")},
+        {{"-l", "x.log", "-i", "user.txt", "system.json", "project.json"}, 2, NoRoad("-l")},
+        {{"user.txt", "system.json", "project.json"}, 2, NoRoad("user.txt")},
+        {{""}, 2, NoRoad("")},
         {{"-i", "user.txt", "system.json"}, 2, missing},
         {{"--input", "user.txt", "system.json"}, 2, missing},
         {{"-t", "user.txt", "system.json", "project.json"}, 2, missing},
@@ -244,7 +255,7 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
          "缺少输入文件！\n用户文件的位置上是选项--help，不是文件路径\n"},
         // "--" is no option of the program: here it is the user file, and the last file one too many.
         {{"-i", "--", "user.txt", "system.json", "project.json"}, 2, "多余的参数:project.json\n"},
-        {{"--", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
+        {{"--", "-i", "user.txt", "system.json", "project.json"}, 2, NoRoad("--")},
         // An empty folder would put the files at the root ("/outFile.json"). It is refused
         // before any file is read: here none exists, so that no run writes there.
         {{"-i", "none", "none", "none", "-o", ""}, 2, "选项-o的值为空！\n"},
@@ -512,10 +523,12 @@ TEST(QxCliTest, TheDefaultLogIsJudgedAsAGivenOneIs)
         std::string refusal;
     } cases[] = {
         {"a second name of the user file",
-         [](CliFolder& folder) { fs::create_hard_link(folder.path / "user.txt", folder.path / "qxlog.txt"); },
-         kCompile, "日志文件就是输入文件:./qxlog.txt"},
+         [](CliFolder& folder) { fs::create_hard_link(folder.path / "user.txt", folder.path / "qxlog.txt"); }, kCompile,
+         "日志文件就是输入文件:./qxlog.txt"},
         {"a second name of an earlier set's file",
-         [](CliFolder& folder) { fs::create_hard_link(folder.path / "out/outFileYlc_living.ylc", folder.path / "qxlog.txt"); },
+         [](CliFolder& folder) {
+             fs::create_hard_link(folder.path / "out/outFileYlc_living.ylc", folder.path / "qxlog.txt");
+         },
          Joined(kCompile, {"-o", "out"}), "日志文件就是输出目录中的文件:./qxlog.txt"},
         {"a link", [](CliFolder& folder) { fs::create_symlink("project.json", folder.path / "qxlog.txt"); }, kCompile,
          "日志文件是符号链接，不能写入:./qxlog.txt"},
@@ -703,8 +716,9 @@ TEST(QxCliTest, AStatementTooDeepForTheStackLimitFailsWithItsRecord)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译失败！"}));
     EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
-    EXPECT_NE(folder.Read("qxlog.txt").find("\n语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:6004;"
-                                            "tokenValue:(;线程栈剩余空间不足以编译语句\n"),
+    EXPECT_NE(folder.Read("qxlog.txt")
+                  .find("\n语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:6004;"
+                        "tokenValue:(;线程栈剩余空间不足以编译语句\n"),
               std::string::npos);
 }
 
@@ -719,35 +733,35 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         {"", R"(输出组编号""不能用作文件名，未写出任何文件)"},
         {"../living", R"(输出组编号"../living"不能用作文件名，未写出任何文件)"},
         {"out/living", R"(输出组编号"out/living"不能用作文件名，未写出任何文件)"},
-        {R"(out\\living)", R"(输出组编号"out\\living"不能用作文件名，未写出任何文件)"},
+        {R"(out\\living)", R"(输出组编号"out\living"不能用作文件名，未写出任何文件)"},
         {"..", R"(输出组编号".."不能用作文件名，未写出任何文件)"},
-        {R"(living\n)", R"(输出组编号"living\n"不能用作文件名，未写出任何文件)"},
-        {R"(living\u007f)", "输出组编号\"living\x7F\"不能用作文件名，未写出任何文件"},
+        {R"(living\n)", R"(输出组编号"living\x0A"不能用作文件名，未写出任何文件)"},
+        {R"(living\u007f)", R"(输出组编号"living\x7F"不能用作文件名，未写出任何文件)"},
         // Characters that turn the name around, or that a terminal acts on: the message
-        // shows each as its escape.
-        {R"(living\u202etxt.gpj)", R"(输出组编号"living\u202etxt.gpj"不能用作文件名，未写出任何文件)"},
-        {"living\xE2\x80\xAEtxt.gpj", R"(输出组编号"living\u202etxt.gpj"不能用作文件名，未写出任何文件)"},
-        {R"(\u202aliving)", R"(输出组编号"\u202aliving"不能用作文件名，未写出任何文件)"},
-        {R"(\u202dliving)", R"(输出组编号"\u202dliving"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2066)", R"(输出组编号"living\u2066"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2069)", R"(输出组编号"living\u2069"不能用作文件名，未写出任何文件)"},
-        {R"(living\u200e)", R"(输出组编号"living\u200e"不能用作文件名，未写出任何文件)"},
-        {R"(living\u200f)", R"(输出组编号"living\u200f"不能用作文件名，未写出任何文件)"},
-        {R"(living\u061c)", R"(输出组编号"living\u061c"不能用作文件名，未写出任何文件)"},
+        // shows each of their bytes as its escape, as a record shows them.
+        {R"(living\u202etxt.gpj)", R"(输出组编号"living\xE2\x80\xAEtxt.gpj"不能用作文件名，未写出任何文件)"},
+        {"living\xE2\x80\xAEtxt.gpj", R"(输出组编号"living\xE2\x80\xAEtxt.gpj"不能用作文件名，未写出任何文件)"},
+        {R"(\u202aliving)", R"(输出组编号"\xE2\x80\xAAliving"不能用作文件名，未写出任何文件)"},
+        {R"(\u202dliving)", R"(输出组编号"\xE2\x80\xADliving"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2066)", R"(输出组编号"living\xE2\x81\xA6"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2069)", R"(输出组编号"living\xE2\x81\xA9"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200e)", R"(输出组编号"living\xE2\x80\x8E"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200f)", R"(输出组编号"living\xE2\x80\x8F"不能用作文件名，未写出任何文件)"},
+        {R"(living\u061c)", R"(输出组编号"living\xD8\x9C"不能用作文件名，未写出任何文件)"},
         // Characters that show nothing, so that two ids look alike.
-        {R"(living\u200b)", R"(输出组编号"living\u200b"不能用作文件名，未写出任何文件)"},
-        {"liv\xE2\x80\x8Bing", R"(输出组编号"liv\u200bing"不能用作文件名，未写出任何文件)"},
-        {R"(\ufeffliving)", R"(输出组编号"\ufeffliving"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2028)", R"(输出组编号"living\u2028"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2029)", R"(输出组编号"living\u2029"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2060)", R"(输出组编号"living\u2060"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2065)", R"(输出组编号"living\u2065"不能用作文件名，未写出任何文件)"},
-        {R"(living\u0085)", R"(输出组编号"living\u0085"不能用作文件名，未写出任何文件)"},
-        {R"(living\u009b)", R"(输出组编号"living\u009b"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200b)", R"(输出组编号"living\xE2\x80\x8B"不能用作文件名，未写出任何文件)"},
+        {"liv\xE2\x80\x8Bing", R"(输出组编号"liv\xE2\x80\x8Bing"不能用作文件名，未写出任何文件)"},
+        {R"(\ufeffliving)", R"(输出组编号"\xEF\xBB\xBFliving"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2028)", R"(输出组编号"living\xE2\x80\xA8"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2029)", R"(输出组编号"living\xE2\x80\xA9"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2060)", R"(输出组编号"living\xE2\x81\xA0"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2065)", R"(输出组编号"living\xE2\x81\xA5"不能用作文件名，未写出任何文件)"},
+        {R"(living\u0085)", R"(输出组编号"living\xC2\x85"不能用作文件名，未写出任何文件)"},
+        {R"(living\u009b)", R"(输出组编号"living\xC2\x9B"不能用作文件名，未写出任何文件)"},
         {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
-        // A message shows each ill-formed sequence as U+FFFD; an overlong "/" is one.
-        {"living\xFF", "输出组编号\"living\xEF\xBF\xBD\"不是有效的UTF-8文本，未写出任何文件"},
-        {"\xC0\xAFliving", "输出组编号\"\xEF\xBF\xBD\xEF\xBF\xBDliving\"不是有效的UTF-8文本，未写出任何文件"},
+        // A message shows each byte of no UTF-8 as its escape; an overlong "/" is two such.
+        {"living\xFF", R"(输出组编号"living\xFF"不是有效的UTF-8文本，未写出任何文件)"},
+        {"\xC0\xAFliving", R"(输出组编号"\xC0\xAFliving"不是有效的UTF-8文本，未写出任何文件)"},
         // "outFileMoni_<id>.json" must fit the folder's 255 bytes.
         {std::string(239, 'a'), "输出组编号\"" + std::string(239, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
         {std::string(300, 'a'), "输出组编号\"" + std::string(300, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
@@ -774,7 +788,8 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
     const CliFolder::Result example = exampleFolder.Run(kCompile);
     ASSERT_EQ(example.status, 0);
     const std::string big(4 << 20, 'a');
-    const std::string controls = R"(\u001b[2J\u0007\r\u202e)"; // 9 bytes of the id
+    const std::string controls = R"(\u001b[2J\u0007\r\u202e)";
+    const std::string shown = R"(\x1B[2J\x07\x0D\xE2\x80\xAE)"; // 27 bytes of the message
     const std::string said = "，未写出任何文件";
     const struct {
         const char* name;
@@ -782,7 +797,7 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
         std::string refusal;
     } cases[] = {
         {"unsafe", controls + big,
-         "输出组编号\"" + controls + std::string(4096 - 9, 'a') + "…(cut)\"不能用作文件名" + said},
+         "输出组编号\"" + shown + std::string(4096 - shown.size(), 'a') + "…(cut)\"不能用作文件名" + said},
         {"too long", big, "输出组编号\"" + std::string(4096, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
         {"cut before a character", std::string(4095, 'a') + "室" + big,
          "输出组编号\"" + std::string(4095, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
@@ -1550,6 +1565,99 @@ TEST(QxCliTest, EveryRecordIsOneShownLineOnStandardOutputAndInTheLog)
             EXPECT_LE(line.size(), kOneFieldRecordLine) << line.substr(0, 200);
         }
     }
+}
+
+// Every line of the program's own that quotes a text from outside (an argument, a
+// path, a name of the split file) shows it as a record shows a text it quotes: each
+// byte that a terminal acts on, or that turns the line around, as its escape, and a
+// long text cut; a plain path shows as it is written.
+TEST(QxCliTest, EveryLineThatQuotesAUsersTextShowsItEscapedAndCut)
+{
+    const std::string raw = "\x1b[31m\a\r\xE2\x80\xAE";
+    const std::string shown = R"(\x1B[31m\x07\x0D\xE2\x80\xAE)";
+    const std::string json = R"(\u001b[31m\u0007\r\u202e)";
+    const std::string cut = std::string(4096, 'a') + "…(cut)";
+    const std::string tooMany = "多余的参数:";
+    const struct {
+        const char* name;
+        Arguments arguments;
+        std::string split; // the split file "s<raw>.json"
+        std::string out;
+    } cases[] = {
+        {"the first argument", {"-" + raw}, "", NoRoad("-" + shown)},
+        {"the log's echo and an argument too many", Joined(kCompile, {"-l", "a" + raw + ".log", "b" + raw}), "",
+         "m_log:a" + shown + ".log\n" + tooMany + "b" + shown + "\n"},
+        {"a long argument", Joined(kCompile, {std::string(131000, 'a')}), "", tooMany + cut + "\n"},
+        {"a folder", Joined(kCompile, {"-o", "none" + raw}), "",
+         "m_json:outFile.json\n输出目录不存在:none" + shown + "\n"},
+        {"a log that cannot be opened", Joined(kCompile, {"-l", "none" + raw + "/x.log"}), "",
+         "m_log:none" + shown + "/x.log\n日志文件不能打开，所在目录不存在:none" + shown + "/x.log\n"},
+        {"a log that is an input",
+         {"-t", "user.txt", "system.json", "project.json", "s" + raw + ".json", "-l", "s" + raw + ".json"},
+         "{}",
+         "m_log:s" + shown + ".json\n日志文件就是输入文件:s" + shown + ".json\n"},
+        {"a missing input",
+         {"-i", "none" + raw, "system.json", "project.json"},
+         "",
+         "userdata文件为空或路径错误\n输入文件不存在:none" + shown + "\n"},
+        {"an input that is no file",
+         {"-t", "user.txt", "system.json", "project.json", "."},
+         "",
+         "输入文件是目录，不是普通文件:.\n"},
+        {"a name of the split file twice",
+         {"-t", "user.txt", "system.json", "project.json", "s" + raw + ".json"},
+         R"({"k)" + json + R"(":"","k)" + json + R"(":""})",
+         "s" + shown + ".json文件解析失败:k" + shown + "重复\n"},
+        {"a long name of the split file twice",
+         {"-t", "user.txt", "system.json", "project.json", "s" + raw + ".json"},
+         R"({")" + std::string(300000, 'a') + R"(":"",")" + std::string(300000, 'a') + R"(":""})",
+         "s" + shown + ".json文件解析失败:" + cut + "重复\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        if (!c.split.empty())
+            folder.Write("s" + raw + ".json", c.split);
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_NE(result.status, 0);
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+// The lines of a run into a folder whose name holds such bytes, with a log there, each
+// held by another run at first: the echo, both waiting lines and every written file.
+TEST(QxCliTest, TheLinesOfAWholeRunShowTheFolderEscaped)
+{
+    const std::string out = "out\x1b[31m\xE2\x80\xAE";
+    const std::string shown = R"(out\x1B[31m\xE2\x80\xAE)";
+    const std::string log = out + "/q.log";
+    CliFolder folder;
+    fs::create_directory(folder.path / out);
+    folder.Write(log, "");
+    int heldFolder = open((folder.path / out).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int heldLog = open((folder.path / log).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(heldFolder, LOCK_EX), 0);
+    ASSERT_EQ(flock(heldLog, LOCK_EX), 0);
+    const auto releaseOnceWaiting = [&](const std::string& said, pid_t) {
+        for (int* held : {&heldLog, &heldFolder}) {
+            if (*held >= 0 &&
+                said.find("等它写完:" + shown + (held == &heldLog ? "/q.log\n" : "\n")) != std::string::npos) {
+                close(*held);
+                *held = -1;
+            }
+        }
+    };
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", out, "-l", log}), releaseOnceWaiting);
+    for (const int held : {heldLog, heldFolder})
+        if (held >= 0)
+            close(held);
+    ASSERT_EQ(result.status, 0) << result.out;
+    Lines said = Joined({"m_json:outFile.json", "m_log:" + shown + "/q.log",
+                         "另一次运行正在写入日志文件，等它写完:" + shown + "/q.log"},
+                        Written(shown));
+    said.insert(said.begin() + 6, "另一次运行正在写入输出目录，等它写完:" + shown);
+    EXPECT_EQ(Messages(result.out), said);
+    EXPECT_TRUE(fs::is_regular_file(folder.path / out / "outFile.json"));
 }
 
 // A log that cannot be opened is a wrong command line: it is said why, naming the
