@@ -159,13 +159,21 @@ void SayLines(const std::vector<std::string>& lines)
         Say(line);
 }
 
+// A line the log keeps too: a record, or why the run stopped before the compile, so
+// that the log says what ended the run.
+void Report(const std::string& line)
+{
+    Say(line);
+    g_logOut.Keep(line);
+}
+
 // False, after saying why, when the file is refused; one that is missing or cannot
 // be opened reads as the empty text.
 bool ReadInput(const std::string& path, std::string& text)
 {
     const std::string refusal = CliInputFile::Read(path, kMaxInputTextBytes, text);
     if (!refusal.empty())
-        Say(refusal);
+        Report(refusal);
     return refusal.empty();
 }
 
@@ -210,9 +218,7 @@ void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, 
 {
     if (record == nullptr)
         return;
-    const std::string line = record->LogToString();
-    Say(line);
-    g_logOut.Keep(line);
+    Report(record->LogToString());
 }
 
 // The three texts of a request; false, after saying so, at the first refused file, or
@@ -224,8 +230,8 @@ bool ReadRequest(bool refuseEmpty, Request& request)
         if (!ReadInput(input.path, text))
             return false;
         if (refuseEmpty && text.empty()) {
-            Say(input.emptyMessage);
-            Say(CliInputFile::WhyEmpty(input.path));
+            Report(input.emptyMessage);
+            Report(CliInputFile::WhyEmpty(input.path));
             return false;
         }
         request[input.key] = std::move(text);

@@ -397,11 +397,13 @@ TEST(QxCliTest, ACommandLineWithMoreThanItTakesIsRefused)
     }
 }
 
+// The log, emptied of an earlier run's lines, keeps the lines that say why: a log left
+// empty would not tell why the run stopped.
 TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
 {
     const struct {
         Arguments arguments;
-        std::string out;
+        std::string out; // after the echo of a log given
     } cases[] = {
         // The user file is read first, then the project file, then the system file; a
         // second line says what is wrong with the file.
@@ -412,6 +414,8 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         {{"-i", "user.txt", "user.txt/none", "project.json"},
          "system文件为空或路径错误\n输入文件不存在:user.txt/none\n"},
         {{"-i", "locked", "system.json", "project.json"}, "userdata文件为空或路径错误\n输入文件不能读取:locked\n"},
+        {{"-i", "none.txt", "none.json", "none.json", "-l", "my.log"},
+         "userdata文件为空或路径错误\n输入文件不存在:none.txt\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -419,11 +423,14 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         folder.Write("empty", "");
         folder.Write("locked", CliFolder::Example("user.txt"));
         fs::permissions(folder.path / "locked", fs::perms::none);
+        const bool logGiven = c.arguments.back() == "my.log";
+        const std::string log = logGiven ? "my.log" : "qxlog.txt";
+        folder.Write(log, "a line of an earlier run\n");
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, c.out);
-        // Only the log is made, which is opened before any input is read.
-        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked", "qxlog.txt"}));
+        EXPECT_EQ(result.out, (logGiven ? "m_log:my.log\n" : "") + c.out);
+        EXPECT_EQ(folder.Read(log), c.out);
+        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked", log}));
     }
 }
 
@@ -464,8 +471,10 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
         Lines made{"big", "fifo", "socket", "split.json"};
-        if (c.arguments.front() == "-i") // the compile opens its log before it reads
+        if (c.arguments.front() == "-i") { // the compile opens its log before it reads
             made.push_back("qxlog.txt");
+            EXPECT_EQ(folder.Read("qxlog.txt"), c.out);
+        }
         EXPECT_EQ(folder.Entries(), WithInputs(made));
     }
 }
