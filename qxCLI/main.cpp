@@ -254,6 +254,32 @@ void SayWritten(const CliOutputPlan::File& file)
     Say(CliText::Naming(file.label + std::string("文件"), file.path));
 }
 
+// Why the inputs cannot be read: one of them is a file of an earlier compile in the
+// output folder, which the compile would replace or take away; empty when none is.
+std::string TakenInput(const CliEarlierSet& earlier, const std::string& after)
+{
+    const std::string taken = earlier.FirstTaken(IsInputFile);
+    return taken.empty() ? "" : CliText::Naming("输入文件就是输出目录中上次编译的文件" + after, taken);
+}
+
+// Takes away with the set the files of the earlier sets that the plan does not write,
+// and keeps what of them it cannot take, to say once the set is in place; false, after
+// saying why, when one of them is an input, which the run read before the folder was
+// its own.
+bool TakeEarlier(const CliOutputPlan& plan, CliOutputSet& set, std::vector<std::string>& notTaken)
+{
+    const CliEarlierSet& earlier = set.Earlier(CliOutputPlan::EarlierReading(g_outDir));
+    notTaken = earlier.Notices();
+    const std::string refusal = TakenInput(earlier, CliOutputSet::kNothingWritten);
+    if (!refusal.empty()) {
+        Say(refusal);
+        return false;
+    }
+    for (const std::string& name : plan.Stale(earlier))
+        set.Remove(name);
+    return true;
+}
+
 // Writes the planned files as one set, all or none, and names each, the marker
 // first; false, after saying why, when they are not written. The log is closed
 // first: a run whose log is not whole writes none, so that a run that fails leaves
@@ -272,12 +298,14 @@ bool WriteSet(const CliOutputPlan& plan)
     const std::vector<CliOutputPlan::File>& files = plan.Files();
     for (const CliOutputPlan::File& file : files)
         set.Add(file.name, file.data, file.size);
-    for (const std::string& name : plan.Stale(set))
-        set.Remove(name);
+    std::vector<std::string> notTaken;
+    if (plan.ReplacesEarlier() && !TakeEarlier(plan, set, notTaken))
+        return false;
     if (!set.Commit()) {
         SayLines(set.Failure());
         return false;
     }
+    SayLines(notTaken);
     SayWritten(files.back());
     for (auto file = files.begin(); file + 1 != files.end(); ++file)
         SayWritten(*file);
@@ -482,21 +510,34 @@ std::string FolderNamed(const Arguments& arguments, size_t files)
     return ".";
 }
 
+// What the first argument asks for, the files that must follow it, the road it
+// takes, and whether the road's outputs replace the earlier compile's in the output
+// folder. Only a road that reads files takes options.
+struct Mode {
+    const Option& option;
+    size_t files;
+    int (*road)();
+    bool replacesEarlier;
+};
+
 // The arguments are judged one by one, in the order they are written, and the first
 // that is refused is named; an option's value is judged where it stands, the log
 // against the output folder the whole command line names, and an option left out with
-// its default once the arguments are taken. All of it is done before any file is read
-// or written.
-bool AcceptCommandLine(const Arguments& arguments, size_t files, const Option& mode)
+// its default once the arguments are taken; then the inputs, against the files of the
+// earlier compile that the road would replace or take away. All of it is done before
+// any file is read or written.
+bool AcceptCommandLine(const Arguments& arguments, const Mode& mode)
 {
-    g_outDir = FolderNamed(arguments, files);
-    std::string refusal = TakeFiles(arguments, files);
+    g_outDir = FolderNamed(arguments, mode.files);
+    std::string refusal = TakeFiles(arguments, mode.files);
     std::set<const PathOption*> taken;
-    for (size_t at = files + 1; refusal.empty() && at < arguments.size(); ++at)
-        refusal = TakeOption(arguments, at, mode, taken);
+    for (size_t at = mode.files + 1; refusal.empty() && at < arguments.size(); ++at)
+        refusal = TakeOption(arguments, at, mode.option, taken);
     for (const PathOption& path : kPathOptions)
         if (refusal.empty() && taken.count(&path) == 0)
             refusal = path.refusal();
+    if (refusal.empty() && mode.replacesEarlier)
+        refusal = TakenInput(CliEarlierSet(g_outDir, CliOutputPlan::EarlierReading(g_outDir)), "");
     if (!refusal.empty())
         Say(refusal);
     return refusal.empty();
@@ -514,17 +555,11 @@ int RunVersion()
     return Done;
 }
 
-// What the first argument asks for, the files that must follow it, and the road it
-// takes. Only a road that reads files takes options.
-const struct Mode {
-    const Option& option;
-    size_t files;
-    int (*road)();
-} kModes[] = {
-    {kInput, 3, showStd},
-    {kTokenList, 4, showTokenList},
-    {kHelp, 0, RunHelp},
-    {kVersion, 0, RunVersion},
+const Mode kModes[] = {
+    {kInput, 3, showStd, true},
+    {kTokenList, 4, showTokenList, false},
+    {kHelp, 0, RunHelp, false},
+    {kVersion, 0, RunVersion, false},
 };
 
 // What the first argument may be, from the roads themselves, and what it was.
@@ -543,7 +578,7 @@ int Run(const Arguments& arguments)
     for (const Mode& mode : kModes) {
         if (!mode.option.Names(arguments[0]))
             continue;
-        if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files, mode.option))
+        if (mode.files > 0 && !AcceptCommandLine(arguments, mode))
             return WrongCommandLine;
         return mode.road();
     }

@@ -902,6 +902,9 @@ TEST(QxCliTest, OutputsThatCannotAllBeWrittenAreRefusedBeforeTheFirst)
     }
 }
 
+// What a run says of a summary that no compile wrote, once its own set is in place.
+const std::string kNoSummary = "汇总文件不是编译写出的汇总，未按它删除上次编译的文件:";
+
 // An earlier run's outputs in "out", in the ways a run may find them: read-only, a
 // link planted to send a write outside, a name that a file outside shares.
 void PlantEarlierRun(const CliFolder& folder)
@@ -1170,7 +1173,9 @@ TEST(QxCliTest, OutputsTakeTheirNamesWithoutWritingThroughWhatStoodThere)
     fs::create_symlink("../elsewhere", folder.path / "out/outFileMoni_bedroom.json");
     const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
     ASSERT_EQ(result.status, 0) << result.out;
-    EXPECT_EQ(Messages(result.out), Joined({"m_json:outFile.json"}, Written("out")));
+    Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+    said.insert(said.begin() + 4, kNoSummary + "out/outFile.json");
+    EXPECT_EQ(Messages(result.out), said);
     EXPECT_EQ(folder.Entries(),
               WithInputs(Joined(InFolder("out", Joined(kHomeOutputs, {"outFile.json"})),
                                 {"elsewhere", "kept.ylc", "qxlog.txt", "victim.txt"})));
@@ -1271,42 +1276,51 @@ std::string Listing(const std::string& ylc, const std::string& txt = "", const s
         "]}";
 }
 
-// The summary in the output folder is outside input: only a summary of this folder,
-// whole and in the shape a compile writes it, takes anything away, and then only a
-// group's file in this folder. A link at the summary's name is no summary.
+// The summary in the output folder is outside input: only a summary in the shape a
+// compile writes it, each entry's path ending in its group's file name, takes anything
+// away, and then only that group's file in this folder, where the summary lies,
+// whatever folder the path names (the earlier run may have run anywhere). A summary not
+// taken is said so, in one line, once the set is in place.
 TEST(QxCliTest, OnlyASummaryOfTheFolderTakesItsFilesAway)
 {
     const std::string victim = "out/outFileYlc_victim.ylc";
     const std::string good = ListedEntry("victim", victim);
+    const std::string noSummary = "汇总文件不是编译写出的汇总";
     const struct {
         const char* name;
         std::string summary; // in the place of the summary, or, linked, where a link there leads; "<here>"
                              // stands for the folder the run is in
         bool linked;
-        bool takenAway;
+        std::string notTaken; // why the summary is not taken; empty when it is
     } cases[] = {
-        {"a summary of the folder", Listing(good), false, true},
+        {"a summary of the folder", Listing(good), false, ""},
         {"the folder written another way", Listing(ListedEntry("victim", "./out/../out//outFileYlc_victim.ylc")), false,
-         true},
-        {"the folder's absolute path", Listing(ListedEntry("victim", "<here>/out/outFileYlc_victim.ylc")), false, true},
-        {"another folder", Listing(ListedEntry("victim", "other/outFileYlc_victim.ylc")), false, false},
-        {"an absolute path elsewhere", Listing(ListedEntry("victim", "<here>/other/outFileYlc_victim.ylc")), false,
-         false},
-        {"a path out of the folder", Listing(ListedEntry("victim", "out/../victim.txt")), false, false},
+         ""},
+        {"the folder's absolute path", Listing(ListedEntry("victim", "<here>/out/outFileYlc_victim.ylc")), false, ""},
+        {"the folder as another working folder named it",
+         Listing(ListedEntry("victim", "../a/out/outFileYlc_victim.ylc")), false, ""},
+        {"an absolute path from another working folder", Listing(ListedEntry("victim", "/a/out/outFileYlc_victim.ylc")),
+         false, ""},
+        {"escapes, read as JSON reads them", Listing(ListedEntry(R"(vi\u0063tim)", R"(out\/outFileYlc_victim.ylc)")),
+         false, ""},
+        {"a path out of the folder", Listing(ListedEntry("victim", "out/../victim.txt")), false, noSummary},
         {"an id that leaves the folder", Listing(ListedEntry("../../victim", "out/outFileYlc_../../victim.ylc")), false,
-         false},
-        {"a file of no group", Listing(ListedEntry("victim", "out/notes.txt")), false, false},
-        {"a bare name", Listing(ListedEntry("victim", "outFileYlc_victim.ylc")), false, false},
-        {"the id of another file", Listing(ListedEntry("other", victim)), false, false},
-        {"a file listed as another kind", Listing("", good), false, false},
+         noSummary},
+        {"a file of no group", Listing(ListedEntry("victim", "out/notes.txt")), false, noSummary},
+        {"a bare name", Listing(ListedEntry("victim", "outFileYlc_victim.ylc")), false, noSummary},
+        {"the id of another file", Listing(ListedEntry("other", victim)), false, noSummary},
+        {"a file listed as another kind", Listing("", good), false, noSummary},
         {"an entry of another shape", Listing(good + R"(,{"ylcId":"x","content":"out/outFileYlc_x.ylc"})"), false,
-         false},
-        {"a list more", Listing(good).insert(1, R"("QX_FILE_TYPE_X":[],)"), false, false},
+         noSummary},
+        {"a number no compile writes",
+         Listing(R"({"ylcId":"victim","logicNoList":[1.5],"content":"out/outFileYlc_victim.ylc"})"), false, noSummary},
+        {"white space", Listing(good).insert(1, " "), false, noSummary},
+        {"a list more", Listing(good).insert(1, R"("QX_FILE_TYPE_X":[],)"), false, noSummary},
         {"lists in another order",
-         R"({"QX_FILE_TYPE_TXT":[],"QX_FILE_TYPE_YLC":[)" + good + R"(],"QX_FILE_TYPE_MONI":[]})", false, false},
-        {"an id ended by a zero character", Listing(ListedEntry(R"(victim\u0000x)", victim)), false, false},
-        {"no JSON", victim, false, false},
-        {"a link to a summary of the folder", Listing(good), true, false},
+         R"({"QX_FILE_TYPE_TXT":[],"QX_FILE_TYPE_YLC":[)" + good + R"(],"QX_FILE_TYPE_MONI":[]})", false, noSummary},
+        {"an id ended by a zero character", Listing(ListedEntry(R"(victim\u0000x)", victim)), false, noSummary},
+        {"no JSON", victim, false, noSummary},
+        {"a link to a summary of the folder", Listing(good), true, "汇总文件是符号链接"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1324,11 +1338,114 @@ TEST(QxCliTest, OnlyASummaryOfTheFolderTakesItsFilesAway)
             fs::create_symlink("../elsewhere.json", folder.path / "out/outFile.json");
         const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
         ASSERT_EQ(result.status, 0) << result.out;
-        EXPECT_EQ(fs::exists(folder.path / victim), !c.takenAway);
+        EXPECT_EQ(fs::exists(folder.path / victim), !c.notTaken.empty());
         for (const std::string name : {"out/notes.txt", "other/outFileYlc_victim.ylc", "victim.txt"})
             EXPECT_EQ(folder.Read(name), "a victim") << name;
         EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+        Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+        if (!c.notTaken.empty())
+            said.insert(said.begin() + 4, c.notTaken + "，未按它删除上次编译的文件:out/outFile.json");
+        EXPECT_EQ(Messages(result.out), said);
     }
+}
+
+// The example compiled in one folder into "out", then, with its group "living" renamed,
+// from another working folder into that "out", named from there or by its absolute
+// path: the summary lies in the folder, and the earlier group's files go.
+TEST(QxCliTest, TheEarlierSetGoesWhateverFolderTheRunsAreIn)
+{
+    for (const bool absolute : {false, true}) {
+        SCOPED_TRACE(absolute ? "an absolute path" : "a relative path");
+        CliFolder first;
+        fs::create_directory(first.path / "out");
+        ASSERT_EQ(first.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+        CliFolder second;
+        second.Write("project.json", ProjectWithGroupId("lounge"));
+        const std::string out =
+            absolute ? (first.path / "out").string() : "../" + first.path.filename().string() + "/out";
+        const CliFolder::Result result = second.Run(Joined(kCompile, {"-o", out}));
+        ASSERT_EQ(result.status, 0) << result.out;
+        Lines said = Joined({"m_json:outFile.json"}, Written(out));
+        for (std::string& line : said)
+            if (line.find("_living.") != std::string::npos)
+                line = Replaced(line, "_living.", "_lounge.");
+        EXPECT_EQ(Messages(result.out), said);
+        EXPECT_EQ(
+            NamesInOut(first),
+            (Lines{"outFile.json", "outFileMoni_bedroom.json", "outFileMoni_lounge.json", "outFileTxt_bedroom.txt",
+                   "outFileTxt_lounge.txt", "outFileYlc_bedroom.ylc", "outFileYlc_lounge.ylc"}));
+    }
+}
+
+// A hidden folder as a killed run leaves it, its name shaped as a run makes one.
+const std::string kLeftFolder = "out/.qxCLI-0123456789abcdef";
+
+// An input that is one of the files of the earlier compile in the output folder, which
+// the compile would replace or take away, is a wrong command line: it is refused
+// before any file is read or written. So is one in the hidden folder of a killed run,
+// which the compile removes. When such a file appears while the run waits for the
+// folder, the run writes nothing.
+TEST(QxCliTest, ARunNeverTakesAwayItsOwnInput)
+{
+    const std::string release = Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\"");
+    const std::string earlierFile = "输入文件就是输出目录中上次编译的文件";
+    const struct {
+        const char* name;
+        void (*plant)(const CliFolder& folder); // after a compile into "out"
+        std::string user;                       // the user file's path
+        std::string refusal;
+    } cases[] = {
+        {"a file the summary lists",
+         [](const CliFolder& folder) { folder.Write("out/outFileTxt_living.txt", CliFolder::Example("user.txt")); },
+         "out/outFileTxt_living.txt", earlierFile + ":out/outFileTxt_living.txt"},
+        {"another name of one",
+         [](const CliFolder& folder) {
+             fs::remove(folder.path / "out/outFileTxt_living.txt");
+             fs::create_hard_link(folder.path / "user.txt", folder.path / "out/outFileTxt_living.txt");
+         },
+         "user.txt", earlierFile + ":out/outFileTxt_living.txt"},
+        {"a file of a killed run",
+         [](const CliFolder& folder) {
+             fs::create_directory(folder.path / kLeftFolder);
+             folder.Write(kLeftFolder + "/0.old", CliFolder::Example("user.txt"));
+         },
+         kLeftFolder + "/0.old", earlierFile + ":" + kLeftFolder + "/0.old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+        c.plant(folder);
+        folder.Write("project.json", release);
+        const Lines before = Snapshot(folder, ".");
+        const CliFolder::Result result = folder.Run({"-i", c.user, "system.json", "project.json", "-o", "out"});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_json:outFile.json\n" + c.refusal + "\n");
+        EXPECT_EQ(Snapshot(folder, "."), before);
+    }
+
+    // The summary in place names the input only once the run holds the folder.
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    int held = open((folder.path / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const auto listInputOnceWaiting = [&](const std::string& out, pid_t) {
+        if (held < 0 || out.find("等它写完:out\n") == std::string::npos)
+            return;
+        fs::create_hard_link(folder.path / "user.txt", folder.path / "out/outFileTxt_old.txt");
+        folder.Write("out/outFile.json", Listing("", ListedEntry("old", "out/outFileTxt_old.txt")));
+        close(held);
+        held = -1;
+    };
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), listInputOnceWaiting);
+    if (held >= 0)
+        close(held);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("\n" + earlierFile + "，未写出任何文件:out/outFileTxt_old.txt\n"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(NamesInOut(folder), (Lines{"outFile.json", "outFileTxt_old.txt"}));
+    EXPECT_EQ(folder.Read("user.txt"), CliFolder::Example("user.txt"));
 }
 
 // A project of `count` groups of one statement each, 3 files a group. `shift` moves each
