@@ -1448,6 +1448,139 @@ TEST(QxCliTest, ARunNeverTakesAwayItsOwnInput)
     EXPECT_EQ(folder.Read("user.txt"), CliFolder::Example("user.txt"));
 }
 
+// The hidden folders of "out" and what each holds, links not followed.
+Lines HiddenInOut(const CliFolder& folder)
+{
+    Lines hidden;
+    for (const std::string& line : Snapshot(folder, "out"))
+        if (line.rfind("out/.", 0) == 0)
+            hidden.push_back(line);
+    return hidden;
+}
+
+// Once its set is in place, a compile removes the hidden folders of runs that have
+// ended, whose records it took over; never the folder of a run still alive (whose lock
+// is held), nor anything a run does not make there (a folder, a file of another name,
+// a folder of another name, a link), which stays with its folder. A run that fails,
+// and a token list, which takes nothing away, remove none.
+TEST(QxCliTest, ACompileRemovesTheHiddenFoldersOfEndedRuns)
+{
+    const std::string ended = "out/.qxCLI-00000000000000a1";
+    const std::string empty = "out/.qxCLI-00000000000000a2";
+    const std::string alive = "out/.qxCLI-00000000000000a3";
+    const std::string odd = "out/.qxCLI-00000000000000a4";
+    const std::string otherName = "out/.qxCLI-backup";
+    const std::string link = "out/.qxCLI-00000000000000a5";
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    for (const std::string& hidden : {ended, empty, alive, odd, otherName, std::string("elsewhere")})
+        fs::create_directory(folder.path / hidden);
+    for (const std::string& hidden : {ended, alive, odd, otherName, std::string("elsewhere")}) {
+        const std::string name = "outFileYlc_" + hidden.substr(hidden.size() - 2) + ".ylc";
+        folder.Write(hidden + "/names", name + "\n");
+        folder.Write(hidden + "/0.old", "set aside");
+        folder.Write("out/" + name, "left by a run");
+    }
+    folder.Write(ended + "/1.new", "staged");
+    folder.Write(odd + "/notes", "the user's");
+    fs::create_directory(folder.path / odd / "2.old");
+    folder.Write(odd + "/2.old/inside", "the user's");
+    fs::create_directory_symlink("../elsewhere", folder.path / link);
+    const int held = open((folder.path / alive).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const Lines planted = HiddenInOut(folder);
+
+    folder.Write("split.json", kSplitStatement);
+    ASSERT_EQ(folder.Run(Joined(kListTokens, {"-o", "out"})).status, 0);
+    EXPECT_EQ(HiddenInOut(folder), planted);
+    fs::create_directory(folder.path / "out/outFileMoni_bedroom.json.d");
+    fs::rename(folder.path / "out/outFileMoni_bedroom.json", folder.path / "moved.json");
+    fs::rename(folder.path / "out/outFileMoni_bedroom.json.d", folder.path / "out/outFileMoni_bedroom.json");
+    EXPECT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 1);
+    EXPECT_EQ(HiddenInOut(folder), planted);
+    fs::remove(folder.path / "out/outFileMoni_bedroom.json");
+
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    close(held);
+    ASSERT_EQ(result.status, 0) << result.out;
+    const std::string aFolder = " kind " + std::to_string(static_cast<int>(fs::file_type::directory));
+    EXPECT_EQ(HiddenInOut(folder),
+              (Lines{alive + aFolder, alive + "/0.old 420 set aside", alive + "/names 420 outFileYlc_a3.ylc\n",
+                     odd + aFolder, odd + "/2.old" + aFolder, odd + "/2.old/inside 420 the user's",
+                     odd + "/notes 420 the user's", link + " -> ../elsewhere", otherName + aFolder,
+                     otherName + "/0.old 420 set aside", otherName + "/names 420 outFileYlc_up.ylc\n"}));
+    // What the records of the ended runs named went; what the others name stays.
+    EXPECT_EQ(NamesInOut(folder),
+              Sorted(Joined(Joined(kHomeOutputs, {"getTokenListData.json", "outFile.json"}),
+                            {"outFileYlc_a3.ylc", "outFileYlc_up.ylc", "outFileYlc_re.ylc"})));
+}
+
+// The summary and the records are read with one budget for all of them, each file once
+// however many names it has, and a record line by line: a summary past the budget is
+// not read, a record's lines past it are not taken, and the run says so in a line
+// each, keeping the hidden folders whose records it did not take whole. Here a record
+// of 64 MiB (its first line a name, then nothing, then a last name) has a name in
+// eight hidden folders, beside a summary of 32 MiB: the run costs about what the
+// compile of the example costs. Under the sanitizers the memory is theirs to spend.
+TEST(QxCliTest, WhatEarlierSetsSayIsReadWithinOneBudget)
+{
+    CliFolder example;
+    const CliFolder::Result compiled = example.Run(kCompile);
+    ASSERT_EQ(compiled.status, 0);
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    const std::string last = "outFileYlc_last.ylc\n";
+    folder.Write("record", "outFileYlc_first.ylc\n");
+    fs::resize_file(folder.path / "record", (64u << 20) - last.size());
+    std::ofstream(folder.path / "record", std::ios::binary | std::ios::app) << last;
+    const std::string hidden = "out/.qxCLI-00000000000000b";
+    for (char place = '0'; place < '8'; ++place) {
+        fs::create_directory(folder.path / (hidden + place));
+        fs::create_hard_link(folder.path / "record", folder.path / (hidden + place + "/names"));
+    }
+    folder.Write("out/outFile.json", Listing(ListedEntry("listed", "out/outFileYlc_listed.ylc")));
+    fs::resize_file(folder.path / "out/outFile.json", 32u << 20);
+    for (const std::string name : {"first", "last", "listed"})
+        folder.Write("out/outFileYlc_" + name + ".ylc", "left by a run");
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    ASSERT_EQ(result.status, 0) << result.out;
+    const Lines said = Messages(result.out);
+    ASSERT_GE(said.size(), 6u);
+    EXPECT_EQ(said[4], "汇总文件超出读取上限1048576字节，未按它删除上次编译的文件:out/outFile.json");
+    EXPECT_EQ(said[5].rfind("中断的运行留下的记录超出读取上限1048576字节，未读完的记录留在:" + hidden, 0), 0u)
+        << said[5];
+    EXPECT_EQ(said.size(), Written("out").size() + 3);
+    EXPECT_EQ(NamesInOut(folder),
+              Sorted(Joined(Joined(kHomeOutputs, {"outFile.json"}), {"outFileYlc_last.ylc", "outFileYlc_listed.ylc"})));
+    EXPECT_EQ(HiddenInOut(folder).size(), 16u);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(result.peakKilobytes - compiled.peakKilobytes, 8 * 1024);
+#endif
+}
+
+// A file of the earlier set that cannot be taken away (here another user's, in a
+// folder with the sticky bit that the run does not own either) is named as such, and
+// the folder stays as it was.
+TEST(QxCliTest, AnEarlierFileThatCannotBeTakenAwayIsSaidSo)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chown((folder.path / "out/outFileTxt_living.txt").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown((folder.path / "out").c_str(), kNobody, kNobody), 0);
+    fs::permissions(folder.path / "out", fs::perms::all | fs::perms::sticky_bit);
+    const Lines before = Snapshot(folder, "out");
+    folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+                     "上次编译的文件删除失败，未写出任何文件:out/outFileTxt_living.txt", kFooter}));
+    EXPECT_EQ(Snapshot(folder, "out"), before);
+}
+
 // A project of `count` groups of one statement each, 3 files a group. `shift` moves each
 // group to another statement, so that projects of different shifts give every group
 // other files and the summary other lists; the groups' ids begin with `prefix`.
