@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -24,11 +23,6 @@ const char* const kFolderFaults[] = {"输出目录不能写入", "输出目录�
 bool Replaceable(mode_t mode)
 {
     return S_ISREG(mode) || S_ISLNK(mode);
-}
-
-std::string StagedName(size_t index, const char* suffix)
-{
-    return CliHiddenFolder::StagedName(index, suffix);
 }
 
 // The kind of what stands at the name, without following a link, 0 when nothing does;
@@ -148,7 +142,7 @@ void CliOutputSet::Add(const std::string& name, const char* data, size_t size)
     if (failed)
         return;
     CliOutputFile file;
-    if (!file.Create(staging, StagedName(entries.size(), CliHiddenFolder::kNewSuffix))) {
+    if (!file.Create(staging, CliHiddenFolder::StagedName(entries.size(), CliHiddenFolder::kNewSuffix))) {
         Fail(name, 0);
         return;
     }
@@ -199,7 +193,7 @@ bool CliOutputSet::SetAside(size_t index)
         return true;
     if (!Replaceable(kind))
         return entry.removed || Fail(entry.name, kind);
-    const std::string old = StagedName(index, CliHiddenFolder::kOldSuffix);
+    const std::string old = CliHiddenFolder::StagedName(index, CliHiddenFolder::kOldSuffix);
     if (renameat(folder, entry.name.c_str(), staging, old.c_str()) != 0)
         return errno == ENOENT ? true : Fail(entry.name, 0, entry.removed);
     entry.setAside = true;
@@ -213,7 +207,8 @@ bool CliOutputSet::SetAside(size_t index)
 bool CliOutputSet::Place(size_t index)
 {
     Entry& entry = entries[index];
-    if (renameat(staging, StagedName(index, CliHiddenFolder::kNewSuffix).c_str(), folder, entry.name.c_str()) != 0)
+    if (renameat(staging, CliHiddenFolder::StagedName(index, CliHiddenFolder::kNewSuffix).c_str(), folder,
+                 entry.name.c_str()) != 0)
         return Fail(entry.name, 0);
     entry.placed = true;
     return true;
@@ -253,7 +248,8 @@ void CliOutputSet::Restore(size_t index)
 {
     Entry& entry = entries[index];
     if (entry.setAside) {
-        if (renameat(staging, StagedName(index, CliHiddenFolder::kOldSuffix).c_str(), folder, entry.name.c_str()) == 0)
+        if (renameat(staging, CliHiddenFolder::StagedName(index, CliHiddenFolder::kOldSuffix).c_str(), folder,
+                     entry.name.c_str()) == 0)
             entry.setAside = entry.placed = false;
     } else if (entry.placed) {
         if (unlinkat(folder, entry.name.c_str(), 0) == 0)
@@ -269,9 +265,9 @@ void CliOutputSet::Clean()
         return;
     for (size_t index = 0; index < entries.size(); ++index) {
         if (!entries[index].placed && !entries[index].removed)
-            unlinkat(staging, StagedName(index, CliHiddenFolder::kNewSuffix).c_str(), 0);
+            unlinkat(staging, CliHiddenFolder::StagedName(index, CliHiddenFolder::kNewSuffix).c_str(), 0);
         if (committed || !entries[index].setAside)
-            unlinkat(staging, StagedName(index, CliHiddenFolder::kOldSuffix).c_str(), 0);
+            unlinkat(staging, CliHiddenFolder::StagedName(index, CliHiddenFolder::kOldSuffix).c_str(), 0);
     }
     // A name that did not get back what it held is one the next set should know of.
     const bool settled = committed ||
@@ -306,9 +302,9 @@ std::vector<std::string> CliOutputSet::Failure() const
     for (size_t index = 0; index < entries.size(); ++index) {
         const Entry& entry = entries[index];
         if (entry.setAside)
-            lines.push_back(
-                CliText::Naming(CliText::Naming("未能恢复原有文件", InFolder(entry.name)) + "，原有文件留在",
-                                InFolder(stagingName + "/" + StagedName(index, CliHiddenFolder::kOldSuffix))));
+            lines.push_back(CliText::Naming(
+                CliText::Naming("未能恢复原有文件", InFolder(entry.name)) + "，原有文件留在",
+                InFolder(stagingName + "/" + CliHiddenFolder::StagedName(index, CliHiddenFolder::kOldSuffix))));
         else if (entry.placed)
             lines.push_back(CliText::Naming("未能删除新写出的文件", InFolder(entry.name)));
     }
