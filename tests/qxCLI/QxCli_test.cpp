@@ -1245,23 +1245,46 @@ TEST(QxCliTest, AnOutputFolderHoldsTheLastSetOnly)
 }
 
 // A run that fails, however late, leaves the earlier set whole: the files it took away
-// come back with the rest. Here the "Release" set's last file is refused once the
-// "Debug" set's TXT and MONI files are taken away.
+// come back with the rest. Here a "Release" set takes the "Debug" set's TXT and MONI
+// files away, and then its last file is refused, or one of those files cannot be taken
+// away (another user's, in a folder with the sticky bit that the run does not own
+// either), which is named as such.
 TEST(QxCliTest, AFailedRunBringsBackTheFilesItTookAway)
 {
-    CliFolder folder;
-    fs::create_directory(folder.path / "out");
-    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
-    fs::remove(folder.path / "out/outFileYlc_bedroom.ylc");
-    fs::create_directory(folder.path / "out/outFileYlc_bedroom.ylc");
-    const Lines before = Snapshot(folder, "out");
-    folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
-    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Messages(result.out),
-              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
-                     "输出文件是目录，不能替换，未写出任何文件:out/outFileYlc_bedroom.ylc", kFooter}));
-    EXPECT_EQ(Snapshot(folder, "out"), before);
+    const struct {
+        const char* name;
+        void (*obstruct)(const CliFolder& folder);
+        std::string refusal;
+    } cases[] = {
+        {"the last file refused",
+         [](const CliFolder& folder) {
+             fs::remove(folder.path / "out/outFileYlc_bedroom.ylc");
+             fs::create_directory(folder.path / "out/outFileYlc_bedroom.ylc");
+         },
+         "输出文件是目录，不能替换，未写出任何文件:out/outFileYlc_bedroom.ylc"},
+        {"an earlier file that cannot be taken away",
+         [](const CliFolder& folder) {
+             constexpr uid_t kNobody = 65534;
+             ASSERT_EQ(chown((folder.path / "out/outFileTxt_living.txt").c_str(), kNobody, kNobody), 0);
+             ASSERT_EQ(chown((folder.path / "out").c_str(), kNobody, kNobody), 0);
+             fs::permissions(folder.path / "out", fs::perms::all | fs::perms::sticky_bit);
+         },
+         "上次编译的文件删除失败，未写出任何文件:out/outFileTxt_living.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+        c.obstruct(folder);
+        const Lines before = Snapshot(folder, "out");
+        folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out),
+                  (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(Snapshot(folder, "out"), before);
+    }
 }
 
 // A summary's entry as a compile writes it.
@@ -1557,28 +1580,6 @@ TEST(QxCliTest, WhatEarlierSetsSayIsReadWithinOneBudget)
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(result.peakKilobytes - compiled.peakKilobytes, 8 * 1024);
 #endif
-}
-
-// A file of the earlier set that cannot be taken away (here another user's, in a
-// folder with the sticky bit that the run does not own either) is named as such, and
-// the folder stays as it was.
-TEST(QxCliTest, AnEarlierFileThatCannotBeTakenAwayIsSaidSo)
-{
-    CliFolder folder;
-    fs::create_directory(folder.path / "out");
-    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
-    constexpr uid_t kNobody = 65534;
-    ASSERT_EQ(chown((folder.path / "out/outFileTxt_living.txt").c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(chown((folder.path / "out").c_str(), kNobody, kNobody), 0);
-    fs::permissions(folder.path / "out", fs::perms::all | fs::perms::sticky_bit);
-    const Lines before = Snapshot(folder, "out");
-    folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
-    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Messages(result.out),
-              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
-                     "上次编译的文件删除失败，未写出任何文件:out/outFileTxt_living.txt", kFooter}));
-    EXPECT_EQ(Snapshot(folder, "out"), before);
 }
 
 // A project of `count` groups of one statement each, 3 files a group. `shift` moves each
