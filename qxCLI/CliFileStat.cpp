@@ -1,6 +1,9 @@
 #include "qxCLI/CliFileStat.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,4 +47,23 @@ std::string CliFileStat::NameOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder is read through a descriptor of its own, so that the caller's keeps its
+// place and stays open.
+void CliFileStat::ForEachName(int folder, const std::function<bool(const std::string& name)>& visit)
+{
+    const int reading = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = reading < 0 ? nullptr : fdopendir(reading);
+    if (listing == nullptr) {
+        if (reading >= 0)
+            close(reading);
+        return;
+    }
+    for (const dirent* entry = readdir(listing); entry != nullptr; entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && !visit(name))
+            break;
+    }
+    closedir(listing);
 }

@@ -3,10 +3,12 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 // What the program learns of a path from the file system without opening it: the
-// kind of file it names, and whether two paths name one file.
+// kind of file it names, and whether two paths name one file; and the names in a
+// folder.
 class CliFileStat {
 public:
     CliFileStat() = delete;
@@ -21,6 +23,10 @@ public:
     // in it.
     static std::string FolderOf(const std::string& path);
     static std::string NameOf(const std::string& path);
+    // Calls `visit` with each name in the open folder, "." and ".." left out, one at a
+    // time, as long as it answers true; a folder that cannot be read has none. The
+    // names are not gathered, so that a folder of any size costs no more memory.
+    static void ForEachName(int folder, const std::function<bool(const std::string& name)>& visit);
 };
 
 #endif

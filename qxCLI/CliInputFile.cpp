@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "qxCLI/CliFileStat.h"
+#include "qxCLI/CliText.h"
 
 namespace {
 
@@ -15,38 +16,22 @@ constexpr size_t kReadBlockBytes = 64 * 1024;
 
 std::string TooLarge(const std::string& path, size_t ceiling)
 {
-    return "输入文件大于" + std::to_string(ceiling) + "字节:" + path;
+    return CliText::Naming("输入文件大于" + std::to_string(ceiling) + "字节", path);
 }
 
 std::string Unreadable(const std::string& path)
 {
-    return "输入文件读取失败:" + path;
+    return CliText::Naming("输入文件读取失败", path);
 }
 
 // Why a file of this status is not read; empty when it may be.
 std::string Refusal(const std::string& path, const struct stat& status, size_t ceiling)
 {
     if (!S_ISREG(status.st_mode))
-        return "输入文件是" + CliFileStat::KindName(status.st_mode) + "，不是普通文件:" + path;
+        return CliText::Naming("输入文件是" + CliFileStat::KindName(status.st_mode) + "，不是普通文件", path);
     if (static_cast<unsigned long long>(status.st_size) > ceiling)
         return TooLarge(path, ceiling);
     return "";
-}
-
-// Appends at most `limit` bytes; false on a read error.
-bool ReadAtMost(int descriptor, size_t limit, std::string& text)
-{
-    char block[kReadBlockBytes];
-    while (text.size() < limit) {
-        const ssize_t got = read(descriptor, block, std::min(sizeof block, limit - text.size()));
-        if (got == 0)
-            return true;
-        if (got < 0 && errno != EINTR)
-            return false;
-        if (got > 0)
-            text.append(block, static_cast<size_t>(got));
-    }
-    return true;
 }
 
 class Descriptor {
@@ -83,7 +68,7 @@ std::string ReadRegular(const std::string& path, size_t ceiling, std::string& te
     if (!refusal.empty())
         return refusal;
     text.reserve(static_cast<size_t>(status.st_size));
-    if (!ReadAtMost(file.number, ceiling + 1, text))
+    if (!CliInputFile::ReadAtMost(file.number, ceiling + 1, text))
         return Unreadable(path);
     return text.size() > ceiling ? TooLarge(path, ceiling) : "";
 }
@@ -105,6 +90,24 @@ std::string CliInputFile::WhyEmpty(const std::string& path)
 {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
-        return "输入文件不存在:" + path;
-    return (faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? "输入文件为空:" : "输入文件不能读取:") + path;
+        return CliText::Naming("输入文件不存在", path);
+    return CliText::Naming(
+        faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? "输入文件为空" : "输入文件不能读取", path);
+}
+
+bool CliInputFile::ReadAtMost(int descriptor, size_t limit, std::string& text)
+{
+    char block[kReadBlockBytes];
+    for (size_t got = 0; got < limit;) {
+        const ssize_t length = read(descriptor, block, std::min(sizeof block, limit - got));
+        if (length == 0)
+            return true;
+        if (length < 0 && errno != EINTR)
+            return false;
+        if (length > 0) {
+            text.append(block, static_cast<size_t>(length));
+            got += static_cast<size_t>(length);
+        }
+    }
+    return true;
 }

@@ -20,6 +20,8 @@ public:
     // Why a file read as the empty text, to print with the path: it is missing, cannot
     // be read, or holds nothing.
     static std::string WhyEmpty(const std::string& path);
+    // Appends at most `limit` bytes of the open file to `text`; false on a read error.
+    static bool ReadAtMost(int descriptor, size_t limit, std::string& text);
 };
 
 #endif

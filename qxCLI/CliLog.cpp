@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "qxCLI/CliText.h"
+
 namespace {
 
 // The lines go to the disk at every so many records.
@@ -50,7 +52,7 @@ std::string CliLog::Open()
     opened = true;
     if (file.Open(path, CliOutputFile::Mode::Truncate, waiting))
         return "";
-    return "日志文件不能打开，" + OpenFaultOf(errno) + ":" + path;
+    return CliText::Naming("日志文件不能打开，" + OpenFaultOf(errno), path);
 }
 
 void CliLog::Keep(const std::string& line)

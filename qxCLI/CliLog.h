@@ -6,7 +6,7 @@
 #include "qxCLI/CliOutputFile.h"
 
 // The run's log file: the line of every record the compiler logs, one to a line, in
-// the order they came.
+// the order they came, and the lines that say why a run stopped at an input file.
 //
 // The log is opened once and then kept: opening it again by its path could reach
 // another file, put there meanwhile, so a link put at its name during the run gets

@@ -4,21 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <initializer_list>
+#include <cctype>
 #include <iterator>
-#include <map>
 #include <set>
 
 #include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliOutputSet.h"
+#include "qxCLI/CliText.h"
 #include "qxcompiler/api/QxFileJson.h"
-#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
-#include "termweave/RecordText.h"
 #include "termweave/UnsafeCharacters.h"
 
 using namespace QuixaLanugage;
@@ -38,8 +33,6 @@ constexpr char kTokenListLabel[] = "GetTokenList";
 // output folder cannot say what it takes.
 constexpr long kFallbackNameMax = 255;
 constexpr long kFallbackPathMax = 4096;
-// The most bytes a UTF-8 character takes.
-constexpr size_t kLongestCharacter = 4;
 
 // The produced files, in the order they are written and listed in the summary; each
 // kind names a group's file by its prefix, the group's id and its extension.
@@ -68,15 +61,6 @@ const struct OutputKind {
     {QX_FILE_TYPE_MONI, g_moniFile, ".json"},
 };
 
-// A text as a JSON string, so that a message shows every character of it.
-std::string Quoted(const std::string& text)
-{
-    cJSON* string = cJSON_CreateString(text.c_str());
-    const std::string quoted = JsonView::Print(string);
-    cJSON_Delete(string);
-    return quoted;
-}
-
 // No file name of an output may hold a character unsafe to show: a control character,
 // which a terminal or a listing acts on, one that shows nothing, which makes two names
 // look alike, or one of text direction, which shows a name in another order than it
@@ -99,38 +83,11 @@ bool NamesOneFile(const std::string& id)
     return true;
 }
 
-// As much of an id as a message quotes: what a record quotes of a text, cut before a
-// character, unless the bytes there are no UTF-8.
-std::string QuotedPart(const std::string& id)
-{
-    size_t end = std::min(id.size(), TERMWEAVE::kScriptTextInRecord);
-    const size_t lowest = end - std::min(end, kLongestCharacter - 1);
-    while (end > lowest && end < id.size() && TERMWEAVE::RecordText::continuesCharacter(id[end]))
-        --end;
-    return id.substr(0, end);
-}
-
-// An id as a message shows it: a JSON string, each ill-formed UTF-8 sequence as U+FFFD
-// and each character past ASCII that no file name may hold as its escape, so that the
-// message shows in the order it is written. A long id shows its beginning and, within
-// the quotes, the mark of a cut text.
+// An id as a message shows it, between quotes, which show where an empty id or one
+// that ends in a space begins and ends.
 std::string Shown(const std::string& id)
 {
-    const std::string part = QuotedPart(id);
-    std::string quoted = Quoted(part);
-    if (part.size() < id.size())
-        quoted.insert(quoted.size() - 1, TERMWEAVE::kCutMark);
-    std::wstring shown;
-    for (const wchar_t character : CStringUtil::String2WString(quoted)) {
-        if (character < 0x80 || !IsUnsafeToShow(character)) {
-            shown += character;
-            continue;
-        }
-        char escape[sizeof "\\uffffffff"];
-        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character));
-        shown.append(escape, escape + std::strlen(escape));
-    }
-    return CStringUtil::WString2String(shown);
+    return "\"" + CliText::Shown(id) + "\"";
 }
 
 // What the output folder takes, from its file system.
@@ -187,80 +144,132 @@ bool IsGroupFileName(const std::string& name, size_t nameMax)
     });
 }
 
-bool IsMember(const cJSON* member, const char* name)
-{
-    return member != nullptr && member->string != nullptr && std::strcmp(member->string, name) == 0;
-}
+// A summary as a compile writes it, read from its beginning: its punctuation and
+// member names, each where it must stand, its texts and its lists of statement
+// numbers. Each step moves on only when it takes what it asks for, so that a text in
+// another shape is read no further than where it goes astray, in time linear in its
+// size and with no more than one text held at a time.
+class SummaryText {
+public:
+    explicit SummaryText(const std::string& text) : text(text) {}
 
-// Whether the item is an object of exactly these members, in this order.
-bool HasMembers(const cJSON* item, std::initializer_list<const char*> names)
-{
-    const cJSON* member = cJSON_IsObject(item) ? item->child : nullptr;
-    for (const char* name : names) {
-        if (!IsMember(member, name))
+    bool Take(const std::string& literal)
+    {
+        if (text.compare(at, literal.size(), literal) != 0)
             return false;
-        member = member->next;
+        at += literal.size();
+        return true;
     }
-    return member == nullptr;
-}
 
-// Whether a summary's folder, as an earlier run wrote it, is the output folder.
-using FolderTest = std::function<bool(const std::string& path)>;
+    // A JSON text, read as the JSON reader reads it.
+    bool TakeText(std::string& value)
+    {
+        if (at >= text.size() || text[at] != '"')
+            return false;
+        size_t end = at + 1;
+        while (end < text.size() && text[end] != '"')
+            end += text[end] == '\\' ? 2 : 1;
+        if (end >= text.size())
+            return false;
+        const OwnedJson read(JsonView::Parse(text.substr(at, end + 1 - at).c_str()), cJSON_Delete);
+        const char* readText = JsonView::Text(read.get());
+        if (readText == nullptr)
+            return false;
+        value = readText;
+        at = end + 1;
+        return true;
+    }
+
+    // Whole numbers, as a compile prints them, joined by commas; none at all too.
+    bool TakeNumbers()
+    {
+        if (!TakeNumber())
+            return true;
+        while (Take(","))
+            if (!TakeNumber())
+                return false;
+        return true;
+    }
+
+    bool AtEnd() const { return at == text.size(); }
+
+private:
+    bool TakeNumber()
+    {
+        const size_t start = at;
+        Take("-");
+        const size_t digits = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            ++at;
+        if (at == digits)
+            at = start;
+        return at > digits;
+    }
+
+    const std::string& text;
+    size_t at = 0;
+};
 
 // The name of the file an entry of a summary's list of that kind names: {"ylcId": id,
-// "logicNoList": [numbers], "content": the path of the group's file in the output
-// folder}. Empty when the entry is otherwise.
-std::string ListedName(const cJSON* entry, const OutputKind& kind, const FolderTest& isFolder, size_t nameMax)
+// "logicNoList": [numbers], "content": the path of the group's file}. The summary
+// lies in the output folder, so whatever folder the path names the file in (the
+// folder as the earlier run was given it, from whatever folder it ran in), the file
+// is the group's in this folder. Empty when the entry is otherwise.
+std::string TakeEntry(SummaryText& summary, const OutputKind& kind, size_t nameMax)
 {
-    if (!HasMembers(entry, {"ylcId", "logicNoList", "content"}))
+    std::string id;
+    std::string content;
+    if (!(summary.Take(R"({"ylcId":)") && summary.TakeText(id) && summary.Take(R"(,"logicNoList":[)") &&
+          summary.TakeNumbers() && summary.Take(R"(],"content":)") && summary.TakeText(content) && summary.Take("}")))
         return "";
-    const cJSON* numbers = entry->child->next;
-    const char* id = JsonView::Text(entry->child);
-    const char* content = JsonView::Text(numbers->next);
-    if (id == nullptr || content == nullptr || !cJSON_IsArray(numbers))
-        return "";
-    for (const cJSON* number = numbers->child; number != nullptr; number = number->next)
-        if (!cJSON_IsNumber(number))
-            return "";
     const std::string name = GroupFileName(kind, id, nameMax);
-    const std::string path = content;
-    const bool inFolder = !name.empty() && path.size() > name.size() && CliFileStat::NameOf(path) == name &&
-        isFolder(CliFileStat::FolderOf(path));
-    return inFolder ? name : "";
+    return !name.empty() && CStringUtil::StringEndWith(content, "/" + name) ? name : "";
+}
+
+// The entries of the summary's list of that kind, from its opening bracket to its
+// closing one; false when one of them is otherwise.
+bool TakeList(SummaryText& summary, const OutputKind& kind, size_t nameMax, std::set<std::string>& listed)
+{
+    if (!summary.Take("\"" + std::string(QxOutFileName(kind.key)) + "\":["))
+        return false;
+    if (summary.Take("]"))
+        return true;
+    do {
+        const std::string name = TakeEntry(summary, kind, nameMax);
+        if (name.empty())
+            return false;
+        listed.insert(name);
+    } while (summary.Take(","));
+    return summary.Take("]");
 }
 
 // Adds the names of the files the summary lists, when every entry of it names one,
 // and it is in the shape a compile writes it: an object of one list for each kind, in
-// their order. Adds none otherwise.
-void AddListed(const std::string& summary, const FolderTest& isFolder, size_t nameMax, std::set<std::string>& names)
+// their order; false, adding none, otherwise. A zero character would end a text
+// unseen.
+bool AddListed(const std::string& text, size_t nameMax, std::set<std::string>& names)
 {
-    if (summary.find('\0') != std::string::npos || JsonView::ZeroEscapeAt(summary, 0) != std::string::npos)
-        return;
-    const OwnedJson listing(JsonView::Parse(summary.c_str()), cJSON_Delete);
-    const cJSON* list = cJSON_IsObject(listing.get()) ? listing->child : nullptr;
+    if (text.find('\0') != std::string::npos || JsonView::ZeroEscapeAt(text, 0) != std::string::npos)
+        return false;
+    SummaryText summary(text);
     std::set<std::string> listed;
-    for (const OutputKind& kind : kOutputKinds) {
-        if (!IsMember(list, QxOutFileName(kind.key)) || !cJSON_IsArray(list))
-            return;
-        for (const cJSON* entry = list->child; entry != nullptr; entry = entry->next) {
-            const std::string name = ListedName(entry, kind, isFolder, nameMax);
-            if (name.empty())
-                return;
-            listed.insert(name);
-        }
-        list = list->next;
-    }
-    if (list == nullptr)
-        names.insert(listed.begin(), listed.end());
+    bool taken = summary.Take("{");
+    for (const OutputKind& kind : kOutputKinds)
+        taken = taken && (&kind == kOutputKinds || summary.Take(",")) && TakeList(summary, kind, nameMax, listed);
+    if (!taken || !summary.Take("}") || !summary.AtEnd())
+        return false;
+    names.insert(listed.begin(), listed.end());
+    return true;
 }
 
 // Why no file can be written at the path; empty when one can.
 std::string RefusedPath(const std::string& path, size_t pathMax, CliOutputPlan::InputTest isInput)
 {
     if (path.size() >= pathMax)
-        return "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + CliOutputSet::kNothingWritten + ":" + path;
+        return CliText::Naming(
+            "输出文件路径长于" + std::to_string(pathMax - 1) + "字节" + CliOutputSet::kNothingWritten, path);
     if (isInput(path))
-        return std::string("输出文件就是输入文件") + CliOutputSet::kNothingWritten + ":" + path;
+        return CliText::Naming(std::string("输出文件就是输入文件") + CliOutputSet::kNothingWritten, path);
     return "";
 }
 
@@ -316,26 +325,26 @@ const std::vector<CliOutputPlan::File>& CliOutputPlan::Files() const
     return files;
 }
 
-// A summary names one folder for all its files, as the earlier run was given it: it is
-// looked at once.
-std::vector<std::string> CliOutputPlan::Stale(CliOutputSet& set) const
+CliEarlierSet::Reading CliOutputPlan::EarlierReading(const std::string& folder)
 {
-    if (summary.empty())
-        return {};
     const size_t nameMax = FolderLimit(folder, _PC_NAME_MAX, kFallbackNameMax);
-    std::map<std::string, bool> folders;
-    const FolderTest isFolder = [&](const std::string& path) {
-        const auto known = folders.find(path);
-        return known != folders.end() ? known->second : (folders[path] = CliFileStat::SameFile(path, folder));
-    };
-    std::set<std::string> earlier;
-    AddListed(set.Read(g_outFile, kMaxInputTextBytes), isFolder, nameMax, earlier);
-    for (const std::string& name : set.LeftNames(kMaxInputTextBytes))
-        if (IsGroupFileName(name, nameMax))
-            earlier.insert(name);
+    return {g_outFile, [nameMax](const std::string& name) { return IsGroupFileName(name, nameMax); },
+            [nameMax](const std::string& summary, std::set<std::string>& names) {
+                return AddListed(summary, nameMax, names);
+            }};
+}
+
+bool CliOutputPlan::ReplacesEarlier() const
+{
+    return !summary.empty();
+}
+
+std::vector<std::string> CliOutputPlan::Stale(const CliEarlierSet& earlier) const
+{
+    std::set<std::string> stale = earlier.Names();
     for (const File& file : files)
-        earlier.erase(file.name);
-    return {earlier.begin(), earlier.end()};
+        stale.erase(file.name);
+    return {stale.begin(), stale.end()};
 }
 
 std::string CliOutputPlan::InFolder(const std::string& name) const

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "qxCLI/CliEarlierSet.h"
 #include "qxcompiler/api/QxOutFiles.h"
-
-class CliOutputSet;
 
 // The files a run is to write into its output folder, under which names and with
 // which bytes, worked out before any of them is written; CliOutputSet then writes
@@ -22,8 +21,10 @@ class CliOutputSet;
 // A compile's set replaces the earlier one: the files of earlier sets that it does not
 // write go with its placement. Which they are is outside input (anyone who may write
 // into the folder may have written the summary), so only a group's file name counts,
-// taken in the output folder itself: a summary names them when it is one of this
-// folder in the shape a compile writes it, and not one name of it otherwise.
+// taken in the output folder itself, where the summary lies: a summary names them
+// when it is in the shape a compile writes it and every entry's path ends in its
+// group's file name, whatever folder the path names it in (the earlier run may have
+// been given the folder from anywhere), and not one name of it otherwise.
 //
 // Whatever would stop one of the files is looked at before the first is written,
 // so that a run writes all or none: a group id that cannot name one file of the
@@ -66,11 +67,16 @@ public:
     std::string Refusal(InputTest isInput) const;
     // Every file, the marker last.
     const std::vector<File>& Files() const;
+    // How the earlier sets of that output folder are read: the summary, and which
+    // names of a record are groups' files.
+    static CliEarlierSet::Reading EarlierReading(const std::string& folder);
+    // Whether the set replaces the earlier one: a compile's does, a token list's does
+    // not, and takes nothing away.
+    bool ReplacesEarlier() const;
     // The names of the files of earlier sets that this one does not write, for the set
     // to take away: those the summary in place lists, and those that runs killed before
-    // their end may have left (CliOutputSet::LeftNames). A token list replaces no
-    // compile's set, and takes nothing away. The set must hold the folder.
-    std::vector<std::string> Stale(CliOutputSet& set) const;
+    // their end may have left.
+    std::vector<std::string> Stale(const CliEarlierSet& earlier) const;
 
 private:
     std::string InFolder(const std::string& name) const;

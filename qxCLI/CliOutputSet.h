@@ -4,9 +4,11 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "qxCLI/CliEarlierSet.h"
 #include "qxCLI/CliOutputFile.h"
 
 // The files one run writes into its output folder, written whole or not at all.
@@ -45,7 +47,10 @@
 // the folder, the set writes the names of every entry into its hidden folder, and
 // removes that record with the folder once it is done: a hidden folder left by a
 // killed run thus tells the next set which names that run may have left in the
-// output folder, whatever stood at the marker's name then (LeftNames).
+// output folder, whatever stood at the marker's name then (CliEarlierSet). A set
+// that read what the earlier sets say removes, once it is in place, the hidden
+// folders of ended runs whose records it took over (CliHiddenFolder holds the lock of
+// a live run's folder, which is never touched).
 class CliOutputSet {
 public:
     // Ends a failure's first line when the output folder holds what it held before.
@@ -73,13 +78,10 @@ public:
     // Takes what stands at the name, a name no file of the set has, away with the
     // set: a file or a link goes, anything else stays. Called after every Add.
     void Remove(const std::string& name);
-    // What stands at the name in the output folder, when it is a regular file (a link
-    // is not followed) of at most `ceiling` bytes; empty otherwise.
-    std::string Read(const std::string& name, size_t ceiling) const;
-    // The names that sets killed before their end may have left in the output folder,
-    // from the records in their hidden folders; each record read is removed once this
-    // set is in place, which takes over what it says.
-    std::vector<std::string> LeftNames(size_t ceiling);
+    // What the earlier sets in the output folder say, read once: the summary in place
+    // and the records of ended runs. Once this set is in place, which takes over what
+    // they say, the hidden folders it took over are removed.
+    const CliEarlierSet& Earlier(const CliEarlierSet::Reading& reading);
     // Renames every file into place, the marker last; false, after undoing what it
     // did, when one cannot be. Either way the set is then done, and the folder free.
     bool Commit();
@@ -103,14 +105,13 @@ private:
     bool StillNamed();
     bool MakeStaging();
     bool Record();
-    bool Fail(const std::string& name, mode_t kind);
+    bool Fail(const std::string& name, mode_t kind, bool removal = false);
     // Moves what stands at the entry's name into the hidden folder.
     bool SetAside(size_t index);
     bool Place(size_t index);
     void Undo();
     void Restore(size_t index);
     void Clean();
-    void ForgetTaken();
     void Finish();
     std::string InFolder(const std::string& name) const;
 
@@ -119,13 +120,14 @@ private:
     int staging = -1;
     std::string stagingName;
     std::vector<Entry> entries;
-    size_t marker = 0;              // the entry of the file added last
-    std::vector<std::string> taken; // hidden folders whose records this set read
+    size_t marker = 0; // the entry of the file added last
+    std::unique_ptr<CliEarlierSet> earlier;
     bool failed = false;
     bool committed = false;
     FolderFault folderFault = FolderFault::Unwritable;
-    std::string failedName; // empty when the output folder itself took no files
-    mode_t failedKind = 0;  // what stood in the way; 0 when the file system refused a step
+    std::string failedName;     // empty when the output folder itself took no files
+    mode_t failedKind = 0;      // what stood in the way; 0 when the file system refused a step
+    bool failedRemoval = false; // the step that failed took a name of an earlier set away
 };
 
 #endif

@@ -6,10 +6,11 @@
 // run failed (the compile or the token list, an input that is empty, missing or
 // refused, outputs refused or not written, a log line lost), and the folder holds what
 // it held before, unless a line names what could not be put back; 2 the command line
-// is wrong (files missing, an argument too many, an option repeated or without a
-// value, an output folder that cannot take files, a log refused or that cannot be
-// opened), the first faulty argument named, told before any input is read, and
-// nothing is written.
+// is wrong (a first argument that asks for nothing, files missing, an argument too
+// many, an option repeated or without a value, an output folder that cannot take
+// files, a log refused or that cannot be opened, an input that is a file of the
+// earlier compile in the output folder), the first faulty argument named, told before
+// any input is read, and nothing is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "qxCLI/CliOutputFile.h"
 #include "qxCLI/CliOutputPlan.h"
 #include "qxCLI/CliOutputSet.h"
+#include "qxCLI/CliText.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
@@ -53,6 +55,8 @@ const std::string kUsageFrame(69, '*');
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
 constexpr char kMissingFiles[] = "缺少输入文件！";
+constexpr char kUnwritableFolder[] = "输出目录不能写入";
+constexpr char kNoRoad[] = "指令错误，请输入-h(--help)可以查看使用方式";
 
 // Where a run reads and writes. Only the output folder and the log path come from the
 // command line; the output names are fixed (CliOutputPlan).
@@ -156,13 +160,21 @@ void SayLines(const std::vector<std::string>& lines)
         Say(line);
 }
 
+// A line the log keeps too: a record, or why the run stopped before the compile, so
+// that the log says what ended the run.
+void Report(const std::string& line)
+{
+    Say(line);
+    g_logOut.Keep(line);
+}
+
 // False, after saying why, when the file is refused; one that is missing or cannot
 // be opened reads as the empty text.
 bool ReadInput(const std::string& path, std::string& text)
 {
     const std::string refusal = CliInputFile::Read(path, kMaxInputTextBytes, text);
     if (!refusal.empty())
-        Say(refusal);
+        Report(refusal);
     return refusal.empty();
 }
 
@@ -175,7 +187,7 @@ bool IsInputFile(const std::string& path)
 
 void ReportLogLost(const std::string& path)
 {
-    Say("文件写入失败:" + path);
+    Say(CliText::Naming("文件写入失败", path));
 }
 
 void echoFormat(const char* shortName, const char* longName, const char* text)
@@ -207,9 +219,7 @@ void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, 
 {
     if (record == nullptr)
         return;
-    const std::string line = record->LogToString();
-    Say(line);
-    g_logOut.Keep(line);
+    Report(record->LogToString());
 }
 
 // The three texts of a request; false, after saying so, at the first refused file, or
@@ -221,8 +231,8 @@ bool ReadRequest(bool refuseEmpty, Request& request)
         if (!ReadInput(input.path, text))
             return false;
         if (refuseEmpty && text.empty()) {
-            Say(input.emptyMessage);
-            Say(CliInputFile::WhyEmpty(input.path));
+            Report(input.emptyMessage);
+            Report(CliInputFile::WhyEmpty(input.path));
             return false;
         }
         request[input.key] = std::move(text);
@@ -232,12 +242,43 @@ bool ReadRequest(bool refuseEmpty, Request& request)
 
 void SayWaiting(const std::string& folder)
 {
-    Say("另一次运行正在写入输出目录，等它写完:" + folder);
+    Say(CliText::Naming("另一次运行正在写入输出目录，等它写完", folder));
 }
 
 void SayLogWaiting(const std::string& path)
 {
-    Say("另一次运行正在写入日志文件，等它写完:" + path);
+    Say(CliText::Naming("另一次运行正在写入日志文件，等它写完", path));
+}
+
+void SayWritten(const CliOutputPlan::File& file)
+{
+    Say(CliText::Naming(file.label + std::string("文件"), file.path));
+}
+
+// Why the inputs cannot be read: one of them is a file of an earlier compile in the
+// output folder, which the compile would replace or take away; empty when none is.
+std::string TakenInput(const CliEarlierSet& earlier, const std::string& after)
+{
+    const std::string taken = earlier.FirstTaken(IsInputFile);
+    return taken.empty() ? "" : CliText::Naming("输入文件就是输出目录中上次编译的文件" + after, taken);
+}
+
+// Takes away with the set the files of the earlier sets that the plan does not write,
+// and keeps what of them it cannot take, to say once the set is in place; false, after
+// saying why, when one of them is an input, which the run read before the folder was
+// its own.
+bool TakeEarlier(const CliOutputPlan& plan, CliOutputSet& set, std::vector<std::string>& notTaken)
+{
+    const CliEarlierSet& earlier = set.Earlier(CliOutputPlan::EarlierReading(g_outDir));
+    notTaken = earlier.Notices();
+    const std::string refusal = TakenInput(earlier, CliOutputSet::kNothingWritten);
+    if (!refusal.empty()) {
+        Say(refusal);
+        return false;
+    }
+    for (const std::string& name : plan.Stale(earlier))
+        set.Remove(name);
+    return true;
 }
 
 // Writes the planned files as one set, all or none, and names each, the marker
@@ -248,7 +289,7 @@ bool WriteSet(const CliOutputPlan& plan)
 {
     g_logOut.Close();
     const std::string refusal = g_logOut.Lost()
-        ? "日志文件写入失败" + std::string(CliOutputSet::kNothingWritten) + ":" + g_log
+        ? CliText::Naming("日志文件写入失败" + std::string(CliOutputSet::kNothingWritten), g_log)
         : plan.Refusal(IsInputFile);
     if (!refusal.empty()) {
         Say(refusal);
@@ -258,15 +299,17 @@ bool WriteSet(const CliOutputPlan& plan)
     const std::vector<CliOutputPlan::File>& files = plan.Files();
     for (const CliOutputPlan::File& file : files)
         set.Add(file.name, file.data, file.size);
-    for (const std::string& name : plan.Stale(set))
-        set.Remove(name);
+    std::vector<std::string> notTaken;
+    if (plan.ReplacesEarlier() && !TakeEarlier(plan, set, notTaken))
+        return false;
     if (!set.Commit()) {
         SayLines(set.Failure());
         return false;
     }
-    Say(std::string(files.back().label) + "文件:" + files.back().path);
+    SayLines(notTaken);
+    SayWritten(files.back());
     for (auto file = files.begin(); file + 1 != files.end(); ++file)
-        Say(std::string(file->label) + "文件:" + file->path);
+        SayWritten(*file);
     return true;
 }
 
@@ -319,8 +362,9 @@ bool ReadSplitFile(QxStatementTexts& parts)
         return false;
     const QxTextVerdict verdict = QxSplitText::Read(text, parts);
     if (!verdict.Accepted()) {
-        const std::string reason = verdict.Reason();
-        Say(g_tokenlist + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
+        // The member a reason names is the file's own text.
+        const std::string reason = QxTextVerdict{verdict.refusal, CliText::Shown(verdict.member)}.Reason();
+        Say(CliText::Shown(g_tokenlist) + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
         return false;
     }
     for (std::string& part : parts)
@@ -361,13 +405,14 @@ std::string RefusedLog()
     struct stat status {};
     if (lstat(g_log.c_str(), &status) == 0) {
         if (!CliOutputFile::TakesWrites(status.st_mode))
-            return "日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入:" + g_log;
+            return CliText::Naming("日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入", g_log);
         if (IsInputFile(g_log))
-            return "日志文件就是输入文件:" + g_log;
+            return CliText::Naming("日志文件就是输入文件", g_log);
     }
     if (CliOutputPlan::IsOutputFile(g_log, g_outDir))
-        return "日志文件就是输出文件:" + g_log;
-    return CliOutputSet::HoldsAnotherName(g_outDir, g_log) ? "日志文件就是输出目录中的文件:" + g_log : "";
+        return CliText::Naming("日志文件就是输出文件", g_log);
+    return CliOutputSet::HoldsAnotherName(g_outDir, g_log) ? CliText::Naming("日志文件就是输出目录中的文件", g_log)
+                                                           : "";
 }
 
 // Why the output folder cannot take the files; empty when it can. A folder that stops
@@ -376,11 +421,11 @@ std::string RefusedOutDir()
 {
     struct stat status {};
     if (stat(g_outDir.c_str(), &status) != 0)
-        return (errno == ENOENT || errno == ENOTDIR ? "输出目录不存在:" : "输出目录不能写入:") + g_outDir;
+        return CliText::Naming(errno == ENOENT || errno == ENOTDIR ? "输出目录不存在" : kUnwritableFolder, g_outDir);
     if (!S_ISDIR(status.st_mode))
-        return "输出目录是" + CliFileStat::KindName(status.st_mode) + "，不是目录:" + g_outDir;
+        return CliText::Naming("输出目录是" + CliFileStat::KindName(status.st_mode) + "，不是目录", g_outDir);
     if (faccessat(AT_FDCWD, g_outDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return "输出目录不能写入:" + g_outDir;
+        return CliText::Naming(kUnwritableFolder, g_outDir);
     return "";
 }
 
@@ -444,14 +489,14 @@ std::string TakeOption(const Arguments& arguments, size_t& at, const Option& mod
     const std::string& argument = arguments[at];
     const PathOption* path = PathOptionNamed(argument);
     if (path == nullptr)
-        return mode.Names(argument) ? Repeated(argument) : "多余的参数:" + argument;
+        return mode.Names(argument) ? Repeated(argument) : CliText::Naming("多余的参数", argument);
     if (!taken.insert(path).second)
         return Repeated(argument);
     const std::string refusal = RefusedValue(arguments, ++at);
     if (!refusal.empty())
         return refusal;
     path->setting = arguments[at];
-    Say(path->echoLabel + path->echoed);
+    Say(path->echoLabel + CliText::Shown(path->echoed));
     return path->refusal();
 }
 
@@ -466,21 +511,34 @@ std::string FolderNamed(const Arguments& arguments, size_t files)
     return ".";
 }
 
+// What the first argument asks for, the files that must follow it, the road it
+// takes, and whether the road's outputs replace the earlier compile's in the output
+// folder. Only a road that reads files takes options.
+struct Mode {
+    const Option& option;
+    size_t files;
+    int (*road)();
+    bool replacesEarlier;
+};
+
 // The arguments are judged one by one, in the order they are written, and the first
 // that is refused is named; an option's value is judged where it stands, the log
 // against the output folder the whole command line names, and an option left out with
-// its default once the arguments are taken. All of it is done before any file is read
-// or written.
-bool AcceptCommandLine(const Arguments& arguments, size_t files, const Option& mode)
+// its default once the arguments are taken; then the inputs, against the files of the
+// earlier compile that the road would replace or take away. All of it is done before
+// any file is read or written.
+bool AcceptCommandLine(const Arguments& arguments, const Mode& mode)
 {
-    g_outDir = FolderNamed(arguments, files);
-    std::string refusal = TakeFiles(arguments, files);
+    g_outDir = FolderNamed(arguments, mode.files);
+    std::string refusal = TakeFiles(arguments, mode.files);
     std::set<const PathOption*> taken;
-    for (size_t at = files + 1; refusal.empty() && at < arguments.size(); ++at)
-        refusal = TakeOption(arguments, at, mode, taken);
+    for (size_t at = mode.files + 1; refusal.empty() && at < arguments.size(); ++at)
+        refusal = TakeOption(arguments, at, mode.option, taken);
     for (const PathOption& path : kPathOptions)
         if (refusal.empty() && taken.count(&path) == 0)
             refusal = path.refusal();
+    if (refusal.empty() && mode.replacesEarlier)
+        refusal = TakenInput(CliEarlierSet(g_outDir, CliOutputPlan::EarlierReading(g_outDir)), "");
     if (!refusal.empty())
         Say(refusal);
     return refusal.empty();
@@ -498,18 +556,21 @@ int RunVersion()
     return Done;
 }
 
-// What the first argument asks for, the files that must follow it, and the road it
-// takes. Only a road that reads files takes options.
-const struct Mode {
-    const Option& option;
-    size_t files;
-    int (*road)();
-} kModes[] = {
-    {kInput, 3, showStd},
-    {kTokenList, 4, showTokenList},
-    {kHelp, 0, RunHelp},
-    {kVersion, 0, RunVersion},
+const Mode kModes[] = {
+    {kInput, 3, showStd, true},
+    {kTokenList, 4, showTokenList, false},
+    {kHelp, 0, RunHelp, false},
+    {kVersion, 0, RunVersion, false},
 };
+
+// What the first argument may be, from the roads themselves, and what it was.
+std::string NotARoad(const std::string& argument)
+{
+    std::string roads;
+    for (const Mode& mode : kModes)
+        roads += (roads.empty() ? "" : "、") + std::string(mode.option.shortName) + "(" + mode.option.longName + ")";
+    return CliText::Naming("第一个参数应为" + roads + "之一，不是", argument);
+}
 
 int Run(const Arguments& arguments)
 {
@@ -518,11 +579,12 @@ int Run(const Arguments& arguments)
     for (const Mode& mode : kModes) {
         if (!mode.option.Names(arguments[0]))
             continue;
-        if (mode.files > 0 && !AcceptCommandLine(arguments, mode.files, mode.option))
+        if (mode.files > 0 && !AcceptCommandLine(arguments, mode))
             return WrongCommandLine;
         return mode.road();
     }
-    Say("指令错误，请输入-h(--help)可以查看使用方式");
+    Say(kNoRoad);
+    Say(NotARoad(arguments[0]));
     return WrongCommandLine;
 }
 

@@ -64,14 +64,14 @@ bool ReadMore(int from, std::chrono::steady_clock::time_point deadline, std::str
     return true;
 }
 
-// A program run by root would write into a folder that the test made read-only, and
-// read a file it made unreadable: the program runs without the power to override
-// permissions, as any other user would. Without that power already, the call fails
-// and changes nothing.
+// A program run by root would write into a folder that the test made read-only, read
+// a file it made unreadable, and rename another user's file out of a folder with the
+// sticky bit: the program runs without the power to override permissions, as any
+// other user would. Without that power already, the call fails and changes nothing.
 void DropPermissionOverride()
 {
-    prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
-    prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    for (const int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        prctl(PR_CAPBSET_DROP, power, 0, 0, 0);
 }
 
 fs::path MakeFolder()

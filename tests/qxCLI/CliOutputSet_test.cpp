@@ -1,6 +1,8 @@
 // How a set of outputs is put in place, and undone, inside one output folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +108,28 @@ TEST(CliOutputSetTest, ANameTakenAwayGoesOnlyWhenAFileOrALinkStandsThere)
     }
     EXPECT_EQ(NamesIn(out), (Lines{"fifo", "folder", "marker"}));
     EXPECT_EQ(folder.Read("target"), "kept");
+}
+
+// A set holds the lock of its hidden folder for as long as it lives, so that a later
+// run, which removes the hidden folders of ended runs, tells its folder from theirs;
+// the lock goes with the set.
+TEST(CliOutputSetTest, ASetHoldsTheLockOfItsHiddenFolderWhileItLives)
+{
+    CliFolder folder;
+    const fs::path out = folder.path / "out";
+    fs::create_directory(out);
+    fs::path hidden;
+    {
+        CliOutputSet set(out.string());
+        Add(set, "marker");
+        hidden = out / HiddenFolder(out);
+        const int probe = open(hidden.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(probe, 0);
+        EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
+        close(probe);
+        EXPECT_TRUE(set.Commit());
+    }
+    EXPECT_FALSE(fs::exists(hidden));
 }
 
 // Writes a set of files and its marker into the folder, each file holding `bytes`,

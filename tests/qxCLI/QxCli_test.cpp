@@ -206,9 +206,17 @@ Lines Snapshot(const CliFolder& folder, const std::string& below)
     return lines;
 }
 
+// What a run whose first argument is no road says: that line, then one that names the
+// argument and says what it must be.
+std::string NoRoad(const std::string& shownArgument)
+{
+    return "指令错误，请输入-h(--help)可以查看使用方式\n"
+           "第一个参数应为-i(--input)、-t(--tokenList)、-h(--help)、-v(--version)之一，不是:" +
+        shownArgument + "\n";
+}
+
 TEST(QxCliTest, FirstArgumentChoosesTheRoad)
 {
-    const std::string wrong = "指令错误，请输入-h(--help)可以查看使用方式\n";
     const std::string missing = "缺少输入文件！\n";
     const struct {
         Arguments arguments;
@@ -220,8 +228,11 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
         {{"--help", "-o", "out"}, 0, kUsage},
         {{"-v"}, 0, kVersions},
         {{"--version", "-l"}, 0, kVersions},
-        {{"-x"}, 2, wrong},
-        {{"-o", "out", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
+        {{"-x"}, 2, NoRoad("-x")},
+        {{"-o", "out", "-i", "user.txt", "system.json", "project.json"}, 2, NoRoad("-o")},
+        {{"-l", "x.log", "-i", "user.txt", "system.json", "project.json"}, 2, NoRoad("-l")},
+        {{"user.txt", "system.json", "project.json"}, 2, NoRoad("user.txt")},
+        {{""}, 2, NoRoad("")},
         {{"-i", "user.txt", "system.json"}, 2, missing},
         {{"--input", "user.txt", "system.json"}, 2, missing},
         {{"-t", "user.txt", "system.json", "project.json"}, 2, missing},
@@ -244,7 +255,7 @@ TEST(QxCliTest, FirstArgumentChoosesTheRoad)
          "缺少输入文件！\n用户文件的位置上是选项--help，不是文件路径\n"},
         // "--" is no option of the program: here it is the user file, and the last file one too many.
         {{"-i", "--", "user.txt", "system.json", "project.json"}, 2, "多余的参数:project.json\n"},
-        {{"--", "-i", "user.txt", "system.json", "project.json"}, 2, wrong},
+        {{"--", "-i", "user.txt", "system.json", "project.json"}, 2, NoRoad("--")},
         // An empty folder would put the files at the root ("/outFile.json"). It is refused
         // before any file is read: here none exists, so that no run writes there.
         {{"-i", "none", "none", "none", "-o", ""}, 2, "选项-o的值为空！\n"},
@@ -386,11 +397,13 @@ TEST(QxCliTest, ACommandLineWithMoreThanItTakesIsRefused)
     }
 }
 
+// The log, emptied of an earlier run's lines, keeps the lines that say why: a log left
+// empty would not tell why the run stopped.
 TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
 {
     const struct {
         Arguments arguments;
-        std::string out;
+        std::string out; // after the echo of a log given
     } cases[] = {
         // The user file is read first, then the project file, then the system file; a
         // second line says what is wrong with the file.
@@ -401,6 +414,8 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         {{"-i", "user.txt", "user.txt/none", "project.json"},
          "system文件为空或路径错误\n输入文件不存在:user.txt/none\n"},
         {{"-i", "locked", "system.json", "project.json"}, "userdata文件为空或路径错误\n输入文件不能读取:locked\n"},
+        {{"-i", "none.txt", "none.json", "none.json", "-l", "my.log"},
+         "userdata文件为空或路径错误\n输入文件不存在:none.txt\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -408,11 +423,14 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
         folder.Write("empty", "");
         folder.Write("locked", CliFolder::Example("user.txt"));
         fs::permissions(folder.path / "locked", fs::perms::none);
+        const bool logGiven = c.arguments.back() == "my.log";
+        const std::string log = logGiven ? "my.log" : "qxlog.txt";
+        folder.Write(log, "a line of an earlier run\n");
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, c.out);
-        // Only the log is made, which is opened before any input is read.
-        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked", "qxlog.txt"}));
+        EXPECT_EQ(result.out, (logGiven ? "m_log:my.log\n" : "") + c.out);
+        EXPECT_EQ(folder.Read(log), c.out);
+        EXPECT_EQ(folder.Entries(), WithInputs({"empty", "locked", log}));
     }
 }
 
@@ -453,8 +471,10 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, c.out);
         Lines made{"big", "fifo", "socket", "split.json"};
-        if (c.arguments.front() == "-i") // the compile opens its log before it reads
+        if (c.arguments.front() == "-i") { // the compile opens its log before it reads
             made.push_back("qxlog.txt");
+            EXPECT_EQ(folder.Read("qxlog.txt"), c.out);
+        }
         EXPECT_EQ(folder.Entries(), WithInputs(made));
     }
 }
@@ -512,10 +532,12 @@ TEST(QxCliTest, TheDefaultLogIsJudgedAsAGivenOneIs)
         std::string refusal;
     } cases[] = {
         {"a second name of the user file",
-         [](CliFolder& folder) { fs::create_hard_link(folder.path / "user.txt", folder.path / "qxlog.txt"); },
-         kCompile, "日志文件就是输入文件:./qxlog.txt"},
+         [](CliFolder& folder) { fs::create_hard_link(folder.path / "user.txt", folder.path / "qxlog.txt"); }, kCompile,
+         "日志文件就是输入文件:./qxlog.txt"},
         {"a second name of an earlier set's file",
-         [](CliFolder& folder) { fs::create_hard_link(folder.path / "out/outFileYlc_living.ylc", folder.path / "qxlog.txt"); },
+         [](CliFolder& folder) {
+             fs::create_hard_link(folder.path / "out/outFileYlc_living.ylc", folder.path / "qxlog.txt");
+         },
          Joined(kCompile, {"-o", "out"}), "日志文件就是输出目录中的文件:./qxlog.txt"},
         {"a link", [](CliFolder& folder) { fs::create_symlink("project.json", folder.path / "qxlog.txt"); }, kCompile,
          "日志文件是符号链接，不能写入:./qxlog.txt"},
@@ -703,8 +725,9 @@ TEST(QxCliTest, AStatementTooDeepForTheStackLimitFailsWithItsRecord)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译失败！"}));
     EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
-    EXPECT_NE(folder.Read("qxlog.txt").find("\n语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:6004;"
-                                            "tokenValue:(;线程栈剩余空间不足以编译语句\n"),
+    EXPECT_NE(folder.Read("qxlog.txt")
+                  .find("\n语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:6004;"
+                        "tokenValue:(;线程栈剩余空间不足以编译语句\n"),
               std::string::npos);
 }
 
@@ -719,35 +742,35 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         {"", R"(输出组编号""不能用作文件名，未写出任何文件)"},
         {"../living", R"(输出组编号"../living"不能用作文件名，未写出任何文件)"},
         {"out/living", R"(输出组编号"out/living"不能用作文件名，未写出任何文件)"},
-        {R"(out\\living)", R"(输出组编号"out\\living"不能用作文件名，未写出任何文件)"},
+        {R"(out\\living)", R"(输出组编号"out\living"不能用作文件名，未写出任何文件)"},
         {"..", R"(输出组编号".."不能用作文件名，未写出任何文件)"},
-        {R"(living\n)", R"(输出组编号"living\n"不能用作文件名，未写出任何文件)"},
-        {R"(living\u007f)", "输出组编号\"living\x7F\"不能用作文件名，未写出任何文件"},
+        {R"(living\n)", R"(输出组编号"living\x0A"不能用作文件名，未写出任何文件)"},
+        {R"(living\u007f)", R"(输出组编号"living\x7F"不能用作文件名，未写出任何文件)"},
         // Characters that turn the name around, or that a terminal acts on: the message
-        // shows each as its escape.
-        {R"(living\u202etxt.gpj)", R"(输出组编号"living\u202etxt.gpj"不能用作文件名，未写出任何文件)"},
-        {"living\xE2\x80\xAEtxt.gpj", R"(输出组编号"living\u202etxt.gpj"不能用作文件名，未写出任何文件)"},
-        {R"(\u202aliving)", R"(输出组编号"\u202aliving"不能用作文件名，未写出任何文件)"},
-        {R"(\u202dliving)", R"(输出组编号"\u202dliving"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2066)", R"(输出组编号"living\u2066"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2069)", R"(输出组编号"living\u2069"不能用作文件名，未写出任何文件)"},
-        {R"(living\u200e)", R"(输出组编号"living\u200e"不能用作文件名，未写出任何文件)"},
-        {R"(living\u200f)", R"(输出组编号"living\u200f"不能用作文件名，未写出任何文件)"},
-        {R"(living\u061c)", R"(输出组编号"living\u061c"不能用作文件名，未写出任何文件)"},
+        // shows each of their bytes as its escape, as a record shows them.
+        {R"(living\u202etxt.gpj)", R"(输出组编号"living\xE2\x80\xAEtxt.gpj"不能用作文件名，未写出任何文件)"},
+        {"living\xE2\x80\xAEtxt.gpj", R"(输出组编号"living\xE2\x80\xAEtxt.gpj"不能用作文件名，未写出任何文件)"},
+        {R"(\u202aliving)", R"(输出组编号"\xE2\x80\xAAliving"不能用作文件名，未写出任何文件)"},
+        {R"(\u202dliving)", R"(输出组编号"\xE2\x80\xADliving"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2066)", R"(输出组编号"living\xE2\x81\xA6"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2069)", R"(输出组编号"living\xE2\x81\xA9"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200e)", R"(输出组编号"living\xE2\x80\x8E"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200f)", R"(输出组编号"living\xE2\x80\x8F"不能用作文件名，未写出任何文件)"},
+        {R"(living\u061c)", R"(输出组编号"living\xD8\x9C"不能用作文件名，未写出任何文件)"},
         // Characters that show nothing, so that two ids look alike.
-        {R"(living\u200b)", R"(输出组编号"living\u200b"不能用作文件名，未写出任何文件)"},
-        {"liv\xE2\x80\x8Bing", R"(输出组编号"liv\u200bing"不能用作文件名，未写出任何文件)"},
-        {R"(\ufeffliving)", R"(输出组编号"\ufeffliving"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2028)", R"(输出组编号"living\u2028"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2029)", R"(输出组编号"living\u2029"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2060)", R"(输出组编号"living\u2060"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2065)", R"(输出组编号"living\u2065"不能用作文件名，未写出任何文件)"},
-        {R"(living\u0085)", R"(输出组编号"living\u0085"不能用作文件名，未写出任何文件)"},
-        {R"(living\u009b)", R"(输出组编号"living\u009b"不能用作文件名，未写出任何文件)"},
+        {R"(living\u200b)", R"(输出组编号"living\xE2\x80\x8B"不能用作文件名，未写出任何文件)"},
+        {"liv\xE2\x80\x8Bing", R"(输出组编号"liv\xE2\x80\x8Bing"不能用作文件名，未写出任何文件)"},
+        {R"(\ufeffliving)", R"(输出组编号"\xEF\xBB\xBFliving"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2028)", R"(输出组编号"living\xE2\x80\xA8"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2029)", R"(输出组编号"living\xE2\x80\xA9"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2060)", R"(输出组编号"living\xE2\x81\xA0"不能用作文件名，未写出任何文件)"},
+        {R"(living\u2065)", R"(输出组编号"living\xE2\x81\xA5"不能用作文件名，未写出任何文件)"},
+        {R"(living\u0085)", R"(输出组编号"living\xC2\x85"不能用作文件名，未写出任何文件)"},
+        {R"(living\u009b)", R"(输出组编号"living\xC2\x9B"不能用作文件名，未写出任何文件)"},
         {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
-        // A message shows each ill-formed sequence as U+FFFD; an overlong "/" is one.
-        {"living\xFF", "输出组编号\"living\xEF\xBF\xBD\"不是有效的UTF-8文本，未写出任何文件"},
-        {"\xC0\xAFliving", "输出组编号\"\xEF\xBF\xBD\xEF\xBF\xBDliving\"不是有效的UTF-8文本，未写出任何文件"},
+        // A message shows each byte of no UTF-8 as its escape; an overlong "/" is two such.
+        {"living\xFF", R"(输出组编号"living\xFF"不是有效的UTF-8文本，未写出任何文件)"},
+        {"\xC0\xAFliving", R"(输出组编号"\xC0\xAFliving"不是有效的UTF-8文本，未写出任何文件)"},
         // "outFileMoni_<id>.json" must fit the folder's 255 bytes.
         {std::string(239, 'a'), "输出组编号\"" + std::string(239, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
         {std::string(300, 'a'), "输出组编号\"" + std::string(300, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
@@ -774,7 +797,8 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
     const CliFolder::Result example = exampleFolder.Run(kCompile);
     ASSERT_EQ(example.status, 0);
     const std::string big(4 << 20, 'a');
-    const std::string controls = R"(\u001b[2J\u0007\r\u202e)"; // 9 bytes of the id
+    const std::string controls = R"(\u001b[2J\u0007\r\u202e)";
+    const std::string shown = R"(\x1B[2J\x07\x0D\xE2\x80\xAE)"; // 27 bytes of the message
     const std::string said = "，未写出任何文件";
     const struct {
         const char* name;
@@ -782,7 +806,7 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
         std::string refusal;
     } cases[] = {
         {"unsafe", controls + big,
-         "输出组编号\"" + controls + std::string(4096 - 9, 'a') + "…(cut)\"不能用作文件名" + said},
+         "输出组编号\"" + shown + std::string(4096 - shown.size(), 'a') + "…(cut)\"不能用作文件名" + said},
         {"too long", big, "输出组编号\"" + std::string(4096, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
         {"cut before a character", std::string(4095, 'a') + "室" + big,
          "输出组编号\"" + std::string(4095, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
@@ -877,6 +901,9 @@ TEST(QxCliTest, OutputsThatCannotAllBeWrittenAreRefusedBeforeTheFirst)
         EXPECT_EQ(folder.Read("getTokenListData.json"), kSplitStatement);
     }
 }
+
+// What a run says of a summary that no compile wrote, once its own set is in place.
+const std::string kNoSummary = "汇总文件不是编译写出的汇总，未按它删除上次编译的文件:";
 
 // An earlier run's outputs in "out", in the ways a run may find them: read-only, a
 // link planted to send a write outside, a name that a file outside shares.
@@ -1146,7 +1173,9 @@ TEST(QxCliTest, OutputsTakeTheirNamesWithoutWritingThroughWhatStoodThere)
     fs::create_symlink("../elsewhere", folder.path / "out/outFileMoni_bedroom.json");
     const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
     ASSERT_EQ(result.status, 0) << result.out;
-    EXPECT_EQ(Messages(result.out), Joined({"m_json:outFile.json"}, Written("out")));
+    Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+    said.insert(said.begin() + 4, kNoSummary + "out/outFile.json");
+    EXPECT_EQ(Messages(result.out), said);
     EXPECT_EQ(folder.Entries(),
               WithInputs(Joined(InFolder("out", Joined(kHomeOutputs, {"outFile.json"})),
                                 {"elsewhere", "kept.ylc", "qxlog.txt", "victim.txt"})));
@@ -1216,23 +1245,46 @@ TEST(QxCliTest, AnOutputFolderHoldsTheLastSetOnly)
 }
 
 // A run that fails, however late, leaves the earlier set whole: the files it took away
-// come back with the rest. Here the "Release" set's last file is refused once the
-// "Debug" set's TXT and MONI files are taken away.
+// come back with the rest. Here a "Release" set takes the "Debug" set's TXT and MONI
+// files away, and then its last file is refused, or one of those files cannot be taken
+// away (another user's, in a folder with the sticky bit that the run does not own
+// either), which is named as such.
 TEST(QxCliTest, AFailedRunBringsBackTheFilesItTookAway)
 {
-    CliFolder folder;
-    fs::create_directory(folder.path / "out");
-    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
-    fs::remove(folder.path / "out/outFileYlc_bedroom.ylc");
-    fs::create_directory(folder.path / "out/outFileYlc_bedroom.ylc");
-    const Lines before = Snapshot(folder, "out");
-    folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
-    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Messages(result.out),
-              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
-                     "输出文件是目录，不能替换，未写出任何文件:out/outFileYlc_bedroom.ylc", kFooter}));
-    EXPECT_EQ(Snapshot(folder, "out"), before);
+    const struct {
+        const char* name;
+        void (*obstruct)(const CliFolder& folder);
+        std::string refusal;
+    } cases[] = {
+        {"the last file refused",
+         [](const CliFolder& folder) {
+             fs::remove(folder.path / "out/outFileYlc_bedroom.ylc");
+             fs::create_directory(folder.path / "out/outFileYlc_bedroom.ylc");
+         },
+         "输出文件是目录，不能替换，未写出任何文件:out/outFileYlc_bedroom.ylc"},
+        {"an earlier file that cannot be taken away",
+         [](const CliFolder& folder) {
+             constexpr uid_t kNobody = 65534;
+             ASSERT_EQ(chown((folder.path / "out/outFileTxt_living.txt").c_str(), kNobody, kNobody), 0);
+             ASSERT_EQ(chown((folder.path / "out").c_str(), kNobody, kNobody), 0);
+             fs::permissions(folder.path / "out", fs::perms::all | fs::perms::sticky_bit);
+         },
+         "上次编译的文件删除失败，未写出任何文件:out/outFileTxt_living.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+        c.obstruct(folder);
+        const Lines before = Snapshot(folder, "out");
+        folder.Write("project.json", Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\""));
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out),
+                  (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(Snapshot(folder, "out"), before);
+    }
 }
 
 // A summary's entry as a compile writes it.
@@ -1247,42 +1299,51 @@ std::string Listing(const std::string& ylc, const std::string& txt = "", const s
         "]}";
 }
 
-// The summary in the output folder is outside input: only a summary of this folder,
-// whole and in the shape a compile writes it, takes anything away, and then only a
-// group's file in this folder. A link at the summary's name is no summary.
+// The summary in the output folder is outside input: only a summary in the shape a
+// compile writes it, each entry's path ending in its group's file name, takes anything
+// away, and then only that group's file in this folder, where the summary lies,
+// whatever folder the path names (the earlier run may have run anywhere). A summary not
+// taken is said so, in one line, once the set is in place.
 TEST(QxCliTest, OnlyASummaryOfTheFolderTakesItsFilesAway)
 {
     const std::string victim = "out/outFileYlc_victim.ylc";
     const std::string good = ListedEntry("victim", victim);
+    const std::string noSummary = "汇总文件不是编译写出的汇总";
     const struct {
         const char* name;
         std::string summary; // in the place of the summary, or, linked, where a link there leads; "<here>"
                              // stands for the folder the run is in
         bool linked;
-        bool takenAway;
+        std::string notTaken; // why the summary is not taken; empty when it is
     } cases[] = {
-        {"a summary of the folder", Listing(good), false, true},
+        {"a summary of the folder", Listing(good), false, ""},
         {"the folder written another way", Listing(ListedEntry("victim", "./out/../out//outFileYlc_victim.ylc")), false,
-         true},
-        {"the folder's absolute path", Listing(ListedEntry("victim", "<here>/out/outFileYlc_victim.ylc")), false, true},
-        {"another folder", Listing(ListedEntry("victim", "other/outFileYlc_victim.ylc")), false, false},
-        {"an absolute path elsewhere", Listing(ListedEntry("victim", "<here>/other/outFileYlc_victim.ylc")), false,
-         false},
-        {"a path out of the folder", Listing(ListedEntry("victim", "out/../victim.txt")), false, false},
+         ""},
+        {"the folder's absolute path", Listing(ListedEntry("victim", "<here>/out/outFileYlc_victim.ylc")), false, ""},
+        {"the folder as another working folder named it",
+         Listing(ListedEntry("victim", "../a/out/outFileYlc_victim.ylc")), false, ""},
+        {"an absolute path from another working folder", Listing(ListedEntry("victim", "/a/out/outFileYlc_victim.ylc")),
+         false, ""},
+        {"escapes, read as JSON reads them", Listing(ListedEntry(R"(vi\u0063tim)", R"(out\/outFileYlc_victim.ylc)")),
+         false, ""},
+        {"a path out of the folder", Listing(ListedEntry("victim", "out/../victim.txt")), false, noSummary},
         {"an id that leaves the folder", Listing(ListedEntry("../../victim", "out/outFileYlc_../../victim.ylc")), false,
-         false},
-        {"a file of no group", Listing(ListedEntry("victim", "out/notes.txt")), false, false},
-        {"a bare name", Listing(ListedEntry("victim", "outFileYlc_victim.ylc")), false, false},
-        {"the id of another file", Listing(ListedEntry("other", victim)), false, false},
-        {"a file listed as another kind", Listing("", good), false, false},
+         noSummary},
+        {"a file of no group", Listing(ListedEntry("victim", "out/notes.txt")), false, noSummary},
+        {"a bare name", Listing(ListedEntry("victim", "outFileYlc_victim.ylc")), false, noSummary},
+        {"the id of another file", Listing(ListedEntry("other", victim)), false, noSummary},
+        {"a file listed as another kind", Listing("", good), false, noSummary},
         {"an entry of another shape", Listing(good + R"(,{"ylcId":"x","content":"out/outFileYlc_x.ylc"})"), false,
-         false},
-        {"a list more", Listing(good).insert(1, R"("QX_FILE_TYPE_X":[],)"), false, false},
+         noSummary},
+        {"a number no compile writes",
+         Listing(R"({"ylcId":"victim","logicNoList":[1.5],"content":"out/outFileYlc_victim.ylc"})"), false, noSummary},
+        {"white space", Listing(good).insert(1, " "), false, noSummary},
+        {"a list more", Listing(good).insert(1, R"("QX_FILE_TYPE_X":[],)"), false, noSummary},
         {"lists in another order",
-         R"({"QX_FILE_TYPE_TXT":[],"QX_FILE_TYPE_YLC":[)" + good + R"(],"QX_FILE_TYPE_MONI":[]})", false, false},
-        {"an id ended by a zero character", Listing(ListedEntry(R"(victim\u0000x)", victim)), false, false},
-        {"no JSON", victim, false, false},
-        {"a link to a summary of the folder", Listing(good), true, false},
+         R"({"QX_FILE_TYPE_TXT":[],"QX_FILE_TYPE_YLC":[)" + good + R"(],"QX_FILE_TYPE_MONI":[]})", false, noSummary},
+        {"an id ended by a zero character", Listing(ListedEntry(R"(victim\u0000x)", victim)), false, noSummary},
+        {"no JSON", victim, false, noSummary},
+        {"a link to a summary of the folder", Listing(good), true, "汇总文件是符号链接"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1300,11 +1361,225 @@ TEST(QxCliTest, OnlyASummaryOfTheFolderTakesItsFilesAway)
             fs::create_symlink("../elsewhere.json", folder.path / "out/outFile.json");
         const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
         ASSERT_EQ(result.status, 0) << result.out;
-        EXPECT_EQ(fs::exists(folder.path / victim), !c.takenAway);
+        EXPECT_EQ(fs::exists(folder.path / victim), !c.notTaken.empty());
         for (const std::string name : {"out/notes.txt", "other/outFileYlc_victim.ylc", "victim.txt"})
             EXPECT_EQ(folder.Read(name), "a victim") << name;
         EXPECT_EQ(folder.Read("out/outFile.json"), SummaryIn("out"));
+        Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+        if (!c.notTaken.empty())
+            said.insert(said.begin() + 4, c.notTaken + "，未按它删除上次编译的文件:out/outFile.json");
+        EXPECT_EQ(Messages(result.out), said);
     }
+}
+
+// The example compiled in one folder into "out", then, with its group "living" renamed,
+// from another working folder into that "out", named from there or by its absolute
+// path: the summary lies in the folder, and the earlier group's files go.
+TEST(QxCliTest, TheEarlierSetGoesWhateverFolderTheRunsAreIn)
+{
+    for (const bool absolute : {false, true}) {
+        SCOPED_TRACE(absolute ? "an absolute path" : "a relative path");
+        CliFolder first;
+        fs::create_directory(first.path / "out");
+        ASSERT_EQ(first.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+        CliFolder second;
+        second.Write("project.json", ProjectWithGroupId("lounge"));
+        const std::string out =
+            absolute ? (first.path / "out").string() : "../" + first.path.filename().string() + "/out";
+        const CliFolder::Result result = second.Run(Joined(kCompile, {"-o", out}));
+        ASSERT_EQ(result.status, 0) << result.out;
+        Lines said = Joined({"m_json:outFile.json"}, Written(out));
+        for (std::string& line : said)
+            if (line.find("_living.") != std::string::npos)
+                line = Replaced(line, "_living.", "_lounge.");
+        EXPECT_EQ(Messages(result.out), said);
+        EXPECT_EQ(
+            NamesInOut(first),
+            (Lines{"outFile.json", "outFileMoni_bedroom.json", "outFileMoni_lounge.json", "outFileTxt_bedroom.txt",
+                   "outFileTxt_lounge.txt", "outFileYlc_bedroom.ylc", "outFileYlc_lounge.ylc"}));
+    }
+}
+
+// A hidden folder as a killed run leaves it, its name shaped as a run makes one.
+const std::string kLeftFolder = "out/.qxCLI-0123456789abcdef";
+
+// An input that is one of the files of the earlier compile in the output folder, which
+// the compile would replace or take away, is a wrong command line: it is refused
+// before any file is read or written. So is one in the hidden folder of a killed run,
+// which the compile removes. When such a file appears while the run waits for the
+// folder, the run writes nothing.
+TEST(QxCliTest, ARunNeverTakesAwayItsOwnInput)
+{
+    const std::string release = Replaced(CliFolder::Example("project.json"), "\"Debug\"", "\"Release\"");
+    const std::string earlierFile = "输入文件就是输出目录中上次编译的文件";
+    const struct {
+        const char* name;
+        void (*plant)(const CliFolder& folder); // after a compile into "out"
+        std::string user;                       // the user file's path
+        std::string refusal;
+    } cases[] = {
+        {"a file the summary lists",
+         [](const CliFolder& folder) { folder.Write("out/outFileTxt_living.txt", CliFolder::Example("user.txt")); },
+         "out/outFileTxt_living.txt", earlierFile + ":out/outFileTxt_living.txt"},
+        {"another name of one",
+         [](const CliFolder& folder) {
+             fs::remove(folder.path / "out/outFileTxt_living.txt");
+             fs::create_hard_link(folder.path / "user.txt", folder.path / "out/outFileTxt_living.txt");
+         },
+         "user.txt", earlierFile + ":out/outFileTxt_living.txt"},
+        {"a file of a killed run",
+         [](const CliFolder& folder) {
+             fs::create_directory(folder.path / kLeftFolder);
+             folder.Write(kLeftFolder + "/0.old", CliFolder::Example("user.txt"));
+         },
+         kLeftFolder + "/0.old", earlierFile + ":" + kLeftFolder + "/0.old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+        c.plant(folder);
+        folder.Write("project.json", release);
+        const Lines before = Snapshot(folder, ".");
+        const CliFolder::Result result = folder.Run({"-i", c.user, "system.json", "project.json", "-o", "out"});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "m_json:outFile.json\n" + c.refusal + "\n");
+        EXPECT_EQ(Snapshot(folder, "."), before);
+    }
+
+    // The summary in place names the input only once the run holds the folder.
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    int held = open((folder.path / "out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const auto listInputOnceWaiting = [&](const std::string& out, pid_t) {
+        if (held < 0 || out.find("等它写完:out\n") == std::string::npos)
+            return;
+        fs::create_hard_link(folder.path / "user.txt", folder.path / "out/outFileTxt_old.txt");
+        folder.Write("out/outFile.json", Listing("", ListedEntry("old", "out/outFileTxt_old.txt")));
+        close(held);
+        held = -1;
+    };
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), listInputOnceWaiting);
+    if (held >= 0)
+        close(held);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("\n" + earlierFile + "，未写出任何文件:out/outFileTxt_old.txt\n"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(NamesInOut(folder), (Lines{"outFile.json", "outFileTxt_old.txt"}));
+    EXPECT_EQ(folder.Read("user.txt"), CliFolder::Example("user.txt"));
+}
+
+// The hidden folders of "out" and what each holds, links not followed.
+Lines HiddenInOut(const CliFolder& folder)
+{
+    Lines hidden;
+    for (const std::string& line : Snapshot(folder, "out"))
+        if (line.rfind("out/.", 0) == 0)
+            hidden.push_back(line);
+    return hidden;
+}
+
+// Once its set is in place, a compile removes the hidden folders of runs that have
+// ended, whose records it took over; never the folder of a run still alive (whose lock
+// is held), nor anything a run does not make there (a folder, a file of another name,
+// a folder of another name, a link), which stays with its folder. A run that fails,
+// and a token list, which takes nothing away, remove none.
+TEST(QxCliTest, ACompileRemovesTheHiddenFoldersOfEndedRuns)
+{
+    const std::string ended = "out/.qxCLI-00000000000000a1";
+    const std::string empty = "out/.qxCLI-00000000000000a2";
+    const std::string alive = "out/.qxCLI-00000000000000a3";
+    const std::string odd = "out/.qxCLI-00000000000000a4";
+    const std::string otherName = "out/.qxCLI-backup";
+    const std::string link = "out/.qxCLI-00000000000000a5";
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    for (const std::string& hidden : {ended, empty, alive, odd, otherName, std::string("elsewhere")})
+        fs::create_directory(folder.path / hidden);
+    for (const std::string& hidden : {ended, alive, odd, otherName, std::string("elsewhere")}) {
+        const std::string name = "outFileYlc_" + hidden.substr(hidden.size() - 2) + ".ylc";
+        folder.Write(hidden + "/names", name + "\n");
+        folder.Write(hidden + "/0.old", "set aside");
+        folder.Write("out/" + name, "left by a run");
+    }
+    folder.Write(ended + "/1.new", "staged");
+    folder.Write(odd + "/notes", "the user's");
+    fs::create_directory(folder.path / odd / "2.old");
+    folder.Write(odd + "/2.old/inside", "the user's");
+    fs::create_directory_symlink("../elsewhere", folder.path / link);
+    const int held = open((folder.path / alive).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const Lines planted = HiddenInOut(folder);
+
+    folder.Write("split.json", kSplitStatement);
+    ASSERT_EQ(folder.Run(Joined(kListTokens, {"-o", "out"})).status, 0);
+    EXPECT_EQ(HiddenInOut(folder), planted);
+    fs::create_directory(folder.path / "out/outFileMoni_bedroom.json.d");
+    fs::rename(folder.path / "out/outFileMoni_bedroom.json", folder.path / "moved.json");
+    fs::rename(folder.path / "out/outFileMoni_bedroom.json.d", folder.path / "out/outFileMoni_bedroom.json");
+    EXPECT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 1);
+    EXPECT_EQ(HiddenInOut(folder), planted);
+    fs::remove(folder.path / "out/outFileMoni_bedroom.json");
+
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    close(held);
+    ASSERT_EQ(result.status, 0) << result.out;
+    const std::string aFolder = " kind " + std::to_string(static_cast<int>(fs::file_type::directory));
+    EXPECT_EQ(HiddenInOut(folder),
+              (Lines{alive + aFolder, alive + "/0.old 420 set aside", alive + "/names 420 outFileYlc_a3.ylc\n",
+                     odd + aFolder, odd + "/2.old" + aFolder, odd + "/2.old/inside 420 the user's",
+                     odd + "/notes 420 the user's", link + " -> ../elsewhere", otherName + aFolder,
+                     otherName + "/0.old 420 set aside", otherName + "/names 420 outFileYlc_up.ylc\n"}));
+    // What the records of the ended runs named went; what the others name stays.
+    EXPECT_EQ(NamesInOut(folder),
+              Sorted(Joined(Joined(kHomeOutputs, {"getTokenListData.json", "outFile.json"}),
+                            {"outFileYlc_a3.ylc", "outFileYlc_up.ylc", "outFileYlc_re.ylc"})));
+}
+
+// The summary and the records are read with one budget for all of them, each file once
+// however many names it has, and a record line by line: a summary past the budget is
+// not read, a record's lines past it are not taken, and the run says so in a line
+// each, keeping the hidden folders whose records it did not take whole. Here a record
+// of 64 MiB (its first line a name, then nothing, then a last name) has a name in
+// eight hidden folders, beside a summary of 32 MiB: the run costs about what the
+// compile of the example costs. Under the sanitizers the memory is theirs to spend.
+TEST(QxCliTest, WhatEarlierSetsSayIsReadWithinOneBudget)
+{
+    CliFolder example;
+    const CliFolder::Result compiled = example.Run(kCompile);
+    ASSERT_EQ(compiled.status, 0);
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    const std::string last = "outFileYlc_last.ylc\n";
+    folder.Write("record", "outFileYlc_first.ylc\n");
+    fs::resize_file(folder.path / "record", (64u << 20) - last.size());
+    std::ofstream(folder.path / "record", std::ios::binary | std::ios::app) << last;
+    const std::string hidden = "out/.qxCLI-00000000000000b";
+    for (char place = '0'; place < '8'; ++place) {
+        fs::create_directory(folder.path / (hidden + place));
+        fs::create_hard_link(folder.path / "record", folder.path / (hidden + place + "/names"));
+    }
+    folder.Write("out/outFile.json", Listing(ListedEntry("listed", "out/outFileYlc_listed.ylc")));
+    fs::resize_file(folder.path / "out/outFile.json", 32u << 20);
+    for (const std::string name : {"first", "last", "listed"})
+        folder.Write("out/outFileYlc_" + name + ".ylc", "left by a run");
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    ASSERT_EQ(result.status, 0) << result.out;
+    const Lines said = Messages(result.out);
+    ASSERT_GE(said.size(), 6u);
+    EXPECT_EQ(said[4], "汇总文件超出读取上限1048576字节，未按它删除上次编译的文件:out/outFile.json");
+    EXPECT_EQ(said[5].rfind("中断的运行留下的记录超出读取上限1048576字节，未读完的记录留在:" + hidden, 0), 0u)
+        << said[5];
+    EXPECT_EQ(said.size(), Written("out").size() + 3);
+    EXPECT_EQ(NamesInOut(folder),
+              Sorted(Joined(Joined(kHomeOutputs, {"outFile.json"}), {"outFileYlc_last.ylc", "outFileYlc_listed.ylc"})));
+    EXPECT_EQ(HiddenInOut(folder).size(), 16u);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(result.peakKilobytes - compiled.peakKilobytes, 8 * 1024);
+#endif
 }
 
 // A project of `count` groups of one statement each, 3 files a group. `shift` moves each
@@ -1550,6 +1825,99 @@ TEST(QxCliTest, EveryRecordIsOneShownLineOnStandardOutputAndInTheLog)
             EXPECT_LE(line.size(), kOneFieldRecordLine) << line.substr(0, 200);
         }
     }
+}
+
+// Every line of the program's own that quotes a text from outside (an argument, a
+// path, a name of the split file) shows it as a record shows a text it quotes: each
+// byte that a terminal acts on, or that turns the line around, as its escape, and a
+// long text cut; a plain path shows as it is written.
+TEST(QxCliTest, EveryLineThatQuotesAUsersTextShowsItEscapedAndCut)
+{
+    const std::string raw = "\x1b[31m\a\r\xE2\x80\xAE";
+    const std::string shown = R"(\x1B[31m\x07\x0D\xE2\x80\xAE)";
+    const std::string json = R"(\u001b[31m\u0007\r\u202e)";
+    const std::string cut = std::string(4096, 'a') + "…(cut)";
+    const std::string tooMany = "多余的参数:";
+    const struct {
+        const char* name;
+        Arguments arguments;
+        std::string split; // the split file "s<raw>.json"
+        std::string out;
+    } cases[] = {
+        {"the first argument", {"-" + raw}, "", NoRoad("-" + shown)},
+        {"the log's echo and an argument too many", Joined(kCompile, {"-l", "a" + raw + ".log", "b" + raw}), "",
+         "m_log:a" + shown + ".log\n" + tooMany + "b" + shown + "\n"},
+        {"a long argument", Joined(kCompile, {std::string(131000, 'a')}), "", tooMany + cut + "\n"},
+        {"a folder", Joined(kCompile, {"-o", "none" + raw}), "",
+         "m_json:outFile.json\n输出目录不存在:none" + shown + "\n"},
+        {"a log that cannot be opened", Joined(kCompile, {"-l", "none" + raw + "/x.log"}), "",
+         "m_log:none" + shown + "/x.log\n日志文件不能打开，所在目录不存在:none" + shown + "/x.log\n"},
+        {"a log that is an input",
+         {"-t", "user.txt", "system.json", "project.json", "s" + raw + ".json", "-l", "s" + raw + ".json"},
+         "{}",
+         "m_log:s" + shown + ".json\n日志文件就是输入文件:s" + shown + ".json\n"},
+        {"a missing input",
+         {"-i", "none" + raw, "system.json", "project.json"},
+         "",
+         "userdata文件为空或路径错误\n输入文件不存在:none" + shown + "\n"},
+        {"an input that is no file",
+         {"-t", "user.txt", "system.json", "project.json", "."},
+         "",
+         "输入文件是目录，不是普通文件:.\n"},
+        {"a name of the split file twice",
+         {"-t", "user.txt", "system.json", "project.json", "s" + raw + ".json"},
+         R"({"k)" + json + R"(":"","k)" + json + R"(":""})",
+         "s" + shown + ".json文件解析失败:k" + shown + "重复\n"},
+        {"a long name of the split file twice",
+         {"-t", "user.txt", "system.json", "project.json", "s" + raw + ".json"},
+         R"({")" + std::string(300000, 'a') + R"(":"",")" + std::string(300000, 'a') + R"(":""})",
+         "s" + shown + ".json文件解析失败:" + cut + "重复\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        if (!c.split.empty())
+            folder.Write("s" + raw + ".json", c.split);
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_NE(result.status, 0);
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
+// The lines of a run into a folder whose name holds such bytes, with a log there, each
+// held by another run at first: the echo, both waiting lines and every written file.
+TEST(QxCliTest, TheLinesOfAWholeRunShowTheFolderEscaped)
+{
+    const std::string out = "out\x1b[31m\xE2\x80\xAE";
+    const std::string shown = R"(out\x1B[31m\xE2\x80\xAE)";
+    const std::string log = out + "/q.log";
+    CliFolder folder;
+    fs::create_directory(folder.path / out);
+    folder.Write(log, "");
+    int heldFolder = open((folder.path / out).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int heldLog = open((folder.path / log).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(heldFolder, LOCK_EX), 0);
+    ASSERT_EQ(flock(heldLog, LOCK_EX), 0);
+    const auto releaseOnceWaiting = [&](const std::string& said, pid_t) {
+        for (int* held : {&heldLog, &heldFolder}) {
+            if (*held >= 0 &&
+                said.find("等它写完:" + shown + (held == &heldLog ? "/q.log\n" : "\n")) != std::string::npos) {
+                close(*held);
+                *held = -1;
+            }
+        }
+    };
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", out, "-l", log}), releaseOnceWaiting);
+    for (const int held : {heldLog, heldFolder})
+        if (held >= 0)
+            close(held);
+    ASSERT_EQ(result.status, 0) << result.out;
+    Lines said = Joined({"m_json:outFile.json", "m_log:" + shown + "/q.log",
+                         "另一次运行正在写入日志文件，等它写完:" + shown + "/q.log"},
+                        Written(shown));
+    said.insert(said.begin() + 6, "另一次运行正在写入输出目录，等它写完:" + shown);
+    EXPECT_EQ(Messages(result.out), said);
+    EXPECT_TRUE(fs::is_regular_file(folder.path / out / "outFile.json"));
 }
 
 // A log that cannot be opened is a wrong command line: it is said why, naming the

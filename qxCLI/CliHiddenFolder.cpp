@@ -1,0 +1,125 @@
+#include "qxCLI/CliHiddenFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "qxCLI/CliFileStat.h"
+
+namespace {
+
+constexpr char kPrefix[] = ".qxCLI-";
+constexpr size_t kPrefixLength = sizeof kPrefix - 1;
+constexpr size_t kHexDigits = 16;
+// Names already taken, or planted to be in the way, are passed over this often.
+constexpr int kMakeAttempts = 16;
+constexpr mode_t kMode = 0700;
+
+std::string RandomName()
+{
+    std::random_device device;
+    char suffix[kHexDigits + 1];
+    std::snprintf(suffix, sizeof suffix, "%08x%08x", device(), device());
+    return kPrefix + std::string(suffix);
+}
+
+bool IsLowerHex(char character)
+{
+    return std::isdigit(static_cast<unsigned char>(character)) || (character >= 'a' && character <= 'f');
+}
+
+bool EndsWith(const std::string& text, const char* end)
+{
+    const size_t length = std::strlen(end);
+    return text.size() > length && text.compare(text.size() - length, length, end) == 0;
+}
+
+// A staged file's or a set-aside entry's name: its place in the set, then its end.
+bool IsStagedName(const std::string& name)
+{
+    for (const char* suffix : {CliHiddenFolder::kNewSuffix, CliHiddenFolder::kOldSuffix}) {
+        if (!EndsWith(name, suffix))
+            continue;
+        const auto digits = name.end() - static_cast<std::ptrdiff_t>(std::strlen(suffix));
+        return std::all_of(name.begin(), digits, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    }
+    return false;
+}
+
+bool IsOwnName(const std::string& name)
+{
+    return name == CliHiddenFolder::kRecordName || IsStagedName(name);
+}
+
+// A folder's lock, taken at once or not at all.
+int Locked(int descriptor)
+{
+    if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return descriptor;
+    if (descriptor >= 0)
+        close(descriptor);
+    return -1;
+}
+
+} // namespace
+
+bool CliHiddenFolder::IsOne(const std::string& name)
+{
+    return name.size() == kPrefixLength + kHexDigits && name.compare(0, kPrefixLength, kPrefix) == 0 &&
+        std::all_of(name.begin() + kPrefixLength, name.end(), IsLowerHex);
+}
+
+std::string CliHiddenFolder::StagedName(size_t index, const char* suffix)
+{
+    return std::to_string(index) + suffix;
+}
+
+int CliHiddenFolder::Make(int folder, std::string& name)
+{
+    for (int attempt = 0; attempt < kMakeAttempts; ++attempt) {
+        const std::string made = RandomName();
+        if (mkdirat(folder, made.c_str(), kMode) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        const int hidden = Locked(openat(folder, made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (hidden < 0)
+            unlinkat(folder, made.c_str(), AT_REMOVEDIR);
+        name = made;
+        return hidden;
+    }
+    return -1;
+}
+
+int CliHiddenFolder::OpenEnded(int folder, const std::string& name)
+{
+    return Locked(openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+void CliHiddenFolder::ForEachOwn(int hidden, const std::function<bool(const std::string& name, bool isLink)>& visit)
+{
+    CliFileStat::ForEachName(hidden, [&](const std::string& name) {
+        struct stat status {};
+        if (!IsOwnName(name) || fstatat(hidden, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return true;
+        return !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) || visit(name, S_ISLNK(status.st_mode));
+    });
+}
+
+void CliHiddenFolder::Remove(int folder, const std::string& name, int hidden)
+{
+    ForEachOwn(hidden, [&](const std::string& own, bool) {
+        unlinkat(hidden, own.c_str(), 0);
+        return true;
+    });
+    unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+}

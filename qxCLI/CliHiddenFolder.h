@@ -1,0 +1,49 @@
+#ifndef QXCLI_CLIHIDDENFOLDER_H
+#define QXCLI_CLIHIDDENFOLDER_H
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// The hidden folders that sets make in an output folder, ".qxCLI-" and 16 hex digits:
+// a set writes its files there before it renames them into place, sets aside there
+// what stood at their names, and keeps there the record of the names it touches. No
+// output's name begins with a dot, so that a hidden folder never takes an output's
+// place.
+//
+// A set holds an advisory lock (flock) on its hidden folder for as long as its run
+// lives, and the lock goes with the process however it ends: a hidden folder whose
+// lock is free is one of a run that has ended, killed, or with an entry it could not
+// put back, and one whose lock is held is never touched.
+class CliHiddenFolder {
+public:
+    CliHiddenFolder() = delete;
+
+    // The record of a set's names, one to a line, and the ends of the names of its
+    // new files and of what it set aside, after their place in the set.
+    static constexpr char kRecordName[] = "names";
+    static constexpr char kNewSuffix[] = ".new";
+    static constexpr char kOldSuffix[] = ".old";
+
+    static bool IsOne(const std::string& name);
+    static std::string StagedName(size_t index, const char* suffix);
+
+    // Makes a hidden folder afresh in the open folder, never taking over a name that
+    // exists, a link among them, and holds its lock; the descriptor open on it, and
+    // its name, or -1 when none can be made.
+    static int Make(int folder, std::string& name);
+    // Opens the hidden folder of that name in the open folder, not following a link,
+    // when its run has ended, holding its lock until the descriptor is closed; -1
+    // otherwise.
+    static int OpenEnded(int folder, const std::string& name);
+    // Calls `visit` with each entry of the open hidden folder that a set made there (a
+    // staged file, a file or link it set aside, its record) and that removing the
+    // folder takes away, as long as it answers true: a regular file or a link.
+    static void ForEachOwn(int hidden, const std::function<bool(const std::string& name, bool isLink)>& visit);
+    // Takes away the hidden folder of that name, of an ended run, open at `hidden`:
+    // each entry ForEachOwn names, then the folder, unless something else is left in it
+    // (a folder, or anything a set does not make), which stays with it.
+    static void Remove(int folder, const std::string& name, int hidden);
+};
+
+#endif
