@@ -219,6 +219,11 @@ const char kBoth[] =
     R"rule({"level": 16, "category": 2, "type": "condition", "name": "客厅全亮",)rule"
     R"rule( "logicRegularMatch": "客厅全亮", "logicConversionRules": "literal 客厅灯==1&&客厅筒灯==1",)rule"
     R"rule( "tokenRegularMatch": "客厅全亮", "tokenConversionRules": "token 条件"})rule";
+// A second word for "and", which binds tighter than 且 and 或 in either order of theirs.
+const char kAlso[] =
+    R"rule({"level": 6, "category": 0, "type": "operator", "name": "并", "logicRegularMatch": "并",)rule"
+    R"rule( "logicConversionRules": "literal &&", "tokenRegularMatch": "并", "tokenConversionRules": "token 运算符"})rule";
+const int kAlsoLevel = 6;
 // The brackets as the guide's section on glossary rules adds them.
 const char kOpen[] =
     R"rule({"level": 4, "category": 0, "type": "operator", "name": "(", "logicRegularMatch": "\\(",)rule"
@@ -247,7 +252,7 @@ std::string SystemText(Levels levels)
         const int level = name == "且" ? levels.andLevel : levels.orLevel;
         cJSON_SetNumberValue(cJSON_GetObjectItem(rule, "level"), level);
     }
-    for (const char* added : {kEither, kBoth, kOpen, kClose})
+    for (const char* added : {kEither, kBoth, kAlso, kOpen, kClose})
         cJSON_AddItemToArray(rules, cJSON_Parse(added));
     char* printed = cJSON_PrintUnformatted(system.get());
     std::string text = printed;
@@ -272,7 +277,8 @@ std::string Letters(const std::string& text)
     std::string words;
     for (size_t at = 0; at < text.size();) {
         std::string word;
-        for (const std::string& each : {std::string("且"), std::string("或"), std::string("("), std::string(")")})
+        for (const std::string& each : {std::string("且"), std::string("或"), std::string("并"), std::string("?"),
+                                        std::string("("), std::string(")")})
             if (text.compare(at, each.size(), each) == 0)
                 word = each;
         for (const auto& [letter, phrase] : kPhrases)
@@ -286,7 +292,8 @@ std::string Letters(const std::string& text)
     return words;
 }
 
-// Whether 且 and 或 both join words within one pair of brackets, or outside all.
+// Whether "and" (且, 并) and "or" (或) both join words within one pair of brackets,
+// or outside all on one side of a "?".
 bool MixesAtOneDepth(const std::string& words)
 {
     std::vector<std::set<std::string>> joins(1);
@@ -295,11 +302,15 @@ bool MixesAtOneDepth(const std::string& words)
     for (std::string word; in >> word;) {
         if (word == "(") {
             joins.emplace_back();
-        } else if (word == ")") {
+        } else if (word == ")" || (word == "?" && joins.size() == 1)) {
             mixes = mixes || joins.back().size() == 2;
-            joins.pop_back();
-        } else if (word == "且" || word == "或") {
-            joins.back().insert(word);
+            joins.back().clear();
+            if (word == ")")
+                joins.pop_back();
+        } else if (word == "且" || word == "并") {
+            joins.back().insert("and");
+        } else if (word == "或") {
+            joins.back().insert("or");
         }
     }
     return mixes || joins.back().size() == 2;
@@ -411,13 +422,14 @@ public:
     ParsedCondition(const std::string& words, Levels levels)
         : glossary(pass_fixture::Defines({pass_fixture::Define(levels.andLevel, 0, "且", "且", "&&"),
                                           pass_fixture::Define(levels.orLevel, 0, "或", "或", "||"),
+                                          pass_fixture::Define(kAlsoLevel, 0, "并", "并", "&&"),
                                           pass_fixture::Define(4, 0, "(", "\\(", "("),
                                           pass_fixture::Define(5, 0, ")", "\\)", ")")}))
     {
         std::istringstream in(words + " @ 打开卧室灯");
         std::string word;
         while (in >> word) {
-            const bool op = word == "且" || word == "或" || word == "(" || word == ")";
+            const bool op = word == "且" || word == "或" || word == "并" || word == "(" || word == ")";
             tokens.push_back(new CToken(word, static_cast<int>(tokens.size()), 1, 1,
                                         op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK,
                                         op ? GLOSSARY_OPERATOR : GLOSSARY_NONE));
@@ -434,7 +446,7 @@ private:
     static bool Holds(CSyntaxTreeNode* node, const State& state)
     {
         const std::string& word = node->GetToken()->GetTokenValue();
-        if (word == "且")
+        if (word == "且" || word == "并")
             return Holds(node->GetChilds()[0], state) && Holds(node->GetChilds()[1], state);
         if (word == "或")
             return Holds(node->GetChilds()[0], state) || Holds(node->GetChilds()[1], state);
@@ -450,14 +462,16 @@ private:
     Tree tree;
 };
 
-// The first 且 of a condition parts the event condition from the participating
-// condition, and each is parsed as the glossary groups it; the rule holds when both do.
+// A "?", or else the first 且, of a condition parts the event condition from the
+// participating condition, and each is parsed as the glossary groups it; the rule
+// holds when both do.
 bool StatementHolds(const std::string& words, Levels levels, const State& state)
 {
-    const size_t split = words.find("且");
+    const std::string mark = words.find('?') != std::string::npos ? "?" : "且";
+    const size_t split = words.find(mark);
     const std::vector<std::string> parts = split == std::string::npos
         ? std::vector<std::string>{words}
-        : std::vector<std::string>{words.substr(0, split), words.substr(split + std::string("且").size())};
+        : std::vector<std::string>{words.substr(0, split), words.substr(split + mark.size())};
     for (const std::string& part : parts) {
         const ParsedCondition parsed(part, levels);
         EXPECT_TRUE(parsed.Parsed()) << part;
@@ -510,6 +524,15 @@ TEST(QxRuleTextTest, APackedRuleHoldsExactlyWhenTheParsedStatementDoes)
         "A 且 G 或 F 且 C",
         "A 且 C 或 G",
         "A 且 F 且 G 或 F",
+        // A "?" written parts the sides: 或 mixes with "and" only on one side of it.
+        "A 或 B ? C",
+        "A ? B 或 C",
+        "A 或 B ? C 或 D",
+        "F ? A 或 G",
+        "A 并 B 或 C ? D",
+        "A ? B 或 C 并 D",
+        "A 并 ( B 或 C ) ? D 或 E",
+        "A 且 B 并 C 或 D",
     };
     const struct {
         const char* name;

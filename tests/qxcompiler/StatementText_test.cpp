@@ -175,6 +175,7 @@ std::string MixedRecord(const std::string& grouping)
 
 // 且 and 或 at one bracket depth, the first 且 (the split) counted, compile as they
 // did, with a Warning that shows the condition grouped as packed, in the user's words.
+// A "?" the user wrote leaves no doubt where the split is.
 TEST(StatementTextTest, MixedAndOrIsAWarningShowingThePackedGrouping)
 {
     const struct {
@@ -199,6 +200,9 @@ TEST(StatementTextTest, MixedAndOrIsAWarningShowingThePackedGrouping)
         {"(客厅灯是开或卧室人感是有人)且窗帘是开", {}, "(客厅灯==1||卧室人感==1)?窗帘==100@卧室灯=1!"},
         {"客厅灯是开且卧室人感是有人且窗帘是开", {}, "客厅灯==1?卧室人感==1&&窗帘==100@卧室灯=1!"},
         {"客厅灯是开或卧室人感是有人或窗帘是开", {}, "客厅灯==1||卧室人感==1||窗帘==100@卧室灯=1!"},
+        // A "?" written is the split: the event condition is what stands before it.
+        {"客厅灯是开或卧室人感是有人?窗帘是开", {}, "客厅灯==1||卧室人感==1?窗帘==100@卧室灯=1!"},
+        {"客厅灯是开?卧室人感是有人或窗帘是开", {}, "客厅灯==1?卧室人感==1||窗帘==100@卧室灯=1!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
