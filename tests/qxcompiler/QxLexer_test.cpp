@@ -89,6 +89,32 @@ TEST(QxLexerTests, CutsStatementsIntoTokensAndBlanks)
     }
 }
 
+// The "@" that the compiler puts between a user statement's cells is told from one
+// written in a cell; a statement that does not begin with its 条件 cell so joined has
+// none told.
+TEST(QxLexerTests, TellsTheAtThatJoinsTheCells)
+{
+    const struct {
+        std::string text;
+        std::string condition;
+        std::string tokens;
+    } cases[] = {
+        {"a@b @ c", "a@b", "a(0,0,-1) @(1,2,-1) b(2,2,-1) @(4,3,-1) c(6,2,-1)"},
+        {"a @ b@c", "a", "a(0,2,-1) @(2,3,-1) b(4,0,-1) @(5,2,-1) c(6,2,-1)"},
+        {"开灯@关灯!", "开灯", "开灯(0,0,-1) @(2,3,-1) 关灯(3,0,-1) !(5,2,-1)"},
+        {"a?b@c!", "a", "a(0,0,-1) ?(1,2,-1) b(2,0,-1) @(3,2,-1) c(4,0,-1) !(5,2,-1)"},
+        {"ab@c", "a", "ab(0,0,-1) @(2,2,-1) c(3,2,-1)"},
+    };
+    for (const auto& c : cases) {
+        GlossaryData glossary(kDefines);
+        CLogicInfo logic(7, c.text, c.condition, "", LOGIC_GLOSSARY);
+        Lexed lexed;
+        lexed.ok = QxLexer(&glossary.data).Analyze(3, &logic, lexed.tokens, lexed.blanks);
+        ASSERT_EQ(lexed.tokens.size(), 1u);
+        EXPECT_EQ(Dump(lexed.tokens[0]), c.tokens) << c.text;
+    }
+}
+
 // Operator words that share initials and lengths, or repeat one character: the
 // statements below read near-misses at every position.
 TEST(QxLexerTests, OperatorWordsAreFoundWhereverTheFirstNameOfTheirInitialSaysToRead)

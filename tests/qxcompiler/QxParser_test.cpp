@@ -32,7 +32,8 @@ const std::string kDefines = Defines({
 const std::set<std::string> kOperatorWords = {"p", "e", "q", "z", ",", "(", ")"};
 
 // The tokens of a statement written with blanks between them, as the lexer hands
-// them over: position = index, row 5, statement 9.
+// them over: position = index, row 5, statement 9; a "|" stands for the "@" that
+// joins the cells.
 struct Tokens {
     explicit Tokens(const std::string& text)
     {
@@ -40,7 +41,9 @@ struct Tokens {
         std::string word;
         while (words >> word) {
             const bool op = kOperatorWords.count(word) > 0;
-            list.push_back(new CToken(word, static_cast<int>(list.size()), 5, 5, op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK,
+            const bool join = word == "|";
+            list.push_back(new CToken(join ? "@" : word, static_cast<int>(list.size()), 5, 5,
+                                      join ? TOKEN_TYPE_JOIN : op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK,
                                       op ? GLOSSARY_OPERATOR : GLOSSARY_NONE));
             list.back()->SetLogicNo(9);
         }
@@ -195,6 +198,57 @@ TEST(QxParserTests, RefusesTextAfterTheResult)
                                            c.unread + ";结果之后有未读的内容"})
             << c.tokens;
     }
+}
+
+// The 条件 cell is one condition: a separator in it is refused, quoting the cell from
+// there on and never the 结果 cell.
+TEST(QxParserTests, RefusesASeparatorInTheConditionCell)
+{
+    const struct {
+        std::string tokens;
+        std::string unread;
+    } cases[] = {
+        {"@ A | B", "@A"},
+        {"A @ B | C", "@B"},
+        {"A ! B | C", "!B"},
+        {"A ! | C", "!"},
+        {"A ) | B", ")"},
+        {"( A ) ) p B | C", ")pB"},
+        {"A ? B ? C | D", "?C"},
+        {"( A ? B ) | C", "?B)"},
+        {"A p ( B ? C ) | D", "?C)"},
+    };
+    for (const auto& c : cases) {
+        GlossaryData glossary(kDefines);
+        Tokens tokens(c.tokens);
+        EXPECT_EQ(QxParser(&glossary.data).Analyze(tokens.list), nullptr) << c.tokens;
+        EXPECT_EQ(glossary.log.lines,
+                  std::vector<std::string>{"语句编号:9;模块名:QXEParser;行号:5;位置:-1;日志等级:Error;错误码:131;"
+                                           "未读内容:" +
+                                           c.unread + ";结果之后有未读的内容"})
+            << c.tokens;
+    }
+
+    // The split and brackets that pair are the cell's own; a "@" in the 结果 cell is
+    // behind the result.
+    const struct {
+        std::string tokens;
+        std::string tree;
+    } whole[] = {
+        {"( A ) ? ( B p C ) | D", "@(?(A[()] p[()](B C)) D)"},
+        {"A ? B | C", "@(?(A B) C)"},
+    };
+    for (const auto& c : whole) {
+        GlossaryData glossary(kDefines);
+        Tokens tokens(c.tokens);
+        Tree tree(QxParser(&glossary.data).Analyze(tokens.list));
+        ASSERT_NE(tree, nullptr) << c.tokens;
+        EXPECT_EQ(TreeText(tree.get()), c.tree);
+    }
+    GlossaryData glossary(kDefines);
+    Tokens tokens("A | B @ C");
+    EXPECT_EQ(QxParser(&glossary.data).Analyze(tokens.list), nullptr);
+    EXPECT_NE(glossary.log.lines.at(0).find("未读内容:@C;"), std::string::npos);
 }
 
 std::string Repeat(const std::string& text, int times)

@@ -94,7 +94,8 @@ std::string UnreadRecord(int logicNo, int row, const std::string& unread)
 }
 
 // A "!", "?", "@" or ")" in a cell ends what the parser reads; what stands behind it
-// is refused, never dropped: the compile fails and delivers nothing.
+// is refused, never dropped: the compile fails and delivers nothing. The record
+// quotes the cell it stands in from there on.
 TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
 {
     const struct {
@@ -106,7 +107,11 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28|打开卧室灯?关闭窗帘", false, "?关闭窗帘"},
         {"1|室温高于28|打开卧室灯@关闭窗帘", false, "@关闭窗帘"},
         {"1|室温高于28|打开卧室灯)关闭窗帘", true, ")关闭窗帘"},
-        {"1|室温高于28@打开窗帘|打开卧室灯", false, "@打开卧室灯"},
+        {"1|室温高于28@打开窗帘|打开卧室灯", false, "@打开窗帘"},
+        {"1|@室温高于28|打开卧室灯", false, "@室温高于28"},
+        {"1|室温高于28!客厅灯是开|打开卧室灯", false, "!客厅灯是开"},
+        {"1|室温高于28)|打开卧室灯", true, ")"},
+        {"1|室温高于28?客厅灯是开?窗帘是开|打开卧室灯", false, "?窗帘是开"},
         {"1|室温高于28|通知天热?快开空调", false, "?快开空调"},
         {"1|室温高于28|打开卧室灯!关闭窗帘!", false, "!关闭窗帘"},
         {"1|室温高于28|打开卧室灯!\x1b[2J", false, "!\\x1B[2J"},
@@ -134,6 +139,11 @@ TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
     EXPECT_EQ(compiler.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯!关闭窗帘", ""), "");
     ASSERT_NE(compiler.GetErr(), nullptr);
     EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, "!关闭窗帘"));
+
+    QXCompiler inCondition;
+    EXPECT_EQ(inCondition.GetTokenList(HomeRequest(), "室温@高于28", "", "打开卧室灯", ""), "");
+    ASSERT_NE(inCondition.GetErr(), nullptr);
+    EXPECT_EQ(inCondition.GetErr()->LogToString(), UnreadRecord(-1, -1, "@高于28"));
 
     QXCompiler closed;
     EXPECT_NE(closed.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯", ""), "");
