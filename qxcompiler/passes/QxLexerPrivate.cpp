@@ -105,7 +105,7 @@ const QxLexer::QxLexerPrivate::CutRule QxLexer::QxLexerPrivate::CutRules[] = {
 QxLexer::QxLexerPrivate::QxLexerPrivate(QXLanguageData* data) : data(data)
 {
     for (const auto& [level, define] : data->GetSystemDefine()->glossaryInfo->defineByLevel) {
-        if (define->category != 0)
+        if (!define->IsOperatorWord())
             continue;
         operators.push_back(define);
         names.insert(define->name);

@@ -237,8 +237,9 @@ struct Levels {
     int orLevel;
 };
 
-// The example's system text with the levels of 且 and 或 given, and the rules above.
-std::string SystemText(Levels levels)
+// The example's system text with the levels of 且 and 或 given, and the rules above;
+// the example has no bracket words, and the rules for them are left out on request.
+std::string SystemText(Levels levels, bool bracketWords = true)
 {
     std::unique_ptr<cJSON, void (*)(cJSON*)> system(cJSON_Parse(ReadFile("examples/home/system.json").c_str()),
                                                     cJSON_Delete);
@@ -253,7 +254,8 @@ std::string SystemText(Levels levels)
         cJSON_SetNumberValue(cJSON_GetObjectItem(rule, "level"), level);
     }
     for (const char* added : {kEither, kBoth, kAlso, kOpen, kClose})
-        cJSON_AddItemToArray(rules, cJSON_Parse(added));
+        if (bracketWords || (added != kOpen && added != kClose))
+            cJSON_AddItemToArray(rules, cJSON_Parse(added));
     char* printed = cJSON_PrintUnformatted(system.get());
     std::string text = printed;
     cJSON_free(printed);
@@ -316,10 +318,16 @@ bool MixesAtOneDepth(const std::string& words)
     return mixes || joins.back().size() == 2;
 }
 
-// The rule-language statement the compile packs for the condition, as statement 1
-// of the example, whose group "bedroom" lists it first; and the condition as the
-// Warning of 且 mixed with 或 shows it, if there is one.
-std::string PackedStatement(const std::string& system, const std::string& condition, std::string* grouping = nullptr)
+// A compile of the example with the condition as statement 1, which group "bedroom"
+// lists first.
+struct Compiled {
+    std::string statement;            // as packed; empty when the compile failed
+    std::string grouping;             // as the Warning of 且 mixed with 或 shows it, if there is one
+    std::string ylc;                  // the packed file of the group
+    std::vector<std::string> records; // the other Warnings and Errors
+};
+
+Compiled CompileCondition(const std::string& system, const std::string& condition)
 {
     std::map<QX_INTFILE_TYPE, std::string> request = HomeRequest();
     request[QX_FILE_TYPE_SYSTEM] = system;
@@ -330,18 +338,29 @@ std::string PackedStatement(const std::string& system, const std::string& condit
     LogCapture log;
     compiler.SetLogout("home", LogCapture::Collect, &log);
     QxOutFiles files;
+    Compiled compiled;
     if (!compiler.QXCompile(request, files.Map()))
-        return "";
+        return compiled;
     const std::string shown = ";错误码:133;条件:";
     for (const std::string& line : log.lines) {
         const size_t at = line.find(shown);
-        if (grouping && at != std::string::npos)
-            *grouping = line.substr(at + shown.size(), line.rfind(';') - at - shown.size());
+        if (at != std::string::npos)
+            compiled.grouping = line.substr(at + shown.size(), line.rfind(';') - at - shown.size());
+        else if (line.find(";日志等级:Info;") == std::string::npos)
+            compiled.records.push_back(line);
     }
     const QXFileInfo* bedroom = files.Map()[QX_FILE_TYPE_TXT].at(1);
     const std::string text(bedroom->getData(), bedroom->getDataSize());
     const size_t begin = text.find("语句内容\n") + std::string("语句内容\n").size();
-    return text.substr(begin, text.find('\n', begin) - begin);
+    compiled.statement = text.substr(begin, text.find('\n', begin) - begin);
+    const QXFileInfo* packed = files.Map()[QX_FILE_TYPE_YLC].at(1);
+    compiled.ylc.assign(packed->getData(), packed->getDataSize());
+    return compiled;
+}
+
+std::string PackedStatement(const std::string& system, const std::string& condition)
+{
+    return CompileCondition(system, condition).statement;
 }
 
 using State = std::set<std::string>; // the variables whose test holds
@@ -534,16 +553,25 @@ TEST(QxRuleTextTest, APackedRuleHoldsExactlyWhenTheParsedStatementDoes)
         "A 并 ( B 或 C ) ? D 或 E",
         "A 且 B 并 C 或 D",
     };
+    // With bracket words the grouping is shown in the user's words, without them (as
+    // in the example) as the packed condition.
     const struct {
         const char* name;
         Levels levels;
-    } orders[] = {{"或 above 且", {1, 2}}, {"且 above 或", {2, 1}}};
+        bool bracketWords;
+    } orders[] = {{"或 above 且", {1, 2}, true},
+                  {"且 above 或", {2, 1}, true},
+                  {"或 above 且, no bracket words", {1, 2}, false},
+                  {"且 above 或, no bracket words", {2, 1}, false}};
     const std::vector<State> states = AllStates();
     for (const auto& order : orders) {
-        const std::string system = SystemText(order.levels);
+        const std::string system = SystemText(order.levels, order.bracketWords);
         for (const std::string& words : statements) {
-            std::string grouping;
-            const std::string packed = PackedStatement(system, Phrases(words), &grouping);
+            if (!order.bracketWords && words.find('(') != std::string::npos)
+                continue;
+            const Compiled compiled = CompileCondition(system, Phrases(words));
+            const std::string& packed = compiled.statement;
+            const std::string& grouping = compiled.grouping;
             SCOPED_TRACE(std::string(order.name) + ": " + words + " packed as " + packed + ", shown as " + grouping);
             ASSERT_NE(packed, "");
             ASSERT_EQ(packed.substr(packed.find('@')), "@卧室灯=1!");
@@ -560,13 +588,23 @@ TEST(QxRuleTextTest, APackedRuleHoldsExactlyWhenTheParsedStatementDoes)
             EXPECT_EQ(!grouping.empty(), MixesAtOneDepth(words));
             if (grouping.empty())
                 continue;
-            const std::string shown = Letters(grouping);
-            EXPECT_FALSE(MixesAtOneDepth(shown)) << shown;
-            for (const State& state : states)
-                ASSERT_EQ(rule.Holds(state), StatementHolds(shown, order.levels, state)) << shown;
-            std::string again;
-            EXPECT_NE(PackedStatement(system, grouping, &again), "");
-            EXPECT_EQ(again, "");
+            if (order.bracketWords) {
+                const std::string shown = Letters(grouping);
+                EXPECT_FALSE(MixesAtOneDepth(shown)) << shown;
+                for (const State& state : states)
+                    ASSERT_EQ(rule.Holds(state), StatementHolds(shown, order.levels, state)) << shown;
+            } else {
+                EXPECT_EQ(grouping, packed.substr(0, packed.find('@')));
+            }
+            // Copied into the cell it packs the same bytes, without the Warning; the
+            // condition in the rule language is packed as it is written.
+            const Compiled again = CompileCondition(system, grouping);
+            EXPECT_EQ(again.grouping, "");
+            EXPECT_EQ(again.ylc, compiled.ylc);
+            EXPECT_EQ(again.records, compiled.records);
+            if (!order.bracketWords) {
+                EXPECT_EQ(again.statement, packed);
+            }
         }
     }
 }
