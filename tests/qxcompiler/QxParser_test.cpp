@@ -107,6 +107,9 @@ TEST(QxParserTests, BuildsTreesByTheLevelsOfTheOperatorWords)
         {"A ? f ( g ( x ) ) @ B", "@(?(A f[()](g[()](x))) B)"},
         // An operator word where an operand is due is an operand.
         {"q @ B", "@(q B)"},
+        // A "|" joins the cells: the 条件 cell's split and brackets that pair are its own.
+        {"A ? B | C", "@(?(A B) C)"},
+        {"( A ) ? ( B p C ) | D", "@(?(A[()] p[()](B C)) D)"},
     };
     GlossaryData glossary(kDefines);
     QxParser parser(&glossary.data);
@@ -171,9 +174,11 @@ TEST(QxParserTests, SyntaxErrorsNameTheTokenWhereParsingStopped)
     EXPECT_TRUE(glossary.log.lines.empty());
 }
 
-// Nothing may follow the result but the end mark: any other token would be dropped
-// unread, and the one record quotes all that stands there.
-TEST(QxParserTests, RefusesTextAfterTheResult)
+// Nothing may follow the result but the end mark, and the 条件 cell (before the "|"
+// that joins the cells) is one condition: any other token would be dropped unread or
+// taken for the result. The one record quotes its cell from there on, never the
+// 结果 cell for a token of the 条件 cell.
+TEST(QxParserTests, RefusesTextItWouldNotRead)
 {
     const struct {
         std::string tokens;
@@ -187,27 +192,7 @@ TEST(QxParserTests, RefusesTextAfterTheResult)
         {"A @ B ) p C", ")pC"},
         {"A ? B @ f ( x ) ( y )", "(y)"},
         {"A @ B ! !", "!"},
-    };
-    for (const auto& c : cases) {
-        GlossaryData glossary(kDefines);
-        Tokens tokens(c.tokens);
-        EXPECT_EQ(QxParser(&glossary.data).Analyze(tokens.list), nullptr) << c.tokens;
-        EXPECT_EQ(glossary.log.lines,
-                  std::vector<std::string>{"语句编号:9;模块名:QXEParser;行号:5;位置:-1;日志等级:Error;错误码:131;"
-                                           "未读内容:" +
-                                           c.unread + ";结果之后有未读的内容"})
-            << c.tokens;
-    }
-}
-
-// The 条件 cell is one condition: a separator in it is refused, quoting the cell from
-// there on and never the 结果 cell.
-TEST(QxParserTests, RefusesASeparatorInTheConditionCell)
-{
-    const struct {
-        std::string tokens;
-        std::string unread;
-    } cases[] = {
+        {"A | B @ C", "@C"},
         {"@ A | B", "@A"},
         {"A @ B | C", "@B"},
         {"A ! B | C", "!B"},
@@ -228,27 +213,6 @@ TEST(QxParserTests, RefusesASeparatorInTheConditionCell)
                                            c.unread + ";结果之后有未读的内容"})
             << c.tokens;
     }
-
-    // The split and brackets that pair are the cell's own; a "@" in the 结果 cell is
-    // behind the result.
-    const struct {
-        std::string tokens;
-        std::string tree;
-    } whole[] = {
-        {"( A ) ? ( B p C ) | D", "@(?(A[()] p[()](B C)) D)"},
-        {"A ? B | C", "@(?(A B) C)"},
-    };
-    for (const auto& c : whole) {
-        GlossaryData glossary(kDefines);
-        Tokens tokens(c.tokens);
-        Tree tree(QxParser(&glossary.data).Analyze(tokens.list));
-        ASSERT_NE(tree, nullptr) << c.tokens;
-        EXPECT_EQ(TreeText(tree.get()), c.tree);
-    }
-    GlossaryData glossary(kDefines);
-    Tokens tokens("A | B @ C");
-    EXPECT_EQ(QxParser(&glossary.data).Analyze(tokens.list), nullptr);
-    EXPECT_NE(glossary.log.lines.at(0).find("未读内容:@C;"), std::string::npos);
 }
 
 std::string Repeat(const std::string& text, int times)
