@@ -1,6 +1,7 @@
 // The compiler's private part: the compile request, from the data load to the delivered files.
 #include "qxcompiler/QXCompilerPrivate.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <set>
@@ -43,6 +44,21 @@ std::string Numbered(const char* before, int logicNo, const char* after)
 bool ExceedsByteLimit(int limit, long long size)
 {
     return limit > kMaxYlcBytes || (limit > 0 && size > limit);
+}
+
+// Whether a word of a 结果 cell is an action of the rule language, or part of one:
+// it holds an operator of the rule language, a bracket (a call) or is a literal.
+// The rule language takes no other word there.
+bool IsRuleLanguageAction(const CToken* token)
+{
+    const std::string& text = token->GetTokenValue();
+    return CStringUtil::isNotGlossary(text) || text.find(OperatorDefine::LeftParenthesis) != std::string::npos ||
+        CStringUtil::IsConst(text);
+}
+
+bool IsJoin(const CToken* token)
+{
+    return token->GetTokenType() == TOKEN_TYPE_JOIN;
 }
 
 // The statement rebuilt from the converted phrases of one tree.
@@ -259,7 +275,7 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, int logicNo, C
         return false;
     Progress(Numbered("词法分析", logicNo, "结束!"));
     logicsIsGlossary(logic, tokens.Get());
-    if (logic->GetLogicType() == LOGIC_GLOSSARY)
+    if (logic->GetLogicType() == LOGIC_GLOSSARY || TakeConditionAsWritten(logic, tokens.Get()))
         return TranslateGlossary(logicNo, logic, tokens.Get(), blanks.Get(), generated);
     auto copy = std::make_unique<CLogicInfo>(logic->GetSrcRow(), logic->GetLogic(), logic->GetConditionLogic(),
                                              logic->GetResultLogic(), LOGIC_GLOSSARY);
@@ -286,6 +302,28 @@ void QXCompiler::QXCompilerPrivate::logicsIsGlossary(CLogicInfo* logic, const To
             }
         }
     }
+}
+
+bool QXCompiler::QXCompilerPrivate::TakeConditionAsWritten(CLogicInfo* logic, TokenLists& tokens)
+{
+    if (tokens.size() != 1)
+        return false;
+    std::vector<CToken*>& list = tokens[0];
+    const auto join = std::find_if(list.begin(), list.end(), IsJoin);
+    if (join == list.begin() || join == list.end() || std::any_of(join + 1, list.end(), IsRuleLanguageAction))
+        return false;
+    const CToken* first = list.front();
+    auto* condition = new CToken(logic->GetConditionLogic(), first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(),
+                                 TOKEN_TYPE_WORD, GLOSSARY_NONE);
+    condition->SetLogicNo(first->GetLogicNo());
+    condition->SetBasicValue(logic->GetConditionLogic());
+    const auto cellTokens = join - list.begin();
+    for (auto token = list.begin(); token != join; ++token)
+        delete *token;
+    list.erase(list.begin() + 1, list.begin() + cellTokens);
+    list.front() = condition;
+    logic->SetLogicType(LOGIC_GLOSSARY);
+    return true;
 }
 
 bool QXCompiler::QXCompilerPrivate::TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens,

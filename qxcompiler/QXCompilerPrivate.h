@@ -79,6 +79,11 @@ private:
     void WarnOfRepeats();
     bool GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
                        std::vector<std::unique_ptr<CLogicInfo>>& generated);
+    // A 条件 cell in the rule language may stand beside a 结果 cell of phrases: the
+    // cell becomes one token that holds its rule-language text already, and the
+    // statement is a glossary one again. False where the 结果 cell holds an action
+    // of the rule language: the statement stays one of the rule language.
+    bool TakeConditionAsWritten(CLogicInfo* logic, TokenLists& tokens);
     // Parses a glossary statement, converts its phrases and writes one statement
     // per tree.
     bool TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks,

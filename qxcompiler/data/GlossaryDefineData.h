@@ -11,6 +11,8 @@ class GlossaryDefineData {
 public:
     virtual ~GlossaryDefineData() = default;
 
+    bool IsOperatorWord() const { return category == 0; }
+
     int level = 0;
     int category = 0;
     std::string type;

@@ -96,4 +96,13 @@ std::string GlossaryInfoField::DefineText() const
     return glossaryDefineText ? glossaryDefineText : "[]";
 }
 
+bool GlossaryInfoField::HasOperatorWord(const std::string& name) const
+{
+    const auto byName = defineByName.find(name);
+    if (byName == defineByName.end() || !byName->second->IsOperatorWord())
+        return false;
+    const auto byLevel = defineByLevel.find(static_cast<unsigned int>(byName->second->level));
+    return byLevel != defineByLevel.end() && byLevel->second == byName->second;
+}
+
 } // namespace QuixaLanugage

@@ -44,6 +44,9 @@ public:
     void SetDefineText(char* printed);
     // The printed rules; the empty list until a file gives some.
     std::string DefineText() const;
+    // Whether a statement's lexer cuts `name` as an operator word: the rule of that
+    // name is one, and the first of its level.
+    bool HasOperatorWord(const std::string& name) const;
 
     LuaData* luaData;
     char* glossaryDefineText;

@@ -187,42 +187,51 @@ bool ReaderMayTakeApart(CSyntaxTreeNode* node, Place place)
 }
 
 // How a tree is written: the text of each token, the places at which a subtree
-// needs brackets, and what the split "?" is to the two sides it parts.
+// needs brackets, and what a split "?" is to the two sides it parts.
 struct Reading {
     const std::string& (CToken::*text)() const;
     bool (*needsBrackets)(CSyntaxTreeNode* node, Place place);
-    const COperator* split;
+    const COperator* (*split)(CSyntaxTreeNode* node);
 };
 
-// The packed text: the rule language reads the two sides of a split as expressions
-// of their own.
-const Reading kRuleLanguage = {&CToken::GetBasicValue, RuleLanguageTakesApart, nullptr};
-
-// The user's words: the split is the first 且, which joins its sides as "&&" does.
-const Reading& UserWords()
+// The rule language reads the two sides of a split as expressions of their own.
+const COperator* PartsSides(CSyntaxTreeNode*)
 {
-    static const Reading words = {&CToken::GetSrcValue, ReaderMayTakeApart,
-                                  COperatorData::Shared().GetOperator(Symbols::And)};
-    return words;
+    return nullptr;
 }
+
+// A reader of the user's words sees the split they wrote: a "?" parts the sides as
+// the rule language does, while the first 且 that became the split joins them as
+// "&&" does.
+const COperator* AsWritten(CSyntaxTreeNode* node)
+{
+    if (node->GetToken()->GetSrcValue() == Symbols::ConditionSplit)
+        return nullptr;
+    return COperatorData::Shared().GetOperator(Symbols::And);
+}
+
+// The packed text.
+const Reading kRuleLanguage = {&CToken::GetBasicValue, RuleLanguageTakesApart, PartsSides};
+
+const Reading kUserWords = {&CToken::GetSrcValue, ReaderMayTakeApart, AsWritten};
 
 Place OperandOf(CSyntaxTreeNode* node, bool right, const Reading& reading)
 {
     if (IsSplit(node))
-        return Place{reading.split, right};
+        return Place{reading.split(node), right};
     return Place{BinaryOperator(node), right};
 }
 
 // One side of a split: its operand, then the operators above the split on that
 // side, bottom up, each read as an operand of the next. An operator's bracket on the
 // split's side of it stands next to the "?".
-void PlaceSide(const std::vector<CSyntaxTreeNode*>& side, bool behind, int& atSplit, const Reading& reading,
-               Decided& decided)
+void PlaceSide(CSyntaxTreeNode* split, const std::vector<CSyntaxTreeNode*>& side, bool behind, int& atSplit,
+               const Reading& reading, Decided& decided)
 {
     for (size_t i = 0; i < side.size(); ++i) {
         Added& added = decided[side[i]];
         const Place place =
-            i + 1 < side.size() ? OperandOf(side[i + 1], !behind, reading) : Place{reading.split, behind};
+            i + 1 < side.size() ? OperandOf(side[i + 1], !behind, reading) : OperandOf(split, behind, reading);
         if (!reading.needsBrackets(side[i], place))
             continue;
         if (i == 0) {
@@ -242,8 +251,8 @@ void PlaceSplit(CSyntaxTreeNode* split, const Reading& reading, Decided& decided
          below = above, above = above->GetParent())
         (above->GetChilds()[0] == below ? behind : before).push_back(above);
     Added& atSplit = decided[split];
-    PlaceSide(before, false, atSplit.closeBeforeSplit, reading, decided);
-    PlaceSide(behind, true, atSplit.openBehindSplit, reading, decided);
+    PlaceSide(split, before, false, atSplit.closeBeforeSplit, reading, decided);
+    PlaceSide(split, behind, true, atSplit.openBehindSplit, reading, decided);
 }
 
 // One step of the walk that writes the text: a subtree to write where it stands,
@@ -361,7 +370,7 @@ std::string QxRuleText::Grouping(CSyntaxTreeNode* condition) const
     if (!condition || !SplitStandsFree(condition))
         return std::string();
     int pairsAdded = 0;
-    std::string text = WriteAs(condition, UserWords(), pairsAdded);
+    std::string text = WriteAs(condition, kUserWords, pairsAdded);
     return pairsAdded > 0 ? text : std::string();
 }
 

@@ -26,8 +26,9 @@ public:
     // wherever 且 and 或 stand one as the other's operand without the user's own:
     // the grouping the packed text has, which a reader who takes 且 to bind tighter,
     // or looser, would miss. The first 且, now the split, joins its two sides as
-    // 且. Empty when there are no such brackets to add, and when the condition
-    // holds a split that brackets enclose, or two, which is no rule.
+    // 且; a "?" the user wrote parts them, so that nothing on one side mixes with
+    // the other. Empty when there are no such brackets to add, and when the
+    // condition holds a split that brackets enclose, or two, which is no rule.
     std::string Grouping(CSyntaxTreeNode* condition) const;
     // Whether the brackets of a converted text pair up outside its string literals.
     // A text whose do not cannot be one operand: no pair of brackets around it holds

@@ -15,7 +15,10 @@ enum TokenTypeE : int {
     TOKEN_TYPE_CALL = 1,
     // "@", "?", "!", blanks, words ended by a blank or the end of the text, and
     // quoted strings joined from several tokens.
-    TOKEN_TYPE_MARK = 2
+    TOKEN_TYPE_MARK = 2,
+    // The "@" the compiler puts between a statement's 条件 and 结果 cells, told
+    // from one written in a cell.
+    TOKEN_TYPE_JOIN = 3
 };
 
 // Whether the lexer found the token among the operator words of the glossary.

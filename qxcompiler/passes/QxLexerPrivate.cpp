@@ -28,17 +28,35 @@ bool IsStructural(const std::string& text)
     return false;
 }
 
+// A statement of the user file is its 条件 cell, the "@" that joins the cells (blanks
+// around it) and its 结果 cell; the place of that "@" in characters. -1 for a
+// statement that does not begin so, as a token list's, whose parts run together.
+int JoinPlace(const CLogicInfo& logic)
+{
+    const std::string& text = logic.GetLogic();
+    const std::string& condition = logic.GetConditionLogic();
+    if (condition.empty() || text.compare(0, condition.size(), condition) != 0)
+        return -1;
+    size_t at = condition.size();
+    while (at < text.size() && CStringUtil::IsBlank(text.substr(at, 1)))
+        ++at;
+    if (text.compare(at, sizeof(OperatorDefine::At) - 1, OperatorDefine::At) != 0)
+        return -1;
+    return static_cast<int>(CStringUtil::String2WString(text.substr(0, at)).size());
+}
+
 } // namespace
 
 // One statement being cut: the text read so far, the place of the scan, the word
 // being collected and the tokens made so far.
 struct QxLexer::QxLexerPrivate::Scan {
-    Scan(const std::string& text, const QxOperatorWords& words, int logicNo, int srcRow, int row,
+    Scan(const std::string& text, const QxOperatorWords& words, int logicNo, int srcRow, int row, int joinAt,
          std::vector<CToken*>& tokens)
         : reader(words, text),
           logicNo(logicNo),
           srcRow(srcRow),
           row(row),
+          joinAt(joinAt),
           tokens(tokens)
     {
     }
@@ -47,6 +65,7 @@ struct QxLexer::QxLexerPrivate::Scan {
     int logicNo;
     int srcRow;
     int row;
+    int joinAt;
     std::vector<CToken*>& tokens;
     size_t at = 0;
     std::string character; // the character at `at`, as narrow text
@@ -87,7 +106,7 @@ const QxLexer::QxLexerPrivate::CutRule QxLexer::QxLexerPrivate::CutRules[] = {
 QxLexer::QxLexerPrivate::QxLexerPrivate(QXLanguageData* data) : data(data)
 {
     for (const auto& [level, define] : data->GetSystemDefine()->glossaryInfo->defineByLevel) {
-        if (define->category != 0)
+        if (!define->IsOperatorWord())
             continue;
         operators.push_back(define);
         names.insert(define->name);
@@ -104,16 +123,16 @@ bool QxLexer::QxLexerPrivate::Analyze(int logicNo, CLogicInfo* logic, std::vecto
     std::vector<CToken*> tokens;
     std::vector<CToken*> blanks;
     if (logic)
-        Analyze(logic->GetLogic(), logicNo, logic->GetSrcRow(), logic->GetSrcRow(), 0, tokens, blanks);
+        Analyze(logic->GetLogic(), logicNo, logic->GetSrcRow(), logic->GetSrcRow(), JoinPlace(*logic), tokens, blanks);
     tokenLists.push_back(std::move(tokens));
     blankLists.push_back(std::move(blanks));
     return !data->HasErr();
 }
 
-void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int srcRow, int row, int,
+void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int srcRow, int row, int joinAt,
                                       std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
 {
-    Scan scan(text, words, logicNo, srcRow, row, tokens);
+    Scan scan(text, words, logicNo, srcRow, row, joinAt, tokens);
     while (scan.reader.Has(0)) {
         scan.character.assign(scan.reader.Narrow(0));
         for (CutRule rule : CutRules)
@@ -123,13 +142,14 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
     EndAnalyze(tokens, blanks);
 }
 
-// "@", "?" and "!" stand alone.
+// "@", "?" and "!" stand alone; the "@" that joins the cells is told from the others.
 bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 {
     if (!IsStructural(scan.character))
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
-    scan.Append(scan.character, scan.at, TOKEN_TYPE_MARK, GLOSSARY_NONE);
+    const bool join = static_cast<int>(scan.at) == scan.joinAt;
+    scan.Append(scan.character, scan.at, join ? TOKEN_TYPE_JOIN : TOKEN_TYPE_MARK, GLOSSARY_NONE);
     scan.Advance(1);
     return true;
 }

@@ -24,8 +24,9 @@ public:
 
     bool Analyze(int logicNo, CLogicInfo* logic, std::vector<std::vector<CToken*>>& tokenLists,
                  std::vector<std::vector<CToken*>>& blankLists);
-    // The fifth number is not read; it keeps the place the callers fill.
-    void Analyze(const std::string& text, int logicNo, int srcRow, int row, int, std::vector<CToken*>& tokens,
+    // joinAt: the character where the "@" between the statement's two cells
+    // stands, -1 where the statement has no such cells.
+    void Analyze(const std::string& text, int logicNo, int srcRow, int row, int joinAt, std::vector<CToken*>& tokens,
                  std::vector<CToken*>& blanks);
     bool GetOperator(const std::string& text) const;
     bool IsStringOutterQuotes(std::vector<CToken*>& tokens, int index) const;

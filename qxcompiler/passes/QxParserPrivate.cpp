@@ -53,8 +53,12 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
 }
 
 // statement := condition "@" result [ "!" ]      (nothing follows)
+// The "@" is the one that joins the 条件 and the 结果 cell, where the statement has
+// such cells.
 QxParserPrivate::Node QxParserPrivate::ParseStatement()
 {
+    if (!ConditionCellIsWhole())
+        return nullptr;
     Node condition = ParseCondition();
     if (!condition) {
         SyntaxError(GetToken());
@@ -75,6 +79,51 @@ QxParserPrivate::Node QxParserPrivate::ParseStatement()
     return Join(at, std::move(condition), std::move(result));
 }
 
+// The 条件 cell is one condition. A "@" or a "!" in it, a ")" that closes no
+// bracket, or a "?" other than the one split outside brackets would end what the
+// parser reads of the cell, and the rest of the cell would be taken for the result.
+// The statement is refused, quoting the cell from there on.
+bool QxParserPrivate::ConditionCellIsWhole()
+{
+    const auto join = std::find_if(tokens.begin(), tokens.end(),
+                                   [](const CToken* token) { return token->GetTokenType() == TOKEN_TYPE_JOIN; });
+    if (join == tokens.end())
+        return true;
+    int depth = 0;
+    bool split = false;
+    for (auto token = tokens.begin(); token != join; ++token) {
+        if (EndsCondition(**token, depth, split)) {
+            RefuseUnread(static_cast<int>(token - tokens.begin()), static_cast<int>(join - tokens.begin()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a token of the 条件 cell ends the condition before its cell ends, given
+// the brackets open before it and whether the split came before it.
+bool QxParserPrivate::EndsCondition(const CToken& token, int& depth, bool& split)
+{
+    const std::string& text = token.GetTokenValue();
+    if (text == OperatorDefine::At || text == OperatorDefine::Tailed)
+        return true;
+    if (text == OperatorDefine::ConditionSplit) {
+        const bool second = split || depth > 0;
+        split = true;
+        return second;
+    }
+    if (token.GetClassType() != GLOSSARY_OPERATOR)
+        return false;
+    if (text == OperatorDefine::LeftParenthesis) {
+        ++depth;
+    } else if (text == OperatorDefine::RightParenthesis) {
+        if (depth == 0)
+            return true;
+        --depth;
+    }
+    return false;
+}
+
 // A result ends where no operator word joins on, and a statement may end with its
 // end mark. Whatever else stands there would be dropped unread: a second "@", a "?"
 // or a "!" in a cell, a bracket that closes nothing. The statement is refused,
@@ -86,13 +135,19 @@ bool QxParserPrivate::ReadToTheEnd()
         --end;
     if (index == end)
         return true;
+    RefuseUnread(index, end);
+    return false;
+}
+
+// Error 131, quoting the tokens from `from` up to `to` as they were written.
+void QxParserPrivate::RefuseUnread(int from, int to)
+{
     std::string unread;
-    for (int at = index; at < end; ++at)
+    for (int at = from; at < to; ++at)
         unread += tokens[at]->GetTokenValue();
-    const CToken* first = tokens[index];
+    const CToken* first = tokens[from];
     data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), -1, {{kUnreadKey, unread}},
                  first->GetLogicNo());
-    return false;
 }
 
 // condition := expression [ "?" expression ]

@@ -50,7 +50,10 @@ private:
     Node ParsePrimary();
     Node ParseParenExpression();
     Node ParseIdentifierExpression();
+    bool ConditionCellIsWhole();
+    static bool EndsCondition(const CToken& token, int& depth, bool& split);
     bool ReadToTheEnd();
+    void RefuseUnread(int from, int to);
 
     const GlossaryDefineData* Definition(const std::string& name) const;
     int Priority(const CToken* op);

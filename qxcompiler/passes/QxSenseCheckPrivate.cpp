@@ -1,7 +1,9 @@
 #include "qxcompiler/passes/QxSenseCheckPrivate.h"
 
+#include "qxcompiler/data/GlossaryInfoField.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/data/LanguageData.h"
+#include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/emit/QxRuleText.h"
 #include "qxcompiler/model/SyntaxTreeVistor.h"
 #include "qxcompiler/model/Token.h"
@@ -187,7 +189,9 @@ bool QxSenseCheck::QxSenseCheckPrivate::InnerAnalyzerTokenList(std::vector<CSynt
 }
 
 // "@" and "?" stand for themselves; every other node is converted, its brackets
-// first. An empty part's placeholder is left alone on the token-list road.
+// first. An empty part's placeholder is left alone on the token-list road, and so
+// is a token that holds its rule-language text already: a 条件 cell written in the
+// rule language.
 bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode*>& nodes, Conversion conversion,
                                                      bool passPlaceholder)
 {
@@ -198,7 +202,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode
             token->SetBasicValue(text);
             continue;
         }
-        if (passPlaceholder && text == OperatorDefine::Placeholder)
+        if ((passPlaceholder && text == OperatorDefine::Placeholder) || !token->GetBasicValue().empty())
             continue;
         for (CSyntaxTreeNode* bracket : node->GetBrackets())
             if (!ConvertToken(conversion, node, bracket->GetToken()))
@@ -273,19 +277,24 @@ bool QxSenseCheck::QxSenseCheckPrivate::BracketsPair(CSyntaxTreeNode* node)
 
 // A condition that joins phrases with both 且 and 或 and no brackets between them is
 // read by most as 且 binding tighter, whatever the glossary's levels say: a Warning
-// shows it in the user's words with the brackets of its packed grouping, which the
-// user may copy.
+// shows the grouping it was packed with in a form the user may copy into the cell.
+// That is the user's words with brackets where the glossary has bracket words, and
+// else the packed condition itself, which a 条件 cell takes in the rule language.
 void QxSenseCheck::QxSenseCheckPrivate::WarnOfMixedJoins(const std::vector<CSyntaxTreeNode*>& trees)
 {
+    const GlossaryInfoField& glossary = *data->GetSystemDefine()->glossaryInfo;
+    const bool bracketWords = glossary.HasOperatorWord(OperatorDefine::LeftParenthesis) &&
+        glossary.HasOperatorWord(OperatorDefine::RightParenthesis);
     for (CSyntaxTreeNode* tree : trees) {
         if (tree->GetChilds().empty())
             continue;
-        const std::string grouping = QxRuleText().Grouping(tree->GetChilds()[0]);
+        CSyntaxTreeNode* condition = tree->GetChilds()[0];
+        const std::string grouping = QxRuleText().Grouping(condition);
         if (grouping.empty())
             continue;
         const CToken* token = tree->GetToken();
-        data->Logout(Warning, QXESenseCheck, QXError::AndOrMixed, token->GetSrcRowNo(), -1, {{kConditionKey, grouping}},
-                     token->GetLogicNo());
+        data->Logout(Warning, QXESenseCheck, QXError::AndOrMixed, token->GetSrcRowNo(), -1,
+                     {{kConditionKey, bracketWords ? grouping : QxRuleText().Write(condition)}}, token->GetLogicNo());
     }
 }
 

@@ -41,11 +41,29 @@ struct Lexed {
     }
 };
 
-void Lex(GlossaryData& glossary, const std::string& text, Lexed& out, int row = 7, int logicNo = 3)
+// The statement as a user file makes it when `condition` is its 条件 cell.
+void Lex(GlossaryData& glossary, const std::string& text, Lexed& out, int row = 7, int logicNo = 3,
+         const std::string& condition = "")
 {
-    CLogicInfo logic(row, text, "", "", LOGIC_GLOSSARY);
+    CLogicInfo logic(row, text, condition, "", LOGIC_GLOSSARY);
     QxLexer lexer(&glossary.data);
     out.ok = lexer.Analyze(logicNo, &logic, out.tokens, out.blanks);
+}
+
+// The statement is cut into the tokens and the blanks given, each dumped.
+void ExpectCut(const std::string& text, const std::string& tokens, const std::string& blanks,
+               const std::string& condition = "")
+{
+    SCOPED_TRACE(text);
+    GlossaryData glossary(kDefines);
+    Lexed lexed;
+    Lex(glossary, text, lexed, 7, 3, condition);
+    EXPECT_TRUE(lexed.ok);
+    ASSERT_EQ(lexed.tokens.size(), 1u);
+    ASSERT_EQ(lexed.blanks.size(), 1u);
+    EXPECT_EQ(Dump(lexed.tokens[0]), tokens);
+    EXPECT_EQ(Dump(lexed.blanks[0]), blanks);
+    EXPECT_TRUE(glossary.log.lines.empty());
 }
 
 TEST(QxLexerTests, CutsStatementsIntoTokensAndBlanks)
@@ -76,17 +94,20 @@ TEST(QxLexerTests, CutsStatementsIntoTokensAndBlanks)
         {"a \"", "a(0,2,-1) \"(2,2,-1)", " (1,2,-1)"},
         {"x\\\" y \"", "x(0,0,-1) \\(1,0,0) \"(2,2,-1) y(4,2,-1) \"(6,2,-1)", " (3,2,-1)  (5,2,-1)"},
     };
-    for (const auto& c : cases) {
-        GlossaryData glossary(kDefines);
-        Lexed lexed;
-        Lex(glossary, c.text, lexed);
-        EXPECT_TRUE(lexed.ok) << c.text;
-        ASSERT_EQ(lexed.tokens.size(), 1u);
-        ASSERT_EQ(lexed.blanks.size(), 1u);
-        EXPECT_EQ(Dump(lexed.tokens[0]), c.tokens) << c.text;
-        EXPECT_EQ(Dump(lexed.blanks[0]), c.blanks) << c.text;
-        EXPECT_TRUE(glossary.log.lines.empty()) << c.text;
-    }
+    for (const auto& c : cases)
+        ExpectCut(c.text, c.tokens, c.blanks);
+}
+
+// The "@" that the compiler puts between a user statement's cells is told from one
+// written in a cell; a statement that does not begin with its 条件 cell so joined has
+// none told.
+TEST(QxLexerTests, TellsTheAtThatJoinsTheCells)
+{
+    ExpectCut("a@b @ c", "a(0,0,-1) @(1,2,-1) b(2,2,-1) @(4,3,-1) c(6,2,-1)", " (3,2,-1)  (5,2,-1)", "a@b");
+    ExpectCut("a @ b@c", "a(0,2,-1) @(2,3,-1) b(4,0,-1) @(5,2,-1) c(6,2,-1)", " (1,2,-1)  (3,2,-1)", "a");
+    ExpectCut("开灯@关灯!", "开灯(0,0,-1) @(2,3,-1) 关灯(3,0,-1) !(5,2,-1)", "", "开灯");
+    ExpectCut("a?b@c!", "a(0,0,-1) ?(1,2,-1) b(2,0,-1) @(3,2,-1) c(4,0,-1) !(5,2,-1)", "", "a");
+    ExpectCut("ab@c", "ab(0,0,-1) @(2,2,-1) c(3,2,-1)", "", "a");
 }
 
 // Operator words that share initials and lengths, or repeat one character: the

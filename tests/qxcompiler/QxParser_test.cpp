@@ -32,7 +32,8 @@ const std::string kDefines = Defines({
 const std::set<std::string> kOperatorWords = {"p", "e", "q", "z", ",", "(", ")"};
 
 // The tokens of a statement written with blanks between them, as the lexer hands
-// them over: position = index, row 5, statement 9.
+// them over: position = index, row 5, statement 9; a "|" stands for the "@" that
+// joins the cells.
 struct Tokens {
     explicit Tokens(const std::string& text)
     {
@@ -40,7 +41,9 @@ struct Tokens {
         std::string word;
         while (words >> word) {
             const bool op = kOperatorWords.count(word) > 0;
-            list.push_back(new CToken(word, static_cast<int>(list.size()), 5, 5, op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK,
+            const bool join = word == "|";
+            list.push_back(new CToken(join ? "@" : word, static_cast<int>(list.size()), 5, 5,
+                                      join ? TOKEN_TYPE_JOIN : op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK,
                                       op ? GLOSSARY_OPERATOR : GLOSSARY_NONE));
             list.back()->SetLogicNo(9);
         }
@@ -104,6 +107,9 @@ TEST(QxParserTests, BuildsTreesByTheLevelsOfTheOperatorWords)
         {"A ? f ( g ( x ) ) @ B", "@(?(A f[()](g[()](x))) B)"},
         // An operator word where an operand is due is an operand.
         {"q @ B", "@(q B)"},
+        // A "|" joins the cells: the 条件 cell's split and brackets that pair are its own.
+        {"A ? B | C", "@(?(A B) C)"},
+        {"( A ) ? ( B p C ) | D", "@(?(A[()] p[()](B C)) D)"},
     };
     GlossaryData glossary(kDefines);
     QxParser parser(&glossary.data);
@@ -168,9 +174,11 @@ TEST(QxParserTests, SyntaxErrorsNameTheTokenWhereParsingStopped)
     EXPECT_TRUE(glossary.log.lines.empty());
 }
 
-// Nothing may follow the result but the end mark: any other token would be dropped
-// unread, and the one record quotes all that stands there.
-TEST(QxParserTests, RefusesTextAfterTheResult)
+// Nothing may follow the result but the end mark, and the 条件 cell (before the "|"
+// that joins the cells) is one condition: any other token would be dropped unread or
+// taken for the result. The one record quotes its cell from there on, never the
+// 结果 cell for a token of the 条件 cell.
+TEST(QxParserTests, RefusesTextItWouldNotRead)
 {
     const struct {
         std::string tokens;
@@ -184,6 +192,16 @@ TEST(QxParserTests, RefusesTextAfterTheResult)
         {"A @ B ) p C", ")pC"},
         {"A ? B @ f ( x ) ( y )", "(y)"},
         {"A @ B ! !", "!"},
+        {"A | B @ C", "@C"},
+        {"@ A | B", "@A"},
+        {"A @ B | C", "@B"},
+        {"A ! B | C", "!B"},
+        {"A ! | C", "!"},
+        {"A ) | B", ")"},
+        {"( A ) ) p B | C", ")pB"},
+        {"A ? B ? C | D", "?C"},
+        {"( A ? B ) | C", "?B)"},
+        {"A p ( B ? C ) | D", "?C)"},
     };
     for (const auto& c : cases) {
         GlossaryData glossary(kDefines);

@@ -219,6 +219,11 @@ const char kBoth[] =
     R"rule({"level": 16, "category": 2, "type": "condition", "name": "客厅全亮",)rule"
     R"rule( "logicRegularMatch": "客厅全亮", "logicConversionRules": "literal 客厅灯==1&&客厅筒灯==1",)rule"
     R"rule( "tokenRegularMatch": "客厅全亮", "tokenConversionRules": "token 条件"})rule";
+// A second word for "and", which binds tighter than 且 and 或 in either order of theirs.
+const char kAlso[] =
+    R"rule({"level": 6, "category": 0, "type": "operator", "name": "并", "logicRegularMatch": "并",)rule"
+    R"rule( "logicConversionRules": "literal &&", "tokenRegularMatch": "并", "tokenConversionRules": "token 运算符"})rule";
+const int kAlsoLevel = 6;
 // The brackets as the guide's section on glossary rules adds them.
 const char kOpen[] =
     R"rule({"level": 4, "category": 0, "type": "operator", "name": "(", "logicRegularMatch": "\\(",)rule"
@@ -232,8 +237,9 @@ struct Levels {
     int orLevel;
 };
 
-// The example's system text with the levels of 且 and 或 given, and the rules above.
-std::string SystemText(Levels levels)
+// The example's system text with the levels of 且 and 或 given, and the rules above;
+// the example has no bracket words, and the rules for them are left out on request.
+std::string SystemText(Levels levels, bool bracketWords = true)
 {
     std::unique_ptr<cJSON, void (*)(cJSON*)> system(cJSON_Parse(ReadFile("examples/home/system.json").c_str()),
                                                     cJSON_Delete);
@@ -247,8 +253,9 @@ std::string SystemText(Levels levels)
         const int level = name == "且" ? levels.andLevel : levels.orLevel;
         cJSON_SetNumberValue(cJSON_GetObjectItem(rule, "level"), level);
     }
-    for (const char* added : {kEither, kBoth, kOpen, kClose})
-        cJSON_AddItemToArray(rules, cJSON_Parse(added));
+    for (const char* added : {kEither, kBoth, kAlso, kOpen, kClose})
+        if (bracketWords || (added != kOpen && added != kClose))
+            cJSON_AddItemToArray(rules, cJSON_Parse(added));
     char* printed = cJSON_PrintUnformatted(system.get());
     std::string text = printed;
     cJSON_free(printed);
@@ -272,7 +279,8 @@ std::string Letters(const std::string& text)
     std::string words;
     for (size_t at = 0; at < text.size();) {
         std::string word;
-        for (const std::string& each : {std::string("且"), std::string("或"), std::string("("), std::string(")")})
+        for (const std::string& each : {std::string("且"), std::string("或"), std::string("并"), std::string("?"),
+                                        std::string("("), std::string(")")})
             if (text.compare(at, each.size(), each) == 0)
                 word = each;
         for (const auto& [letter, phrase] : kPhrases)
@@ -286,7 +294,8 @@ std::string Letters(const std::string& text)
     return words;
 }
 
-// Whether 且 and 或 both join words within one pair of brackets, or outside all.
+// Whether "and" (且, 并) and "or" (或) both join words within one pair of brackets,
+// or outside all on one side of a "?".
 bool MixesAtOneDepth(const std::string& words)
 {
     std::vector<std::set<std::string>> joins(1);
@@ -295,20 +304,30 @@ bool MixesAtOneDepth(const std::string& words)
     for (std::string word; in >> word;) {
         if (word == "(") {
             joins.emplace_back();
-        } else if (word == ")") {
+        } else if (word == ")" || (word == "?" && joins.size() == 1)) {
             mixes = mixes || joins.back().size() == 2;
-            joins.pop_back();
-        } else if (word == "且" || word == "或") {
-            joins.back().insert(word);
+            joins.back().clear();
+            if (word == ")")
+                joins.pop_back();
+        } else if (word == "且" || word == "并") {
+            joins.back().insert("and");
+        } else if (word == "或") {
+            joins.back().insert("or");
         }
     }
     return mixes || joins.back().size() == 2;
 }
 
-// The rule-language statement the compile packs for the condition, as statement 1
-// of the example, whose group "bedroom" lists it first; and the condition as the
-// Warning of 且 mixed with 或 shows it, if there is one.
-std::string PackedStatement(const std::string& system, const std::string& condition, std::string* grouping = nullptr)
+// A compile of the example with the condition as statement 1, which group "bedroom"
+// lists first.
+struct Compiled {
+    std::string statement;            // as packed; empty when the compile failed
+    std::string grouping;             // as the Warning of 且 mixed with 或 shows it, if there is one
+    std::string ylc;                  // the packed file of the group
+    std::vector<std::string> records; // the other Warnings and Errors
+};
+
+Compiled CompileCondition(const std::string& system, const std::string& condition)
 {
     std::map<QX_INTFILE_TYPE, std::string> request = HomeRequest();
     request[QX_FILE_TYPE_SYSTEM] = system;
@@ -319,18 +338,29 @@ std::string PackedStatement(const std::string& system, const std::string& condit
     LogCapture log;
     compiler.SetLogout("home", LogCapture::Collect, &log);
     QxOutFiles files;
+    Compiled compiled;
     if (!compiler.QXCompile(request, files.Map()))
-        return "";
+        return compiled;
     const std::string shown = ";错误码:133;条件:";
     for (const std::string& line : log.lines) {
         const size_t at = line.find(shown);
-        if (grouping && at != std::string::npos)
-            *grouping = line.substr(at + shown.size(), line.rfind(';') - at - shown.size());
+        if (at != std::string::npos)
+            compiled.grouping = line.substr(at + shown.size(), line.rfind(';') - at - shown.size());
+        else if (line.find(";日志等级:Info;") == std::string::npos)
+            compiled.records.push_back(line);
     }
     const QXFileInfo* bedroom = files.Map()[QX_FILE_TYPE_TXT].at(1);
     const std::string text(bedroom->getData(), bedroom->getDataSize());
     const size_t begin = text.find("语句内容\n") + std::string("语句内容\n").size();
-    return text.substr(begin, text.find('\n', begin) - begin);
+    compiled.statement = text.substr(begin, text.find('\n', begin) - begin);
+    const QXFileInfo* packed = files.Map()[QX_FILE_TYPE_YLC].at(1);
+    compiled.ylc.assign(packed->getData(), packed->getDataSize());
+    return compiled;
+}
+
+std::string PackedStatement(const std::string& system, const std::string& condition)
+{
+    return CompileCondition(system, condition).statement;
 }
 
 using State = std::set<std::string>; // the variables whose test holds
@@ -411,13 +441,14 @@ public:
     ParsedCondition(const std::string& words, Levels levels)
         : glossary(pass_fixture::Defines({pass_fixture::Define(levels.andLevel, 0, "且", "且", "&&"),
                                           pass_fixture::Define(levels.orLevel, 0, "或", "或", "||"),
+                                          pass_fixture::Define(kAlsoLevel, 0, "并", "并", "&&"),
                                           pass_fixture::Define(4, 0, "(", "\\(", "("),
                                           pass_fixture::Define(5, 0, ")", "\\)", ")")}))
     {
         std::istringstream in(words + " @ 打开卧室灯");
         std::string word;
         while (in >> word) {
-            const bool op = word == "且" || word == "或" || word == "(" || word == ")";
+            const bool op = word == "且" || word == "或" || word == "并" || word == "(" || word == ")";
             tokens.push_back(new CToken(word, static_cast<int>(tokens.size()), 1, 1,
                                         op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK,
                                         op ? GLOSSARY_OPERATOR : GLOSSARY_NONE));
@@ -434,7 +465,7 @@ private:
     static bool Holds(CSyntaxTreeNode* node, const State& state)
     {
         const std::string& word = node->GetToken()->GetTokenValue();
-        if (word == "且")
+        if (word == "且" || word == "并")
             return Holds(node->GetChilds()[0], state) && Holds(node->GetChilds()[1], state);
         if (word == "或")
             return Holds(node->GetChilds()[0], state) || Holds(node->GetChilds()[1], state);
@@ -450,14 +481,16 @@ private:
     Tree tree;
 };
 
-// The first 且 of a condition parts the event condition from the participating
-// condition, and each is parsed as the glossary groups it; the rule holds when both do.
+// A "?", or else the first 且, of a condition parts the event condition from the
+// participating condition, and each is parsed as the glossary groups it; the rule
+// holds when both do.
 bool StatementHolds(const std::string& words, Levels levels, const State& state)
 {
-    const size_t split = words.find("且");
+    const std::string mark = words.find('?') != std::string::npos ? "?" : "且";
+    const size_t split = words.find(mark);
     const std::vector<std::string> parts = split == std::string::npos
         ? std::vector<std::string>{words}
-        : std::vector<std::string>{words.substr(0, split), words.substr(split + std::string("且").size())};
+        : std::vector<std::string>{words.substr(0, split), words.substr(split + mark.size())};
     for (const std::string& part : parts) {
         const ParsedCondition parsed(part, levels);
         EXPECT_TRUE(parsed.Parsed()) << part;
@@ -510,17 +543,35 @@ TEST(QxRuleTextTest, APackedRuleHoldsExactlyWhenTheParsedStatementDoes)
         "A 且 G 或 F 且 C",
         "A 且 C 或 G",
         "A 且 F 且 G 或 F",
+        // A "?" written parts the sides: 或 mixes with "and" only on one side of it.
+        "A 或 B ? C",
+        "A ? B 或 C",
+        "A 或 B ? C 或 D",
+        "F ? A 或 G",
+        "A 并 B 或 C ? D",
+        "A ? B 或 C 并 D",
+        "A 并 ( B 或 C ) ? D 或 E",
+        "A 且 B 并 C 或 D",
     };
+    // With bracket words the grouping is shown in the user's words, without them (as
+    // in the example) as the packed condition.
     const struct {
         const char* name;
         Levels levels;
-    } orders[] = {{"或 above 且", {1, 2}}, {"且 above 或", {2, 1}}};
+        bool bracketWords;
+    } orders[] = {{"或 above 且", {1, 2}, true},
+                  {"且 above 或", {2, 1}, true},
+                  {"或 above 且, no bracket words", {1, 2}, false},
+                  {"且 above 或, no bracket words", {2, 1}, false}};
     const std::vector<State> states = AllStates();
     for (const auto& order : orders) {
-        const std::string system = SystemText(order.levels);
+        const std::string system = SystemText(order.levels, order.bracketWords);
         for (const std::string& words : statements) {
-            std::string grouping;
-            const std::string packed = PackedStatement(system, Phrases(words), &grouping);
+            if (!order.bracketWords && words.find('(') != std::string::npos)
+                continue;
+            const Compiled compiled = CompileCondition(system, Phrases(words));
+            const std::string& packed = compiled.statement;
+            const std::string& grouping = compiled.grouping;
             SCOPED_TRACE(std::string(order.name) + ": " + words + " packed as " + packed + ", shown as " + grouping);
             ASSERT_NE(packed, "");
             ASSERT_EQ(packed.substr(packed.find('@')), "@卧室灯=1!");
@@ -537,13 +588,23 @@ TEST(QxRuleTextTest, APackedRuleHoldsExactlyWhenTheParsedStatementDoes)
             EXPECT_EQ(!grouping.empty(), MixesAtOneDepth(words));
             if (grouping.empty())
                 continue;
-            const std::string shown = Letters(grouping);
-            EXPECT_FALSE(MixesAtOneDepth(shown)) << shown;
-            for (const State& state : states)
-                ASSERT_EQ(rule.Holds(state), StatementHolds(shown, order.levels, state)) << shown;
-            std::string again;
-            EXPECT_NE(PackedStatement(system, grouping, &again), "");
-            EXPECT_EQ(again, "");
+            if (order.bracketWords) {
+                const std::string shown = Letters(grouping);
+                EXPECT_FALSE(MixesAtOneDepth(shown)) << shown;
+                for (const State& state : states)
+                    ASSERT_EQ(rule.Holds(state), StatementHolds(shown, order.levels, state)) << shown;
+            } else {
+                EXPECT_EQ(grouping, packed.substr(0, packed.find('@')));
+            }
+            // Copied into the cell it packs the same bytes, without the Warning; the
+            // condition in the rule language is packed as it is written.
+            const Compiled again = CompileCondition(system, grouping);
+            EXPECT_EQ(again.grouping, "");
+            EXPECT_EQ(again.ylc, compiled.ylc);
+            EXPECT_EQ(again.records, compiled.records);
+            if (!order.bracketWords) {
+                EXPECT_EQ(again.statement, packed);
+            }
         }
     }
 }

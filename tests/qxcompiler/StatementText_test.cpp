@@ -75,10 +75,27 @@ struct Compile {
     // Statement 1's line of the TXT file of its group, "bedroom".
     std::string FirstStatement()
     {
+        std::string line = Statements(1);
+        line.pop_back();
+        return line;
+    }
+
+    // The first lines of the statement table of group "bedroom", each ending in a line break.
+    std::string Statements(int count)
+    {
         const QXFileInfo* bedroom = files.Of(QX_FILE_TYPE_TXT).at(1);
         const std::string text(bedroom->getData(), bedroom->getDataSize());
         const size_t begin = text.find("语句内容\n") + std::string("语句内容\n").size();
-        return text.substr(begin, text.find('\n', begin) - begin);
+        size_t end = begin;
+        for (int line = 0; line < count; ++line)
+            end = text.find('\n', end) + 1;
+        return text.substr(begin, end - begin);
+    }
+
+    std::string Ylc(int group) const
+    {
+        const QXFileInfo* file = files.Of(QX_FILE_TYPE_YLC).at(group);
+        return std::string(file->getData(), file->getDataSize());
     }
 
     QXCompiler compiler;
@@ -94,7 +111,8 @@ std::string UnreadRecord(int logicNo, int row, const std::string& unread)
 }
 
 // A "!", "?", "@" or ")" in a cell ends what the parser reads; what stands behind it
-// is refused, never dropped: the compile fails and delivers nothing.
+// is refused, never dropped: the compile fails and delivers nothing. The record
+// quotes the cell it stands in from there on.
 TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
 {
     const struct {
@@ -106,7 +124,11 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28|打开卧室灯?关闭窗帘", false, "?关闭窗帘"},
         {"1|室温高于28|打开卧室灯@关闭窗帘", false, "@关闭窗帘"},
         {"1|室温高于28|打开卧室灯)关闭窗帘", true, ")关闭窗帘"},
-        {"1|室温高于28@打开窗帘|打开卧室灯", false, "@打开卧室灯"},
+        {"1|室温高于28@打开窗帘|打开卧室灯", false, "@打开窗帘"},
+        {"1|@室温高于28|打开卧室灯", false, "@室温高于28"},
+        {"1|室温高于28!客厅灯是开|打开卧室灯", false, "!客厅灯是开"},
+        {"1|室温高于28)|打开卧室灯", true, ")"},
+        {"1|室温高于28?客厅灯是开?窗帘是开|打开卧室灯", false, "?窗帘是开"},
         {"1|室温高于28|通知天热?快开空调", false, "?快开空调"},
         {"1|室温高于28|打开卧室灯!关闭窗帘!", false, "!关闭窗帘"},
         {"1|室温高于28|打开卧室灯!\x1b[2J", false, "!\\x1B[2J"},
@@ -134,6 +156,11 @@ TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
     EXPECT_EQ(compiler.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯!关闭窗帘", ""), "");
     ASSERT_NE(compiler.GetErr(), nullptr);
     EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, "!关闭窗帘"));
+
+    QXCompiler inCondition;
+    EXPECT_EQ(inCondition.GetTokenList(HomeRequest(), "室温@高于28", "", "打开卧室灯", ""), "");
+    ASSERT_NE(inCondition.GetErr(), nullptr);
+    EXPECT_EQ(inCondition.GetErr()->LogToString(), UnreadRecord(-1, -1, "@高于28"));
 
     QXCompiler closed;
     EXPECT_NE(closed.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯", ""), "");
@@ -175,6 +202,7 @@ std::string MixedRecord(const std::string& grouping)
 
 // 且 and 或 at one bracket depth, the first 且 (the split) counted, compile as they
 // did, with a Warning that shows the condition grouped as packed, in the user's words.
+// A "?" the user wrote leaves no doubt where the split is.
 TEST(StatementTextTest, MixedAndOrIsAWarningShowingThePackedGrouping)
 {
     const struct {
@@ -199,6 +227,9 @@ TEST(StatementTextTest, MixedAndOrIsAWarningShowingThePackedGrouping)
         {"(客厅灯是开或卧室人感是有人)且窗帘是开", {}, "(客厅灯==1||卧室人感==1)?窗帘==100@卧室灯=1!"},
         {"客厅灯是开且卧室人感是有人且窗帘是开", {}, "客厅灯==1?卧室人感==1&&窗帘==100@卧室灯=1!"},
         {"客厅灯是开或卧室人感是有人或窗帘是开", {}, "客厅灯==1||卧室人感==1||窗帘==100@卧室灯=1!"},
+        // A "?" written is the split: the event condition is what stands before it.
+        {"客厅灯是开或卧室人感是有人?窗帘是开", {}, "客厅灯==1||卧室人感==1?窗帘==100@卧室灯=1!"},
+        {"客厅灯是开?卧室人感是有人或窗帘是开", {}, "客厅灯==1?卧室人感==1||窗帘==100@卧室灯=1!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -206,6 +237,57 @@ TEST(StatementTextTest, MixedAndOrIsAWarningShowingThePackedGrouping)
         ASSERT_TRUE(compile.result) << compile.log.lines.back();
         EXPECT_EQ(compile.Records("Warning"), c.warnings);
         EXPECT_EQ(compile.FirstStatement(), c.packed);
+    }
+}
+
+// Without bracket words (as in the example) the Warning shows the packed condition,
+// which the 条件 cell takes as it is beside the phrases of the 结果 cell: copied there,
+// it packs the same bytes, the statements its phrases ask for included, without the
+// Warning.
+TEST(StatementTextTest, WithoutBracketWordsTheWarningShowsThePackedCondition)
+{
+    const char mixed[] = "室温高于28且卧室人感是有人或客厅灯是开且窗帘是开";
+    const char packed[] = "室温>28?(卧室人感==1||客厅灯==1)&&窗帘==100";
+    for (const char* result : {"打开卧室灯", "执行回家场景"}) {
+        SCOPED_TRACE(result);
+        Compile warned(WithStatement(std::string("1|") + mixed + "|" + result));
+        ASSERT_TRUE(warned.result);
+        EXPECT_EQ(warned.Records("Warning"), std::vector<std::string>{MixedRecord(packed)});
+        Compile copied(WithStatement(std::string("1|") + packed + "|" + result));
+        ASSERT_TRUE(copied.result) << copied.log.lines.back();
+        EXPECT_TRUE(copied.Records("Warning").empty());
+        EXPECT_EQ(copied.Statements(2), warned.Statements(2));
+        EXPECT_EQ(copied.Ylc(1), warned.Ylc(1));
+    }
+}
+
+// A 条件 cell in the rule language beside a 结果 cell of phrases: the phrases are
+// converted and the condition packed as written. A 结果 cell that holds an action of
+// the rule language (an operator, a call, a literal) makes the statement one of the
+// rule language, compiled as written.
+TEST(StatementTextTest, AConditionCellInTheRuleLanguageStandsBesidePhrases)
+{
+    const struct {
+        const char* result;
+        const char* packed;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"打开卧室灯", "室温>28?卧室人感==1@卧室灯=1!\n", {}},
+        {"打开卧室灯同时关闭窗帘", "室温>28?卧室人感==1@卧室灯=1;窗帘=0!\n", {}},
+        {"执行回家场景", "室温>28?卧室人感==1@当前场景=1!\n当前场景==1@通知(\"回家场景已执行\")!\n", {}},
+        {"通知(\"室温过高\")", "室温>28?卧室人感==1 @ 通知(\"室温过高\")!\n", {}},
+        {"120",
+         "室温>28?卧室人感==1 @ 120!\n",
+         {"语句编号:1;模块名:QXECompiler;行号:41;位置:16;日志等级:Warning;错误码:4600;tokenValue:120;"
+          "动作不改变任何值,应为赋值或函数调用"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        Compile compile(WithStatement(std::string("1|室温>28?卧室人感==1|") + c.result));
+        ASSERT_TRUE(compile.result) << compile.log.lines.back();
+        EXPECT_EQ(compile.Records("Warning"), c.warnings);
+        const std::string packed = c.packed;
+        EXPECT_EQ(compile.Statements(static_cast<int>(std::count(packed.begin(), packed.end(), '\n'))), packed);
     }
 }
 
