@@ -84,16 +84,13 @@ local function whole(number)
     return tostring(math.tointeger(number) or number)
 end
 
-local function variable(name)
+-- The value that a value name of the variable stands for, or a number written out;
+-- "" and a message when there is none.
+local function value(name, word)
     local item = home.variables[name]
     if item == nil then
-        refuse("未定义的变量：" .. name)
+        return refuse("未定义的变量：" .. name)
     end
-    return item
-end
-
--- A value name of the variable, or a number written out.
-local function valueOf(item, word)
     for _, des in ipairs(item.valueDes) do
         if des.name == word then
             return des.value
@@ -102,7 +99,7 @@ local function valueOf(item, word)
     if tonumber(word) ~= nil then
         return word
     end
-    return refuse("变量" .. item.name .. "没有值" .. word)
+    return refuse("变量" .. name .. "没有值" .. word)
 end
 
 local function sceneNumber(name)
@@ -126,18 +123,15 @@ function handlers.literal(caps, text)
 end
 
 function handlers.compare(caps, op)
-    local item = variable(caps[1])
-    return item and item.name .. op .. valueOf(item, caps[2]) or ""
+    return caps[1] .. op .. value(caps[1], caps[2])
 end
 
 function handlers.set(caps, name)
-    local item = variable(caps[1])
-    return item and item.name .. "=" .. valueOf(item, name) or ""
+    return caps[1] .. "=" .. value(caps[1], name)
 end
 
 function handlers.assign(caps)
-    local item = variable(caps[1])
-    return item and item.name .. "=" .. valueOf(item, caps[2]) or ""
+    return caps[1] .. "=" .. value(caps[1], caps[2])
 end
 
 function handlers.area(caps, name)
