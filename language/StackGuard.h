@@ -40,6 +40,11 @@ public:
         return here < limit;
     }
 
+    // True while the caller may go one level deeper and keep the reserve free;
+    // never when the system cannot tell where the thread's stack ends, so that a
+    // walk with a way that takes no stack goes that way.
+    bool HasRoom() const { return limit != nullptr && !IsLow(); }
+
 private:
     // The lowest frame address that still leaves the reserve free; null when
     // the end of the stack is unknown.
