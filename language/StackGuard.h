@@ -30,7 +30,8 @@ const size_t kCompileStackReserve = 128u * 1024u;
 // pass makes a new one for each statement it is handed.
 class CStackGuard {
 public:
-    CStackGuard();
+    // Keeps `reserve` free below each check; a request's start asks for more.
+    explicit CStackGuard(size_t reserve = kCompileStackReserve);
 
     // True when less than the reserve is left below the caller; never when the
     // system cannot tell where the thread's stack ends.

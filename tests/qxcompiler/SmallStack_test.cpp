@@ -260,6 +260,49 @@ TEST(SmallStackTest, AThreadWithoutTheReserveFailsAtTheStart)
                              "线程栈剩余空间不足以编译语句");
 }
 
+// A thread with the compile's reserve left, but too little for the data load and
+// the start of the conversion script, fails before either runs, on every road, with
+// the record of a thread that has not even the reserve; with room, each is answered.
+TEST(SmallStackTest, AThreadWithTooLittleForTheScriptsStartFailsBeforeTheDataLoad)
+{
+    const auto classTokens = [](const Request& request) {
+        QXCompiler compiler;
+        compiler.SetLogout(
+            "home", [](const std::string&, QXCompileLogInfo*, void*) {}, nullptr);
+        const std::string answer = compiler.GetTokenList(request, "窗帘是开", "", "打开卧室灯", "");
+        const QXCompileLogInfo* error = compiler.GetErr();
+        return Outcome{!answer.empty(), error ? error->LogToString() : ""};
+    };
+    const auto cTokens = [](const Request& request) {
+        CqxSetLogout(
+            "c", [](const char*, const char*, void*) {}, nullptr);
+        int length = 0;
+        const char* answer = CqxGetTokenList(RequestJson(request).c_str(), "窗帘是开", "", "打开卧室灯", "", &length);
+        const bool answered = answer != nullptr && length > 0;
+        FreeCqxData(answer);
+        const char* error = CqxGetErr(&length);
+        Outcome outcome{answered, error != nullptr ? std::string(error, static_cast<size_t>(length)) : ""};
+        FreeCqxData(error);
+        FreeCqxQXCompile();
+        CqxSetLogout("c", nullptr, nullptr);
+        return outcome;
+    };
+    const struct {
+        const char* name;
+        std::function<Outcome(const Request&)> request;
+    } roads[] = {{"compile", Compile}, {"C compile", CompileThroughTheCInterface}, {"tokens", classTokens},
+                 {"C tokens", cTokens}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const Outcome small = OnThread(160u * 1024u, [&] { return road.request(HomeRequest()); });
+        EXPECT_FALSE(small.succeeded);
+        EXPECT_EQ(small.error, "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;"
+                               "线程栈剩余空间不足以编译语句");
+        const Outcome roomy = OnThread(kRoomyThread, [&] { return road.request(HomeRequest()); });
+        EXPECT_TRUE(roomy.succeeded) << roomy.error;
+    }
+}
+
 // Token lists of the deepest statements: a part of 990 phrases joined by 且 is
 // answered on a small thread, its trees printed and released without recursion; a
 // part nested too deep for the thread fails with the record, and is answered on a
