@@ -113,9 +113,9 @@ Request WithBrackets(Request request)
     return request;
 }
 
-std::string Nested(const std::string& text)
+std::string Nested(const std::string& text, int levels = kDeepestNesting)
 {
-    return std::string(kDeepestNesting, '(') + text + std::string(kDeepestNesting, ')');
+    return std::string(levels, '(') + text + std::string(levels, ')');
 }
 
 std::string Joined(const std::string& phrase, int count, const std::string& word)
@@ -187,6 +187,61 @@ TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
     for (auto compile : {Compile, CompileThroughTheCInterface}) {
         const Outcome outcome = OnASmallThread(compile, request);
         EXPECT_TRUE(outcome.succeeded) << outcome.error;
+    }
+}
+
+// x op (x op (x … )) with `brackets` brackets.
+std::string BracketedInTurn(const std::string& operand, const std::string& op, int brackets)
+{
+    std::string text;
+    for (int i = 0; i < brackets; ++i)
+        text += operand + op + "(";
+    return text + operand + std::string(brackets, ')');
+}
+
+// The deepest statement of each kind that the parsers accept, each a level short of
+// the nesting limit, compiles on a thread of the size the README gives, and so does
+// its token list: the costliest, brackets that each hold an operator, take most of
+// it.
+TEST(SmallStackTest, TheDeepestStatementOfEveryKindCompilesOnAThreadOfTheGivenSize)
+{
+    const Request phrases = WithBrackets(HomeRequest());
+    const std::string rule = "5|室温>=30|空调=制冷";
+    const std::string glossary = "1|卧室人感是有人且夜间时段|打开卧室灯";
+    const struct {
+        const char* name;
+        Request request;
+        std::string eventCondition;
+        std::string trueResult;
+    } cases[] = {
+        {"rule language, brackets", HomeWith(rule, "5|" + Nested("室温>=30", 999) + "|空调=制冷"), Nested("室温>=30", 999),
+         "空调=制冷"},
+        {"rule language, brackets each holding an operator",
+         HomeWith(rule, "5|" + BracketedInTurn("室温>=30", "||", 998) + "|空调=制冷"),
+         BracketedInTurn("室温>=30", "||", 998), "空调=制冷"},
+        {"rule language, a chain", HomeWith(rule, "5|" + Joined("室温>=30", 999, "&&") + "|空调=制冷"),
+         Joined("室温>=30", 999, "&&"), "空调=制冷"},
+        {"phrases, brackets", WithBrackets(HomeWith(glossary, "1|" + Nested("卧室人感是有人", 999) + "|打开卧室灯")),
+         Nested("窗帘是开", 999), "打开卧室灯"},
+        {"phrases, brackets each holding 或",
+         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")|打开卧室灯")),
+         "卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")", "打开卧室灯"},
+        {"phrases, a chain", WithBrackets(HomeWith(glossary, "1|" + Joined("卧室人感是有人", 999, "且") + "|打开卧室灯")),
+         Joined("窗帘是开", 999, "且"), "打开卧室灯"},
+        {"phrases, a chain of actions",
+         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Joined("打开卧室灯", 999, "同时"))), "窗帘是开",
+         Joined("打开卧室灯", 999, "同时")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome compiled{false, "the thread did not start"};
+        Outcome listed{false, "the thread did not start"};
+        EXPECT_TRUE(small_stack::runOnStack(small_stack::kThreadStack, [&] {
+            compiled = Compile(c.request);
+            listed = TokenList(c.eventCondition, c.trueResult);
+        }));
+        EXPECT_TRUE(compiled.succeeded) << compiled.error;
+        EXPECT_TRUE(listed.succeeded) << listed.error;
     }
 }
 
