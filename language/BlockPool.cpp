@@ -76,18 +76,21 @@ struct ThreadEnd {
     }
 };
 
-CBlockHeap* FindThreadHeap(std::uint64_t pool) noexcept
+CBlockHeap* SearchThreadHeap(std::uint64_t pool) noexcept
 {
-    ThreadHeap& recent = RecentPlace(pool);
-    if (recent.pool == pool)
-        return recent.heap;
     if (threadHeaps != nullptr)
         for (const ThreadHeap& entry : *threadHeaps)
             if (entry.pool == pool) {
-                recent = entry;
+                RecentPlace(pool) = entry;
                 return entry.heap;
             }
     return nullptr;
+}
+
+inline CBlockHeap* FindThreadHeap(std::uint64_t pool) noexcept
+{
+    const ThreadHeap& recent = RecentPlace(pool);
+    return recent.pool == pool ? recent.heap : SearchThreadHeap(pool);
 }
 
 CBlockHeap& AddThreadHeap(std::uint64_t pool, std::size_t blockSize)
@@ -105,7 +108,9 @@ CBlockHeap& AddThreadHeap(std::uint64_t pool, std::size_t blockSize)
 } // namespace
 
 CBlockPool::CBlockPool(std::size_t objectSize)
-    : objectSize(objectSize), blockSize(RoundedBlockSize(objectSize)), id(nextPoolId.fetch_add(1, std::memory_order_relaxed))
+    : objectSize(objectSize),
+      blockSize(RoundedBlockSize(objectSize)),
+      id(nextPoolId.fetch_add(1, std::memory_order_relaxed))
 {
 }
 
