@@ -243,18 +243,14 @@ void BM_CallArguments(benchmark::State& state)
     CompileEach(state, ArgumentText(static_cast<int>(state.range(0))), state.range(0));
 }
 
-BENCHMARK(BM_LuaLoadBuffer)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("fastest", Fastest);
-BENCHMARK(BM_Compile)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("fastest", Fastest);
+// The sizes of the compile against Lua, with the fastest of N repetitions beside their median.
+void RuleCounts(benchmark::internal::Benchmark* run)
+{
+    run->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->ComputeStatistics("fastest", Fastest);
+}
+
+BENCHMARK(BM_LuaLoadBuffer)->Apply(RuleCounts);
+BENCHMARK(BM_Compile)->Apply(RuleCounts);
 BENCHMARK(BM_EventSplit)->DenseRange(8, 12, 2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_Aliases)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_CallArguments)
