@@ -55,19 +55,30 @@ Outcome Compile(const Request& request)
     return {succeeded, error ? error->LogToString() : ""};
 }
 
-Outcome CompileThroughTheCInterface(const Request& request)
+// A call of the C interface with a quiet log, `call` answering whether it succeeded,
+// and the interface's last error after it.
+Outcome ThroughTheCInterface(const std::function<bool()>& call)
 {
     CqxSetLogout(
         "c", [](const char*, const char*, void*) {}, nullptr);
-    bool ok = false;
+    const bool succeeded = call();
     int length = 0;
-    FreeCqxData(CqxCompile(RequestJson(request).c_str(), &ok, &length));
     const char* error = CqxGetErr(&length);
-    Outcome outcome{ok, error != nullptr ? std::string(error, static_cast<size_t>(length)) : ""};
+    Outcome outcome{succeeded, error != nullptr ? std::string(error, static_cast<size_t>(length)) : ""};
     FreeCqxData(error);
     FreeCqxQXCompile();
     CqxSetLogout("c", nullptr, nullptr);
     return outcome;
+}
+
+Outcome CompileThroughTheCInterface(const Request& request)
+{
+    return ThroughTheCInterface([&request] {
+        bool ok = false;
+        int length = 0;
+        FreeCqxData(CqxCompile(RequestJson(request).c_str(), &ok, &length));
+        return ok;
+    });
 }
 
 Outcome OnASmallThread(Outcome (*compile)(const Request&), const Request& request)
@@ -214,8 +225,8 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindCompilesOnAThreadOfTheGivenSi
         std::string eventCondition;
         std::string trueResult;
     } cases[] = {
-        {"rule language, brackets", HomeWith(rule, "5|" + Nested("室温>=30", 999) + "|空调=制冷"), Nested("室温>=30", 999),
-         "空调=制冷"},
+        {"rule language, brackets", HomeWith(rule, "5|" + Nested("室温>=30", 999) + "|空调=制冷"),
+         Nested("室温>=30", 999), "空调=制冷"},
         {"rule language, brackets each holding an operator",
          HomeWith(rule, "5|" + BracketedInTurn("室温>=30", "||", 998) + "|空调=制冷"),
          BracketedInTurn("室温>=30", "||", 998), "空调=制冷"},
@@ -224,13 +235,15 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindCompilesOnAThreadOfTheGivenSi
         {"phrases, brackets", WithBrackets(HomeWith(glossary, "1|" + Nested("卧室人感是有人", 999) + "|打开卧室灯")),
          Nested("窗帘是开", 999), "打开卧室灯"},
         {"phrases, brackets each holding 或",
-         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")|打开卧室灯")),
+         WithBrackets(
+             HomeWith(glossary, "1|卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")|打开卧室灯")),
          "卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")", "打开卧室灯"},
-        {"phrases, a chain", WithBrackets(HomeWith(glossary, "1|" + Joined("卧室人感是有人", 999, "且") + "|打开卧室灯")),
+        {"phrases, a chain",
+         WithBrackets(HomeWith(glossary, "1|" + Joined("卧室人感是有人", 999, "且") + "|打开卧室灯")),
          Joined("窗帘是开", 999, "且"), "打开卧室灯"},
         {"phrases, a chain of actions",
-         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Joined("打开卧室灯", 999, "同时"))), "窗帘是开",
-         Joined("打开卧室灯", 999, "同时")},
+         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Joined("打开卧室灯", 999, "同时"))),
+         "窗帘是开", Joined("打开卧室灯", 999, "同时")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,30 +342,28 @@ TEST(SmallStackTest, AThreadWithTooLittleForTheScriptsStartFailsBeforeTheDataLoa
         return Outcome{!answer.empty(), error ? error->LogToString() : ""};
     };
     const auto cTokens = [](const Request& request) {
-        CqxSetLogout(
-            "c", [](const char*, const char*, void*) {}, nullptr);
-        int length = 0;
-        const char* answer = CqxGetTokenList(RequestJson(request).c_str(), "窗帘是开", "", "打开卧室灯", "", &length);
-        const bool answered = answer != nullptr && length > 0;
-        FreeCqxData(answer);
-        const char* error = CqxGetErr(&length);
-        Outcome outcome{answered, error != nullptr ? std::string(error, static_cast<size_t>(length)) : ""};
-        FreeCqxData(error);
-        FreeCqxQXCompile();
-        CqxSetLogout("c", nullptr, nullptr);
-        return outcome;
+        return ThroughTheCInterface([&request] {
+            int length = 0;
+            const char* answer =
+                CqxGetTokenList(RequestJson(request).c_str(), "窗帘是开", "", "打开卧室灯", "", &length);
+            FreeCqxData(answer);
+            return answer != nullptr && length > 0;
+        });
     };
     const struct {
         const char* name;
         std::function<Outcome(const Request&)> request;
-    } roads[] = {{"compile", Compile}, {"C compile", CompileThroughTheCInterface}, {"tokens", classTokens},
+    } roads[] = {{"compile", Compile},
+                 {"C compile", CompileThroughTheCInterface},
+                 {"tokens", classTokens},
                  {"C tokens", cTokens}};
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         const Outcome small = OnThread(160u * 1024u, [&] { return road.request(HomeRequest()); });
         EXPECT_FALSE(small.succeeded);
-        EXPECT_EQ(small.error, "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;"
-                               "线程栈剩余空间不足以编译语句");
+        EXPECT_EQ(small.error,
+                  "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;"
+                  "线程栈剩余空间不足以编译语句");
         const Outcome roomy = OnThread(kRoomyThread, [&] { return road.request(HomeRequest()); });
         EXPECT_TRUE(roomy.succeeded) << roomy.error;
     }
