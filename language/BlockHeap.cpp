@@ -21,7 +21,7 @@ constexpr std::size_t kKeptChunks = 16;
 
 } // namespace
 
-CBlockHeap::CBlockHeap(std::size_t blockSize) : blockSize(blockSize), cutBytes(kHeaderBytes) {}
+CBlockHeap::CBlockHeap(std::size_t blockSize) : blockSize(blockSize) {}
 
 CBlockHeap::~CBlockHeap()
 {
@@ -35,6 +35,7 @@ CBlockHeap& CBlockHeap::Of(void* block) noexcept
     return **reinterpret_cast<CBlockHeap**>(chunk);
 }
 
+// Blocks are cut in order, so objects made one after another lie side by side.
 void* CBlockHeap::Allocate()
 {
     if (freeBlocks == nullptr && foreignWaiting.load(std::memory_order_relaxed))
@@ -43,22 +44,21 @@ void* CBlockHeap::Allocate()
     if (freeBlocks != nullptr) {
         block = freeBlocks;
         freeBlocks = freeBlocks->next;
+    } else if (static_cast<std::size_t>(cutEnd - cutNext) >= blockSize) {
+        block = cutNext;
+        cutNext += blockSize;
     } else {
-        block = Cut();
+        block = CutNextChunk();
     }
     ++liveBlocks;
     return block;
 }
 
-// Blocks are cut in order, so objects made one after another lie side by side.
+// The first block of the chunk after the one cut so far: a kept one, or a new one.
 // Runs out of memory before changing anything.
-void* CBlockHeap::Cut()
+void* CBlockHeap::CutNextChunk()
 {
-    if (chunkInUse < chunks.size() && cutBytes + blockSize > kChunkBytes) {
-        ++chunkInUse;
-        cutBytes = kHeaderBytes;
-    }
-    if (chunkInUse == chunks.size()) {
+    if (chunksBegun == chunks.size()) {
         chunks.reserve(chunks.size() + 1);
         char* chunk = static_cast<char*>(std::aligned_alloc(kChunkBytes, kChunkBytes));
         if (chunk == nullptr)
@@ -66,9 +66,10 @@ void* CBlockHeap::Cut()
         new (chunk) CBlockHeap*(this);
         chunks.push_back(chunk);
     }
-    void* block = chunks[chunkInUse] + cutBytes;
-    cutBytes += blockSize;
-    return block;
+    char* chunk = chunks[chunksBegun++];
+    cutNext = chunk + kHeaderBytes + blockSize;
+    cutEnd = chunk + kChunkBytes;
+    return chunk + kHeaderBytes;
 }
 
 void CBlockHeap::ReleaseOwn(void* block) noexcept
@@ -88,8 +89,9 @@ void CBlockHeap::Reset() noexcept
     if (chunks.size() > kKeptChunks)
         chunks.resize(kKeptChunks);
     freeBlocks = nullptr;
-    chunkInUse = 0;
-    cutBytes = kHeaderBytes;
+    chunksBegun = 0;
+    cutNext = nullptr;
+    cutEnd = nullptr;
 }
 
 void CBlockHeap::TakeForeignBlocks() noexcept

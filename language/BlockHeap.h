@@ -38,15 +38,17 @@ private:
         FreeBlock* next;
     };
 
-    void* Cut();
+    void* CutNextChunk();
     void TakeForeignBlocks() noexcept;
     void Reset() noexcept;
 
     const std::size_t blockSize;
     FreeBlock* freeBlocks = nullptr;
     std::vector<char*> chunks;
-    std::size_t chunkInUse = 0;
-    std::size_t cutBytes = 0;
+    // How many chunks blocks were cut from, and what is left uncut of the last.
+    std::size_t chunksBegun = 0;
+    char* cutNext = nullptr;
+    char* cutEnd = nullptr;
     // Blocks handed out and not back on the owner's list: the owner's count
     // while it lives, kept under the lock once it has left.
     std::size_t liveBlocks = 0;

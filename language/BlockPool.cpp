@@ -44,24 +44,53 @@ struct ThreadHeap {
 // destructors running after that still drop.
 thread_local std::vector<ThreadHeap>* threadHeaps = nullptr;
 
+// A compile takes and drops a block of one of a handful of pools at every token,
+// node and value, in turn: each pool's heap is found again in a place of its own,
+// one for each pool id modulo their number, before the list is searched. Pool ids
+// start at 1, so an empty place matches none.
+constexpr std::size_t kRecentHeaps = 8;
+thread_local ThreadHeap recentHeaps[kRecentHeaps];
+
+ThreadHeap& RecentPlace(std::uint64_t pool) noexcept
+{
+    return recentHeaps[pool % kRecentHeaps];
+}
+
+void Forget(std::uint64_t pool) noexcept
+{
+    ThreadHeap& recent = RecentPlace(pool);
+    if (recent.pool == pool)
+        recent = {0, nullptr};
+}
+
 // Lets the thread's heaps go when the thread ends.
 struct ThreadEnd {
     ~ThreadEnd()
     {
-        for (const ThreadHeap& entry : *threadHeaps)
+        for (const ThreadHeap& entry : *threadHeaps) {
+            Forget(entry.pool);
             entry.heap->Leave();
+        }
         delete threadHeaps;
         threadHeaps = nullptr;
     }
 };
 
-CBlockHeap* FindThreadHeap(std::uint64_t pool) noexcept
+CBlockHeap* SearchThreadHeap(std::uint64_t pool) noexcept
 {
     if (threadHeaps != nullptr)
         for (const ThreadHeap& entry : *threadHeaps)
-            if (entry.pool == pool)
+            if (entry.pool == pool) {
+                RecentPlace(pool) = entry;
                 return entry.heap;
+            }
     return nullptr;
+}
+
+inline CBlockHeap* FindThreadHeap(std::uint64_t pool) noexcept
+{
+    const ThreadHeap& recent = RecentPlace(pool);
+    return recent.pool == pool ? recent.heap : SearchThreadHeap(pool);
 }
 
 CBlockHeap& AddThreadHeap(std::uint64_t pool, std::size_t blockSize)
@@ -72,13 +101,16 @@ CBlockHeap& AddThreadHeap(std::uint64_t pool, std::size_t blockSize)
     }
     auto heap = std::make_unique<CBlockHeap>(blockSize);
     threadHeaps->push_back({pool, heap.get()});
+    RecentPlace(pool) = threadHeaps->back();
     return *heap.release();
 }
 
 } // namespace
 
-CBlockPool::CBlockPool(std::size_t blockSize)
-    : blockSize(RoundedBlockSize(blockSize)), id(nextPoolId.fetch_add(1, std::memory_order_relaxed))
+CBlockPool::CBlockPool(std::size_t objectSize)
+    : objectSize(objectSize),
+      blockSize(RoundedBlockSize(objectSize)),
+      id(nextPoolId.fetch_add(1, std::memory_order_relaxed))
 {
 }
 
@@ -89,6 +121,7 @@ CBlockPool::~CBlockPool()
     for (auto entry = threadHeaps->begin(); entry != threadHeaps->end(); ++entry)
         if (entry->pool == id) {
             CBlockHeap* heap = entry->heap;
+            Forget(id);
             threadHeaps->erase(entry);
             heap->Leave();
             return;
@@ -97,7 +130,7 @@ CBlockPool::~CBlockPool()
 
 void* CBlockPool::Allocate(std::size_t size)
 {
-    if (!kPooled || RoundedBlockSize(size) != blockSize)
+    if (!kPooled || size != objectSize)
         return ::operator new(size);
     CBlockHeap* heap = FindThreadHeap(id);
     return (heap != nullptr ? *heap : AddThreadHeap(id, blockSize)).Allocate();
@@ -107,7 +140,7 @@ void CBlockPool::Release(void* block, std::size_t size) noexcept
 {
     if (block == nullptr)
         return;
-    if (!kPooled || RoundedBlockSize(size) != blockSize) {
+    if (!kPooled || size != objectSize) {
         ::operator delete(block);
         return;
     }

@@ -18,7 +18,7 @@ namespace LanugageV4 {
 // that the sanitizer still watches each object.
 class CBlockPool {
 public:
-    explicit CBlockPool(std::size_t blockSize);
+    explicit CBlockPool(std::size_t objectSize);
     // Every block must be back. Other threads that used the pool and still run
     // keep their idle chunks of it until they end.
     ~CBlockPool();
@@ -39,6 +39,9 @@ public:
     }
 
 private:
+    // The size of the objects the pool is for, and of their blocks, rounded up
+    // for alignment.
+    const std::size_t objectSize;
     const std::size_t blockSize;
     // Never reused, so that no thread takes its heap of an earlier pool for one
     // of this pool.

@@ -4,10 +4,10 @@
 
 namespace LanugageV4 {
 
-CStackGuard::CStackGuard()
+CStackGuard::CStackGuard(size_t reserve)
 {
     const char* floor = TERMWEAVE::threadStackFloor();
-    limit = floor ? floor + kCompileStackReserve : nullptr;
+    limit = floor ? floor + reserve : nullptr;
 }
 
 } // namespace LanugageV4

@@ -30,7 +30,8 @@ const size_t kCompileStackReserve = 128u * 1024u;
 // pass makes a new one for each statement it is handed.
 class CStackGuard {
 public:
-    CStackGuard();
+    // Keeps `reserve` free below each check; a request's start asks for more.
+    explicit CStackGuard(size_t reserve = kCompileStackReserve);
 
     // True when less than the reserve is left below the caller; never when the
     // system cannot tell where the thread's stack ends.
@@ -39,6 +40,11 @@ public:
         const char* here = static_cast<const char*>(__builtin_frame_address(0));
         return here < limit;
     }
+
+    // True while the caller may go one level deeper and keep the reserve free;
+    // never when the system cannot tell where the thread's stack ends, so that a
+    // walk with a way that takes no stack goes that way.
+    bool HasRoom() const { return limit != nullptr && !IsLow(); }
 
 private:
     // The lowest frame address that still leaves the reserve free; null when

@@ -9,10 +9,6 @@
 
 namespace LanugageV4 {
 
-// The nodes waiting to be released while a statement tree is taken apart: its
-// brackets and the operands beside the path down, a few dozen at most in most trees.
-constexpr size_t kTypicalFrontier = 32;
-
 class CSyntaxTreeNodePrivate : public CPooled<CSyntaxTreeNodePrivate> {
 public:
     CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
@@ -23,34 +19,46 @@ public:
     {
     }
 
-    // Trees may be as deep as a statement is long, so the subtree is taken apart
-    // with a work list instead of recursion: every node is emptied before it is deleted.
     ~CSyntaxTreeNodePrivate()
     {
         delete token;
         delete returnData;
-        if (childs.empty() && brackets.empty())
-            return;
-        std::vector<CSyntaxTreeNode*> pending;
-        pending.reserve(kTypicalFrontier);
-        pending.insert(pending.end(), childs.begin(), childs.end());
-        pending.insert(pending.end(), brackets.begin(), brackets.end());
-        childs.clear();
-        brackets.clear();
-        while (!pending.empty()) {
-            CSyntaxTreeNode* node = pending.back();
-            pending.pop_back();
-            if (node == nullptr)
+        ReleaseBelow();
+    }
+
+    // A tree may be as deep as its statement nests, so its nodes are released
+    // without recursion and without a list of their own: the walk unhooks the last
+    // child or bracket of the node it is at, deletes it at once when nothing hangs
+    // below it, and else goes down into it, pointing it back at the node it came
+    // from; a node left empty is deleted on the way back up. No node is deleted
+    // before it is empty.
+    void ReleaseBelow()
+    {
+        CSyntaxTreeNodePrivate* at = this;
+        for (;;) {
+            std::vector<CSyntaxTreeNode*>& list = at->childs.empty() ? at->brackets : at->childs;
+            if (list.empty()) {
+                if (at == this)
+                    return;
+                CSyntaxTreeNode* empty = at->owner;
+                at = at->parent->d;
+                delete empty;
                 continue;
-            std::vector<CSyntaxTreeNode*>& innerChilds = node->GetChilds();
-            std::vector<CSyntaxTreeNode*>& innerBrackets = node->GetBrackets();
-            pending.insert(pending.end(), innerChilds.begin(), innerChilds.end());
-            pending.insert(pending.end(), innerBrackets.begin(), innerBrackets.end());
-            innerChilds.clear();
-            innerBrackets.clear();
-            delete node;
+            }
+            CSyntaxTreeNode* next = list.back();
+            list.pop_back();
+            if (next == nullptr)
+                continue;
+            if (next->d->IsLeaf()) {
+                delete next;
+                continue;
+            }
+            next->d->parent = at->owner;
+            at = next->d;
         }
     }
+
+    bool IsLeaf() const { return childs.empty() && brackets.empty(); }
 
     bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node) const
     {

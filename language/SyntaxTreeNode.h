@@ -64,6 +64,8 @@ public:
     static void ReleaseSyntaxNode(CSyntaxTreeNode* node);
 
 private:
+    // A node's release walks the private parts of the nodes below it.
+    friend class CSyntaxTreeNodePrivate;
     CSyntaxTreeNodePrivate* d;
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -360,33 +361,89 @@ CSyntaxTreeVistor::CSyntaxTreeVistor() : operators(&COperatorData::Shared()) {}
 
 CSyntaxTreeVistor::~CSyntaxTreeVistor() = default;
 
-// A tree is as deep as its statement nests, so a walk keeps the nodes on its way down
-// in a list of its own instead of on the thread's stack: enter(node) as it reaches a
-// node, before(node, i) before the node's child i (null or not), and leave(node) once
-// its children are done. The list is kept for the visitor's next walk.
+namespace {
+
+// The levels a walk goes down before it asks where the thread's stack ends: a few
+// KiB of frames, far less than the reserve that the compile's last check keeps,
+// and deeper than the trees of most statements, whose walks so never ask.
+constexpr std::size_t kLevelsUnmeasured = 32;
+
+// What a depth-first walk does: enter(node) as it reaches a node, before(node, i)
+// before the node's child i (null or not), and leave(node) once its children are
+// done; with the stack it measures once it is deep and the list it falls back on,
+// in one place so that each level of its recursion passes on one reference.
+template <typename Path, typename Enter, typename Before, typename Leave>
+struct Walk {
+    Path& path;
+    Enter enter;
+    Before before;
+    Leave leave;
+    std::optional<CStackGuard> stack;
+
+    bool HasRoom(std::size_t depth) { return depth < kLevelsUnmeasured || Measure(); }
+
+    [[gnu::noinline]] bool Measure()
+    {
+        if (!stack)
+            stack.emplace();
+        return stack->HasRoom();
+    }
+};
+
+} // namespace
+
 template <typename Enter, typename Before, typename Leave>
 void CSyntaxTreeVistor::DepthFirst(CSyntaxTreeNode* root, Enter enter, Before before, Leave leave)
 {
     if (root == nullptr)
         return;
+    Walk<std::vector<PathStep>, Enter, Before, Leave> walk{path, enter, before, leave, std::nullopt};
+    Descend(root, walk, 0);
+}
+
+// A tree is as deep as its statement nests: the walk recurses, the fastest way,
+// while the thread's stack has room, and below that goes on with the nodes on its
+// way down in a list of its own.
+template <typename Walk>
+void CSyntaxTreeVistor::Descend(CSyntaxTreeNode* node, Walk& walk, std::size_t depth)
+{
+    if (!walk.HasRoom(depth)) {
+        DescendByPath(node, walk);
+        return;
+    }
+    walk.enter(node);
+    size_t i = 0;
+    for (CSyntaxTreeNode* child : node->GetChilds()) {
+        walk.before(node, i++);
+        if (child != nullptr)
+            Descend(child, walk, depth + 1);
+    }
+    walk.leave(node);
+}
+
+// The list is the visitor's, kept for its next walk that needs one.
+template <typename Walk>
+void CSyntaxTreeVistor::DescendByPath(CSyntaxTreeNode* root, Walk& walk)
+{
+    std::vector<PathStep>& path = walk.path;
     path.clear();
     path.push_back({root, root->GetChilds().data(), 0, root->GetChilds().size()});
-    enter(root);
+    walk.enter(root);
     while (!path.empty()) {
         PathStep& step = path.back();
         CSyntaxTreeNode* node = step.node;
         if (step.next == step.count) {
             path.pop_back();
-            leave(node);
+            walk.leave(node);
             continue;
         }
         const size_t next = step.next++;
         CSyntaxTreeNode* child = step.childs[next];
-        before(node, next);
+        walk.before(node, next);
         if (child != nullptr) {
             const std::vector<CSyntaxTreeNode*>& childs = child->GetChilds();
             path.push_back({child, childs.data(), 0, childs.size()});
-            enter(child);
+            walk.enter(child);
         }
     }
 }

@@ -57,6 +57,10 @@ private:
     void WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text, bool withIds);
     template <typename Enter, typename Before, typename Leave>
     void DepthFirst(CSyntaxTreeNode* root, Enter enter, Before before, Leave leave);
+    template <typename Walk>
+    static void Descend(CSyntaxTreeNode* node, Walk& walk, std::size_t depth);
+    template <typename Walk>
+    [[gnu::cold]] static void DescendByPath(CSyntaxTreeNode* root, Walk& walk);
     bool NamesTwoVariables(CSyntaxTreeNode* node);
 
     // A node on the way down a walk, its children, and the next of them to take.

@@ -9,6 +9,7 @@
 #include "language/StackGuard.h"
 #include "passes/ycompile/Compiler.h"
 #include "passes/ycompile/StageClock.h"
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/emit/QxBasicCompile.h"
@@ -147,10 +148,11 @@ void QXCompiler::QXCompilerPrivate::Progress(const std::string& text)
     languageData->Logout(Info, QXEGlobal, text, -1);
 }
 
-// A request on a thread that has not even the reserve left fails before it starts.
+// A request on a thread without the stack that its data load and the script's
+// start need fails before it starts.
 bool QXCompiler::QXCompilerPrivate::StackLeft()
 {
-    if (!LanugageV4::CStackGuard().IsLow())
+    if (!LanugageV4::CStackGuard(kRequestStackNeed).IsLow())
         return true;
     languageData->Logout(Error, QXEGlobal, QXError::StackTooSmall, -1, -1, {}, -1);
     return false;

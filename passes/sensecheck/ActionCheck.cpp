@@ -92,10 +92,11 @@ public:
     virtual ~CActionCheckPrivate() = default;
 
     // The actions of a result side in their order: both branches of a ":", each a
-    // list joined by ";", which may be as long as the statement.
+    // list joined by ";", which may be as long as the statement. The list of the
+    // parts still to look at serves every statement.
     void CheckActions(CSyntaxTreeNode* result)
     {
-        std::vector<CSyntaxTreeNode*> pending{result};
+        pending.assign(1, result);
         while (!pending.empty()) {
             CSyntaxTreeNode* node = pending.back();
             pending.pop_back();
@@ -131,6 +132,7 @@ private:
 
     CLanguageData* data;
     CSyntaxTreeVistor visitor;
+    std::vector<CSyntaxTreeNode*> pending;
 };
 
 CActionCheck::CActionCheck(CLanguageData* data) : d(new CActionCheckPrivate(data)) {}

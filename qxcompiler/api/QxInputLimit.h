@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "termweave/sandbox/ScriptLimits.h"
+
 namespace QuixaLanugage {
 
 // The largest text a front end takes in: a file of qxCLI, a text of a C or Java
@@ -14,6 +16,14 @@ constexpr size_t kMaxInputTextBytes = 256u * 1024u * 1024u;
 // says (none at all, or more): cutting a part into tokens costs many times its size,
 // and no statement an editor shows comes near it.
 constexpr size_t kMaxStatementPartBytes = 64u * 1024u;
+
+// The C stack a compile or a token list needs left where it starts: the reserve
+// that the conversion script's sandbox keeps free below its every check, and what
+// the data load, the engine's start and the script's first calls take above it
+// (about 20 KiB for the example home), with room for a script that calls a little
+// deeper as it starts. A thread with less gets the stack record before anything of
+// the request runs, where the script would fail later with "C stack overflow".
+constexpr size_t kRequestStackNeed = TERMWEAVE::kScriptStackReserve + 32u * 1024u;
 
 } // namespace QuixaLanugage
 

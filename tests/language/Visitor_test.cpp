@@ -429,6 +429,44 @@ TEST(Visitor, WalksAndReleasesTreesOfAnyDepthWithoutTheThreadsStack)
     EXPECT_TRUE(text == expected) << text.substr(0, 100);
 }
 
+// A walk recurses while the stack has room and goes on with the list of its way
+// down where the stack runs low, halfway down a tree as at its top. A tree deeper
+// than any statement, deep on either side by turns and bracketed at every level,
+// is listed and written alike on a thread where the walks go by list from the top,
+// on one where they switch halfway, and on one where they never do; and released.
+TEST(Visitor, WalksThatRunLowHalfwayListAsWalksThatNeverDo)
+{
+    const auto walkAll = [](size_t stack) {
+        std::vector<std::string> results;
+        EXPECT_TRUE(small_stack::runOnThread(stack, [&results] {
+            CSyntaxTreeNode* tree = Var("a", "1");
+            for (int i = 0; i < 50000; ++i) {
+                tree = i % 2 ? Op("+", {tree, Call("f", {Const("1")}, "9")}) : Op("*", {Var("b", "2"), tree});
+                tree->AddBracket(Bracket("("), true);
+                tree->AddBracket(Bracket(")"), false);
+            }
+            CSyntaxTreeVistor visitor;
+            std::vector<CSyntaxTreeNode*> pre, post, in, written, withIds;
+            std::string text, ids;
+            visitor.PreOrder(tree, pre);
+            visitor.PostOrder(tree, post);
+            visitor.InOrder(tree, in);
+            visitor.InOrderStr(tree, written, text);
+            visitor.InOrderIDStr(tree, withIds, ids);
+            results = {Values(pre), Values(post), Values(in), Values(written), text, ids};
+            CSyntaxTreeNode::ReleaseSyntaxNode(tree);
+        }));
+        return results;
+    };
+    const std::vector<std::string> byList = walkAll(64u * 1024u);
+    ASSERT_EQ(byList.size(), 6u);
+    EXPECT_EQ(byList[0].substr(0, 12), "+ * b + * b ");
+    EXPECT_EQ(byList[5].substr(0, 12), " 2  *  2  * ");
+    EXPECT_EQ(byList[5].substr(byList[5].size() - 24), " (  1  )  +  9  (  1  ) ");
+    EXPECT_TRUE(walkAll(1024u * 1024u) == byList);
+    EXPECT_TRUE(walkAll(256u * 1024u * 1024u) == byList);
+}
+
 // The rewrite of "&&" over "||" recurses as deep as the cluster: on a thread whose
 // stack runs low it gives up, says so, and hands out no part, where a thread with
 // room builds both parts.

@@ -55,19 +55,30 @@ Outcome Compile(const Request& request)
     return {succeeded, error ? error->LogToString() : ""};
 }
 
-Outcome CompileThroughTheCInterface(const Request& request)
+// A call of the C interface with a quiet log, `call` answering whether it succeeded,
+// and the interface's last error after it.
+Outcome ThroughTheCInterface(const std::function<bool()>& call)
 {
     CqxSetLogout(
         "c", [](const char*, const char*, void*) {}, nullptr);
-    bool ok = false;
+    const bool succeeded = call();
     int length = 0;
-    FreeCqxData(CqxCompile(RequestJson(request).c_str(), &ok, &length));
     const char* error = CqxGetErr(&length);
-    Outcome outcome{ok, error != nullptr ? std::string(error, static_cast<size_t>(length)) : ""};
+    Outcome outcome{succeeded, error != nullptr ? std::string(error, static_cast<size_t>(length)) : ""};
     FreeCqxData(error);
     FreeCqxQXCompile();
     CqxSetLogout("c", nullptr, nullptr);
     return outcome;
+}
+
+Outcome CompileThroughTheCInterface(const Request& request)
+{
+    return ThroughTheCInterface([&request] {
+        bool ok = false;
+        int length = 0;
+        FreeCqxData(CqxCompile(RequestJson(request).c_str(), &ok, &length));
+        return ok;
+    });
 }
 
 Outcome OnASmallThread(Outcome (*compile)(const Request&), const Request& request)
@@ -113,9 +124,9 @@ Request WithBrackets(Request request)
     return request;
 }
 
-std::string Nested(const std::string& text)
+std::string Nested(const std::string& text, int levels = kDeepestNesting)
 {
-    return std::string(kDeepestNesting, '(') + text + std::string(kDeepestNesting, ')');
+    return std::string(levels, '(') + text + std::string(levels, ')');
 }
 
 std::string Joined(const std::string& phrase, int count, const std::string& word)
@@ -190,6 +201,63 @@ TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
     }
 }
 
+// x op (x op (x … )) with `brackets` brackets.
+std::string BracketedInTurn(const std::string& operand, const std::string& op, int brackets)
+{
+    std::string text;
+    for (int i = 0; i < brackets; ++i)
+        text += operand + op + "(";
+    return text + operand + std::string(brackets, ')');
+}
+
+// The deepest statement of each kind that the parsers accept, each a level short of
+// the nesting limit, compiles on a thread of the size the README gives, and so does
+// its token list: the costliest, brackets that each hold an operator, take most of
+// it.
+TEST(SmallStackTest, TheDeepestStatementOfEveryKindCompilesOnAThreadOfTheGivenSize)
+{
+    const Request phrases = WithBrackets(HomeRequest());
+    const std::string rule = "5|室温>=30|空调=制冷";
+    const std::string glossary = "1|卧室人感是有人且夜间时段|打开卧室灯";
+    const struct {
+        const char* name;
+        Request request;
+        std::string eventCondition;
+        std::string trueResult;
+    } cases[] = {
+        {"rule language, brackets", HomeWith(rule, "5|" + Nested("室温>=30", 999) + "|空调=制冷"),
+         Nested("室温>=30", 999), "空调=制冷"},
+        {"rule language, brackets each holding an operator",
+         HomeWith(rule, "5|" + BracketedInTurn("室温>=30", "||", 998) + "|空调=制冷"),
+         BracketedInTurn("室温>=30", "||", 998), "空调=制冷"},
+        {"rule language, a chain", HomeWith(rule, "5|" + Joined("室温>=30", 999, "&&") + "|空调=制冷"),
+         Joined("室温>=30", 999, "&&"), "空调=制冷"},
+        {"phrases, brackets", WithBrackets(HomeWith(glossary, "1|" + Nested("卧室人感是有人", 999) + "|打开卧室灯")),
+         Nested("窗帘是开", 999), "打开卧室灯"},
+        {"phrases, brackets each holding 或",
+         WithBrackets(
+             HomeWith(glossary, "1|卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")|打开卧室灯")),
+         "卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")", "打开卧室灯"},
+        {"phrases, a chain",
+         WithBrackets(HomeWith(glossary, "1|" + Joined("卧室人感是有人", 999, "且") + "|打开卧室灯")),
+         Joined("窗帘是开", 999, "且"), "打开卧室灯"},
+        {"phrases, a chain of actions",
+         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Joined("打开卧室灯", 999, "同时"))),
+         "窗帘是开", Joined("打开卧室灯", 999, "同时")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome compiled{false, "the thread did not start"};
+        Outcome listed{false, "the thread did not start"};
+        EXPECT_TRUE(small_stack::runOnStack(small_stack::kThreadStack, [&] {
+            compiled = Compile(c.request);
+            listed = TokenList(c.eventCondition, c.trueResult);
+        }));
+        EXPECT_TRUE(compiled.succeeded) << compiled.error;
+        EXPECT_TRUE(listed.succeeded) << listed.error;
+    }
+}
+
 TEST(SmallStackTest, AScriptThatNestsWithoutEndEndsWithAnErrorRecordOnASmallThread)
 {
     const Request request = WithScript("local function nest() string.gsub('x', 'x', nest) return 'x' end nest()\n");
@@ -259,6 +327,47 @@ TEST(SmallStackTest, AThreadWithoutTheReserveFailsAtTheStart)
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(outcome.error, "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;"
                              "线程栈剩余空间不足以编译语句");
+}
+
+// A thread with the compile's reserve left, but too little for the data load and
+// the start of the conversion script, fails before either runs, on every road, with
+// the record of a thread that has not even the reserve; with room, each is answered.
+TEST(SmallStackTest, AThreadWithTooLittleForTheScriptsStartFailsBeforeTheDataLoad)
+{
+    const auto classTokens = [](const Request& request) {
+        QXCompiler compiler;
+        compiler.SetLogout(
+            "home", [](const std::string&, QXCompileLogInfo*, void*) {}, nullptr);
+        const std::string answer = compiler.GetTokenList(request, "窗帘是开", "", "打开卧室灯", "");
+        const QXCompileLogInfo* error = compiler.GetErr();
+        return Outcome{!answer.empty(), error ? error->LogToString() : ""};
+    };
+    const auto cTokens = [](const Request& request) {
+        return ThroughTheCInterface([&request] {
+            int length = 0;
+            const char* answer =
+                CqxGetTokenList(RequestJson(request).c_str(), "窗帘是开", "", "打开卧室灯", "", &length);
+            FreeCqxData(answer);
+            return answer != nullptr && length > 0;
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<Outcome(const Request&)> request;
+    } roads[] = {{"compile", Compile},
+                 {"C compile", CompileThroughTheCInterface},
+                 {"tokens", classTokens},
+                 {"C tokens", cTokens}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const Outcome small = OnThread(160u * 1024u, [&] { return road.request(HomeRequest()); });
+        EXPECT_FALSE(small.succeeded);
+        EXPECT_EQ(small.error,
+                  "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;"
+                  "线程栈剩余空间不足以编译语句");
+        const Outcome roomy = OnThread(kRoomyThread, [&] { return road.request(HomeRequest()); });
+        EXPECT_TRUE(roomy.succeeded) << roomy.error;
+    }
 }
 
 // Token lists of the deepest statements: a part of 990 phrases joined by 且 is

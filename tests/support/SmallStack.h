@@ -10,9 +10,10 @@
 
 namespace small_stack {
 
-// The smallest thread stack the compiler is built for: a Java VM gives its
-// threads 1 MiB unless told otherwise, and hosts choose less.
-const size_t kThreadStack = 512u * 1024u;
+// The smallest thread stack the compiler is built for, the README's figure: the
+// deepest statements the parsers accept compile on it. A Java VM gives its threads
+// 1 MiB unless told otherwise, and hosts choose less.
+const size_t kThreadStack = 640u * 1024u;
 
 // Sanitizers make every frame larger; what a plain build does in 512 KiB they
 // do in a few times that.

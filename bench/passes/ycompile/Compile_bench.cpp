@@ -1,10 +1,17 @@
 // Compiles groups of 1,000, 10,000 and 100,000 rules of one realistic shape and
-// loads the same rules written in Lua with luaL_loadbuffer. The counter
-// "vs_lua" of a compile run is its time per rule over Lua's at the same size.
+// loads the same rules written in Lua with luaL_loadbuffer. A compile run's time
+// per rule is given over Lua's at the same size twice: "vs_lua" over the median
+// of Lua's runs and "vs_fastest_lua" over the fastest of them. Run with
+// --benchmark_repetitions=N, the row "_median" then shows in "vs_lua" the median
+// compile over the median Lua load, and the row "_fastest" shows in
+// "vs_fastest_lua" the fastest of N compiles over the fastest of N loads: the
+// figure that a shared, noisy machine moves least.
 // Three inputs that grow their output fast follow: an "&&" of "||" pairs, a long
 // alias list and a call of many arguments.
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -73,8 +80,45 @@ std::string LuaText(int rules)
     return text;
 }
 
-// Lua's time per rule at each size, filled by the Lua runs, which are registered first.
-std::map<int64_t, double> g_luaSecondsPerRule;
+// Lua's time per rule in each run at one size. The library runs a benchmark's first
+// repetition with fewer iterations until it knows how many it needs, and every
+// later repetition with that many: only the runs of the largest count are kept.
+struct LuaRuns {
+    benchmark::IterationCount iterations = 0;
+    std::vector<double> secondsPerRule;
+
+    void Add(benchmark::IterationCount runIterations, double perRule)
+    {
+        if (runIterations < iterations)
+            return;
+        if (runIterations > iterations) {
+            iterations = runIterations;
+            secondsPerRule.clear();
+        }
+        secondsPerRule.push_back(perRule);
+    }
+};
+
+// Filled by the Lua runs: they are registered first, and every repetition of a
+// run comes before the next run.
+std::map<int64_t, LuaRuns> g_luaRuns;
+
+double Fastest(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+// The median as the benchmark library takes it: the mean of the middle two of an
+// even count.
+double Median(const std::vector<double>& values)
+{
+    if (values.empty())
+        return 0;
+    std::vector<double> sorted(values);
+    std::sort(sorted.begin(), sorted.end());
+    const size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
 
 void BM_LuaLoadBuffer(benchmark::State& state)
 {
@@ -92,7 +136,7 @@ void BM_LuaLoadBuffer(benchmark::State& state)
     }
     lua_close(lua);
     if (state.iterations() > 0)
-        g_luaSecondsPerRule[state.range(0)] = PerUnit(state, seconds);
+        g_luaRuns[state.range(0)].Add(state.iterations(), PerUnit(state, seconds));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -128,9 +172,12 @@ void BM_Compile(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    auto lua = g_luaSecondsPerRule.find(state.range(0));
-    if (lua != g_luaSecondsPerRule.end() && state.iterations() > 0)
-        state.counters["vs_lua"] = PerUnit(state, seconds) / lua->second;
+    auto lua = g_luaRuns.find(state.range(0));
+    if (lua == g_luaRuns.end() || state.iterations() == 0)
+        return;
+    const double perRule = PerUnit(state, seconds);
+    state.counters["vs_lua"] = perRule / Median(lua->second.secondsPerRule);
+    state.counters["vs_fastest_lua"] = perRule / Fastest(lua->second.secondsPerRule);
 }
 
 // Inputs that once cost more than their size: each grows by a factor from one run to the
@@ -196,8 +243,14 @@ void BM_CallArguments(benchmark::State& state)
     CompileEach(state, ArgumentText(static_cast<int>(state.range(0))), state.range(0));
 }
 
-BENCHMARK(BM_LuaLoadBuffer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Compile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The sizes of the compile against Lua, with the fastest of N repetitions beside their median.
+void RuleCounts(benchmark::internal::Benchmark* run)
+{
+    run->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->ComputeStatistics("fastest", Fastest);
+}
+
+BENCHMARK(BM_LuaLoadBuffer)->Apply(RuleCounts);
+BENCHMARK(BM_Compile)->Apply(RuleCounts);
 BENCHMARK(BM_EventSplit)->DenseRange(8, 12, 2)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_Aliases)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_CallArguments)

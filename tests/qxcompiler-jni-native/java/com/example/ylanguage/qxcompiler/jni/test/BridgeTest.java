@@ -539,9 +539,22 @@ public final class BridgeTest {
     /**
      * A conversion script that nests without end ends its compile with an Error record, on a worker thread of the
      * stack size given as "qx.stack" and on the VM's main thread, which the test runs with as small a stack; the VM
-     * lives on.
+     * lives on. On a thread of 128 KiB, too small for the data load and the script's start, the example home's
+     * compile and token list are answered with the stack record before either runs.
      */
     static void smallStacks() throws Exception {
+        Request home = Request.home();
+        List<Callable<String>> tooSmall = List.of(() -> compile(home, "tiny", new RecordingListener()),
+                () -> qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
+                        "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"打开卧室灯\"}", "tiny",
+                        new RecordingListener()));
+        for (Callable<String> request : tooSmall) {
+            Map<String, Object> tiny = logInfo(onThread(128 * 1024, request));
+            equal(-1L, tiny.get("LogicNo"), "statement of the record on a thread of 128 KiB");
+            equal(137L, tiny.get("Code"), "code of the record on a thread of 128 KiB");
+            equal("线程栈剩余空间不足以编译语句", tiny.get("Message"), "message of the record on a thread of 128 KiB");
+        }
+
         String script = text("examples/home/convert.lua")
                 + "\nlocal function nest() string.gsub('x', 'x', nest) return 'x' end nest()\n";
         String encoded = Base64.getEncoder().encodeToString(script.getBytes(StandardCharsets.UTF_8));
