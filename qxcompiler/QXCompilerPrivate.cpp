@@ -6,7 +6,6 @@
 #include <deque>
 #include <set>
 
-#include "language/StackGuard.h"
 #include "passes/ycompile/Compiler.h"
 #include "passes/ycompile/StageClock.h"
 #include "qxcompiler/api/QxInputLimit.h"
@@ -152,7 +151,7 @@ void QXCompiler::QXCompilerPrivate::Progress(const std::string& text)
 // start need fails before it starts.
 bool QXCompiler::QXCompilerPrivate::StackLeft()
 {
-    if (!LanugageV4::CStackGuard(kRequestStackNeed).IsLow())
+    if (!RequestStackShort())
         return true;
     languageData->Logout(Error, QXEGlobal, QXError::StackTooSmall, -1, -1, {}, -1);
     return false;

@@ -25,6 +25,11 @@ constexpr size_t kMaxStatementPartBytes = 64u * 1024u;
 // the request runs, where the script would fail later with "C stack overflow".
 constexpr size_t kRequestStackNeed = TERMWEAVE::kScriptStackReserve + 32u * 1024u;
 
+// Whether the calling thread has less than kRequestStackNeed left: the compiler asks
+// where a compile or token list starts, and the reader of a front end's JSON before
+// it reads, for cJSON reads by recursion.
+bool RequestStackShort();
+
 } // namespace QuixaLanugage
 
 #endif

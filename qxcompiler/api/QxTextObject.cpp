@@ -1,5 +1,6 @@
 #include "qxcompiler/api/QxTextObject.h"
 
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/RecordText.h"
@@ -44,6 +45,11 @@ std::string QxTextVerdict::Reason() const
 QxTextVerdict QxTextObject::Read(const std::string& text, const std::vector<QxTextMember>& members,
                                  std::vector<std::string>& texts)
 {
+    // cJSON reads by recursion, as deep as the text nests: on a thread without the
+    // stack a request needs, nothing is read, and the compile or token list that the
+    // front end runs next fails where it starts, with the stack record.
+    if (RequestStackShort())
+        return QxTextVerdict{};
     const size_t start = CStringUtil::SkipByteOrderMark(text);
     if (text.find('\0', start) != std::string::npos)
         return Refused(QxTextRefusal::ZeroByte);

@@ -37,7 +37,10 @@ public:
     QxTextObject() = delete;
 
     // After one leading byte-order mark the whole text must be one JSON object whose
-    // members are texts; on success `texts` holds them in the order of `members`.
+    // members are texts; on success `texts` holds them in the order of `members`. On a
+    // thread with less stack left than a request needs (RequestStackShort) the text is
+    // accepted unread and `texts` stays as it was: the request then fails where it
+    // starts, as on every road.
     static QxTextVerdict Read(const std::string& text, const std::vector<QxTextMember>& members,
                               std::vector<std::string>& texts);
 };

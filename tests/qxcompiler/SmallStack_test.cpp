@@ -329,6 +329,37 @@ TEST(SmallStackTest, AThreadWithoutTheReserveFailsAtTheStart)
                              "线程栈剩余空间不足以编译语句");
 }
 
+// The C interface reads a request's JSON by recursion, as deep as it nests: on a
+// thread without the stack a request needs, a request nested to cJSON's limit is not
+// read, and the compile and the token list fail with the record of their start.
+TEST(SmallStackTest, ARequestIsNotReadOnAThreadWithoutTheStackItNeeds)
+{
+    std::string request = RequestJson(HomeRequest());
+    request.insert(request.size() - 1, ",\"deep\":" + std::string(999, '[') + std::string(999, ']'));
+    const auto compile = [&request] {
+        return ThroughTheCInterface([&request] {
+            bool ok = false;
+            int length = 0;
+            FreeCqxData(CqxCompile(request.c_str(), &ok, &length));
+            return ok;
+        });
+    };
+    const auto tokens = [&request] {
+        return ThroughTheCInterface([&request] {
+            int length = 0;
+            const char* answer = CqxGetTokenList(request.c_str(), "窗帘是开", "", "打开卧室灯", "", &length);
+            FreeCqxData(answer);
+            return answer != nullptr && length > 0;
+        });
+    };
+    for (const std::function<Outcome()>& road : {std::function<Outcome()>(compile), std::function<Outcome()>(tokens)}) {
+        const Outcome outcome = OnThread(64u * 1024u, road);
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.error, "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;"
+                                 "线程栈剩余空间不足以编译语句");
+    }
+}
+
 // A thread with the compile's reserve left, but too little for the data load and
 // the start of the conversion script, fails before either runs, on every road, with
 // the record of a thread that has not even the reserve; with room, each is answered.
