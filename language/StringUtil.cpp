@@ -311,20 +311,35 @@ char32_t decodeUtf8(const std::string& text, size_t& i)
     return cp;
 }
 
+// The code point the encoder writes: a surrogate or a number past U+10FFFF as U+FFFD.
+char32_t encodable(char32_t cp)
+{
+    return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp;
+}
+
+// The bytes of the UTF-8 form of an encodable code point.
+size_t utf8Length(char32_t cp)
+{
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
 void encodeUtf8(char32_t cp, std::string& out)
 {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = kReplacement;
-    if (cp < 0x80) {
+    cp = encodable(cp);
+    switch (utf8Length(cp)) {
+    case 1:
         out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
+        break;
+    case 2:
         out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
+        break;
+    case 3:
         out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
+        break;
+    default:
         out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
@@ -725,6 +740,11 @@ char32_t CStringUtil::DecodeUtf8Character(const std::string& text, size_t& i)
 void CStringUtil::EncodeUtf8Character(char32_t code, std::string& out)
 {
     encodeUtf8(code, out);
+}
+
+size_t CStringUtil::Utf8CharacterLength(char32_t code)
+{
+    return utf8Length(encodable(code));
 }
 
 // A well-formed sequence encodes back to its own bytes, so only a replaced one

@@ -96,6 +96,8 @@ public:
     // Appends the UTF-8 form of a code point; a surrogate or a number past U+10FFFF
     // as U+FFFD.
     static void EncodeUtf8Character(char32_t code, std::string& out);
+    // How many bytes EncodeUtf8Character appends for the code point.
+    static size_t Utf8CharacterLength(char32_t code);
 };
 
 } // namespace LanugageV4

@@ -42,12 +42,9 @@ CliEarlierSet::CliEarlierSet(int folder, const std::string& folderPath, const st
 }
 
 CliEarlierSet::CliEarlierSet(const std::string& folderPath, const Reading& reading)
-    : owned(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-      folder(owned),
-      folderPath(folderPath)
+    : CliEarlierSet(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folderPath, "", reading)
 {
-    ReadSummary(reading);
-    ReadRecords(reading);
+    owned = folder;
 }
 
 CliEarlierSet::~CliEarlierSet()

@@ -9,10 +9,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 #include "qxCLI/CliFileStat.h"
+#include "qxcompiler/text/StringUtil.h"
+
+using QuixaLanugage::CStringUtil;
 
 namespace {
 
@@ -36,20 +38,15 @@ bool IsLowerHex(char character)
     return std::isdigit(static_cast<unsigned char>(character)) || (character >= 'a' && character <= 'f');
 }
 
-bool EndsWith(const std::string& text, const char* end)
-{
-    const size_t length = std::strlen(end);
-    return text.size() > length && text.compare(text.size() - length, length, end) == 0;
-}
-
 // A staged file's or a set-aside entry's name: its place in the set, then its end.
 bool IsStagedName(const std::string& name)
 {
-    for (const char* suffix : {CliHiddenFolder::kNewSuffix, CliHiddenFolder::kOldSuffix}) {
-        if (!EndsWith(name, suffix))
+    for (const std::string suffix : {CliHiddenFolder::kNewSuffix, CliHiddenFolder::kOldSuffix}) {
+        if (!CStringUtil::StringEndWith(name, suffix))
             continue;
-        const auto digits = name.end() - static_cast<std::ptrdiff_t>(std::strlen(suffix));
-        return std::all_of(name.begin(), digits, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        const auto digits = name.end() - static_cast<std::ptrdiff_t>(suffix.size());
+        return digits != name.begin() &&
+            std::all_of(name.begin(), digits, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     }
     return false;
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <memory>
 
 #include "qxCLI/CliFileStat.h"
@@ -46,24 +45,17 @@ bool IsFileAt(int folder, const std::string& name, const struct stat& file)
         status.st_dev == file.st_dev && status.st_ino == file.st_ino;
 }
 
-// Whether the open folder holds that regular file under a name that passes the test.
-bool Holds(int folder, const struct stat& file, const std::function<bool(const std::string& name)>& counts)
-{
-    bool held = false;
-    CliFileStat::ForEachName(folder, [&](const std::string& name) {
-        held = counts(name) && IsFileAt(folder, name, file);
-        return !held;
-    });
-    return held;
-}
-
 // Whether the folder at the name, not followed if a link, holds that regular file.
 bool FolderHolds(int folder, const std::string& name, const struct stat& file)
 {
     const int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (inner < 0)
         return false;
-    const bool held = Holds(inner, file, [](const std::string&) { return true; });
+    bool held = false;
+    CliFileStat::ForEachName(inner, [&](const std::string& entry) {
+        held = IsFileAt(inner, entry, file);
+        return !held;
+    });
     close(inner);
     return held;
 }
@@ -80,9 +72,10 @@ bool CliOutputSet::HoldsAnotherName(const std::string& folderPath, const std::st
         return false;
     const std::string own =
         CliFileStat::SameFile(CliFileStat::FolderOf(path), folderPath) ? CliFileStat::NameOf(path) : "";
-    bool held = Holds(folder, file, [&](const std::string& name) { return name != own; });
+    bool held = false;
     CliFileStat::ForEachName(folder, [&](const std::string& name) {
-        held = held || (CliHiddenFolder::IsOne(name) && FolderHolds(folder, name, file));
+        held = name != own &&
+            (IsFileAt(folder, name, file) || (CliHiddenFolder::IsOne(name) && FolderHolds(folder, name, file)));
         return !held;
     });
     close(folder);

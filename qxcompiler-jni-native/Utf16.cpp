@@ -35,11 +35,6 @@ Character CharacterAt(const std::uint16_t* units, size_t count, size_t at)
     return {unit, 1, false};
 }
 
-size_t Utf8Bytes(char32_t code)
-{
-    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < kFirstSupplementary ? 3 : 4;
-}
-
 } // namespace
 
 size_t Utf16::AppendUtf8(const std::uint16_t* units, size_t count, std::string& out)
@@ -60,7 +55,7 @@ size_t Utf16::Utf8Length(const std::uint16_t* units, size_t count)
     size_t bytes = 0;
     for (size_t at = 0; at < count;) {
         const Character character = CharacterAt(units, count, at);
-        bytes += Utf8Bytes(character.code);
+        bytes += CStringUtil::Utf8CharacterLength(character.code);
         at += character.units;
     }
     return bytes;

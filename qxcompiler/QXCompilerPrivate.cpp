@@ -56,11 +56,6 @@ bool IsRuleLanguageAction(const CToken* token)
         CStringUtil::IsConst(text);
 }
 
-bool IsJoin(const CToken* token)
-{
-    return token->GetTokenType() == TOKEN_TYPE_JOIN;
-}
-
 // The statement rebuilt from the converted phrases of one tree.
 std::unique_ptr<CLogicInfo> TreeLogic(int srcRow, CSyntaxTreeNode* tree)
 {
@@ -310,7 +305,7 @@ bool QXCompiler::QXCompilerPrivate::TakeConditionAsWritten(CLogicInfo* logic, To
     if (tokens.size() != 1)
         return false;
     std::vector<CToken*>& list = tokens[0];
-    const auto join = std::find_if(list.begin(), list.end(), IsJoin);
+    const auto join = std::find_if(list.begin(), list.end(), CToken::IsCellJoin);
     if (join == list.begin() || join == list.end() || std::any_of(join + 1, list.end(), IsRuleLanguageAction))
         return false;
     const CToken* first = list.front();

@@ -197,4 +197,9 @@ void CToken::ReleaseTokens(std::vector<std::vector<CToken*>>& lists)
     lists.clear();
 }
 
+bool CToken::IsCellJoin(const CToken* token)
+{
+    return token->GetTokenType() == TOKEN_TYPE_JOIN;
+}
+
 } // namespace QuixaLanugage

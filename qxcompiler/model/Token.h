@@ -71,6 +71,8 @@ public:
 
     static void ReleaseTokens(std::vector<CToken*>& tokens);
     static void ReleaseTokens(std::vector<std::vector<CToken*>>& lists);
+    // Whether the token is the "@" that joins a statement's 条件 and 结果 cells.
+    static bool IsCellJoin(const CToken* token);
 
 private:
     class CTokenPrivate;

@@ -85,8 +85,7 @@ QxParserPrivate::Node QxParserPrivate::ParseStatement()
 // The statement is refused, quoting the cell from there on.
 bool QxParserPrivate::ConditionCellIsWhole()
 {
-    const auto join = std::find_if(tokens.begin(), tokens.end(),
-                                   [](const CToken* token) { return token->GetTokenType() == TOKEN_TYPE_JOIN; });
+    const auto join = std::find_if(tokens.begin(), tokens.end(), CToken::IsCellJoin);
     if (join == tokens.end())
         return true;
     int depth = 0;
