@@ -1,5 +1,6 @@
 package com.example.ylanguage.qxcompiler.jni.test;
 
+import com.example.ylanguage.qxcompiler.jni.example.SystemTextCheck;
 import com.example.ylanguage.qxcompiler.jni.qxCompilerHelper;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
@@ -35,6 +36,7 @@ public final class BridgeTest {
         CASES.put("exact_texts", BridgeTest::exactTexts);
         CASES.put("full_heap", BridgeTest::fullHeap);
         CASES.put("deep_statements", BridgeTest::deepStatements);
+        CASES.put("system_check", BridgeTest::systemCheck);
     }
 
     private static final int DEFAULT_BUFFER = 5120;
@@ -614,6 +616,61 @@ public final class BridgeTest {
         long roomy = Long.getLong("qx.stack");
         check(onThread(roomy, compile).endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "the compile with room");
         check(!Json.object(Json.parse(onThread(roomy, tokens))).get("QX_GETTOKENLIST").equals(""), "the tokens with room");
+    }
+
+    /**
+     * The minimal host's check of a system text from others accepts the texts whose conversion script the compiler
+     * reads inline, and refuses those of which it would open a script by path, whatever escapes spell the names.
+     */
+    static void systemCheck() throws Exception {
+        String script = Base64.getEncoder().encodeToString(read("examples/home/convert.lua"));
+        String path = "{\"type\": 0, \"data\": \"no/such/script.lua\"}";
+        String opened = "调用lua脚本的lua_pcall failed:cannot open ";
+        // The "LuaData" member as the example's system file is given, and what the compile's answer then holds:
+        // null for a success, with the script inline.
+        String[][] compiled = {
+            {"\"LuaData\": {\"type\": 1, \"data\": \"" + script + "\"}", null},
+            {"\"\\u004cuaData\": {\"typ\\u0065\": 1, \"data\": \"" + script + "\"}", null},
+            {"\"LuaData\": {\"type\": 1.0e0, \"data\": \"" + script + "\"}", null},
+            {"\"LuaData\": " + path, opened + "no/such/script.lua:"},
+            {"\"\\u004cuaData\": " + path, opened + "no/such/script.lua:"},
+            {"\"LuaData\": {\"type\": \"1\", \"data\": \"no/such/script.lua\"}", opened + "no/such/script.lua:"},
+            {"\"LuaData\": {\"data\": \"" + script + "\"}", opened + ":"},
+            {"\"luadata\": {\"type\": 1, \"data\": \"" + script + "\"}", opened + "./lua/GlossaryCover.lua:"},
+            // The first of two members of a name is read; the compiler refuses such a text.
+            {"\"LuaData\": {\"type\": 1, \"data\": \"" + script + "\"}, \"LuaData\": " + path, "json字段名称重复"},
+        };
+        for (String[] c : compiled) {
+            Request request = Request.home().with(2, "\"LuaData\": {\"type\": 0, \"data\": \"examples/home/convert.lua\"}", c[0]);
+            String refusal = SystemTextCheck.refusal(request.system);
+            equal(c[1] == null || c[1].startsWith("json"), refusal == null, "accepted: " + c[0] + " (" + refusal + ")");
+            String answer = compile(request, "check", new RecordingListener());
+            if (c[1] == null)
+                check(answer.endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "inline: " + tail(answer));
+            else
+                check(Json.object(Json.parse(answer)).get("QX_FILE_LOGINFO").toString().contains(c[1]),
+                        c[1] + " in " + tail(answer));
+        }
+
+        // Texts the compiler would not take for an inline script, or not read at all, each refused.
+        String inline = "{\"type\": 1, \"data\": \"\"}";
+        String[] refused = {
+            "{\"GlossaryInfo\": {\"LuaData\": {\"type\": 0, \"data\": \"/etc/passwd\"}}}",
+            "{\"GlossaryInfo\": {\"LuaData\": {\"type\": true, \"data\": \"\"}}}",
+            "{\"GlossaryInfo\": {\"LuaData\": " + inline + "}} {}",
+            "{\"GlossaryInfo\": {\"LuaData\": " + inline + ",}}",
+            "{\"GlossaryInfo\": {\"LuaData\": {\"type\": 01, \"data\": \"\"}}}",
+            "{\"GlossaryInfo\": {\"LuaData\": [" + inline + "]}}",
+            "{\"LuaData\": " + inline + "}",
+            "[{\"GlossaryInfo\": {\"LuaData\": " + inline + "}}]",
+            "{\"GlossaryInfo\": {\"LuaData\": " + inline + "}, \"deep\": " + "[".repeat(100000) + "]".repeat(100000) + "}",
+            "{\"GlossaryInfo\": {\"LuaData\": {\"type\": 1, \"data\": \"\\x\"}}}",
+            "",
+        };
+        for (String text : refused)
+            check(SystemTextCheck.refusal(text) != null, "refused: " + tail(text));
+        equal(null, SystemTextCheck.refusal("\uFEFF{\"GlossaryInfo\": {\"LuaData\": " + inline + "}}"),
+                "a text behind a byte-order mark");
     }
 
     /** What `call` answers on a thread of its own with a stack of that size. */
