@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "language/ErrorCode.h"
 #include "qxcompiler-jni-native/CJsonUtil.h"
 #include "qxcompiler-jni-native/CallbackStd.h"
 #include "qxcompiler-jni-native/JniLog.h"
@@ -127,10 +128,9 @@ public:
     bool Accept(const char* name, JavaText text, std::string& into)
     {
         if (text.loneSurrogate != JavaText::npos) {
-            refusal = std::make_unique<QXCompileLogInfo>(
-                -1, Error, "", QXEGlobal, QXError::DataContentError, -1, -1,
-                std::map<std::string, std::string>{{JniMessage::kTextName, name},
-                                                   {JniMessage::kLoneSurrogate, std::to_string(text.loneSurrogate)}});
+            refusal = y_jni_record(
+                Error, QXError::DataContentError,
+                {{JniMessage::kTextName, name}, {JniMessage::kLoneSurrogate, std::to_string(text.loneSurrogate)}});
             y_jni_log_record(*refusal);
             return false;
         }
@@ -158,6 +158,21 @@ struct NamedText {
     const char* name;
     jstring text;
 };
+
+// Of the texts a request cannot go without, the name of the first that Java gave as
+// null, which the listener then hears of; null when each is there.
+const char* MissingText(std::initializer_list<NamedText> required)
+{
+    for (const NamedText& text : required) {
+        if (text.text)
+            continue;
+        y_jni_log_record(
+            *y_jni_record(Error, QXError::ContentEmpty,
+                          {{LanugageV4::kReasonKey, JniMessage::kNullString}, {JniMessage::kTextName, text.name}}));
+        return text.name;
+    }
+    return nullptr;
+}
 
 // Whether a text is larger than any request may carry, which the listener then
 // hears of by name; such a text is never converted, let alone read.
@@ -246,28 +261,22 @@ jstring Guarded(JNIEnv* env, Body body)
 AnswerText Compile(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring sourceId,
                    jobject listener)
 {
-    if (!JniUtil::IsJvmInitDone())
+    if (!JniUtil::IsJvmInitDone() || !request.Start(SourceIdOf(env, sourceId), listener))
         return kEmptyText;
-    if (!user) {
-        Print("userFile NULL\n");
-        return kEmptyText;
-    }
-    if (!system) {
-        Print("systemFile NULL\n");
+    // A missing text is told on standard output as well, where a compile has always told it.
+    if (const char* missing = MissingText({{"userFile", user}, {"systemFile", system}})) {
+        Print((std::string(missing) + " NULL\n").c_str());
         return kEmptyText;
     }
-    if (!request.Start(SourceIdOf(env, sourceId), listener))
-        return kEmptyText;
     if (RefusedAsTooLarge(
             env, {{"userFile", user}, {"projectFile", project}, {"systemFile", system}, {"sourceId", sourceId}}))
         return kEmptyText;
 
-    // A null project is an empty one.
+    // A null project is an empty one: the project's defaults.
     std::map<QX_INTFILE_TYPE, std::string> files = NoFiles();
     QxOutFiles produced;
     if (request.Accept("userFile", JniUtil::jsting2CStringUTF8(env, user), files[QX_FILE_TYPE_USER]) &&
-        (!project ||
-         request.Accept("projectFile", JniUtil::jsting2CStringUTF8(env, project), files[QX_FILE_TYPE_PROJECT])) &&
+        request.Accept("projectFile", JniUtil::jsting2CStringUTF8(env, project), files[QX_FILE_TYPE_PROJECT]) &&
         request.Accept("systemFile", JniUtil::jsting2CStringUTF8(env, system), files[QX_FILE_TYPE_SYSTEM]))
         request.compiler->QXCompile(files, produced.Map());
 
@@ -283,7 +292,8 @@ AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring projec
     const SourceId source = SourceIdOf(env, sourceId);
     if (!JniUtil::IsJvmInitDone() || !request.Start(source, listener))
         return kNoText;
-    if (RefusedAsTooLarge(env,
+    if (MissingText({{"splitJson", splitJson}, {"userFile", user}, {"systemFile", system}}) ||
+        RefusedAsTooLarge(env,
                           {{"splitJson", splitJson},
                            {"userFile", user},
                            {"projectFile", project},
@@ -301,11 +311,8 @@ AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring projec
         QxStatementTexts parts;
         const QxTextVerdict verdict = QxSplitText::Read(split, parts);
         if (!verdict.Accepted()) {
-            // A missing split text was told of as the null string it is.
-            if (splitJson) {
-                const SplitRefusal& why = SplitRefusalOf(verdict.refusal);
-                y_jni_log_ex(Error, why.code, why.message);
-            }
+            const SplitRefusal& why = SplitRefusalOf(verdict.refusal);
+            y_jni_log_ex(Error, why.code, why.message);
             return kNoText;
         }
         tokens = request.compiler->GetTokenList(files, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION],

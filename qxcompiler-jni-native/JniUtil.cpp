@@ -6,9 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "qxcompiler-jni-native/LogUtil.h"
 #include "qxcompiler-jni-native/Utf16.h"
-#include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/StringUtil.h"
 
 using QuixaLanugage::CStringUtil;
@@ -79,10 +77,8 @@ jstring JniUtil::CString2jstring(JNIEnv* env, const std::string& text)
 JavaText JniUtil::jsting2CStringUTF8(JNIEnv* env, jstring text)
 {
     JavaText read;
-    if (!text) {
-        y_jni_log_ex(QuixaLanugage::Error, QuixaLanugage::QXError::ContentEmpty, JniMessage::kNullString);
+    if (!text)
         return read;
-    }
     read.utf8.reserve(static_cast<size_t>(env->GetStringLength(text)));
     ForEachSlice(env, text, [&read](const jchar* slice, size_t count, size_t at) {
         const size_t lone = Utf16::AppendUtf8(slice, count, read.utf8);

@@ -46,8 +46,7 @@ public:
     // cannot make it.
     static jstring CString2jstringUTF8(JNIEnv* env, const std::string& text);
     static jstring CString2jstring(JNIEnv* env, const std::string& text);
-    // The string's text. A null string gives the empty text and an Error record in
-    // the request's log.
+    // The string's text; the empty text for a null string.
     static JavaText jsting2CStringUTF8(JNIEnv* env, jstring text);
     static JavaText jsting2CString(JNIEnv* env, jstring text);
     // A text of the platform's code page in UTF-8.

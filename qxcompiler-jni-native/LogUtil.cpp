@@ -26,12 +26,18 @@ void y_set_default_buf_size(unsigned int size)
     gDefaultBufferSize.store(size);
 }
 
+std::unique_ptr<QuixaLanugage::QXCompileLogInfo> y_jni_record(QuixaLanugage::QXCompileLogLevel level, int code,
+                                                              const std::map<std::string, std::string>& keywords)
+{
+    return std::make_unique<QuixaLanugage::QXCompileLogInfo>(-1, level, "", QuixaLanugage::QXEGlobal, code, -1, -1,
+                                                             keywords);
+}
+
 void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, int code, const std::string& text)
 {
     if (!g_pThreadLocalLogOB)
         return;
-    y_jni_log_record(QuixaLanugage::QXCompileLogInfo(-1, level, "", QuixaLanugage::QXEGlobal, code, 0, 0,
-                                                     {{LanugageV4::kReasonKey, text}}));
+    y_jni_log_record(*y_jni_record(level, code, {{LanugageV4::kReasonKey, text}}));
 }
 
 void y_jni_log_record(const QuixaLanugage::QXCompileLogInfo& record)

@@ -3,6 +3,8 @@
 
 #include <jni.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "qxcompiler/model/SLogInfo.h"
@@ -43,10 +45,13 @@ constexpr unsigned int kMinBufferSize = 512;
 unsigned int y_get_default_buf_size();
 void y_set_default_buf_size(unsigned int size);
 
-// A record of the bridge itself (no statement, module QXEGlobal, row and position
-// 0) into the buffer of the request running on this thread; dropped outside a
-// request. Its code says what failed, and its text stands under the keyword
-// kReasonKey: a host that checks the code never takes a failure for a success.
+// A record of the bridge itself: of no statement, module QXEGlobal, and of no row
+// or position (-1), as the compiler's records of a whole text. Its code says what
+// failed: a host that checks the code never takes a failure for a success.
+std::unique_ptr<QuixaLanugage::QXCompileLogInfo> y_jni_record(QuixaLanugage::QXCompileLogLevel level, int code,
+                                                              const std::map<std::string, std::string>& keywords);
+// A record of the bridge into the buffer of the request running on this thread,
+// its text under the keyword kReasonKey; dropped outside a request.
 void y_jni_log_ex(QuixaLanugage::QXCompileLogLevel level, int code, const std::string& text);
 // The same for a record made whole.
 void y_jni_log_record(const QuixaLanugage::QXCompileLogInfo& record);

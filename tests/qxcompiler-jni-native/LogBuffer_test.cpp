@@ -95,7 +95,7 @@ TEST(CompilerLogOBTest, TheBridgeLogsItsOwnRecordsOnlyInsideARequest)
     y_jni_log_ex(Error, QXError::ContentEmpty, JniMessage::kNullString);
     ASSERT_EQ(log.batches.size(), 1u);
     EXPECT_EQ(log.batches[0],
-              R"([{"LogicNo":-1,"Code":117,"Module":0,"Level":3,"RowNo":0,"Pos":0,)"
+              R"([{"LogicNo":-1,"Code":117,"Module":0,"Level":3,"RowNo":-1,"Pos":-1,)"
               R"("Message":"内容为空","Keywords":{"原因":"jstring is null."}}])");
 }
 

@@ -132,13 +132,21 @@ public final class BridgeTest {
                 + "\"Message\":\"动作不改变任何值,应为赋值或函数调用\",\"Keywords\":{\"tokenValue\":\"客厅灯==开\"}}"),
                 "the listener saw the Warning");
 
-        // No user or system text answers nothing; no project text compiles as an empty one, in the Release
-        // model: one group "1" of every statement, and no TXT or MONI files.
+        // No user or system text is refused: the answer is empty, and the listener hears which text is missing.
+        // No project text compiles as an empty one, in the Release model: one group "1" of every statement, and no
+        // TXT or MONI files; the listener hears the same as for an empty one.
         Request home = Request.home();
-        equal("", qxCompilerHelper.qxCompiler(null, home.project, home.system, "home", null), "no user text");
-        equal("", qxCompilerHelper.qxCompiler(home.user, home.project, null, "home", null), "no system text");
-        String noProject = qxCompilerHelper.qxCompiler(home.user, null, home.system, "home", null);
-        equal(qxCompilerHelper.qxCompiler(home.user, "", home.system, "home", null), noProject, "null project");
+        RecordingListener noUser = new RecordingListener();
+        equal("", qxCompilerHelper.qxCompiler(null, home.project, home.system, "home", noUser), "no user text");
+        equal(List.of(nullTextRecord("userFile")), noUser.batches, "the listener hears of no user text");
+        RecordingListener noSystem = new RecordingListener();
+        equal("", qxCompilerHelper.qxCompiler(home.user, home.project, null, "home", noSystem), "no system text");
+        equal(List.of(nullTextRecord("systemFile")), noSystem.batches, "the listener hears of no system text");
+        RecordingListener nullProject = new RecordingListener();
+        RecordingListener emptyProject = new RecordingListener();
+        String noProject = qxCompilerHelper.qxCompiler(home.user, null, home.system, "home", nullProject);
+        equal(qxCompilerHelper.qxCompiler(home.user, "", home.system, "home", emptyProject), noProject, "null project");
+        equal(emptyProject.records(), nullProject.records(), "records of a compile without a project");
         check(noProject.endsWith("\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[],\"QX_FILE_LOGINFO\":" + SUCCESS + "}"),
                 "Release answer: " + tail(noProject));
         Map<String, Object> ylc = Json.object(Json.array(Json.object(Json.parse(noProject)).get("QX_FILE_TYPE_YLC")).get(0));
@@ -194,9 +202,8 @@ public final class BridgeTest {
             }
         };
         equal(answer, compile(Request.home(), "home", nested), "answer with a refusal inside");
-        equal("[{\"LogicNo\":-1,\"Code\":123,\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,"
-                + "\"Message\":\"数据超范围\",\"Keywords\":{\"原因\":\"buffer size must be more than 512 bytes!\"}}]",
-                nested.batches.get(1), "the refusal's batch");
+        equal(bridgeRecord(123, "数据超范围", "buffer size must be more than 512 bytes!"), nested.batches.get(1),
+                "the refusal's batch");
         List<String> rest = new ArrayList<>(nested.batches);
         rest.remove(1);
         equal(small.batches, rest, "the other batches");
@@ -347,7 +354,7 @@ public final class BridgeTest {
         // No split text, or one that is no JSON object of texts: null, and the listener is told why, with the code
         // the compiler gives a project or system text refused alike.
         String notJson = bridgeRecord(103, "json解析错误", "splitJson is not a json text.");
-        String nullText = bridgeRecord(117, "内容为空", "jstring is null.");
+        String nullText = nullTextRecord("splitJson");
         String zero = bridgeRecord(124, "数据内容错误", "splitJson holds a zero character.");
         String notObject = bridgeRecord(103, "json解析错误", "splitJson is not a json object.");
         String notText = bridgeRecord(125, "数据类型错误", "splitJson has a part that is not a text.");
@@ -365,19 +372,38 @@ public final class BridgeTest {
             equal(List.of("global"), listener.sourceIds, "source id for " + c[0]);
         }
 
-        // A missing file text is refused by the compiler, after the listener heard of it.
-        RecordingListener listener = new RecordingListener();
-        String noUser = qxCompilerHelper.qxGetTokenList(null, home.project, home.system, "{}", "editor", listener);
-        String empty = "{\"LogicNo\":-1,\"Code\":100,\"Module\":1,\"Level\":3,\"RowNo\":-1,\"Pos\":-1,"
-                + "\"Message\":\"文件内容为空\",\"Keywords\":{\"名称\":\"用户文件\"}}";
-        equal(List.of(nullText, "[" + empty + "]"), listener.batches, "the missing user text");
-        equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":" + empty + "}", noUser, "answer without a user text");
+        // A missing user or system text is refused as a compile refuses it; a missing project text is an empty one.
+        String split = "{\"eventCondition\":\"窗帘是开\"}";
+        RecordingListener noUser = new RecordingListener();
+        equal(null, qxCompilerHelper.qxGetTokenList(null, home.project, home.system, split, "editor", noUser),
+                "answer without a user text");
+        equal(List.of(nullTextRecord("userFile")), noUser.batches, "the missing user text");
+        RecordingListener noSystem = new RecordingListener();
+        equal(null, qxCompilerHelper.qxGetTokenList(home.user, home.project, null, split, "editor", noSystem),
+                "answer without a system text");
+        equal(List.of(nullTextRecord("systemFile")), noSystem.batches, "the missing system text");
+        RecordingListener nullProject = new RecordingListener();
+        RecordingListener emptyProject = new RecordingListener();
+        equal(qxCompilerHelper.qxGetTokenList(home.user, "", home.system, split, "editor", emptyProject),
+                qxCompilerHelper.qxGetTokenList(home.user, null, home.system, split, "editor", nullProject),
+                "answer without a project text");
+        equal(emptyProject.batches, nullProject.batches, "batches without a project text");
     }
 
     /** A batch of one record of the bridge itself: its code, the code's message, and its own words. */
     static String bridgeRecord(int code, String message, String reason) {
-        return "[{\"LogicNo\":-1,\"Code\":" + code + ",\"Module\":0,\"Level\":3,\"RowNo\":0,\"Pos\":0,\"Message\":\""
-                + message + "\",\"Keywords\":{\"原因\":\"" + reason + "\"}}]";
+        return bridgeRecord(code, message, reason, "");
+    }
+
+    /** The batch that tells of a text given as null. */
+    static String nullTextRecord(String name) {
+        return bridgeRecord(117, "内容为空", "jstring is null.", ",\"名称\":\"" + name + "\"");
+    }
+
+    /** A record of the bridge is of no statement, row or position, as the compiler's records of a whole file. */
+    static String bridgeRecord(int code, String message, String reason, String moreKeywords) {
+        return "[{\"LogicNo\":-1,\"Code\":" + code + ",\"Module\":0,\"Level\":3,\"RowNo\":-1,\"Pos\":-1,"
+                + "\"Message\":\"" + message + "\",\"Keywords\":{\"原因\":\"" + reason + "\"" + moreKeywords + "}}]";
     }
 
     static void version() {
