@@ -3,7 +3,6 @@ package com.example.ylanguage.qxcompiler.jni.example;
 import com.example.ylanguage.qxcompiler.jni.callbacks.IqxCompilerLogCallBack;
 import com.example.ylanguage.qxcompiler.jni.qxCompilerHelper;
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
