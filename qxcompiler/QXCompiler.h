@@ -44,6 +44,12 @@ public:
     // Where the records of the request go, before the request. The source id also
     // names the rule-language compiler's records.
     void SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData);
+    // For a host that takes the request as JSON of named texts: the names of its
+    // members that the host did not read (a misspelt "QX_FILE_TYPE_PROJET", a split
+    // statement's "trueresult"), before the request. The compile or token list names
+    // each in a Warning record (code 138) where it starts, so that a text left out by
+    // a typo is seen.
+    void SetIgnoredMembers(const std::vector<std::string>& names);
     // The last Error record, owned by the compiler; null when none was logged.
     QXCompileLogInfo* GetErr();
 
