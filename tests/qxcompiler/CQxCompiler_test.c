@@ -394,6 +394,54 @@ static void NamesEveryMemberItDoesNotRead(void)
     cJSON_free(text);
 }
 
+/* The code of the Error record CqxGetErr answers, or 0. */
+static int ErrorCode(void)
+{
+    int length = 0;
+    const char* error = CqxGetErr(&length);
+    const char* code = error ? strstr(error, ";错误码:") : NULL;
+    const int number = code ? atoi(code + strlen(";错误码:")) : 0;
+    FreeCqxData(error);
+    return number;
+}
+
+/* Without FreeCqxQXCompile between them a good request meets what the one before left:
+ * its Error record, or its tables. */
+static void WithoutFreeTheNextRequestMeetsThePreviousOne(void)
+{
+    char* good = HomeRequest(NULL, NULL, 1);
+    cJSON* request = cJSON_Parse(good);
+    cJSON_ReplaceItemInObjectCaseSensitive(request, "QX_FILE_TYPE_PROJECT", cJSON_CreateString("{"));
+    char* broken = cJSON_PrintUnformatted(request);
+    cJSON_Delete(request);
+    bool ok = true;
+    int length = -1;
+
+    FreeCqxData(CqxCompile(broken, &ok, &length));
+    CHECK(!ok && ErrorCode() == 103);
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(!ok && ErrorCode() == 103);
+    FreeCqxQXCompile();
+
+    FreeCqxData(CqxGetTokenList(good, "窗帘是开", "", "关闭窗帘", "打开窗帘", &length));
+    CHECK(ErrorCode() == 130);
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(!ok && ErrorCode() == 130);
+    FreeCqxQXCompile();
+
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(ok);
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(!ok && ErrorCode() == 116);
+    FreeCqxQXCompile();
+
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(ok && ErrorCode() == 0);
+    FreeCqxQXCompile();
+    cJSON_free(broken);
+    free(good);
+}
+
 /* What CqxGetErr answers: the reason of the last refused call, or an Error record. */
 static void CheckErr(const char* expected, int line)
 {
@@ -804,6 +852,7 @@ int main(void)
     AnActionThatChangesNothingIsTold();
     ListsTheTokensOfAStatement();
     NamesEveryMemberItDoesNotRead();
+    WithoutFreeTheNextRequestMeetsThePreviousOne();
     RefusesWhatItCannotRead();
     ARefusalQuotesTheNameAsARecordDoes();
     RefusesTextsLargerThanTheCeiling();
