@@ -353,9 +353,9 @@ int showStd()
     return written ? Done : Failed;
 }
 
-// The statement's parts from the split file, a missing one being empty; false, after
-// saying why, when the file cannot be read as one.
-bool ReadSplitFile(QxStatementTexts& parts)
+// The statement's parts from the split file, a missing one being empty, and the names
+// of its other members; false, after saying why, when the file cannot be read as one.
+bool ReadSplitFile(QxStatementTexts& parts, std::vector<std::string>& ignored)
 {
     std::string text;
     if (!ReadInput(g_tokenlist, text))
@@ -369,6 +369,7 @@ bool ReadSplitFile(QxStatementTexts& parts)
     }
     for (std::string& part : parts)
         part = CStringUtil::Utf8ToAnsi(part);
+    ignored = verdict.ignored;
     return true;
 }
 
@@ -378,10 +379,12 @@ int showTokenList()
     if (!ReadRequest(false, request))
         return Failed;
     QxStatementTexts parts;
-    if (!ReadSplitFile(parts))
+    std::vector<std::string> ignored;
+    if (!ReadSplitFile(parts, ignored))
         return Failed;
     QXCompiler compiler;
     compiler.SetLogout("1", msgCompilerTest, nullptr);
+    compiler.SetIgnoredMembers(ignored);
     const std::string tokens = compiler.GetTokenList(request, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION],
                                                      parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     if (tokens.empty()) {

@@ -26,7 +26,11 @@ using namespace QuixaLanugage;
 // a host process has names of its own, "init" among them.
 namespace {
 
-using Request = std::map<QX_INTFILE_TYPE, std::string>;
+// The texts of a request, and the names of its members that are none of them.
+struct Request {
+    std::map<QX_INTFILE_TYPE, std::string> files;
+    std::vector<std::string> ignored;
+};
 
 QXCompiler* g_CqxCompiler = nullptr;
 CqxLogCallBack g_logCB = nullptr;
@@ -145,9 +149,9 @@ std::vector<QxTextMember> RequestMembers()
     return members;
 }
 
-// Why the request cannot be read; the empty text when `files` holds its texts. Each
-// text inside it is bounded by the request's own size.
-std::string ReadRequest(const char* request, Request& files)
+// Why the request cannot be read; the empty text when `read` holds it. Each text
+// inside it is bounded by the request's own size.
+std::string ReadRequest(const char* request, Request& read)
 {
     static const std::vector<QxTextMember> kRequestMembers = RequestMembers();
     if (!request)
@@ -161,7 +165,8 @@ std::string ReadRequest(const char* request, Request& files)
         return kRequestName + (reason.empty() ? kNotJson : reason);
     }
     for (size_t i = 0; i < texts.size(); ++i)
-        files.emplace(kInFileKinds[i].type, CStringUtil::AnsiToUtf8(texts[i]));
+        read.files.emplace(kInFileKinds[i].type, CStringUtil::AnsiToUtf8(texts[i]));
+    read.ignored = verdict.ignored;
     return "";
 }
 
@@ -208,14 +213,15 @@ const char* CqxCompile(const char* request, bool* ok, int* length)
     if (length)
         *length = 0;
     return Guarded<const char*>(nullptr, [&]() -> const char* {
-        Request files;
+        Request read;
         if (!Admitted("CqxCompile",
-                      [&]() -> std::string { return ok && length ? ReadRequest(request, files) : kNullArgument; }))
+                      [&]() -> std::string { return ok && length ? ReadRequest(request, read) : kNullArgument; }))
             return nullptr;
         RunningRequest running;
         init();
+        g_CqxCompiler->SetIgnoredMembers(read.ignored);
         QxOutFiles out;
-        const bool compiled = g_CqxCompiler->QXCompile(files, out.Map());
+        const bool compiled = g_CqxCompiler->QXCompile(read.files, out.Map());
         const char* answer = HeapText(AnswerOf(out), length);
         *ok = compiled && answer;
         if (*ok)
@@ -230,20 +236,21 @@ const char* CqxGetTokenList(const char* request, const char* eventCondition, con
     if (length)
         *length = 0;
     return Guarded<const char*>(nullptr, [&]() -> const char* {
-        Request files;
+        Request read;
         const std::array<const char*, kStatementPartCount> parts{eventCondition, partCondition, trueResult,
                                                                  falseResult};
         if (!Admitted("CqxGetTokenList", [&]() -> std::string {
                 if (!length)
                     return kNullArgument;
                 const std::string refusal = CheckParts(parts);
-                return refusal.empty() ? ReadRequest(request, files) : refusal;
+                return refusal.empty() ? ReadRequest(request, read) : refusal;
             }))
             return nullptr;
         RunningRequest running;
         init();
+        g_CqxCompiler->SetIgnoredMembers(read.ignored);
         const std::string tokens =
-            g_CqxCompiler->GetTokenList(files, eventCondition, partCondition, trueResult, falseResult);
+            g_CqxCompiler->GetTokenList(read.files, eventCondition, partCondition, trueResult, falseResult);
         if (!tokens.empty())
             running.Succeeded();
         return HeapText(tokens, length);

@@ -3,20 +3,33 @@
  *
  * Every call works on one compiler that the process shares, created on first use.
  * Its data is never cleared, so one compiler serves one request: call
- * FreeCqxQXCompile after each request to start the next one fresh. There is no
- * locking: never call the interface from several threads at once.
+ * FreeCqxQXCompile after each request to start the next one fresh. Without it the
+ * next request fails however good it is: after one that failed, with that request's
+ * Error record, which CqxGetErr answers again and the callback does not hear anew
+ * (103 after a project that is no JSON, 130 after a token list of a glossary
+ * statement with a false result); after one that succeeded, with 116 名称重定义.
+ *
+ * There is no locking: never call the interface from several threads at once. A
+ * service thus serves one request at a time for the whole process, and a conversion
+ * script that runs to its CPU time ceiling holds every other request for about 11 s.
+ * One that wants several requests at once uses the class QXCompiler (QXCompiler.h),
+ * one object for each request, on any thread, or runs qxCLI processes.
  *
  * A request is one JSON object whose members are JSON strings holding whole file
  * texts: "QX_FILE_TYPE_USER" (required), "QX_FILE_TYPE_PROJECT" (optional, an
- * empty project when absent) and "QX_FILE_TYPE_SYSTEM" (required). Every text the
- * interface returns is the caller's and is released with FreeCqxData.
+ * empty project when absent) and "QX_FILE_TYPE_SYSTEM" (required). A member of any
+ * other name, whatever its value (a text, a number, an object), is not read: the
+ * compile or token list names each in a Warning record (code 138) where it starts,
+ * and goes on without it, so that a misspelt "QX_FILE_TYPE_PROJET" is seen. Every
+ * text the interface returns is the caller's and is released with FreeCqxData.
  *
  * Refused calls. A call is refused, doing nothing, when
  *  - an argument it needs is null (a text, ok, length, the source id);
  *  - a text is longer than 268435456 bytes (256 MiB): the request text, and each
  *    of the four statement parts of CqxGetTokenList, measured without reading
  *    further than that;
- *  - the request is no JSON object of texts as above, holds a zero character
+ *  - the request is no JSON object, one of its three members above is no text (a
+ *    number, null), it lacks the user or system text, holds a zero character
  *    (escaped as \u0000), or names one member twice at any depth;
  *  - a request is running: the log callback may not call CqxCompile,
  *    CqxGetTokenList, CqxSetLogout or FreeCqxQXCompile, which would start a request

@@ -55,6 +55,11 @@ void QXCompiler::SetLogout(const std::string& sourceId, QXLogCallBack callback, 
     d->SetLogout(sourceId, callback, userData);
 }
 
+void QXCompiler::SetIgnoredMembers(const std::vector<std::string>& names)
+{
+    d->SetIgnoredMembers(names);
+}
+
 QXCompileLogInfo* QXCompiler::GetErr()
 {
     return d->GetErr();

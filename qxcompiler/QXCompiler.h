@@ -11,9 +11,16 @@
 
 namespace QuixaLanugage {
 
-// The home-automation compiler. One object answers one request: its data is
-// never cleared, so a second request would meet the tables and the kept error
-// of the first.
+// The home-automation compiler for C++ hosts: include this header (the repository's
+// root on the include path) and link the library qxcompiler
+// (build/qxcompiler/libqxcompiler.so). docs/compile_threads.cpp is a whole host.
+//
+// One object answers one request, a compile or a token list: its data is never
+// cleared, so a second request on it would meet the tables and the kept error of the
+// first (116 after a good one, that error again after a failed one). Make one for each
+// request. Objects on different threads compile at once, each used by one thread at a
+// time; the thread needs the stack README's "Safety" gives, and with less the request
+// fails with error 137 or 6004. Nothing is thrown out of a request.
 class QXCompiler {
 public:
     class QXCompilerPrivate;
@@ -23,11 +30,12 @@ public:
     QXCompiler& operator=(const QXCompiler&) = delete;
     virtual ~QXCompiler();
 
-    // Compiles the user, project and system texts into one YLC file per output
-    // group, and in the Debug model also its rule-language text (TXT) and its
-    // list of variables and functions (MONI). Hand in an empty map: every record
-    // put into it is the caller's to delete; a null entry stands for a group that
-    // failed, at the same index in every list. True only when every group
+    // Compiles the user, project and system texts (a project left out: its defaults)
+    // into one YLC file per output group, and in the Debug model also its
+    // rule-language text (TXT) and its list of variables and functions (MONI). Hand
+    // in an empty map: every QXFileInfo put into it is the caller's to delete
+    // (QXFileInfo::ReleaseFiles deletes a list's); a null entry stands for a group
+    // that failed, at the same index in every list. True only when every group
     // compiled, fitted its limits and no Error record was logged.
     bool QXCompile(const std::map<QX_INTFILE_TYPE, std::string>& files,
                    std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles);
@@ -41,10 +49,19 @@ public:
     std::string GetTokenList(const std::map<QX_INTFILE_TYPE, std::string>& files, const std::string& eventCondition,
                              const std::string& partCondition, const std::string& trueResult,
                              const std::string& falseResult);
-    // Where the records of the request go, before the request. The source id also
-    // names the rule-language compiler's records.
+    // Where the records of the request go, before the request: the callback gets each
+    // record, valid during the call only, with the source id and userData, on the
+    // request's thread. Without one every record is printed on standard output. The
+    // source id also names the rule-language compiler's records.
     void SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData);
-    // The last Error record, owned by the compiler; null when none was logged.
+    // For a host that takes the request as JSON of named texts: the names of its
+    // members that the host did not read (a misspelt "QX_FILE_TYPE_PROJET", a split
+    // statement's "trueresult"), before the request. The compile or token list names
+    // each in a Warning record (code 138) where it starts, so that a text left out by
+    // a typo is seen.
+    void SetIgnoredMembers(const std::vector<std::string>& names);
+    // The last Error record, owned by the compiler and valid while it lives; null
+    // when none was logged.
     QXCompileLogInfo* GetErr();
 
 private:

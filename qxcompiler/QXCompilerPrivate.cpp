@@ -132,6 +132,11 @@ void QXCompiler::QXCompilerPrivate::SetLogout(const std::string& sourceId, QXLog
     languageData->SetLogout(sourceId, callback, userData);
 }
 
+void QXCompiler::QXCompilerPrivate::SetIgnoredMembers(const std::vector<std::string>& names)
+{
+    ignoredMembers = names;
+}
+
 QXCompileLogInfo* QXCompiler::QXCompilerPrivate::GetErr()
 {
     return languageData->GetErr();
@@ -152,6 +157,12 @@ bool QXCompiler::QXCompilerPrivate::StackLeft()
     return false;
 }
 
+void QXCompiler::QXCompilerPrivate::WarnOfIgnoredMembers()
+{
+    for (const std::string& name : ignoredMembers)
+        languageData->Logout(Warning, QXEGlobal, QXError::RequestMemberIgnored, -1, -1, {{"成员", name}}, -1);
+}
+
 bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, std::string>& files,
                                               std::map<QX_OUTFILE_TYPE, std::vector<QXFileInfo*>>& outFiles)
 {
@@ -160,6 +171,7 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
     LanugageV4::CStageClock clock;
     Progress(std::string("qxcompiler version: ") + Version::CORE_VERION);
     Progress("开始家居编译!");
+    WarnOfIgnoredMembers();
     // Without a user text there is nothing to compile: refused as an empty one is,
     // never answered as a success without files.
     if (files.find(QX_FILE_TYPE_USER) == files.end()) {

@@ -37,11 +37,15 @@ public:
                              const std::string& partCondition, const std::string& trueResult,
                              const std::string& falseResult);
     void SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData);
+    void SetIgnoredMembers(const std::vector<std::string>& names);
     QXCompileLogInfo* GetErr();
 
     QXLanguageData* languageData;
 
 private:
+    // What the host's request held besides the texts it read, told where a request starts.
+    std::vector<std::string> ignoredMembers;
+
     using TokenLists = std::vector<std::vector<CToken*>>;
     // The token lists of one statement, or its blanks, and the trees parsed from
     // them: released with their owner, whichever way the statement's work ends.
@@ -56,6 +60,8 @@ private:
 
     void Progress(const std::string& text);
     bool StackLeft();
+    // One Warning for each member of the host's request that it did not read.
+    void WarnOfIgnoredMembers();
     // Cuts a statement into its token and blank lists, logging it as statement
     // logicNo and handing the lexer lexerNo.
     bool Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks);

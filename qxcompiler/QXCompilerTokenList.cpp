@@ -85,7 +85,10 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
                                                         const std::string& partCondition, const std::string& trueResult,
                                                         const std::string& falseResult)
 {
-    if (!StackLeft() || !languageData->LoadData(false, files) ||
+    if (!StackLeft())
+        return "";
+    WarnOfIgnoredMembers();
+    if (!languageData->LoadData(false, files) ||
         !WithinPartCeiling(eventCondition, partCondition, trueResult, falseResult))
         return "";
     languageData->CreateLogic(eventCondition, partCondition, trueResult, falseResult);

@@ -8,6 +8,7 @@ packages=(
   libboost-regex-dev libmbedtls-dev libcjson-dev libmsgpack-dev
   liblua5.3-dev lua-cjson-dev
   openjdk-17-jdk-headless
+  jq
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "qxcompiler/api/QxTextObject.h"
 
+#include <cstring>
+
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
@@ -22,7 +24,25 @@ const struct {
 
 QxTextVerdict Refused(QxTextRefusal refusal, const std::string& member = "")
 {
-    return QxTextVerdict{refusal, member};
+    return QxTextVerdict{refusal, member, {}};
+}
+
+bool Asked(const char* name, const std::vector<QxTextMember>& members)
+{
+    for (const QxTextMember& member : members)
+        if (std::strcmp(member.name, name) == 0)
+            return true;
+    return false;
+}
+
+// The names of the object's members that are not asked for, in the object's order.
+std::vector<std::string> Unasked(const ZK_cJSON* object, const std::vector<QxTextMember>& members)
+{
+    std::vector<std::string> names;
+    for (const ZK_cJSON* item = object->child; item; item = item->next)
+        if (!Asked(item->string, members))
+            names.emplace_back(item->string);
+    return names;
 }
 
 } // namespace
@@ -73,7 +93,7 @@ QxTextVerdict QxTextObject::Read(const std::string& text, const std::vector<QxTe
         read.emplace_back(value ? value : "");
     }
     texts = std::move(read);
-    return QxTextVerdict{};
+    return QxTextVerdict{QxTextRefusal::None, "", Unasked(json.get(), members)};
 }
 
 } // namespace QuixaLanugage

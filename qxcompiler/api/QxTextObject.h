@@ -20,6 +20,10 @@ struct QxTextMember {
 struct QxTextVerdict {
     QxTextRefusal refusal = QxTextRefusal::None;
     std::string member;
+    // Of a text read, the names of its members that are none of those asked for, in
+    // the text's order, whatever their values: a misspelt name would leave its text
+    // out unseen, so the request names each in a Warning (QXCompiler::SetIgnoredMembers).
+    std::vector<std::string> ignored = {};
 
     bool Accepted() const;
     // The reason as the front ends word it, the member escaped and cut as a record
@@ -37,10 +41,10 @@ public:
     QxTextObject() = delete;
 
     // After one leading byte-order mark the whole text must be one JSON object whose
-    // members are texts; on success `texts` holds them in the order of `members`. On a
-    // thread with less stack left than a request needs (RequestStackShort) the text is
-    // accepted unread and `texts` stays as it was: the request then fails where it
-    // starts, as on every road.
+    // members asked for are texts; on success `texts` holds them in the order of
+    // `members`, and the verdict names the other members. On a thread with less stack
+    // left than a request needs (RequestStackShort) the text is accepted unread and
+    // `texts` stays as it was: the request then fails where it starts, as on every road.
     static QxTextVerdict Read(const std::string& text, const std::vector<QxTextMember>& members,
                               std::vector<std::string>& texts);
 };

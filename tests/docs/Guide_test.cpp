@@ -20,7 +20,8 @@
 //   product
 //   handler          Lua added to the end of the home's convert.lua, behind the
 //                    blocks kept as NAME when it says with=NAME;
-//   program          the text of docs/compile_home.c;
+//   program          the text of the repository's file that source=PATH names (a
+//                    program of docs/, which the guide's runs build);
 //   txt, record      the statement lines of the TXT file, or the last Error record,
 //                    of the compile before.
 //
@@ -347,7 +348,9 @@ private:
 
     void Program(const Block& block)
     {
-        EXPECT_EQ(block.text, ReadFile(fs::path(QX_SOURCE_DIR) / "docs/compile_home.c"));
+        const std::string source = block.Setting("source");
+        ASSERT_FALSE(source.empty()) << "a program block that names no source";
+        EXPECT_EQ(block.text, ReadFile(fs::path(QX_SOURCE_DIR) / source));
     }
 
     using Kinds = std::map<std::string, std::function<void(const Block&)>>;

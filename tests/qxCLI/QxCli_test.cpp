@@ -2088,6 +2088,23 @@ TEST(QxCliTest, TokenListOfOneStatement)
     }
 }
 
+// A member of the split file that names no part is read past and named in a Warning:
+// a misspelt part would otherwise be an empty one unseen.
+TEST(QxCliTest, TokenListNamesTheSplitFilesMembersThatAreNoPart)
+{
+    CliFolder folder;
+    folder.Write("split.json", Replaced(kSplitStatement, "trueResult", "trueresult"));
+    const CliFolder::Result result = folder.Run(kListTokens);
+    ASSERT_EQ(result.status, 0) << result.out;
+    const std::string records = Records(result.out);
+    EXPECT_EQ(records.substr(0, records.find('\n')),
+              "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Warning;错误码:138;成员:trueresult;"
+              "请求中的成员名称未知,已忽略");
+    EXPECT_EQ(folder.Read("getTokenListData.json"),
+              Replaced(kStatementTokens, R"("trueResult":{"TokenType":"动作","Pos":11,"Words":["卧室灯"]})",
+                       R"("trueResult":{})"));
+}
+
 TEST(QxCliTest, TokenListThatFailsWritesNothing)
 {
     const std::string unparsable = "split.json文件解析失败";

@@ -88,6 +88,29 @@ TEST(QxTextObjectTest, ReadsTextsAndRefusesWithTheReason)
     }
 }
 
+// A member not asked for is read past whatever it holds, and named: a misspelt or
+// miscased name would otherwise leave its text out unseen.
+TEST(QxTextObjectTest, NamesEveryMemberNotAskedForInTheTextsOrder)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        Texts ignored;
+    } cases[] = {
+        {"only members asked for", R"({"second":"b","first":"a"})", {}},
+        {"names of every kind of value, in the text's order",
+         R"({"sceond":"b","first":"a","First":"c","n":1,"o":{"second":"x"},"a":[],"z":null})",
+         {"sceond", "First", "n", "o", "a", "z"}},
+        {"the empty name", R"({"first":"a","":"b"})", {""}},
+        {"a refused text names none", R"({"sceond":"b"})", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texts texts;
+        EXPECT_EQ(QxTextObject::Read(c.text, kMembers, texts).ignored, c.ignored);
+    }
+}
+
 TEST(QxSplitTextTest, PartsComeInPartOrderAndStayAsTheyWereWhenRefused)
 {
     QxStatementTexts parts;
@@ -97,6 +120,10 @@ TEST(QxSplitTextTest, PartsComeInPartOrderAndStayAsTheyWereWhenRefused)
     const QxTextVerdict verdict = QxSplitText::Read(R"({"eventCondition":"x","partCondition":[]})", parts);
     EXPECT_EQ(verdict.Reason(), "partCondition不是文本");
     EXPECT_EQ(parts, (QxStatementTexts{"a", "", "c", "d"}));
+
+    const QxTextVerdict misspelt = QxSplitText::Read(R"({"eventCondition":"x","trueresult":"y"})", parts);
+    EXPECT_EQ(parts, (QxStatementTexts{"x", "", "", ""}));
+    EXPECT_EQ(misspelt.ignored, Texts{"trueresult"});
 }
 
 // A record that counts its own deletion.

@@ -331,6 +331,117 @@ static void ListsTheTokensOfAStatement(void)
     free(request);
 }
 
+/* What the callback met: how many Warnings named an ignored member, and the first. */
+static struct {
+    int count;
+    char first[256];
+} theIgnored;
+
+static void CollectIgnored(const char* sourceId, const char* text, void* user)
+{
+    Collect(sourceId, text, user);
+    if (!strstr(text, ";错误码:138;"))
+        return;
+    if (theIgnored.count++ == 0)
+        snprintf(theIgnored.first, sizeof theIgnored.first, "%s", text);
+}
+
+/* The example's request with the project under a misspelt name and more members the
+ * interface does not read: the compile succeeds without the project, and each member
+ * is named in a Warning, which CqxGetErr does not answer. */
+static void NamesEveryMemberItDoesNotRead(void)
+{
+    char* home = HomeRequest(NULL, NULL, 1);
+    cJSON* request = cJSON_Parse(home);
+    free(home);
+    cJSON* project = cJSON_DetachItemFromObjectCaseSensitive(request, "QX_FILE_TYPE_PROJECT");
+    cJSON_AddItemToObject(request, "QX_FILE_TYPE_PROJET", project);
+    cJSON_AddStringToObject(request, "qx_file_type_project", "{}");
+    cJSON_AddNumberToObject(request, "QX_FILE_TYPE_MODEL", 1);
+    cJSON_AddItemToObject(request, "options", cJSON_CreateObject());
+    char* text = cJSON_PrintUnformatted(request);
+    cJSON_Delete(request);
+    const char* first = "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Warning;错误码:138;"
+                        "成员:QX_FILE_TYPE_PROJET;请求中的成员名称未知,已忽略";
+
+    CqxSetLogout("c-test", CollectIgnored, &theLog);
+    memset(&theIgnored, 0, sizeof theIgnored);
+    bool ok = false;
+    int length = -1;
+    const char* answer = CqxCompile(text, &ok, &length);
+    CHECK(ok);
+    CHECK(theIgnored.count == 4);
+    CHECK_TEXT(theIgnored.first, first);
+    /* Without its project: one group of every statement. */
+    cJSON* json = cJSON_Parse(answer);
+    char names[256];
+    Names(cJSON_GetObjectItemCaseSensitive(json, "QX_FILE_TYPE_YLC"), names, sizeof names);
+    CHECK_TEXT(names, "1");
+    cJSON_Delete(json);
+    FreeCqxData(answer);
+    length = 7;
+    CHECK(CqxGetErr(&length) == NULL && length == 7);
+    FreeCqxQXCompile();
+
+    memset(&theIgnored, 0, sizeof theIgnored);
+    answer = CqxGetTokenList(text, "卧室人感是有人", "", "打开卧室灯", "", &length);
+    CHECK(answer && length > 0);
+    CHECK(theIgnored.count == 4);
+    CHECK_TEXT(theIgnored.first, first);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    CqxSetLogout("c-test", Collect, &theLog);
+    cJSON_free(text);
+}
+
+/* The code of the Error record CqxGetErr answers, or 0. */
+static int ErrorCode(void)
+{
+    int length = 0;
+    const char* error = CqxGetErr(&length);
+    const char* code = error ? strstr(error, ";错误码:") : NULL;
+    const int number = code ? atoi(code + strlen(";错误码:")) : 0;
+    FreeCqxData(error);
+    return number;
+}
+
+/* Without FreeCqxQXCompile between them a good request meets what the one before left:
+ * its Error record, or its tables. */
+static void WithoutFreeTheNextRequestMeetsThePreviousOne(void)
+{
+    char* good = HomeRequest(NULL, NULL, 1);
+    cJSON* request = cJSON_Parse(good);
+    cJSON_ReplaceItemInObjectCaseSensitive(request, "QX_FILE_TYPE_PROJECT", cJSON_CreateString("{"));
+    char* broken = cJSON_PrintUnformatted(request);
+    cJSON_Delete(request);
+    bool ok = true;
+    int length = -1;
+
+    FreeCqxData(CqxCompile(broken, &ok, &length));
+    CHECK(!ok && ErrorCode() == 103);
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(!ok && ErrorCode() == 103);
+    FreeCqxQXCompile();
+
+    FreeCqxData(CqxGetTokenList(good, "窗帘是开", "", "关闭窗帘", "打开窗帘", &length));
+    CHECK(ErrorCode() == 130);
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(!ok && ErrorCode() == 130);
+    FreeCqxQXCompile();
+
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(ok);
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(!ok && ErrorCode() == 116);
+    FreeCqxQXCompile();
+
+    FreeCqxData(CqxCompile(good, &ok, &length));
+    CHECK(ok && ErrorCode() == 0);
+    FreeCqxQXCompile();
+    cJSON_free(broken);
+    free(good);
+}
+
 /* What CqxGetErr answers: the reason of the last refused call, or an Error record. */
 static void CheckErr(const char* expected, int line)
 {
@@ -740,6 +851,8 @@ int main(void)
     ABrokenRequestKeepsItsReason();
     AnActionThatChangesNothingIsTold();
     ListsTheTokensOfAStatement();
+    NamesEveryMemberItDoesNotRead();
+    WithoutFreeTheNextRequestMeetsThePreviousOne();
     RefusesWhatItCannotRead();
     ARefusalQuotesTheNameAsARecordDoes();
     RefusesTextsLargerThanTheCeiling();

@@ -536,6 +536,44 @@ TEST(QXCompilerTest, OneCompilerServesOneRequest)
     EXPECT_EQ(home.compiler.GetErr()->GetCode(), 116);
 }
 
+// A host that reads its request as JSON names the members it did not read: each is a
+// Warning where the compile or token list starts, its name shown as a record shows a
+// quoted text, and the request goes on as it would without them.
+TEST(QXCompilerTest, EachMemberTheHostDidNotReadIsAWarningWhereTheRequestStarts)
+{
+    const auto ignored = [](const std::string& shown) {
+        return "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Warning;错误码:138;成员:" + shown +
+            ";请求中的成员名称未知,已忽略";
+    };
+    const std::vector<std::string> names = {"QX_FILE_TYPE_PROJET", "k\x1b[31m\u202e", std::string(5000, 'k')};
+    const std::vector<std::string> warnings = {ignored("QX_FILE_TYPE_PROJET"), ignored("k\\x1B[31m\\xE2\\x80\\xAE"),
+                                               ignored(std::string(4096, 'k') + "…(cut)")};
+
+    QXCompiler compiler;
+    LogCapture log;
+    compiler.SetLogout("home", LogCapture::Collect, &log);
+    compiler.SetIgnoredMembers(names);
+    QxOutFiles files;
+    ASSERT_TRUE(compiler.QXCompile(HomeRequest(), files.Map()));
+    ASSERT_GT(log.lines.size(), 5u);
+    EXPECT_EQ(log.lines[1], "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Info;错误码:0;开始家居编译!");
+    EXPECT_EQ(std::vector<std::string>(log.lines.begin() + 2, log.lines.begin() + 5), warnings);
+    EXPECT_EQ(files.Of(QX_FILE_TYPE_YLC).size(), 2u);
+    EXPECT_EQ(compiler.GetErr(), nullptr);
+
+    const auto tokens = [&](QXCompiler& lister) {
+        return lister.GetTokenList(HomeRequest(), "卧室人感是有人", "", "打开卧室灯", "");
+    };
+    QXCompiler plain;
+    QXCompiler lister;
+    LogCapture listed;
+    lister.SetLogout("editor", LogCapture::Collect, &listed);
+    lister.SetIgnoredMembers(names);
+    EXPECT_EQ(tokens(lister), tokens(plain));
+    ASSERT_GT(listed.lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(listed.lines.begin(), listed.lines.begin() + 3), warnings);
+}
+
 // Whatever a request holds, each record reaches the callback as one line of bounded
 // length that moves no terminal: a group's id, the script's path, and at level 0 each
 // group's whole text (a string literal with a terminal's escape in it) and each tree.
