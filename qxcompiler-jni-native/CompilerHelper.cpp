@@ -315,6 +315,7 @@ AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring projec
             y_jni_log_ex(Error, why.code, why.message);
             return kNoText;
         }
+        request.compiler->SetIgnoredMembers(verdict.ignored);
         tokens = request.compiler->GetTokenList(files, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION],
                                                 parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     }

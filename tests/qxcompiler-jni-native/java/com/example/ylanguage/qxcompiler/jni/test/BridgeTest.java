@@ -329,6 +329,15 @@ public final class BridgeTest {
                 equal("editor", sourceId, "source id of a token list");
         }
 
+        // A member of the split text that names no part is no part: a Warning names it, where the token list starts.
+        RecordingListener misspelt = new RecordingListener();
+        String withTypo = qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
+                "{\"eventCondition\":\"窗帘是开\",\"trueresult\":\"打开卧室灯\"}", "editor", misspelt);
+        check(withTypo.endsWith(success), "a member of another name fails nothing: " + withTypo);
+        equal("{\"LogicNo\":-1,\"Code\":138,\"Module\":0,\"Level\":2,\"RowNo\":-1,\"Pos\":-1,"
+                + "\"Message\":\"请求中的成员名称未知,已忽略\",\"Keywords\":{\"成员\":\"trueresult\"}}",
+                misspelt.records().get(0), "the member the token list did not read");
+
         // The reason of a failed token list is its Error record.
         equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":104,\"Module\":5,\"Level\":3,"
                 + "\"RowNo\":-1,\"Pos\":-1,\"Message\":\"术语库报错\",\"Keywords\":{\"窗帘飞走\":\"匹配失败\"}}}",
