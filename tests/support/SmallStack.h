@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace small_stack {
 
@@ -29,21 +30,39 @@ const size_t kSanitizerFactor = 1;
 const size_t kSanitizerFactor = 1;
 #endif
 
+// How far down from its top a stack mapped at `lowest` with `bytes` went: the pages
+// from the lowest one that the system holds in memory up to the top, as only a
+// page that was touched is held.
+inline size_t touchedFromTheTop(void* lowest, size_t bytes, size_t page)
+{
+    std::vector<unsigned char> held(bytes / page);
+    if (mincore(lowest, bytes, held.data()) != 0)
+        return 0;
+    size_t untouched = 0;
+    while (untouched < held.size() && (held[untouched] & 1) == 0)
+        ++untouched;
+    return bytes - untouched * page;
+}
+
 // Runs `work` on a thread of its own with a stack of exactly `bytes` (a multiple of
 // the page size) and waits for it. The stack is mapped here, with a page below it
 // that ends the program when touched: the system's threads may be handed a larger
 // stack that an earlier thread left. A stack overflow ends the whole test program,
-// which is what such a test is for. False when no such thread starts.
-inline bool runOnThread(size_t bytes, const std::function<void()>& work)
+// which is what such a test is for. False when no such thread starts. With `touched`,
+// tells how far down from its top the thread's stack went, to the page: its pages
+// are kept small, so that a touch holds one page and not the huge one around it.
+inline bool runOnThread(size_t bytes, const std::function<void()>& work, size_t* touched = nullptr)
 {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     void* mapped = mmap(nullptr, bytes + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (mapped == MAP_FAILED)
         return false;
     mprotect(mapped, page, PROT_NONE);
+    void* stack = static_cast<char*>(mapped) + page;
+    madvise(stack, bytes, MADV_NOHUGEPAGE);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstack(&attributes, static_cast<char*>(mapped) + page, bytes);
+    pthread_attr_setstack(&attributes, stack, bytes);
     pthread_t thread;
     auto body = [](void* argument) -> void* {
         (*static_cast<const std::function<void()>*>(argument))();
@@ -52,6 +71,8 @@ inline bool runOnThread(size_t bytes, const std::function<void()>& work)
     bool started = pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&work)) == 0;
     if (started)
         pthread_join(thread, nullptr);
+    if (started && touched != nullptr)
+        *touched = touchedFromTheTop(stack, bytes, page);
     pthread_attr_destroy(&attributes);
     munmap(mapped, bytes + page);
     return started;
