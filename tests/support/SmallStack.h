@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace small_stack {
@@ -83,6 +84,29 @@ inline bool runOnThread(size_t bytes, const std::function<void()>& work, size_t*
 inline bool runOnStack(size_t bytes, const std::function<void()>& work)
 {
     return runOnThread(bytes * kSanitizerFactor, work);
+}
+
+// The smallest thread, to the page, on which `succeedsOn(bytes)` holds, each try on a
+// thread of its own made with exactly that stack: found by halving between `fails`, a
+// size on which it does not hold, and `enough`, one on which it must; 0 when it does
+// not hold on `enough`. A request that runs short of stack fails with its record, so
+// each try ends.
+inline size_t smallestThread(const std::function<bool(size_t)>& succeedsOn, size_t fails, size_t enough)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    if (!succeedsOn(enough))
+        return 0;
+    while (enough - fails > page) {
+        const size_t middle = fails + (enough - fails) / 2 / page * page;
+        (succeedsOn(middle) ? enough : fails) = middle;
+    }
+    return enough;
+}
+
+// A size as a table of smallest threads shows it; 0, a size not found, as "more".
+inline std::string inKiB(size_t bytes)
+{
+    return bytes == 0 ? "more" : std::to_string(bytes / 1024u) + " KiB";
 }
 
 } // namespace small_stack
