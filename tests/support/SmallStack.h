@@ -12,13 +12,15 @@
 
 namespace small_stack {
 
-// The smallest thread stack the compiler is built for, the README's figure: the
-// deepest statements the parsers accept compile on it. A Java VM gives its threads
+// The thread stack that the README and the guide tell a host to give, and that the
+// Java bridge's tests give their VM: the deepest statement of every kind that the
+// parsers accept compiles on it, with room to spare. A Java VM gives its threads
 // 1 MiB unless told otherwise, and hosts choose less.
 const size_t kThreadStack = 640u * 1024u;
 
-// Sanitizers make every frame larger; what a plain build does in 512 KiB they
-// do in a few times that.
+// Sanitizers make every frame larger: the deepest statement that a plain build
+// compiles on a thread of 544 KiB needs 968 KiB in the sanitizer build; four times
+// is room to spare.
 #if defined(__SANITIZE_ADDRESS__)
 const size_t kSanitizerFactor = 4;
 #elif defined(__has_feature)
