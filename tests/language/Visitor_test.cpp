@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <random>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "language/Operator.h"
+#include "language/StackGuard.h"
 #include "language/SyntaxTreeVistor.h"
 #include "tests/support/SmallStack.h"
 #include "tests/support/TreeFixture.h"
@@ -429,42 +431,97 @@ TEST(Visitor, WalksAndReleasesTreesOfAnyDepthWithoutTheThreadsStack)
     EXPECT_TRUE(text == expected) << text.substr(0, 100);
 }
 
+namespace {
+
+// What each walk lists or writes of a tree deeper than any statement, deep on either
+// side by turns and bracketed at every level, on a thread of `stack` bytes made for
+// it, and how far down that thread's stack went.
+struct Walked {
+    std::string result;
+    size_t touched;
+};
+
+std::vector<Walked> WalkEachOnAThreadOf(size_t stack)
+{
+    using Nodes = std::vector<CSyntaxTreeNode*>;
+    const std::function<std::string(CSyntaxTreeVistor&, CSyntaxTreeNode*)> walks[] = {
+        [](CSyntaxTreeVistor& visitor, CSyntaxTreeNode* tree) {
+            Nodes pre;
+            visitor.PreOrder(tree, pre);
+            return Values(pre);
+        },
+        [](CSyntaxTreeVistor& visitor, CSyntaxTreeNode* tree) {
+            Nodes post;
+            visitor.PostOrder(tree, post);
+            return Values(post);
+        },
+        [](CSyntaxTreeVistor& visitor, CSyntaxTreeNode* tree) {
+            Nodes in;
+            visitor.InOrder(tree, in);
+            return Values(in);
+        },
+        [](CSyntaxTreeVistor& visitor, CSyntaxTreeNode* tree) {
+            Nodes written;
+            std::string text;
+            visitor.InOrderStr(tree, written, text);
+            return Values(written) + "|" + text;
+        },
+        [](CSyntaxTreeVistor& visitor, CSyntaxTreeNode* tree) {
+            Nodes written;
+            std::string ids;
+            visitor.InOrderIDStr(tree, written, ids);
+            return Values(written) + "|" + ids;
+        },
+    };
+    std::vector<Walked> walked;
+    for (const auto& walk : walks) {
+        Walked one{"", 0};
+        EXPECT_TRUE(small_stack::runOnThread(
+            stack,
+            [&walk, &one] {
+                CSyntaxTreeNode* tree = Var("a", "1");
+                for (int i = 0; i < 20000; ++i) {
+                    tree = i % 2 ? Op("+", {tree, Call("f", {Const("1")}, "9")}) : Op("*", {Var("b", "2"), tree});
+                    tree->AddBracket(Bracket("("), true);
+                    tree->AddBracket(Bracket(")"), false);
+                }
+                CSyntaxTreeVistor visitor;
+                one.result = walk(visitor, tree);
+                CSyntaxTreeNode::ReleaseSyntaxNode(tree);
+            },
+            &one.touched));
+        walked.push_back(one);
+    }
+    return walked;
+}
+
+} // namespace
+
 // A walk recurses while the stack has room and goes on with the list of its way
-// down where the stack runs low, halfway down a tree as at its top. A tree deeper
-// than any statement, deep on either side by turns and bracketed at every level,
-// is listed and written alike on a thread where the walks go by list from the top,
-// on one where they switch halfway, and on one where they never do; and released.
+// down where the stack runs low, halfway down a tree as at its top. Each walk lists
+// and writes alike on a thread where it goes by list almost from the top, on one
+// where it recurses down to the reserve and switches there, and on one where it
+// recurses all the way, deeper than the second thread's whole stack.
 TEST(Visitor, WalksThatRunLowHalfwayListAsWalksThatNeverDo)
 {
-    const auto walkAll = [](size_t stack) {
-        std::vector<std::string> results;
-        EXPECT_TRUE(small_stack::runOnThread(stack, [&results] {
-            CSyntaxTreeNode* tree = Var("a", "1");
-            for (int i = 0; i < 50000; ++i) {
-                tree = i % 2 ? Op("+", {tree, Call("f", {Const("1")}, "9")}) : Op("*", {Var("b", "2"), tree});
-                tree->AddBracket(Bracket("("), true);
-                tree->AddBracket(Bracket(")"), false);
-            }
-            CSyntaxTreeVistor visitor;
-            std::vector<CSyntaxTreeNode*> pre, post, in, written, withIds;
-            std::string text, ids;
-            visitor.PreOrder(tree, pre);
-            visitor.PostOrder(tree, post);
-            visitor.InOrder(tree, in);
-            visitor.InOrderStr(tree, written, text);
-            visitor.InOrderIDStr(tree, withIds, ids);
-            results = {Values(pre), Values(post), Values(in), Values(written), text, ids};
-            CSyntaxTreeNode::ReleaseSyntaxNode(tree);
-        }));
-        return results;
-    };
-    const std::vector<std::string> byList = walkAll(64u * 1024u);
-    ASSERT_EQ(byList.size(), 6u);
-    EXPECT_EQ(byList[0].substr(0, 12), "+ * b + * b ");
-    EXPECT_EQ(byList[5].substr(0, 12), " 2  *  2  * ");
-    EXPECT_EQ(byList[5].substr(byList[5].size() - 24), " (  1  )  +  9  (  1  ) ");
-    EXPECT_TRUE(walkAll(1024u * 1024u) == byList);
-    EXPECT_TRUE(walkAll(256u * 1024u * 1024u) == byList);
+    const size_t halfway = 512u * 1024u;
+    const std::vector<Walked> byList = WalkEachOnAThreadOf(64u * 1024u);
+    const std::vector<Walked> switching = WalkEachOnAThreadOf(halfway);
+    const std::vector<Walked> recursing = WalkEachOnAThreadOf(64u * 1024u * 1024u);
+    ASSERT_EQ(byList.size(), 5u);
+    ASSERT_EQ(switching.size(), byList.size());
+    ASSERT_EQ(recursing.size(), byList.size());
+    EXPECT_EQ(byList[0].result.substr(0, 12), "+ * b + * b ");
+    const std::string& ids = byList[4].result;
+    EXPECT_EQ(ids.substr(ids.find('|'), 13), "| 2  *  2  * ");
+    EXPECT_EQ(ids.substr(ids.size() - 24), " (  1  )  +  9  (  1  ) ");
+    for (size_t i = 0; i < byList.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(switching[i].result == byList[i].result);
+        EXPECT_TRUE(recursing[i].result == byList[i].result);
+        EXPECT_GE(switching[i].touched, halfway - kCompileStackReserve);
+        EXPECT_GT(recursing[i].touched, halfway);
+    }
 }
 
 // The rewrite of "&&" over "||" recurses as deep as the cluster: on a thread whose

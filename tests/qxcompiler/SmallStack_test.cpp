@@ -11,11 +11,13 @@
 #include <pthread.h>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "qxcompiler/CQxCompiler.h"
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/support/SmallStack.h"
@@ -211,51 +213,69 @@ std::string BracketedInTurn(const std::string& operand, const std::string& op, i
 }
 
 // The deepest statement of each kind that the parsers accept, each a level short of
-// the nesting limit, compiles on a thread of the size the README gives, and so does
-// its token list: the costliest, brackets that each hold an operator, take most of
-// it.
-TEST(SmallStackTest, TheDeepestStatementOfEveryKindCompilesOnAThreadOfTheGivenSize)
+// the nesting limit, compiles, and lists its tokens, on a thread of the size that the
+// README tells a host to give. In a plain build the test measures the smallest thread
+// each needs and prints the README's table of them.
+TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
 {
-    const Request phrases = WithBrackets(HomeRequest());
     const std::string rule = "5|室温>=30|空调=制冷";
     const std::string glossary = "1|卧室人感是有人且夜间时段|打开卧室灯";
+    const std::string inTurn = BracketedInTurn("室温>=30", "||", 998);
+    const std::string phrasesInTurn = "卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")";
     const struct {
         const char* name;
         Request request;
         std::string eventCondition;
         std::string trueResult;
     } cases[] = {
-        {"rule language, brackets", HomeWith(rule, "5|" + Nested("室温>=30", 999) + "|空调=制冷"),
-         Nested("室温>=30", 999), "空调=制冷"},
-        {"rule language, brackets each holding an operator",
-         HomeWith(rule, "5|" + BracketedInTurn("室温>=30", "||", 998) + "|空调=制冷"),
-         BracketedInTurn("室温>=30", "||", 998), "空调=制冷"},
-        {"rule language, a chain", HomeWith(rule, "5|" + Joined("室温>=30", 999, "&&") + "|空调=制冷"),
-         Joined("室温>=30", 999, "&&"), "空调=制冷"},
-        {"phrases, brackets", WithBrackets(HomeWith(glossary, "1|" + Nested("卧室人感是有人", 999) + "|打开卧室灯")),
+        {"998 brackets each holding an operator, `室温>=30\\|\\|(室温>=30\\|\\|(…`",
+         HomeWith(rule, "5|" + inTurn + "|空调=制冷"), inTurn, "空调=制冷"},
+        {"the same with a phrase as its result, `打开卧室灯`", HomeWith(rule, "5|" + inTurn + "|打开卧室灯"), inTurn,
+         "打开卧室灯"},
+        {"998 brackets each holding `或` in glossary phrases, `卧室人感是有人且(夜间时段或(…`",
+         WithBrackets(HomeWith(glossary, "1|" + phrasesInTurn + "|打开卧室灯")), phrasesInTurn, "打开卧室灯"},
+        {"999 brackets in the rule language, `((…(室温>=30)…))`, in the condition",
+         HomeWith(rule, "5|" + Nested("室温>=30", 999) + "|空调=制冷"), Nested("室温>=30", 999), "空调=制冷"},
+        {"999 brackets in the rule language, in the result",
+         HomeWith(rule, "5|室温>=30|空调=" + Nested("制冷", 999)), "室温>=30", "空调=" + Nested("制冷", 999)},
+        {"999 bracketed glossary phrases, in the condition",
+         WithBrackets(HomeWith(glossary, "1|" + Nested("卧室人感是有人", 999) + "|打开卧室灯")),
          Nested("窗帘是开", 999), "打开卧室灯"},
-        {"phrases, brackets each holding 或",
-         WithBrackets(
-             HomeWith(glossary, "1|卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")|打开卧室灯")),
-         "卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")", "打开卧室灯"},
-        {"phrases, a chain",
+        {"999 bracketed glossary phrases, in the result",
+         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Nested("打开卧室灯", 999))), "窗帘是开",
+         Nested("打开卧室灯", 999)},
+        {"a chain of 999 operators, `室温>=30&&室温>=30&&…`",
+         HomeWith(rule, "5|" + Joined("室温>=30", 999, "&&") + "|空调=制冷"), Joined("室温>=30", 999, "&&"),
+         "空调=制冷"},
+        {"a chain of 999 phrases joined by `且`",
          WithBrackets(HomeWith(glossary, "1|" + Joined("卧室人感是有人", 999, "且") + "|打开卧室灯")),
          Joined("窗帘是开", 999, "且"), "打开卧室灯"},
-        {"phrases, a chain of actions",
+        {"a chain of 999 actions joined by `同时`",
          WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Joined("打开卧室灯", 999, "同时"))),
          "窗帘是开", Joined("打开卧室灯", 999, "同时")},
+        {"the example home as it is", HomeRequest(), "窗帘是开", "打开卧室灯"},
     };
+    const size_t given = small_stack::kThreadStack * small_stack::kSanitizerFactor;
+    // Measuring takes minutes in a sanitizer build, whose figures no host meets: there
+    // each kind only has to fit.
+    const bool measures = small_stack::kSanitizerFactor == 1;
+    const size_t fails = measures ? kRequestStackNeed : given - static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const auto smallest = [given, fails](const std::function<Outcome()>& request) {
+        return small_stack::smallestThread(
+            [&request](size_t stack) { return OnThread(stack, request).succeeded; }, fails, given);
+    };
+    std::string table = "| the deepest statement of its kind | its compile | its token list |\n|---|---|---|\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Outcome compiled{false, "the thread did not start"};
-        Outcome listed{false, "the thread did not start"};
-        EXPECT_TRUE(small_stack::runOnStack(small_stack::kThreadStack, [&] {
-            compiled = Compile(c.request);
-            listed = TokenList(c.eventCondition, c.trueResult);
-        }));
-        EXPECT_TRUE(compiled.succeeded) << compiled.error;
-        EXPECT_TRUE(listed.succeeded) << listed.error;
+        const size_t compile = smallest([&c] { return Compile(c.request); });
+        const size_t tokens = smallest([&c] { return TokenList(c.eventCondition, c.trueResult); });
+        EXPECT_NE(compile, 0u) << "the compile fails on a thread of " << given;
+        EXPECT_NE(tokens, 0u) << "the token list fails on a thread of " << given;
+        table += std::string("| ") + c.name + " | " + small_stack::inKiB(compile) + " | " +
+                 small_stack::inKiB(tokens) + " |\n";
     }
+    if (measures)
+        std::cout << table;
 }
 
 TEST(SmallStackTest, AScriptThatNestsWithoutEndEndsWithAnErrorRecordOnASmallThread)

@@ -374,8 +374,9 @@ TEST_F(TermweaveSandbox, RefusedEncodesCaughtInALoopLeaveNothingBehind)
     EXPECT_LT(mallinfo2().uordblks, heapBefore + (8u << 20));
 }
 
-// The host may run the engine on a thread of 512 KiB: the deepest nesting
-// cjson takes, and any deeper, ends with a result or a clean error.
+// On a thread smaller than the README tells a host to give, 512 KiB against 640:
+// the deepest nesting cjson takes, and any deeper, ends with a result or a clean
+// error.
 TEST_F(TermweaveSandbox, DeepNestingEndsCleanlyOnASmallThread)
 {
     const size_t kSmallStack = 512u * 1024u;

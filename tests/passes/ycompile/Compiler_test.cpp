@@ -2,6 +2,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "language/ErrorCode.h"
+#include "language/StackGuard.h"
 #include "passes/ycompile/Compiler.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/SmallStack.h"
@@ -470,6 +472,51 @@ TEST(CompilerTest, AStatementTooDeepForTheThreadsStackFailsWithARecordAtItsRow)
     bool compiled = false;
     ASSERT_TRUE(small_stack::runOnStack(small_stack::kThreadStack, [&] { compiled = roomy.Run(deep); }));
     EXPECT_TRUE(compiled) << (roomy.log.Errors().empty() ? "" : roomy.log.Errors().front().message);
+}
+
+// x op (x op (x … )) with `brackets` brackets.
+std::string BracketedInTurn(const std::string& operand, const std::string& op, int brackets)
+{
+    std::string text;
+    for (int i = 0; i < brackets; ++i)
+        text += operand + op + "(";
+    return text + operand + std::string(brackets, ')');
+}
+
+// The rule-language compiler on its own: the deepest statement of each kind that its
+// parser accepts compiles on a thread of the size that the README tells a host to
+// give. The test measures the smallest thread each needs and prints the rows of the
+// README's table, for the build it runs in.
+TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
+{
+    std::string chain = "温度>1";
+    for (int i = 1; i < 999; ++i)
+        chain += "&&温度>1";
+    const struct {
+        const char* name;
+        std::string statement;
+    } cases[] = {
+        {"998 brackets each holding an operator", BracketedInTurn("温度>1", "||", 998) + "@灯=开!"},
+        {"999 brackets", std::string(999, '(') + "温度>1" + std::string(999, ')') + "@灯=开!"},
+        {"a chain of 999 operators", chain + "@灯=开!"},
+    };
+    const size_t given = small_stack::kThreadStack * small_stack::kSanitizerFactor;
+    std::string table;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = Group(c.statement + "\n");
+        const size_t needed = small_stack::smallestThread(
+            [&text](size_t stack) {
+                Compile run;
+                bool compiled = false;
+                return small_stack::runOnThread(stack, [&] { compiled = run.Run(text); }) && compiled;
+            },
+            kCompileStackReserve, given);
+        EXPECT_NE(needed, 0u) << "the compile fails on a thread of " << given;
+        table += std::string("| the rule-language compiler on its own: ") + c.name + " | " +
+                 small_stack::inKiB(needed) + " |\n";
+    }
+    std::cout << table;
 }
 
 } // namespace
