@@ -202,8 +202,12 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode
             token->SetBasicValue(text);
             continue;
         }
-        if ((passPlaceholder && text == OperatorDefine::Placeholder) || !token->GetBasicValue().empty())
+        if (passPlaceholder && text == OperatorDefine::Placeholder)
             continue;
+        if (!token->GetBasicValue().empty()) {
+            written.insert(token);
+            continue;
+        }
         for (CSyntaxTreeNode* bracket : node->GetBrackets())
             if (!ConvertToken(conversion, node, bracket->GetToken()))
                 return false;
@@ -247,6 +251,9 @@ void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* gl
 // first such text, or one that is no UTF-8, is refused under its phrase; so is a
 // phrase's text whose brackets do not pair, which the statement's brackets would
 // pair with. (A bracket's own text is not written: the packed text brackets alike.)
+// A 条件 cell written in the rule language is the whole condition and no
+// conversion: the rule-language compiler reads it as it reads any statement of
+// its own.
 bool QxSenseCheck::QxSenseCheckPrivate::ConversionsAreSound(const std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor vistor;
@@ -255,6 +262,8 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConversionsAreSound(const std::vector<CS
         nodes.clear();
         vistor.PostOrder(tree, nodes);
         for (CSyntaxTreeNode* node : nodes) {
+            if (written.count(node->GetToken()))
+                continue;
             for (CSyntaxTreeNode* bracket : node->GetBrackets())
                 if (!IsPlainConversion(node, bracket->GetToken()))
                     return false;

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "qxcompiler/model/SyntaxTreeNode.h"
@@ -43,6 +44,10 @@ public:
     std::vector<std::vector<CToken*>> blankLists;
 
 private:
+    // The tokens that held their rule-language text before the conversions: a 条件
+    // cell written in the rule language, which is the user's text and no conversion.
+    std::unordered_set<const CToken*> written;
+
     using Conversion = bool (TERMWEAVE::GlossaryCover::*)(const std::string& in, std::string& out);
     using Converter = bool (QxSenseCheckPrivate::*)(std::vector<CSyntaxTreeNode*>& nodes);
 

@@ -132,6 +132,19 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28|通知天热?快开空调", false, "?快开空调"},
         {"1|室温高于28|打开卧室灯!关闭窗帘!", false, "!关闭窗帘"},
         {"1|室温高于28|打开卧室灯!\x1b[2J", false, "!\\x1B[2J"},
+        // Where a phrase is due, the character is quoted with what follows it.
+        {"1|室温高于28|@打开卧室灯", false, "@打开卧室灯"},
+        {"1|室温高于28|打开卧室灯同时?关闭窗帘", false, "?关闭窗帘"},
+        {"1|室温高于28|打开卧室灯同时!关闭窗帘", true, "!关闭窗帘"},
+        // A 条件 cell in the rule language beside phrases is read as the rule language
+        // reads it: "!=" and brackets that pair end nothing.
+        {"1|室温>28)|打开卧室灯", false, ")"},
+        {"1|室温>28)|打开卧室灯", true, ")"},
+        {"1|室温>28)||(空调==1|打开卧室灯", false, ")||(空调==1"},
+        {"1|室温>28@窗帘==0|打开卧室灯", false, "@窗帘==0"},
+        {"1|室温!=28!窗帘==0|打开卧室灯", false, "!窗帘==0"},
+        {"1|(室温>28?客厅灯==1)|打开卧室灯", false, "?客厅灯==1)"},
+        {"1|室温>28?客厅灯==1?窗帘==100|打开卧室灯", true, "?窗帘==100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -145,6 +158,36 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
     Compile closed(WithStatement("1|室温高于28|打开卧室灯!"));
     ASSERT_TRUE(closed.result);
     EXPECT_EQ(closed.FirstStatement(), "室温>28@卧室灯=1!");
+    // Where it stands in place of a phrase, the phrase is missing.
+    Compile missing(WithStatement("1|室温高于28|打开卧室灯同时!"));
+    EXPECT_EQ(missing.Records("Error"),
+              std::vector<std::string>{"语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;"
+                                       "tokenValue:!;语法错误"});
+}
+
+// A 条件 cell in the rule language is the user's text, no conversion: what its
+// brackets or characters hold is the rule-language compiler's to tell, as for any
+// statement of its own, and it compiles as written where it is sound.
+TEST(StatementTextTest, AConditionCellInTheRuleLanguageIsNoConversion)
+{
+    Compile open(WithStatement("1|(室温>28|打开卧室灯"));
+    EXPECT_FALSE(open.result);
+    EXPECT_EQ(open.Records("Error"),
+              std::vector<std::string>{"语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:3801;"
+                                       "tokenValue:@;附近出现语法错误"});
+    const struct {
+        const char* row;
+        const char* packed;
+    } cases[] = {
+        {"1|室温!=28|打开卧室灯", "室温!=28@卧室灯=1!"},
+        {"1|(室温>28||客厅灯==1)?窗帘==100|打开卧室灯", "(室温>28||客厅灯==1)?窗帘==100@卧室灯=1!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, true));
+        ASSERT_TRUE(compile.result) << compile.log.lines.back();
+        EXPECT_EQ(compile.FirstStatement(), c.packed);
+    }
 }
 
 // A token list answers no tree for a part that hides text.
@@ -164,6 +207,34 @@ TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
 
     QXCompiler closed;
     EXPECT_NE(closed.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯", ""), "");
+}
+
+// The "?" and the "@" that join a token list's parts are its own: text a part holds
+// is quoted within that part, whichever parts are given.
+TEST(StatementTextTest, ATokenListQuotesThePartThatHoldsTheText)
+{
+    const struct {
+        const char* event;
+        const char* part;
+        const char* result;
+        std::string unread;
+    } cases[] = {
+        {"", "夜间时段@x", "打开卧室灯", "@x"},
+        {"室温高于28", "夜间时段@x", "打开卧室灯", "@x"},
+        {"室温高于28@x", "夜间时段", "打开卧室灯", "@x"},
+        {"室温高于28?x", "夜间时段", "打开卧室灯", "?x"},
+        {"室温高于28", "夜间时段?x", "打开卧室灯", "?x"},
+        {"室温 高于28@x", "", "打开卧室灯", "@x"},
+        {"", "", "打开卧室灯@x", "@x"},
+        {"室温高于28", "夜间时段", "@打开卧室灯", "@打开卧室灯"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + "|" + c.part + "|" + c.result);
+        QXCompiler compiler;
+        EXPECT_EQ(compiler.GetTokenList(HomeRequest(), c.event, c.part, c.result, ""), "");
+        ASSERT_NE(compiler.GetErr(), nullptr);
+        EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, c.unread));
+    }
 }
 
 // Outside string literals the brackets of a phrase's conversion must pair: the
