@@ -98,6 +98,21 @@ void QxSenseCheck::QxSenseCheckPrivate::AnalyzeTokenList(std::vector<CSyntaxTree
     LogTrees(trees, false);
 }
 
+bool QxSenseCheck::QxSenseCheckPrivate::Converts(const std::vector<CToken*>& phrases, CutType side)
+{
+    TERMWEAVE::GlossaryCover* glossary = data->getGlossary();
+    for (CToken* phrase : phrases) {
+        data->SetGlossaryStage(QXESenseCheck, phrase->GetLogicNo());
+        ContextData(glossary, side, phrase);
+        std::string out;
+        const bool failed = glossary->GlossaryAnalyze(phrase->GetTokenValue(), out);
+        data->LogScriptOutput();
+        if (failed)
+            return false;
+    }
+    return true;
+}
+
 bool QxSenseCheck::QxSenseCheckPrivate::RefuseEmpty(const std::vector<CSyntaxTreeNode*>& trees)
 {
     if (!trees.empty())

@@ -29,6 +29,7 @@ public:
                  std::vector<std::vector<CToken*>>& blankLists);
     void AnalyzeTokenList(std::vector<CSyntaxTreeNode*>& trees, std::vector<std::vector<CToken*>>& tokenLists,
                           std::vector<std::vector<CToken*>>& blankLists);
+    bool Converts(const std::vector<CToken*>& phrases, CutType side);
     // Both false once a conversion failed.
     bool InnerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes);
     bool InnerAnalyzerTokenList(std::vector<CSyntaxTreeNode*>& nodes);

@@ -265,6 +265,51 @@ TEST(StatementTextTest, AConversionWhoseBracketsDoNotPairIsRefused)
     EXPECT_EQ(literal.FirstStatement(), "客厅灯==1@通知(\":-)\")!");
 }
 
+std::string CompilerRecord(const std::string& rest)
+{
+    return "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:" + rest;
+}
+
+// A 结果 cell that holds an action of the rule language (an operator, a literal, a
+// call of a function of the home) makes a statement one of the rule language. Where
+// such a statement fails and a cell of it reads as glossary phrases, the notations
+// were mixed by mistake: error 6003 names that cell, whatever the rule language made
+// of its words. A cell that holds a word of the rule language, or a phrase that no
+// rule converts, reads as no phrases: the rule-language compiler's error stands.
+TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
+{
+    const struct {
+        const char* row;
+        bool rules;
+        std::string record;
+    } cases[] = {
+        {"1|卧室人感是有人|通知(\"注意\")", false, "6003;token:卧室人感是有人;"},
+        {"1|卧室人感是有人|通知(\"注意\")", true, "6003;token:卧室人感是有人;"},
+        {"1|室温低于-10|卧室灯=1", false, "6003;token:室温低于-10;"},
+        {"1|夜间时段或(卧室人感是有人)|卧室灯=1", false, "6003;token:夜间时段或(卧室人感是有人);"},
+        {"1|夜间时段或(卧室人感是有人)|卧室灯=1", true, "6003;token:夜间时段或(卧室人感是有人);"},
+        {"1|室温高于28?卧室人感是有人|空调=制冷;窗帘=关", false, "6003;token:室温高于28?卧室人感是有人;"},
+        {"1|室温高于28|打开卧室灯同时通知(\"热\")", false, "6003;token:室温高于28;"},
+        {"1|夜间时段|延时(30)", true, "6003;token:夜间时段;"},
+        // Cells the rule language reads as its own, or that no rule converts.
+        {"1|(室温>28|空调=制冷", false, "3801;tokenValue:@;附近出现语法错误"},
+        {"1|室温>28|通知(\"好热\";空调=关", false, "3801;tokenValue:;;附近出现语法错误"},
+        {"1|室温>28|打开卧室灯同时空调=制冷", false, "4100;tokenValue:打开卧室灯同时空调;未声明的标识符"},
+        {"1|室温很高且窗帘==0|空调=制冷", false, "4100;tokenValue:室温很高且窗帘;未声明的标识符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, c.rules));
+        EXPECT_FALSE(compile.result);
+        EXPECT_EQ(compile.Records("Error"), std::vector<std::string>{CompilerRecord(c.record)});
+    }
+
+    // A notice that holds brackets calls no function: it stays a phrase.
+    Compile notice(WithStatement("1|室温>28|通知机房漏水(请关总阀)"));
+    ASSERT_TRUE(notice.result) << notice.log.lines.back();
+    EXPECT_EQ(notice.FirstStatement(), "室温>28@通知(\"机房漏水(请关总阀)\")!");
+}
+
 std::string MixedRecord(const std::string& grouping)
 {
     return "语句编号:1;模块名:QXESenseCheck;行号:41;位置:-1;日志等级:Warning;错误码:133;条件:" + grouping +
