@@ -30,6 +30,7 @@ const char kConditionKey[] = "条件";
 constexpr int kAtShift = sizeof(OperatorDefine::At) - 1;
 constexpr int kPlaceholderShift = sizeof(OperatorDefine::Placeholder) - 1 + kAtShift;
 constexpr int kSplitShift = sizeof(OperatorDefine::ConditionSplit) - 1;
+constexpr int kBothConditionsFlag = 0;
 constexpr int kNoConditionFlag = 3;
 
 // A conversion request item: "Type" 0 replaces the phrase's text, any other "Type"
@@ -151,12 +152,15 @@ bool QxSenseCheck::QxSenseCheckPrivate::MarkSides(std::vector<CSyntaxTreeNode*>&
 }
 
 // Positions of the composed statement become positions within its parts written
-// one after another: the "?" and the "@" (with the placeholder when no condition
-// was given) are taken off what stands behind them.
+// one after another: the "?" and the "@" that join the parts (with the placeholder
+// when no condition was given) are taken off what stands behind them. The "?" joins
+// two conditions given; where one was given, a "?" is a character the part holds.
 bool QxSenseCheck::QxSenseCheckPrivate::ShiftPositions(std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor vistor;
-    const int atShift = data->GetConditionFlag() == kNoConditionFlag ? kPlaceholderShift : kAtShift;
+    const int flag = data->GetConditionFlag();
+    const int atShift = flag == kNoConditionFlag ? kPlaceholderShift : kAtShift;
+    const int splitShift = flag == kBothConditionsFlag ? kSplitShift : 0;
     for (CSyntaxTreeNode* tree : trees) {
         std::vector<CSyntaxTreeNode*> nodes;
         vistor.InOrder(tree, nodes);
@@ -170,7 +174,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ShiftPositions(std::vector<CSyntaxTreeNo
                 (text == OperatorDefine::At ? atSeen : splitSeen) = true;
                 continue;
             }
-            const int shift = (splitSeen ? kSplitShift : 0) + (atSeen ? atShift : 0);
+            const int shift = (splitSeen ? splitShift : 0) + (atSeen ? atShift : 0);
             for (CSyntaxTreeNode* bracket : node->GetBrackets())
                 bracket->GetToken()->SetPos(bracket->GetToken()->GetPos() - shift);
             token->SetPos(token->GetPos() - shift);
