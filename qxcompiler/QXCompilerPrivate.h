@@ -63,6 +63,7 @@ private:
     // One token in the rule language makes the whole statement a rule-language
     // one, which is then compiled as it was written.
     void logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens);
+    // Marks the statement as one to compile as it was written.
     void WriteInRuleLanguage(CLogicInfo* logic);
     // Parses a glossary statement's token lists into trees and converts their
     // phrases, for a compile or for an editor's token list. False after an Error

@@ -7,7 +7,6 @@
 
 namespace QuixaLanugage {
 
-class CSyntaxTreeNode;
 class CToken;
 class QXLanguageData;
 
