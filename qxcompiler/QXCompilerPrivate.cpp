@@ -6,6 +6,7 @@
 #include <deque>
 #include <set>
 
+#include "language/ErrorCode.h"
 #include "passes/ycompile/Compiler.h"
 #include "passes/ycompile/StageClock.h"
 #include "qxcompiler/api/QxInputLimit.h"
@@ -19,6 +20,7 @@
 #include "qxcompiler/model/SyntaxTreeNode.h"
 #include "qxcompiler/model/Token.h"
 #include "qxcompiler/passes/QxLexer.h"
+#include "qxcompiler/passes/QxNotation.h"
 #include "qxcompiler/passes/QxParser.h"
 #include "qxcompiler/passes/QxPreCompiler.h"
 #include "qxcompiler/passes/QxSenseCheck.h"
@@ -35,6 +37,9 @@ namespace {
 constexpr uint32_t kMaxLogicCount = 500;
 constexpr int kMaxYlcBytes = 262144;
 
+// The rule-language compiler names a word that is none of its own under this key.
+constexpr char kUnknownTokenKey[] = "token";
+
 std::string Numbered(const char* before, int logicNo, const char* after)
 {
     return before + std::to_string(logicNo) + after;
@@ -44,16 +49,6 @@ std::string Numbered(const char* before, int logicNo, const char* after)
 bool ExceedsByteLimit(int limit, long long size)
 {
     return limit > kMaxYlcBytes || (limit > 0 && size > limit);
-}
-
-// Whether a word of a 结果 cell is an action of the rule language, or part of one:
-// it holds an operator of the rule language, a bracket (a call) or is a literal.
-// The rule language takes no other word there.
-bool IsRuleLanguageAction(const CToken* token)
-{
-    const std::string& text = token->GetTokenValue();
-    return CStringUtil::isNotGlossary(text) || text.find(OperatorDefine::LeftParenthesis) != std::string::npos ||
-        CStringUtil::IsConst(text);
 }
 
 // The statement rebuilt from the converted phrases of one tree.
@@ -192,13 +187,14 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
     AddDefaultGroup();
 
     GeneratedLogics generated;
-    if (!GenerateLogics(generated))
+    std::set<int> written;
+    if (!GenerateLogics(generated, written))
         return false;
     clock.Lap("qxcompiler time");
     LogicLinks links;
     Renumber(generated, links);
     ProducedFiles produced;
-    const bool compiled = WriteAndCompile(links, produced, clock);
+    const bool compiled = WriteAndCompile(links, written, produced, clock);
     // Nothing at all was written: the writer has said why, or had nothing to say.
     if (produced.ylc.empty())
         return false;
@@ -233,17 +229,19 @@ void QXCompiler::QXCompilerPrivate::AddDefaultGroup()
     groups.push_back(group);
 }
 
-bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated)
+bool QXCompiler::QXCompilerPrivate::GenerateLogics(GeneratedLogics& generated, std::set<int>& written)
 {
     std::set<int> grouped;
     for (const YlcFileInfoData* group : languageData->GetSystemDefine()->ylcFileInfo->fileInfoList)
         grouped.insert(group->logicNoList.begin(), group->logicNoList.end());
     WarnOfDrafts(grouped);
     WarnOfRepeats();
-    // The operator words are the same for every statement: one lexer learns them once.
+    // The operator words and the functions are the same for every statement: they
+    // are learnt once.
     QxLexer lexer(languageData);
+    const QxNotation notation(languageData);
     for (const auto& [logicNo, logic] : languageData->GetLogics()) {
-        if (grouped.count(logicNo) && !GenerateLogic(lexer, logicNo, logic, generated[logicNo]))
+        if (grouped.count(logicNo) && !GenerateLogic(lexer, notation, logicNo, logic, generated[logicNo], written))
             return false;
     }
     return true;
@@ -274,8 +272,10 @@ void QXCompiler::QXCompilerPrivate::WarnOfRepeats()
     }
 }
 
-bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
-                                                  std::vector<std::unique_ptr<CLogicInfo>>& generated)
+bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, const QxNotation& notation, int logicNo,
+                                                  CLogicInfo* logic,
+                                                  std::vector<std::unique_ptr<CLogicInfo>>& generated,
+                                                  std::set<int>& written)
 {
     OwnedTokenLists tokens;
     OwnedTokenLists blanks;
@@ -283,12 +283,15 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, int logicNo, C
         return false;
     Progress(Numbered("词法分析", logicNo, "结束!"));
     logicsIsGlossary(logic, tokens.Get());
-    if (logic->GetLogicType() == LOGIC_GLOSSARY || TakeConditionAsWritten(logic, tokens.Get()))
+    if (tokens.Get().size() == 1 && notation.ResultHoldsRuleLanguage(tokens.Get().front()))
+        WriteInRuleLanguage(logic);
+    else if (logic->GetLogicType() == LOGIC_GLOSSARY || TakeConditionAsWritten(logic, tokens.Get()))
         return TranslateGlossary(logicNo, logic, tokens.Get(), blanks.Get(), generated);
     auto copy = std::make_unique<CLogicInfo>(logic->GetSrcRow(), logic->GetLogic(), logic->GetConditionLogic(),
                                              logic->GetResultLogic(), LOGIC_GLOSSARY);
     copy->SetBasicLogic(logic->GetBasicLogic());
     generated.push_back(std::move(copy));
+    written.insert(logicNo);
     return true;
 }
 
@@ -304,12 +307,17 @@ void QXCompiler::QXCompilerPrivate::logicsIsGlossary(CLogicInfo* logic, const To
     for (const auto& list : tokens) {
         for (const CToken* token : list) {
             if (CStringUtil::isNotGlossary(token->GetTokenValue())) {
-                logic->SetLogicType(LOGIC_BASIC);
-                logic->SetBasicLogic(logic->GetLogic());
+                WriteInRuleLanguage(logic);
                 return;
             }
         }
     }
+}
+
+void QXCompiler::QXCompilerPrivate::WriteInRuleLanguage(CLogicInfo* logic)
+{
+    logic->SetLogicType(LOGIC_BASIC);
+    logic->SetBasicLogic(logic->GetLogic());
 }
 
 bool QXCompiler::QXCompilerPrivate::TakeConditionAsWritten(CLogicInfo* logic, TokenLists& tokens)
@@ -318,7 +326,7 @@ bool QXCompiler::QXCompilerPrivate::TakeConditionAsWritten(CLogicInfo* logic, To
         return false;
     std::vector<CToken*>& list = tokens[0];
     const auto join = std::find_if(list.begin(), list.end(), CToken::IsCellJoin);
-    if (join == list.begin() || join == list.end() || std::any_of(join + 1, list.end(), IsRuleLanguageAction))
+    if (join == list.begin() || join == list.end())
         return false;
     const CToken* first = list.front();
     auto* condition = new CToken(logic->GetConditionLogic(), first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(),
@@ -385,8 +393,8 @@ void QXCompiler::QXCompilerPrivate::Renumber(GeneratedLogics& generated, LogicLi
     generated.clear();
 }
 
-bool QXCompiler::QXCompilerPrivate::WriteAndCompile(LogicLinks& links, ProducedFiles& produced,
-                                                    LanugageV4::CStageClock& clock)
+bool QXCompiler::QXCompilerPrivate::WriteAndCompile(LogicLinks& links, const std::set<int>& written,
+                                                    ProducedFiles& produced, LanugageV4::CStageClock& clock)
 {
     Progress("开始文件生成!");
     TransferTxt writer(languageData);
@@ -401,7 +409,25 @@ bool QXCompiler::QXCompilerPrivate::WriteAndCompile(LogicLinks& links, ProducedF
     Progress("开始标准编译!");
     QxBasicCompile bridge(languageData);
     bridge.SetInit(languageData->GetSourceId(), config, writer.getBeginToBasicLogicRow(), links.Map());
+    bridge.SetFailureTeller([this, &links, &written](int logicNo, int srcRow, int code) {
+        return TellMixedNotation(links, written, logicNo, srcRow, code);
+    });
     return CompileGroups(bridge, texts.Get(), produced);
+}
+
+bool QXCompiler::QXCompilerPrivate::TellMixedNotation(LogicLinks& links, const std::set<int>& written, int logicNo,
+                                                      int srcRow, int code)
+{
+    if (code == LanugageV4::ErrorCode::StackTooSmall || !written.count(logicNo))
+        return false;
+    // A statement compiled as written generated itself alone.
+    CLogicInfo* statement = languageData->GetLogics().at(links.Map().at(logicNo).front()->logicNo);
+    const std::string cell = QxNotation(languageData).CellOfPhrases(*statement, logicNo);
+    if (cell.empty())
+        return false;
+    languageData->Logout(Error, QXECompiler, LanugageV4::ErrorCode::UnknownTokenType, srcRow, -1,
+                         {{kUnknownTokenKey, cell}}, logicNo);
+    return true;
 }
 
 bool QXCompiler::QXCompilerPrivate::CompileGroups(QxBasicCompile& bridge, const std::vector<QXFileInfo*>& texts,

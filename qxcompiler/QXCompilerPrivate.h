@@ -23,6 +23,7 @@ class CLogicInfo;
 class QXLanguageData;
 class QxBasicCompile;
 class QxLexer;
+class QxNotation;
 
 class QXCompiler::QXCompilerPrivate {
 public:
@@ -68,6 +69,8 @@ private:
     // One token in the rule language makes the whole statement a rule-language
     // one, which is then compiled as it was written.
     void logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens);
+    // Marks the statement as one to compile as it was written.
+    void WriteInRuleLanguage(CLogicInfo* logic);
     // Parses a glossary statement's token lists into trees and converts their
     // phrases, for a compile or for an editor's token list. False after an Error
     // record.
@@ -76,19 +79,22 @@ private:
     bool WithinLogicCount();
     void AddDefaultGroup();
     // Turns every statement of an output group into rule-language statements.
-    bool GenerateLogics(GeneratedLogics& generated);
+    // written: the user statements compiled as they were written, in the rule language.
+    bool GenerateLogics(GeneratedLogics& generated, std::set<int>& written);
     // The statements no group names are drafts, left uncompiled: one Warning names
     // them all, so that one forgotten in the project file is seen.
     void WarnOfDrafts(const std::set<int>& grouped);
     // A statement a group names twice is packed twice, as the group lists it: a
     // Warning names the group and the number, once for each such number.
     void WarnOfRepeats();
-    bool GenerateLogic(QxLexer& lexer, int logicNo, CLogicInfo* logic,
-                       std::vector<std::unique_ptr<CLogicInfo>>& generated);
+    // A 结果 cell that holds an action of the rule language (an operator of it, a
+    // literal, a call) makes the statement one of the rule language, compiled as
+    // written.
+    bool GenerateLogic(QxLexer& lexer, const QxNotation& notation, int logicNo, CLogicInfo* logic,
+                       std::vector<std::unique_ptr<CLogicInfo>>& generated, std::set<int>& written);
     // A 条件 cell in the rule language may stand beside a 结果 cell of phrases: the
     // cell becomes one token that holds its rule-language text already, and the
-    // statement is a glossary one again. False where the 结果 cell holds an action
-    // of the rule language: the statement stays one of the rule language.
+    // statement is a glossary one again.
     bool TakeConditionAsWritten(CLogicInfo* logic, TokenLists& tokens);
     // Parses a glossary statement, converts its phrases and writes one statement
     // per tree.
@@ -98,7 +104,13 @@ private:
     void Renumber(GeneratedLogics& generated, LogicLinks& links);
     // Writes one rule-language text per output group and compiles them; nothing
     // is produced when no text could be written.
-    bool WriteAndCompile(LogicLinks& links, ProducedFiles& produced, LanugageV4::CStageClock& clock);
+    bool WriteAndCompile(LogicLinks& links, const std::set<int>& written, ProducedFiles& produced,
+                         LanugageV4::CStageClock& clock);
+    // A statement compiled as written that the rule-language compiler refused, where
+    // a cell of it reads as glossary phrases, mixed the two notations by mistake:
+    // error 6003 names that cell, whatever the rule language made of its words. A
+    // thread short of stack is told as it is. True when it told the failure.
+    bool TellMixedNotation(LogicLinks& links, const std::set<int>& written, int logicNo, int srcRow, int code);
     // Compiles the group texts in order up to the first that fails or is too
     // large; true when every one compiled.
     bool CompileGroups(QxBasicCompile& bridge, const std::vector<QXFileInfo*>& texts, ProducedFiles& produced);

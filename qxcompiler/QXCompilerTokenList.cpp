@@ -20,6 +20,7 @@
 #include "qxcompiler/passes/QxPreCompiler.h"
 #include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 
@@ -54,6 +55,31 @@ int SubtreePos(const std::vector<CSyntaxTreeNode*>& nodes)
             pos = std::min(pos, bracket->GetToken()->GetPos());
     }
     return pos;
+}
+
+// The characters of a part as the statement was composed of it: without blanks.
+int ComposedLength(std::string part)
+{
+    return static_cast<int>(CStringUtil::String2WString(CStringUtil::trimTab(part, 0)).size());
+}
+
+// The statement is composed of the parts with a "?" between the two conditions and
+// a "@" before the result. Those two are told from any a part holds, so that a
+// part's text is read, and refused, within its own part.
+void MarkPartBoundaries(std::vector<CToken*>& tokens, const std::string& eventCondition,
+                        const std::string& partCondition)
+{
+    const bool both = !eventCondition.empty() && !partCondition.empty();
+    const int split = both ? ComposedLength(eventCondition) : -1;
+    const int join = eventCondition.empty() && partCondition.empty()
+        ? ComposedLength(OperatorDefine::Placeholder)
+        : ComposedLength(eventCondition) + (both ? 1 : 0) + ComposedLength(partCondition);
+    for (CToken* token : tokens) {
+        if (token->GetPos() == split && token->GetTokenValue() == OperatorDefine::ConditionSplit)
+            token->SetTokenType(TOKEN_TYPE_SPLIT);
+        else if (token->GetPos() == join && token->GetTokenValue() == OperatorDefine::At)
+            token->SetTokenType(TOKEN_TYPE_JOIN);
+    }
 }
 
 // Expressions whose items are made and whose "Children" are still to be filled.
@@ -102,6 +128,7 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
     QxLexer lexer(languageData);
     if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, tokens.Get(), blanks.Get()))
         return "";
+    MarkPartBoundaries(tokens.Get().front(), eventCondition, partCondition);
     logicsIsGlossary(logic, tokens.Get());
     if (logic->GetLogicType() == LOGIC_GLOSSARY)
         return GlossaryTokenList(tokens.Get(), blanks.Get(), falseResult);

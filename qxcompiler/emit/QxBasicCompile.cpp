@@ -1,5 +1,7 @@
 #include "qxcompiler/emit/QxBasicCompile.h"
 
+#include <utility>
+
 #include "qxcompiler/emit/QxBasicCompilePrivate.h"
 
 namespace QuixaLanugage {
@@ -15,6 +17,11 @@ void QxBasicCompile::SetInit(const std::string& sourceId, const std::map<YConfig
                              int beginRow, std::map<int, std::vector<QxLogicData*>>& logicMap)
 {
     d->SetInit(sourceId, config, beginRow, logicMap);
+}
+
+void QxBasicCompile::SetFailureTeller(FailureTeller teller)
+{
+    d->userData->failureTeller = std::move(teller);
 }
 
 bool QxBasicCompile::BasicCompileToYlc(const std::string& group, const std::vector<int>& logicNos,

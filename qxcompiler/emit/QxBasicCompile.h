@@ -1,6 +1,7 @@
 #ifndef QXCOMPILER_EMIT_QXBASICCOMPILE_H
 #define QXCOMPILER_EMIT_QXBASICCOMPILE_H
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ public:
     // the caller's and must outlive the group compiles).
     void SetInit(const std::string& sourceId, const std::map<YConfigType, std::string>& config, int beginRow,
                  std::map<int, std::vector<QxLogicData*>>& logicMap);
+    // Asked, before a group's failure is logged against the user statement (its
+    // number and source row) that the lower compiler's error came from, whether
+    // that statement's failure is told otherwise: true when the teller logged it,
+    // and the lower record is then not logged.
+    using FailureTeller = std::function<bool(int logicNo, int srcRow, int code)>;
+    void SetFailureTeller(FailureTeller teller);
     // Compiles the text of the group of that id. The YLC bytes and the MONI list
     // replace the vectors' content when the lower compiler hands them back.
     bool BasicCompileToYlc(const std::string& group, const std::vector<int>& logicNos, const std::string& text,

@@ -102,7 +102,7 @@ bool QxBasicCompilePrivate::BasicCompileToYlc(const std::string& group, const st
     const bool compiled = compiler.Compile(in, out);
     TakeOutput(out, ylc, moni);
     if (!compiled && compiler.GetErr())
-        userData->Report(*compiler.GetErr(), -1);
+        userData->ReportFailure(*compiler.GetErr());
     return compiled;
 }
 

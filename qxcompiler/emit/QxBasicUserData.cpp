@@ -39,6 +39,16 @@ void QxBasicUserData::FindStatement(int row, int& logicNo, int& srcRow) const
     }
 }
 
+void QxBasicUserData::ReportFailure(const LanugageV4::CCompileLogInfo& record) const
+{
+    int logicNo = -1;
+    int srcRow = -1;
+    FindStatement(record.GetRowNo(), logicNo, srcRow);
+    if (logicNo >= 0 && failureTeller && failureTeller(logicNo, srcRow, record.GetCode()))
+        return;
+    Report(record, -1);
+}
+
 void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos) const
 {
     int logicNo = -1;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "qxcompiler/emit/QxBasicCompile.h"
+
 namespace LanugageV4 {
 class CCompileLogInfo;
 } // namespace LanugageV4
@@ -27,6 +29,9 @@ struct QxBasicUserData {
     // statement and source row, at the given position; one about the group's
     // statement table as a whole names the group.
     void Report(const LanugageV4::CCompileLogInfo& record, int pos) const;
+    // The error a group compile failed with, unless the failure teller tells the
+    // failure of its statement otherwise.
+    void ReportFailure(const LanugageV4::CCompileLogInfo& record) const;
 
     QXLanguageData* languageData;
     // Lines of the group text before its first statement line.
@@ -38,6 +43,8 @@ struct QxBasicUserData {
     std::map<int, std::vector<QxLogicData*>> logicMap;
     // The user statement numbers of the group being compiled, in group order.
     std::vector<int> noVec;
+    // Null where every failure is told as the lower compiler tells it.
+    QxBasicCompile::FailureTeller failureTeller;
 };
 
 } // namespace QuixaLanugage

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "qxcompiler/text/QxConstants.h"
+
 namespace QuixaLanugage {
 
 class CToken::CTokenPrivate {
@@ -197,9 +199,19 @@ void CToken::ReleaseTokens(std::vector<std::vector<CToken*>>& lists)
     lists.clear();
 }
 
+bool CToken::IsStructural(const std::string& text)
+{
+    return text == OperatorDefine::At || text == OperatorDefine::ConditionSplit || text == OperatorDefine::Tailed;
+}
+
 bool CToken::IsCellJoin(const CToken* token)
 {
     return token->GetTokenType() == TOKEN_TYPE_JOIN;
+}
+
+bool CToken::IsPartSplit(const CToken* token)
+{
+    return token->GetTokenType() == TOKEN_TYPE_SPLIT;
 }
 
 } // namespace QuixaLanugage

@@ -18,7 +18,10 @@ enum TokenTypeE : int {
     TOKEN_TYPE_MARK = 2,
     // The "@" the compiler puts between a statement's 条件 and 结果 cells, told
     // from one written in a cell.
-    TOKEN_TYPE_JOIN = 3
+    TOKEN_TYPE_JOIN = 3,
+    // The "?" the compiler puts between the event and the participating condition
+    // of a token list, told from one written in a part.
+    TOKEN_TYPE_SPLIT = 4
 };
 
 // Whether the lexer found the token among the operator words of the glossary.
@@ -71,8 +74,13 @@ public:
 
     static void ReleaseTokens(std::vector<CToken*>& tokens);
     static void ReleaseTokens(std::vector<std::vector<CToken*>>& lists);
+    // Whether the text is one of the characters "@", "?" and "!" that give a
+    // statement its structure, each a token of its own.
+    static bool IsStructural(const std::string& text);
     // Whether the token is the "@" that joins a statement's 条件 and 结果 cells.
     static bool IsCellJoin(const CToken* token);
+    // Whether the token is the "?" that a token list puts between its two conditions.
+    static bool IsPartSplit(const CToken* token);
 
 private:
     class CTokenPrivate;

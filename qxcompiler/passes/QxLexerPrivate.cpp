@@ -18,16 +18,6 @@ namespace {
 // The room a word's token may hold beyond its text; a long word gives back the rest.
 constexpr size_t kWordSlack = 4096;
 
-const std::string kStructurals[] = {OperatorDefine::At, OperatorDefine::ConditionSplit, OperatorDefine::Tailed};
-
-bool IsStructural(const std::string& text)
-{
-    for (const std::string& each : kStructurals)
-        if (text == each)
-            return true;
-    return false;
-}
-
 // A statement of the user file is its 条件 cell, the "@" that joins the cells (blanks
 // around it) and its 结果 cell; the place of that "@" in characters. -1 for a
 // statement that does not begin so, as a token list's, whose parts run together.
@@ -145,7 +135,7 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
 // "@", "?" and "!" stand alone; the "@" that joins the cells is told from the others.
 bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 {
-    if (!IsStructural(scan.character))
+    if (!CToken::IsStructural(scan.character))
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
     const bool join = static_cast<int>(scan.at) == scan.joinAt;

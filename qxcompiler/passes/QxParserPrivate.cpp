@@ -28,6 +28,65 @@ bool IsBracket(const std::string& text)
     return text == OperatorDefine::LeftParenthesis || text == OperatorDefine::RightParenthesis;
 }
 
+// The 条件 cell read from its start: the brackets open and whether the split came.
+// A "@" or a "!", a second "?" or one inside brackets, or a ")" that closes no
+// bracket would end the condition before its cell ends.
+struct ConditionScan {
+    int depth = 0;
+    bool split = false;
+
+    bool Ends(char symbol)
+    {
+        switch (symbol) {
+        case '@':
+        case '!':
+            return true;
+        case '?': {
+            const bool second = split || depth > 0;
+            split = true;
+            return second;
+        }
+        case '(':
+            ++depth;
+            return false;
+        case ')':
+            if (depth == 0)
+                return true;
+            --depth;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    // The byte of the token's text where the condition would end; npos where it
+    // goes on. A phrase's brackets count only as the glossary's bracket words. A
+    // cell written in the rule language (a token that holds its rule-language text
+    // already) is read a character at a time: text between double quotes is a
+    // literal, and "!=" is an operator.
+    size_t EndIn(const CToken& token)
+    {
+        const std::string& text = token.GetTokenValue();
+        if (token.GetBasicValue().empty()) {
+            const bool symbol =
+                CToken::IsStructural(text) || (token.GetClassType() == GLOSSARY_OPERATOR && IsBracket(text));
+            return symbol && Ends(text[0]) ? 0 : std::string::npos;
+        }
+        bool literal = false;
+        for (size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == '"' && (at == 0 || text[at - 1] != '\\'))
+                literal = !literal;
+            else if (literal)
+                continue;
+            else if (text[at] == '!' && at + 1 < text.size() && text[at + 1] == '=')
+                ++at;
+            else if (Ends(text[at]))
+                return at;
+        }
+        return std::string::npos;
+    }
+};
+
 } // namespace
 
 QxParserPrivate::QxParserPrivate(QXLanguageData* data) : data(data) {}
@@ -43,7 +102,8 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
     count = static_cast<int>(tokens.size());
     level = 0;
     depths.clear();
-    nestingReached = false;
+    inResult = false;
+    refused = false;
     stack = LanugageV4::CStackGuard();
     Node root = ParseStatement();
     // The tree listing is costly: build it only when a Debug record will be kept.
@@ -69,6 +129,7 @@ QxParserPrivate::Node QxParserPrivate::ParseStatement()
         SyntaxError(GetToken());
         return nullptr;
     }
+    inResult = true;
     Node result = ParseResult();
     if (!result) {
         SyntaxError(GetToken());
@@ -82,45 +143,34 @@ QxParserPrivate::Node QxParserPrivate::ParseStatement()
 // The 条件 cell is one condition. A "@" or a "!" in it, a ")" that closes no
 // bracket, or a "?" other than the one split outside brackets would end what the
 // parser reads of the cell, and the rest of the cell would be taken for the result.
-// The statement is refused, quoting the cell from there on.
+// The statement is refused, quoting the cell from there on; where a token list
+// split its two conditions, a "?" written in either splits nothing, and the quote
+// ends where its part does.
 bool QxParserPrivate::ConditionCellIsWhole()
 {
     const auto join = std::find_if(tokens.begin(), tokens.end(), CToken::IsCellJoin);
     if (join == tokens.end())
         return true;
-    int depth = 0;
-    bool split = false;
-    for (auto token = tokens.begin(); token != join; ++token) {
-        if (EndsCondition(**token, depth, split)) {
-            RefuseUnread(static_cast<int>(token - tokens.begin()), static_cast<int>(join - tokens.begin()));
+    const int end = static_cast<int>(join - tokens.begin());
+    ConditionScan scan;
+    scan.split = std::any_of(tokens.begin(), join, CToken::IsPartSplit);
+    for (int at = 0; at < end; ++at) {
+        if (CToken::IsPartSplit(tokens[at]))
+            continue;
+        const size_t stray = scan.EndIn(*tokens[at]);
+        if (stray != std::string::npos) {
+            RefuseUnread(at, stray, NextBoundary(at, end));
             return false;
         }
     }
     return true;
 }
 
-// Whether a token of the 条件 cell ends the condition before its cell ends, given
-// the brackets open before it and whether the split came before it.
-bool QxParserPrivate::EndsCondition(const CToken& token, int& depth, bool& split)
+// The token that ends the part of the 条件 cell in which token `from` stands.
+int QxParserPrivate::NextBoundary(int from, int end) const
 {
-    const std::string& text = token.GetTokenValue();
-    if (text == OperatorDefine::At || text == OperatorDefine::Tailed)
-        return true;
-    if (text == OperatorDefine::ConditionSplit) {
-        const bool second = split || depth > 0;
-        split = true;
-        return second;
-    }
-    if (token.GetClassType() != GLOSSARY_OPERATOR)
-        return false;
-    if (text == OperatorDefine::LeftParenthesis) {
-        ++depth;
-    } else if (text == OperatorDefine::RightParenthesis) {
-        if (depth == 0)
-            return true;
-        --depth;
-    }
-    return false;
+    const auto split = std::find_if(tokens.begin() + from, tokens.begin() + end, CToken::IsPartSplit);
+    return static_cast<int>(split - tokens.begin());
 }
 
 // A result ends where no operator word joins on, and a statement may end with its
@@ -129,24 +179,31 @@ bool QxParserPrivate::EndsCondition(const CToken& token, int& depth, bool& split
 // quoting it.
 bool QxParserPrivate::ReadToTheEnd()
 {
-    int end = count;
-    if (end > index && tokens[end - 1]->GetTokenValue() == OperatorDefine::Tailed)
-        --end;
+    const int end = ResultEnd();
     if (index == end)
         return true;
-    RefuseUnread(index, end);
+    RefuseUnread(index, 0, end);
     return false;
 }
 
-// Error 131, quoting the tokens from `from` up to `to` as they were written.
-void QxParserPrivate::RefuseUnread(int from, int to)
+// Where the result ends: at the end mark that may close the statement, or with it.
+int QxParserPrivate::ResultEnd() const
 {
-    std::string unread;
-    for (int at = from; at < to; ++at)
-        unread += tokens[at]->GetTokenValue();
+    return count > index && tokens[count - 1]->GetTokenValue() == OperatorDefine::Tailed ? count - 1 : count;
+}
+
+// Error 131, quoting the statement as written from byte `offset` of token `from` up
+// to token `to`. (The user file's cells, and a token list's parts, hold no blanks by
+// now: they were taken out when the statement was read.)
+void QxParserPrivate::RefuseUnread(int from, size_t offset, int to)
+{
     const CToken* first = tokens[from];
+    std::string unread = first->GetTokenValue().substr(offset);
+    for (int at = from + 1; at < to; ++at)
+        unread += tokens[at]->GetTokenValue();
     data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), -1, {{kUnreadKey, unread}},
                  first->GetLogicNo());
+    refused = true;
 }
 
 // condition := expression [ "?" expression ]
@@ -224,9 +281,25 @@ QxParserPrivate::Node QxParserPrivate::ParsePrimary()
         SyntaxError(GetToken());
         return nullptr;
     }
+    if (CToken::IsStructural(token->GetTokenValue()))
+        return StructureWhereAPhraseIsDue(token);
     if (token->GetClassType() == GLOSSARY_OPERATOR && token->GetTokenValue() == OperatorDefine::LeftParenthesis)
         return ParseParenExpression();
     return ParseIdentifierExpression();
+}
+
+// A "@", "?" or "!" where a phrase is due. In the result, short of the end mark, it
+// is the user's text, which would be taken for a phrase, and what follows it read
+// as what follows a phrase: refused, quoting the result from there on. Anywhere else
+// it is the statement's structure, and the phrase before it is missing.
+QxParserPrivate::Node QxParserPrivate::StructureWhereAPhraseIsDue(const CToken* token)
+{
+    if (inResult && index < ResultEnd())
+        RefuseUnread(index, 0, ResultEnd());
+    else
+        SyntaxError(token);
+    refused = true;
+    return nullptr;
 }
 
 // "(" expression ")": the brackets stay on the inner expression's node.
@@ -396,7 +469,7 @@ void QxParserPrivate::NestingTooDeep(const CToken* token)
     data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
                  {{kTokenValueKey, token->GetTokenValue()}, {kNestingLimitKey, std::to_string(kMaxDepth)}},
                  token->GetLogicNo());
-    nestingReached = true;
+    refused = true;
 }
 
 // The thread has too little stack left for the statement's nesting: the one record
@@ -405,12 +478,12 @@ void QxParserPrivate::StackTooSmall(const CToken* token)
 {
     data->Logout(Error, QXEParser, QXError::StackTooSmall, token->GetSrcRowNo(), -1,
                  {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
-    nestingReached = true;
+    refused = true;
 }
 
 void QxParserPrivate::SyntaxError(const CToken* token)
 {
-    if (nestingReached)
+    if (refused)
         return;
     data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
                  {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());

@@ -50,10 +50,12 @@ private:
     Node ParsePrimary();
     Node ParseParenExpression();
     Node ParseIdentifierExpression();
+    Node StructureWhereAPhraseIsDue(const CToken* token);
     bool ConditionCellIsWhole();
-    static bool EndsCondition(const CToken& token, int& depth, bool& split);
+    int NextBoundary(int from, int end) const;
+    int ResultEnd() const;
     bool ReadToTheEnd();
-    void RefuseUnread(int from, int to);
+    void RefuseUnread(int from, size_t offset, int to);
 
     const GlossaryDefineData* Definition(const std::string& name) const;
     int Priority(const CToken* op);
@@ -67,8 +69,11 @@ private:
     void StackTooSmall(const CToken* token);
     void SyntaxError(const CToken* token);
 
-    int level = 0;               // expressions being parsed inside one another
-    bool nestingReached = false; // the statement was refused for its depth
+    int level = 0;         // expressions being parsed inside one another
+    bool inResult = false; // the statement's "@" is read
+    // One record said why the statement was refused: the rules that give up with
+    // it log nothing more.
+    bool refused = false;
     LanugageV4::CStackGuard stack; // the stack of the thread parsing the current statement
     // Depth of every inner node built for the current statement; leaves are not listed.
     std::unordered_map<const CSyntaxTreeNode*, int> depths;

@@ -23,4 +23,9 @@ void QxSenseCheck::AnalyzeTokenList(std::vector<CSyntaxTreeNode*>& trees, std::v
     d->AnalyzeTokenList(trees, tokenLists, blankLists);
 }
 
+bool QxSenseCheck::Converts(const std::vector<CToken*>& phrases, CutType side)
+{
+    return d->Converts(phrases, side);
+}
+
 } // namespace QuixaLanugage

@@ -3,9 +3,10 @@
 
 #include <vector>
 
+#include "qxcompiler/model/SyntaxTreeNode.h"
+
 namespace QuixaLanugage {
 
-class CSyntaxTreeNode;
 class CToken;
 class QXLanguageData;
 
@@ -31,6 +32,10 @@ public:
     // and converts with the token rules. The tree list is left as it is.
     void AnalyzeTokenList(std::vector<CSyntaxTreeNode*>& trees, std::vector<std::vector<CToken*>>& tokenLists,
                           std::vector<std::vector<CToken*>>& blankLists);
+    // Whether each of the phrases converts with the logic rules, on the side of the
+    // statement given, as Analyze would convert it. Nothing is kept and no failure
+    // is reported: a phrase that fails ends the reading.
+    bool Converts(const std::vector<CToken*>& phrases, CutType side);
 
 private:
     QxSenseCheckPrivate* d;

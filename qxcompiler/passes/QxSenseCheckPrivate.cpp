@@ -30,6 +30,7 @@ const char kConditionKey[] = "条件";
 constexpr int kAtShift = sizeof(OperatorDefine::At) - 1;
 constexpr int kPlaceholderShift = sizeof(OperatorDefine::Placeholder) - 1 + kAtShift;
 constexpr int kSplitShift = sizeof(OperatorDefine::ConditionSplit) - 1;
+constexpr int kBothConditionsFlag = 0;
 constexpr int kNoConditionFlag = 3;
 
 // A conversion request item: "Type" 0 replaces the phrase's text, any other "Type"
@@ -98,6 +99,21 @@ void QxSenseCheck::QxSenseCheckPrivate::AnalyzeTokenList(std::vector<CSyntaxTree
     LogTrees(trees, false);
 }
 
+bool QxSenseCheck::QxSenseCheckPrivate::Converts(const std::vector<CToken*>& phrases, CutType side)
+{
+    TERMWEAVE::GlossaryCover* glossary = data->getGlossary();
+    for (CToken* phrase : phrases) {
+        data->SetGlossaryStage(QXESenseCheck, phrase->GetLogicNo());
+        ContextData(glossary, side, phrase);
+        std::string out;
+        const bool failed = glossary->GlossaryAnalyze(phrase->GetTokenValue(), out);
+        data->LogScriptOutput();
+        if (failed)
+            return false;
+    }
+    return true;
+}
+
 bool QxSenseCheck::QxSenseCheckPrivate::RefuseEmpty(const std::vector<CSyntaxTreeNode*>& trees)
 {
     if (!trees.empty())
@@ -136,12 +152,15 @@ bool QxSenseCheck::QxSenseCheckPrivate::MarkSides(std::vector<CSyntaxTreeNode*>&
 }
 
 // Positions of the composed statement become positions within its parts written
-// one after another: the "?" and the "@" (with the placeholder when no condition
-// was given) are taken off what stands behind them.
+// one after another: the "?" and the "@" that join the parts (with the placeholder
+// when no condition was given) are taken off what stands behind them. The "?" joins
+// two conditions given; where one was given, a "?" is a character the part holds.
 bool QxSenseCheck::QxSenseCheckPrivate::ShiftPositions(std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor vistor;
-    const int atShift = data->GetConditionFlag() == kNoConditionFlag ? kPlaceholderShift : kAtShift;
+    const int flag = data->GetConditionFlag();
+    const int atShift = flag == kNoConditionFlag ? kPlaceholderShift : kAtShift;
+    const int splitShift = flag == kBothConditionsFlag ? kSplitShift : 0;
     for (CSyntaxTreeNode* tree : trees) {
         std::vector<CSyntaxTreeNode*> nodes;
         vistor.InOrder(tree, nodes);
@@ -155,7 +174,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ShiftPositions(std::vector<CSyntaxTreeNo
                 (text == OperatorDefine::At ? atSeen : splitSeen) = true;
                 continue;
             }
-            const int shift = (splitSeen ? kSplitShift : 0) + (atSeen ? atShift : 0);
+            const int shift = (splitSeen ? splitShift : 0) + (atSeen ? atShift : 0);
             for (CSyntaxTreeNode* bracket : node->GetBrackets())
                 bracket->GetToken()->SetPos(bracket->GetToken()->GetPos() - shift);
             token->SetPos(token->GetPos() - shift);
@@ -202,8 +221,12 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode
             token->SetBasicValue(text);
             continue;
         }
-        if ((passPlaceholder && text == OperatorDefine::Placeholder) || !token->GetBasicValue().empty())
+        if (passPlaceholder && text == OperatorDefine::Placeholder)
             continue;
+        if (!token->GetBasicValue().empty()) {
+            written.insert(token);
+            continue;
+        }
         for (CSyntaxTreeNode* bracket : node->GetBrackets())
             if (!ConvertToken(conversion, node, bracket->GetToken()))
                 return false;
@@ -247,6 +270,9 @@ void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* gl
 // first such text, or one that is no UTF-8, is refused under its phrase; so is a
 // phrase's text whose brackets do not pair, which the statement's brackets would
 // pair with. (A bracket's own text is not written: the packed text brackets alike.)
+// A 条件 cell written in the rule language is the whole condition and no
+// conversion: the rule-language compiler reads it as it reads any statement of
+// its own.
 bool QxSenseCheck::QxSenseCheckPrivate::ConversionsAreSound(const std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor vistor;
@@ -255,6 +281,8 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConversionsAreSound(const std::vector<CS
         nodes.clear();
         vistor.PostOrder(tree, nodes);
         for (CSyntaxTreeNode* node : nodes) {
+            if (written.count(node->GetToken()))
+                continue;
             for (CSyntaxTreeNode* bracket : node->GetBrackets())
                 if (!IsPlainConversion(node, bracket->GetToken()))
                     return false;

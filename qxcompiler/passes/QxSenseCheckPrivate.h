@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "qxcompiler/model/SyntaxTreeNode.h"
@@ -28,6 +29,7 @@ public:
                  std::vector<std::vector<CToken*>>& blankLists);
     void AnalyzeTokenList(std::vector<CSyntaxTreeNode*>& trees, std::vector<std::vector<CToken*>>& tokenLists,
                           std::vector<std::vector<CToken*>>& blankLists);
+    bool Converts(const std::vector<CToken*>& phrases, CutType side);
     // Both false once a conversion failed.
     bool InnerAnalyzer(std::vector<CSyntaxTreeNode*>& nodes);
     bool InnerAnalyzerTokenList(std::vector<CSyntaxTreeNode*>& nodes);
@@ -43,6 +45,10 @@ public:
     std::vector<std::vector<CToken*>> blankLists;
 
 private:
+    // The tokens that held their rule-language text before the conversions: a 条件
+    // cell written in the rule language, which is the user's text and no conversion.
+    std::unordered_set<const CToken*> written;
+
     using Conversion = bool (TERMWEAVE::GlossaryCover::*)(const std::string& in, std::string& out);
     using Converter = bool (QxSenseCheckPrivate::*)(std::vector<CSyntaxTreeNode*>& nodes);
 

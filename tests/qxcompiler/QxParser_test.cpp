@@ -31,9 +31,18 @@ const std::string kDefines = Defines({
 });
 const std::set<std::string> kOperatorWords = {"p", "e", "q", "z", ",", "(", ")"};
 
+// Words that stand for the structure a compiler puts between a statement's parts.
+const struct {
+    const char* word;
+    const char* text;
+    TokenTypeE type;
+} kCompilersMarks[] = {{"|", "@", TOKEN_TYPE_JOIN}, {"/", "?", TOKEN_TYPE_SPLIT}};
+
 // The tokens of a statement written with blanks between them, as the lexer hands
 // them over: position = index, row 5, statement 9; a "|" stands for the "@" that
-// joins the cells.
+// joins the cells, a "/" for the "?" a token list puts between its two conditions,
+// and a word in braces for a 条件 cell written in the rule language, which holds
+// its rule-language text already.
 struct Tokens {
     explicit Tokens(const std::string& text)
     {
@@ -41,11 +50,20 @@ struct Tokens {
         std::string word;
         while (words >> word) {
             const bool op = kOperatorWords.count(word) > 0;
-            const bool join = word == "|";
-            list.push_back(new CToken(join ? "@" : word, static_cast<int>(list.size()), 5, 5,
-                                      join ? TOKEN_TYPE_JOIN : op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK,
-                                      op ? GLOSSARY_OPERATOR : GLOSSARY_NONE));
+            const bool written = word.size() > 2 && word.front() == '{' && word.back() == '}';
+            std::string value = written ? word.substr(1, word.size() - 2) : word;
+            TokenTypeE type = op ? TOKEN_TYPE_WORD : TOKEN_TYPE_MARK;
+            for (const auto& mark : kCompilersMarks) {
+                if (word == mark.word) {
+                    value = mark.text;
+                    type = mark.type;
+                }
+            }
+            list.push_back(
+                new CToken(value, static_cast<int>(list.size()), 5, 5, type, op ? GLOSSARY_OPERATOR : GLOSSARY_NONE));
             list.back()->SetLogicNo(9);
+            if (written)
+                list.back()->SetBasicValue(value);
         }
     }
     ~Tokens() { CToken::ReleaseTokens(list); }
@@ -110,6 +128,9 @@ TEST(QxParserTests, BuildsTreesByTheLevelsOfTheOperatorWords)
         // A "|" joins the cells: the 条件 cell's split and brackets that pair are its own.
         {"A ? B | C", "@(?(A B) C)"},
         {"( A ) ? ( B p C ) | D", "@(?(A[()] p[()](B C)) D)"},
+        // A token list's own split; a cell in the rule language that ends nowhere early.
+        {"A / B | C", "@(?(A B) C)"},
+        {"{(a>1)?b!=\"@\"} | C", "@((a>1)?b!=\"@\" C)"},
     };
     GlossaryData glossary(kDefines);
     QxParser parser(&glossary.data);
@@ -154,7 +175,10 @@ TEST(QxParserTests, SyntaxErrorsNameTheTokenWhereParsingStopped)
         {"A @", {SyntaxErrorLine("tokenValue", "@"), SyntaxErrorLine("tokenValue", "@")}},
         {"A z B @ C", {SyntaxErrorLine("nCurrPriority", "z"), SyntaxErrorLine("tokenValue", "B")}},
         {"( A @ B", {SyntaxErrorLine("tokenValue", "@"), SyntaxErrorLine("tokenValue", "@")}},
-        {"A ? @ B", {SyntaxErrorLine("tokenValue", "B")}},
+        // The statement's "@", "?" or end mark where a phrase is due: the phrase is missing.
+        {"A ? @ B", {SyntaxErrorLine("tokenValue", "@")}},
+        {"A p ? B | C", {SyntaxErrorLine("tokenValue", "?")}},
+        {"A @ B p !", {SyntaxErrorLine("tokenValue", "!")}},
         {"f (", {SyntaxErrorLine("tokenValue", "("), SyntaxErrorLine("tokenValue", "(")}},
         {"f ( x", {SyntaxErrorLine("tokenValue", "x"), SyntaxErrorLine("tokenValue", "x")}},
         {"A p",
@@ -202,6 +226,25 @@ TEST(QxParserTests, RefusesTextItWouldNotRead)
         {"A ? B ? C | D", "?C"},
         {"( A ? B ) | C", "?B)"},
         {"A p ( B ? C ) | D", "?C)"},
+        // A "@", "?" or "!" of the result where a phrase is due is quoted with what follows.
+        {"A | @ B", "@B"},
+        {"A | B p ? C !", "?C"},
+        {"A | B p ! C", "!C"},
+        {"A | f ( @ x )", "@x)"},
+        // Where a token list split its conditions, a "?" written in either splits
+        // nothing, and the quote ends with the part.
+        {"A ? B / C | D", "?B"},
+        {"A / B ? C | D", "?C"},
+        {"A @ B / C | D", "@B"},
+        {"A / B @ C | D", "@C"},
+        // A cell in the rule language, read a character at a time; "!=" and text
+        // between quotes end nothing.
+        {"{a>1)&&(b<2} | C", ")&&(b<2"},
+        {"{a!=1@b} | C", "@b"},
+        {"{a!=1!b} | C", "!b"},
+        {"{a>1?b?c} | C", "?c"},
+        {"{(a>1?b)} | C", "?b)"},
+        {"{a==\"?@)\"?b@c} | C", "@c"},
     };
     for (const auto& c : cases) {
         GlossaryData glossary(kDefines);

@@ -132,6 +132,19 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28|通知天热?快开空调", false, "?快开空调"},
         {"1|室温高于28|打开卧室灯!关闭窗帘!", false, "!关闭窗帘"},
         {"1|室温高于28|打开卧室灯!\x1b[2J", false, "!\\x1B[2J"},
+        // Where a phrase is due, the character is quoted with what follows it.
+        {"1|室温高于28|@打开卧室灯", false, "@打开卧室灯"},
+        {"1|室温高于28|打开卧室灯同时?关闭窗帘", false, "?关闭窗帘"},
+        {"1|室温高于28|打开卧室灯同时!关闭窗帘", true, "!关闭窗帘"},
+        // A 条件 cell in the rule language beside phrases is read as the rule language
+        // reads it: "!=" and brackets that pair end nothing.
+        {"1|室温>28)|打开卧室灯", false, ")"},
+        {"1|室温>28)|打开卧室灯", true, ")"},
+        {"1|室温>28)||(空调==1|打开卧室灯", false, ")||(空调==1"},
+        {"1|室温>28@窗帘==0|打开卧室灯", false, "@窗帘==0"},
+        {"1|室温!=28!窗帘==0|打开卧室灯", false, "!窗帘==0"},
+        {"1|(室温>28?客厅灯==1)|打开卧室灯", false, "?客厅灯==1)"},
+        {"1|室温>28?客厅灯==1?窗帘==100|打开卧室灯", true, "?窗帘==100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -145,6 +158,36 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
     Compile closed(WithStatement("1|室温高于28|打开卧室灯!"));
     ASSERT_TRUE(closed.result);
     EXPECT_EQ(closed.FirstStatement(), "室温>28@卧室灯=1!");
+    // Where it stands in place of a phrase, the phrase is missing.
+    Compile missing(WithStatement("1|室温高于28|打开卧室灯同时!"));
+    EXPECT_EQ(missing.Records("Error"),
+              std::vector<std::string>{"语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;"
+                                       "tokenValue:!;语法错误"});
+}
+
+// A 条件 cell in the rule language is the user's text, no conversion: what its
+// brackets or characters hold is the rule-language compiler's to tell, as for any
+// statement of its own, and it compiles as written where it is sound.
+TEST(StatementTextTest, AConditionCellInTheRuleLanguageIsNoConversion)
+{
+    Compile open(WithStatement("1|(室温>28|打开卧室灯"));
+    EXPECT_FALSE(open.result);
+    EXPECT_EQ(open.Records("Error"),
+              std::vector<std::string>{"语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:3801;"
+                                       "tokenValue:@;附近出现语法错误"});
+    const struct {
+        const char* row;
+        const char* packed;
+    } cases[] = {
+        {"1|室温!=28|打开卧室灯", "室温!=28@卧室灯=1!"},
+        {"1|(室温>28||客厅灯==1)?窗帘==100|打开卧室灯", "(室温>28||客厅灯==1)?窗帘==100@卧室灯=1!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, true));
+        ASSERT_TRUE(compile.result) << compile.log.lines.back();
+        EXPECT_EQ(compile.FirstStatement(), c.packed);
+    }
 }
 
 // A token list answers no tree for a part that hides text.
@@ -164,6 +207,34 @@ TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
 
     QXCompiler closed;
     EXPECT_NE(closed.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯", ""), "");
+}
+
+// The "?" and the "@" that join a token list's parts are its own: text a part holds
+// is quoted within that part, whichever parts are given.
+TEST(StatementTextTest, ATokenListQuotesThePartThatHoldsTheText)
+{
+    const struct {
+        const char* event;
+        const char* part;
+        const char* result;
+        std::string unread;
+    } cases[] = {
+        {"", "夜间时段@x", "打开卧室灯", "@x"},
+        {"室温高于28", "夜间时段@x", "打开卧室灯", "@x"},
+        {"室温高于28@x", "夜间时段", "打开卧室灯", "@x"},
+        {"室温高于28?x", "夜间时段", "打开卧室灯", "?x"},
+        {"室温高于28", "夜间时段?x", "打开卧室灯", "?x"},
+        {"室温 高于28@x", "", "打开卧室灯", "@x"},
+        {"", "", "打开卧室灯@x", "@x"},
+        {"室温高于28", "夜间时段", "@打开卧室灯", "@打开卧室灯"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + "|" + c.part + "|" + c.result);
+        QXCompiler compiler;
+        EXPECT_EQ(compiler.GetTokenList(HomeRequest(), c.event, c.part, c.result, ""), "");
+        ASSERT_NE(compiler.GetErr(), nullptr);
+        EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, c.unread));
+    }
 }
 
 // Outside string literals the brackets of a phrase's conversion must pair: the
@@ -192,6 +263,51 @@ TEST(StatementTextTest, AConversionWhoseBracketsDoNotPairIsRefused)
     Compile literal(WithStatement("1|客厅灯是开|庚", true));
     ASSERT_TRUE(literal.result) << literal.log.lines.back();
     EXPECT_EQ(literal.FirstStatement(), "客厅灯==1@通知(\":-)\")!");
+}
+
+std::string CompilerRecord(const std::string& rest)
+{
+    return "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:" + rest;
+}
+
+// A 结果 cell that holds an action of the rule language (an operator, a literal, a
+// call of a function of the home) makes a statement one of the rule language. Where
+// such a statement fails and a cell of it reads as glossary phrases, the notations
+// were mixed by mistake: error 6003 names that cell, whatever the rule language made
+// of its words. A cell that holds a word of the rule language, or a phrase that no
+// rule converts, reads as no phrases: the rule-language compiler's error stands.
+TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
+{
+    const struct {
+        const char* row;
+        bool rules;
+        std::string record;
+    } cases[] = {
+        {"1|卧室人感是有人|通知(\"注意\")", false, "6003;token:卧室人感是有人;"},
+        {"1|卧室人感是有人|通知(\"注意\")", true, "6003;token:卧室人感是有人;"},
+        {"1|室温低于-10|卧室灯=1", false, "6003;token:室温低于-10;"},
+        {"1|夜间时段或(卧室人感是有人)|卧室灯=1", false, "6003;token:夜间时段或(卧室人感是有人);"},
+        {"1|夜间时段或(卧室人感是有人)|卧室灯=1", true, "6003;token:夜间时段或(卧室人感是有人);"},
+        {"1|室温高于28?卧室人感是有人|空调=制冷;窗帘=关", false, "6003;token:室温高于28?卧室人感是有人;"},
+        {"1|室温高于28|打开卧室灯同时通知(\"热\")", false, "6003;token:室温高于28;"},
+        {"1|夜间时段|延时(30)", true, "6003;token:夜间时段;"},
+        // Cells the rule language reads as its own, or that no rule converts.
+        {"1|(室温>28|空调=制冷", false, "3801;tokenValue:@;附近出现语法错误"},
+        {"1|室温>28|通知(\"好热\";空调=关", false, "3801;tokenValue:;;附近出现语法错误"},
+        {"1|室温>28|打开卧室灯同时空调=制冷", false, "4100;tokenValue:打开卧室灯同时空调;未声明的标识符"},
+        {"1|室温很高且窗帘==0|空调=制冷", false, "4100;tokenValue:室温很高且窗帘;未声明的标识符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, c.rules));
+        EXPECT_FALSE(compile.result);
+        EXPECT_EQ(compile.Records("Error"), std::vector<std::string>{CompilerRecord(c.record)});
+    }
+
+    // A notice that holds brackets calls no function: it stays a phrase.
+    Compile notice(WithStatement("1|室温>28|通知机房漏水(请关总阀)"));
+    ASSERT_TRUE(notice.result) << notice.log.lines.back();
+    EXPECT_EQ(notice.FirstStatement(), "室温>28@通知(\"机房漏水(请关总阀)\")!");
 }
 
 std::string MixedRecord(const std::string& grouping)

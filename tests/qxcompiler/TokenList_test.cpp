@@ -104,6 +104,11 @@ TEST(TokenListTest, GlossaryStatementsOfTheHomeAnswerTheirPhrasesConversions)
              R"j("trueResult":{"srcValue":"把空调设为制冷同时关闭窗帘","TokenType":"Expression","Pos":14,"Children":[)j"
              R"j({"TokenType":"动作","Pos":14,"Words":["空调","制冷"]},{"TokenType":"运算符","Pos":21,"Words":[]},)j"
              R"j({"TokenType":"动作","Pos":23,"Words":["窗帘"]}]},"falseResult":{}})j"},
+            {"a \"?\" written in the one condition given splits it and is a character of it",
+             {"卧室人感是有人?夜间时段", "", "打开卧室灯", ""},
+             R"j({"eventCondition":{"TokenType":"条件","Pos":0,"Words":["卧室人感","有人"]},)j"
+             R"j("partCondition":{"TokenType":"条件","Pos":8,"Words":["夜间"]},)j"
+             R"j("trueResult":{"TokenType":"动作","Pos":12,"Words":["卧室灯"]},"falseResult":{}})j"},
             {"only the participating condition",
              {"", "夜间时段", "打开卧室灯", ""},
              R"j({"eventCondition":{},"partCondition":{"TokenType":"条件","Pos":0,"Words":["夜间"]},)j"
