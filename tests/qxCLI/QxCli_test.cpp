@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "qxCLI/CliEarlierSet.h"
+#include "qxCLI/CliOutputPlan.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "tests/qxCLI/CliFolder.h"
 #include "tests/support/RecordLine.h"
@@ -1537,6 +1539,39 @@ TEST(QxCliTest, ACompileRemovesTheHiddenFoldersOfEndedRuns)
     EXPECT_EQ(NamesInOut(folder),
               Sorted(Joined(Joined(kHomeOutputs, {"getTokenListData.json", "outFile.json"}),
                             {"outFileYlc_a3.ylc", "outFileYlc_up.ylc", "outFileYlc_re.ylc"})));
+}
+
+// A run that checks its command line reads the output folder without its lock, and
+// may be reading the hidden folder of a killed run while a compile puts its set in
+// place: the compile still takes away what that run left, and its hidden folder. Here
+// the check of `qxCLI -i missing.txt … -o out` is caught in the middle of the killed
+// run's record, and the compile runs to its end meanwhile.
+TEST(QxCliTest, ARunCheckingItsCommandLineNeverKeepsACompileFromWhatAKilledRunLeft)
+{
+    const std::string killed = "out/.qxCLI-00000000000000d1";
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    fs::create_directory(folder.path / killed);
+    folder.Write(killed + "/names", "outFileYlc_gone.ylc\n");
+    folder.Write(killed + "/0.old", "set aside");
+    folder.Write("out/outFileYlc_gone.ylc", "left by the killed run");
+    const std::string out = (folder.path / "out").string();
+    CliEarlierSet::Reading checking = CliOutputPlan::EarlierReading(out);
+    bool ran = false;
+    CliFolder::Result compiled{};
+    checking.isName = [&, isName = checking.isName](const std::string& line) {
+        if (!ran)
+            compiled = folder.Run(Joined(kCompile, {"-o", "out"}));
+        ran = true;
+        return isName(line);
+    };
+    const CliEarlierSet check(out, checking);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(compiled.status, 0) << compiled.out;
+    EXPECT_EQ(Messages(compiled.out), Joined({"m_json:outFile.json"}, Written("out")));
+    EXPECT_EQ(NamesInOut(folder), Sorted(Joined(kHomeOutputs, {"outFile.json"})));
+    EXPECT_EQ(HiddenInOut(folder), Lines{});
 }
 
 // The summary and the records are read with one budget for all of them, each file once
