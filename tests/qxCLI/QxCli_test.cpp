@@ -733,6 +733,64 @@ TEST(QxCliTest, AStatementTooDeepForTheStackLimitFailsWithItsRecord)
               std::string::npos);
 }
 
+// The least stack, in KiB, on which the program starts at all (`ulimit -s 20`): the
+// system's loader takes most of it before the program runs.
+constexpr size_t kLeastStackToStartKiB = 20;
+
+// Every input file, the summary and the records of an earlier set are read before a
+// compile measures its stack: on any stack the program starts on, every run ends with
+// its lines and its exit status, never a signal, and writes nothing on a stack too small
+// for a request, which fails where it starts with the stack record. So it does with an
+// earlier set and a killed run's record in the output folder, which are read at the
+// command-line check, and for a run whose user file is missing.
+TEST(QxCliTest, EveryRunOnAStackItStartsOnEndsWithItsLines)
+{
+    const std::string stackRecord =
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;线程栈剩余空间不足以编译语句";
+    const Lines compileFailed{"m_json:outFile.json", "总用时:N毫秒", "编译失败！"};
+    const struct {
+        const char* name;
+        Arguments arguments;
+        bool earlierSet;
+        int status;
+        Lines said;
+        std::string record; // the one record of the run, when it makes one
+    } cases[] = {
+        {"versions", {"-v"}, false, 0, Messages(kVersions), ""},
+        {"a compile", Joined(kCompile, {"-o", "out"}), false, 1, compileFailed, stackRecord},
+        {"a compile over an earlier set", Joined(kCompile, {"-o", "out"}), true, 1, compileFailed, stackRecord},
+        {"a missing user file",
+         {"-i", "missing.txt", "system.json", "project.json", "-o", "out"},
+         true,
+         1,
+         {"m_json:outFile.json", "userdata文件为空或路径错误", "输入文件不存在:missing.txt"},
+         ""},
+        {"a token list", Joined(kListTokens, {"-o", "out"}), true, 1, {"m_json:outFile.json", "拆分语句失败！"},
+         stackRecord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        fs::create_directory(folder.path / "out");
+        if (c.earlierSet) {
+            ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+            fs::create_directory(folder.path / "out/.qxCLI-00000000000000e1");
+            folder.Write("out/.qxCLI-00000000000000e1/names", "outFileYlc_killed.ylc\n");
+        }
+        const Lines before = Snapshot(folder, "out");
+        const size_t stacksKiB[] = {kLeastStackToStartKiB, 24, 32, 48, 64, 72, 76, 96, 128, 192};
+        for (const size_t kib : stacksKiB) {
+            SCOPED_TRACE(std::to_string(kib) + " KiB");
+            const CliFolder::Result result = folder.Run(c.arguments, nullptr, kib * 1024);
+            EXPECT_EQ(result.status, c.status) << result.out;
+            EXPECT_EQ(Messages(result.out), c.said);
+            EXPECT_EQ(Records(result.out), c.record.empty() ? "" : c.record + "\n");
+            EXPECT_EQ(Snapshot(folder, "out"), before);
+        }
+    }
+}
+
 // A group's id becomes part of a file name; one that would leave the folder, or name
 // another group's file, is refused before anything is written.
 TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
