@@ -1541,6 +1541,16 @@ Lines HiddenInOut(const CliFolder& folder)
     return hidden;
 }
 
+// The paths of the hidden folders of "out" and of what each holds; no file is read.
+Lines HiddenPathsInOut(const CliFolder& folder)
+{
+    Lines paths;
+    for (const std::string& entry : folder.Entries())
+        if (entry.rfind("out/.", 0) == 0)
+            paths.push_back(entry);
+    return paths;
+}
+
 // Once its set is in place, a compile removes the hidden folders of runs that have
 // ended, whose records it took over; never the folder of a run still alive (whose lock
 // is held), nor anything a run does not make there (a folder, a file of another name,
@@ -1629,50 +1639,67 @@ TEST(QxCliTest, ARunCheckingItsCommandLineNeverKeepsACompileFromWhatAKilledRunLe
     ASSERT_EQ(compiled.status, 0) << compiled.out;
     EXPECT_EQ(Messages(compiled.out), Joined({"m_json:outFile.json"}, Written("out")));
     EXPECT_EQ(NamesInOut(folder), Sorted(Joined(kHomeOutputs, {"outFile.json"})));
-    EXPECT_EQ(HiddenInOut(folder), Lines{});
+    EXPECT_EQ(HiddenPathsInOut(folder), Lines{});
 }
 
-// The summary and the records are read with one budget for all of them, each file once
-// however many names it has, and a record line by line: a summary past the budget is
-// not read, a record's lines past it are not taken, and the run says so in a line
-// each, keeping the hidden folders whose records it did not take whole. Here a record
-// of 64 MiB (its first line a name, then nothing, then a last name) has a name in
-// eight hidden folders, beside a summary of 32 MiB: the run costs about what the
-// compile of the example costs. Under the sanitizers the memory is theirs to spend.
+// The summary and the records are read with one budget for all of them, and a record
+// line by line: a summary past the budget is not read, a record's lines past it are not
+// taken, and the run says so in a line each, keeping the hidden folder whose record it
+// did not take whole. Here a record of 64 MiB (its first line a name, then nothing, then
+// a last name) stands beside a summary of 32 MiB: the run costs about what the compile
+// of the example costs. Under the sanitizers the memory is theirs to spend.
 TEST(QxCliTest, WhatEarlierSetsSayIsReadWithinOneBudget)
 {
     CliFolder example;
     const CliFolder::Result compiled = example.Run(kCompile);
     ASSERT_EQ(compiled.status, 0);
     CliFolder folder;
-    fs::create_directory(folder.path / "out");
+    const std::string hidden = "out/.qxCLI-00000000000000b0";
+    fs::create_directories(folder.path / hidden);
     const std::string last = "outFileYlc_last.ylc\n";
-    folder.Write("record", "outFileYlc_first.ylc\n");
-    fs::resize_file(folder.path / "record", (64u << 20) - last.size());
-    std::ofstream(folder.path / "record", std::ios::binary | std::ios::app) << last;
-    const std::string hidden = "out/.qxCLI-00000000000000b";
-    for (char place = '0'; place < '8'; ++place) {
-        fs::create_directory(folder.path / (hidden + place));
-        fs::create_hard_link(folder.path / "record", folder.path / (hidden + place + "/names"));
-    }
+    folder.Write(hidden + "/names", "outFileYlc_first.ylc\n");
+    fs::resize_file(folder.path / hidden / "names", (64u << 20) - last.size());
+    std::ofstream(folder.path / hidden / "names", std::ios::binary | std::ios::app) << last;
     folder.Write("out/outFile.json", Listing(ListedEntry("listed", "out/outFileYlc_listed.ylc")));
     fs::resize_file(folder.path / "out/outFile.json", 32u << 20);
     for (const std::string name : {"first", "last", "listed"})
         folder.Write("out/outFileYlc_" + name + ".ylc", "left by a run");
     const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
     ASSERT_EQ(result.status, 0) << result.out;
-    const Lines said = Messages(result.out);
-    ASSERT_GE(said.size(), 6u);
-    EXPECT_EQ(said[4], "汇总文件超出读取上限1048576字节，未按它删除上次编译的文件:out/outFile.json");
-    EXPECT_EQ(said[5].rfind("中断的运行留下的记录超出读取上限1048576字节，未读完的记录留在:" + hidden, 0), 0u)
-        << said[5];
-    EXPECT_EQ(said.size(), Written("out").size() + 3);
+    Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+    said.insert(said.begin() + 4,
+                {"汇总文件超出读取上限1048576字节，未按它删除上次编译的文件:out/outFile.json",
+                 "中断的运行留下的记录超出读取上限1048576字节，未读完的记录留在:" + hidden});
+    EXPECT_EQ(Messages(result.out), said);
     EXPECT_EQ(NamesInOut(folder),
               Sorted(Joined(Joined(kHomeOutputs, {"outFile.json"}), {"outFileYlc_last.ylc", "outFileYlc_listed.ylc"})));
-    EXPECT_EQ(HiddenInOut(folder).size(), 16u);
+    EXPECT_EQ(HiddenPathsInOut(folder), (Lines{hidden, hidden + "/names"}));
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(result.peakKilobytes - compiled.peakKilobytes, 8 * 1024);
 #endif
+}
+
+// A file of several names is read once, and costs the budget once: here a record of
+// 400 KiB has a name in four hidden folders, which would cost more than the budget if
+// each name were read. The run takes it whole, takes away what it names, and removes
+// the four folders, saying nothing of a budget.
+TEST(QxCliTest, ARecordOfSeveralNamesIsReadOnce)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    folder.Write("record", "outFileYlc_linked.ylc\n");
+    fs::resize_file(folder.path / "record", 400u << 10);
+    const std::string hidden = "out/.qxCLI-00000000000000c";
+    for (char place = '0'; place < '4'; ++place) {
+        fs::create_directory(folder.path / (hidden + place));
+        fs::create_hard_link(folder.path / "record", folder.path / (hidden + place + "/names"));
+    }
+    folder.Write("out/outFileYlc_linked.ylc", "left by a run");
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Messages(result.out), Joined({"m_json:outFile.json"}, Written("out")));
+    EXPECT_EQ(NamesInOut(folder), Sorted(Joined(kHomeOutputs, {"outFile.json"})));
+    EXPECT_EQ(HiddenPathsInOut(folder), Lines{});
 }
 
 // A project of `count` groups of one statement each, 3 files a group. `shift` moves each
