@@ -765,7 +765,11 @@ TEST(QxCliTest, EveryRunOnAStackItStartsOnEndsWithItsLines)
          1,
          {"m_json:outFile.json", "userdata文件为空或路径错误", "输入文件不存在:missing.txt"},
          ""},
-        {"a token list", Joined(kListTokens, {"-o", "out"}), true, 1, {"m_json:outFile.json", "拆分语句失败！"},
+        {"a token list",
+         Joined(kListTokens, {"-o", "out"}),
+         true,
+         1,
+         {"m_json:outFile.json", "拆分语句失败！"},
          stackRecord},
     };
     for (const auto& c : cases) {
