@@ -178,8 +178,9 @@ void CliEarlierSet::ForEachTakenOver(const HiddenVisit& visit) const
     ForEachEnded([&](int hidden, const std::string& name) { return !TakenOver(hidden) || visit(hidden, name); });
 }
 
-// Each hidden folder but the reading set's own is open, and locked, while it is
-// visited; a run still alive holds the lock of its own.
+// Each hidden folder but the reading set's own is open, with a shared lock, while it
+// is visited; a run still alive holds the lock of its own, and its folder is passed
+// over.
 void CliEarlierSet::ForEachEnded(const HiddenVisit& visit) const
 {
     CliFileStat::ForEachName(folder, [&](const std::string& name) {

@@ -56,14 +56,29 @@ bool IsOwnName(const std::string& name)
     return name == CliHiddenFolder::kRecordName || IsStagedName(name);
 }
 
-// A folder's lock, taken at once or not at all.
-int Locked(int descriptor)
+// The open folder, once its lock is taken as `take` does; -1, closed, when it is not.
+int Locked(int descriptor, bool (*take)(int descriptor))
 {
-    if (descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+    if (descriptor >= 0 && take(descriptor))
         return descriptor;
     if (descriptor >= 0)
         close(descriptor);
     return -1;
+}
+
+// The lock of a live run, taken once those who only look at its new folder let go.
+bool TakeOwn(int descriptor)
+{
+    while (flock(descriptor, LOCK_EX) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// A look, at once or not at all: it is refused only while the folder's run is alive.
+bool TakeLook(int descriptor)
+{
+    return flock(descriptor, LOCK_SH | LOCK_NB) == 0;
 }
 
 } // namespace
@@ -88,7 +103,8 @@ int CliHiddenFolder::Make(int folder, std::string& name)
                 continue;
             return -1;
         }
-        const int hidden = Locked(openat(folder, made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const int hidden =
+            Locked(openat(folder, made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), TakeOwn);
         if (hidden < 0)
             unlinkat(folder, made.c_str(), AT_REMOVEDIR);
         name = made;
@@ -99,7 +115,7 @@ int CliHiddenFolder::Make(int folder, std::string& name)
 
 int CliHiddenFolder::OpenEnded(int folder, const std::string& name)
 {
-    return Locked(openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return Locked(openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), TakeLook);
 }
 
 void CliHiddenFolder::ForEachOwn(int hidden, const std::function<bool(const std::string& name, bool isLink)>& visit)

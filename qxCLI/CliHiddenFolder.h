@@ -11,10 +11,14 @@
 // output's name begins with a dot, so that a hidden folder never takes an output's
 // place.
 //
-// A set holds an advisory lock (flock) on its hidden folder for as long as its run
-// lives, and the lock goes with the process however it ends: a hidden folder whose
-// lock is free is one of a run that has ended, killed, or with an entry it could not
-// put back, and one whose lock is held is never touched.
+// A set holds an exclusive advisory lock (flock) on its hidden folder for as long as
+// its run lives, and the lock goes with the process however it ends. Whoever else opens
+// a hidden folder takes a shared lock, which it gets unless the folder's run is alive:
+// a hidden folder whose shared lock can be taken is one of a run that has ended,
+// killed, or with an entry it could not put back, and one whose run is alive is never
+// touched. Shared locks go together, so that a run that only looks at the output
+// folder (checking its command line, without the folder's lock) never makes a hidden
+// folder look alive to another, nor to the set that takes away what it names.
 class CliHiddenFolder {
 public:
     CliHiddenFolder() = delete;
@@ -30,10 +34,12 @@ public:
 
     // Makes a hidden folder afresh in the open folder, never taking over a name that
     // exists, a link among them, and holds its lock; the descriptor open on it, and
-    // its name, or -1 when none can be made.
+    // its name, or -1 when none can be made. The caller holds the lock of the output
+    // folder, so that no other set sees the new folder before its lock is held; one
+    // who only looks at it may have opened it by then, and the lock waits for it.
     static int Make(int folder, std::string& name);
     // Opens the hidden folder of that name in the open folder, not following a link,
-    // when its run has ended, holding its lock until the descriptor is closed; -1
+    // when its run has ended, holding a shared lock until the descriptor is closed; -1
     // otherwise.
     static int OpenEnded(int folder, const std::string& name);
     // Calls `visit` with each entry of the open hidden folder that a set made there (a

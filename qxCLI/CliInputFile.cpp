@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliText.h"
@@ -95,17 +96,19 @@ std::string CliInputFile::WhyEmpty(const std::string& path)
         faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0 ? "输入文件为空" : "输入文件不能读取", path);
 }
 
+// The block is the heap's: every file is read before the compile has measured the
+// stack, on a thread that may have little of it.
 bool CliInputFile::ReadAtMost(int descriptor, size_t limit, std::string& text)
 {
-    char block[kReadBlockBytes];
+    std::vector<char> block(kReadBlockBytes);
     for (size_t got = 0; got < limit;) {
-        const ssize_t length = read(descriptor, block, std::min(sizeof block, limit - got));
+        const ssize_t length = read(descriptor, block.data(), std::min(block.size(), limit - got));
         if (length == 0)
             return true;
         if (length < 0 && errno != EINTR)
             return false;
         if (length > 0) {
-            text.append(block, static_cast<size_t>(length));
+            text.append(block.data(), static_cast<size_t>(length));
             got += static_cast<size_t>(length);
         }
     }

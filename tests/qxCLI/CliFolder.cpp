@@ -127,8 +127,9 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
         const rlimit stack{stackLimit, stackLimit};
         if (stackLimit != 0 && setrlimit(RLIMIT_STACK, &stack) != 0)
             _exit(127);
+        char* noEnvironment[] = {nullptr};
         if (chdir(folder.c_str()) == 0 && dup2(pipeEnds[1], STDOUT_FILENO) >= 0)
-            execv(argv[0], argv.data());
+            execve(argv[0], argv.data(), stackLimit != 0 ? noEnvironment : environ);
         _exit(127);
     }
     close(pipeEnds[1]);

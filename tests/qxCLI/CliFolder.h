@@ -36,7 +36,9 @@ public:
     // Runs qxCLI with exactly these arguments, with this folder as working folder, and
     // without the power to override permissions that root has; a run that has not ended
     // within a minute is ended. A stack limit other than 0 is set for the program as a
-    // shell's `ulimit -s` sets it.
+    // shell's `ulimit -s` sets it, and the program then runs without an environment, so
+    // that the stack the system takes for it before it runs is the same wherever the
+    // test runs.
     Result Run(const std::vector<std::string>& arguments, const Watcher& watch = nullptr,
                size_t stackLimit = 0) const;
 

@@ -3,16 +3,43 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "qxCLI/CliEarlierSet.h"
+#include "qxCLI/CliHiddenFolder.h"
 #include "qxCLI/CliOutputSet.h"
 #include "tests/qxCLI/CliFolder.h"
+
+namespace {
+
+// Called with the folder and the name of each folder this program makes with mkdirat,
+// once it is made: what it does happens in the moment between a hidden folder's making
+// and its lock.
+std::function<void(int folder, const char* name)> g_madeFolder;
+
+} // namespace
+
+// Stands in for the C library's mkdirat in this program (the set's code is linked into
+// it), so that a test can act where no other way of timing could.
+extern "C" int mkdirat(int folder, const char* name, mode_t mode) noexcept
+{
+    const int made = static_cast<int>(syscall(SYS_mkdirat, folder, name, mode));
+    if (made == 0 && g_madeFolder)
+        g_madeFolder(folder, name);
+    return made;
+}
 
 namespace {
 
@@ -130,6 +157,96 @@ TEST(CliOutputSetTest, ASetHoldsTheLockOfItsHiddenFolderWhileItLives)
         EXPECT_TRUE(set.Commit());
     }
     EXPECT_FALSE(fs::exists(hidden));
+}
+
+// What the sets in these tests take away: the names a record lists that begin with
+// "stale"; there is no summary.
+CliEarlierSet::Reading StaleNames(const std::function<void()>& whileReading = nullptr)
+{
+    return {"summary",
+            [whileReading](const std::string& line) {
+                if (whileReading)
+                    whileReading();
+                return line.rfind("stale", 0) == 0;
+            },
+            [](const std::string&, std::set<std::string>&) { return false; }};
+}
+
+// Puts a set with its marker into the folder, taking away what the earlier sets there
+// name; whether it is in place.
+bool CommitTakingEarlier(const std::string& out)
+{
+    CliOutputSet set(out);
+    Add(set, "marker");
+    for (const std::string& name : set.Earlier(StaleNames()).Names())
+        set.Remove(name);
+    return set.Commit();
+}
+
+// Whatever reads the output folder without holding its lock (a run checking its command
+// line) only looks: while it holds the hidden folder of a killed run, another reader
+// reads that run's record, and a set that holds the folder's lock takes the folder for
+// an ended run's, takes away what its record names, and removes it.
+TEST(CliOutputSetTest, AReaderNeverMakesAHiddenFolderLookAlive)
+{
+    CliFolder folder;
+    const fs::path out = folder.path / "out";
+    const std::string killed = "out/.qxCLI-00000000000000c1";
+    fs::create_directories(folder.path / killed);
+    folder.Write(killed + "/names", "stale\n");
+    folder.Write(killed + "/0.new", "staged");
+    folder.Write("out/stale", "left by the killed run");
+    std::set<std::string> otherReaderSaw;
+    bool committed = false;
+    bool once = false;
+    const CliEarlierSet reader(out.string(), StaleNames([&] {
+                                   if (once)
+                                       return;
+                                   once = true;
+                                   otherReaderSaw = CliEarlierSet(out.string(), StaleNames()).Names();
+                                   committed = CommitTakingEarlier(out.string());
+                               }));
+    ASSERT_TRUE(once);
+    EXPECT_EQ(otherReaderSaw, (std::set<std::string>{"stale"}));
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(NamesIn(out), (Lines{"marker"}));
+}
+
+// A reader may open the hidden folder a set has just made, before the set holds its
+// lock, and hold it a moment as it looks at it: the set waits for it to let go, and
+// goes on.
+TEST(CliOutputSetTest, AReaderOfItsNewHiddenFolderNeverFailsASet)
+{
+    CliFolder folder;
+    const fs::path out = folder.path / "out";
+    fs::create_directory(out);
+    std::thread reader;
+    g_madeFolder = [&](int made, const char* name) {
+        if (!CliHiddenFolder::IsOne(name) || reader.joinable())
+            return;
+        std::promise<void> holding;
+        reader = std::thread([&holding, made, hidden = std::string(name)] {
+            const int looking = CliHiddenFolder::OpenEnded(made, hidden);
+            holding.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (looking >= 0)
+                close(looking);
+        });
+        holding.get_future().wait();
+    };
+    bool committed = false;
+    std::vector<std::string> failure;
+    {
+        CliOutputSet set(out.string());
+        Add(set, "marker");
+        committed = set.Commit();
+        failure = set.Failure();
+    }
+    g_madeFolder = nullptr;
+    ASSERT_TRUE(reader.joinable());
+    reader.join();
+    EXPECT_TRUE(committed) << failure.front();
+    EXPECT_EQ(NamesIn(out), (Lines{"marker"}));
 }
 
 // Writes a set of files and its marker into the folder, each file holding `bytes`,

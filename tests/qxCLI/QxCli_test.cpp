@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "qxCLI/CliEarlierSet.h"
+#include "qxCLI/CliOutputPlan.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "tests/qxCLI/CliFolder.h"
 #include "tests/support/RecordLine.h"
@@ -729,6 +731,68 @@ TEST(QxCliTest, AStatementTooDeepForTheStackLimitFailsWithItsRecord)
                   .find("\n语句编号:5;模块名:QXECompiler;行号:45;位置:-1;日志等级:Error;错误码:6004;"
                         "tokenValue:(;线程栈剩余空间不足以编译语句\n"),
               std::string::npos);
+}
+
+// The least stack, in KiB, on which the program starts at all (`ulimit -s 20`): the
+// system's loader takes most of it before the program runs.
+constexpr size_t kLeastStackToStartKiB = 20;
+
+// Every input file, the summary and the records of an earlier set are read before a
+// compile measures its stack: on any stack the program starts on, every run ends with
+// its lines and its exit status, never a signal, and writes nothing on a stack too small
+// for a request, which fails where it starts with the stack record. So it does with an
+// earlier set and a killed run's record in the output folder, which are read at the
+// command-line check, and for a run whose user file is missing.
+TEST(QxCliTest, EveryRunOnAStackItStartsOnEndsWithItsLines)
+{
+    const std::string stackRecord =
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:137;线程栈剩余空间不足以编译语句";
+    const Lines compileFailed{"m_json:outFile.json", "总用时:N毫秒", "编译失败！"};
+    const struct {
+        const char* name;
+        Arguments arguments;
+        bool earlierSet;
+        int status;
+        Lines said;
+        std::string record; // the one record of the run, when it makes one
+    } cases[] = {
+        {"versions", {"-v"}, false, 0, Messages(kVersions), ""},
+        {"a compile", Joined(kCompile, {"-o", "out"}), false, 1, compileFailed, stackRecord},
+        {"a compile over an earlier set", Joined(kCompile, {"-o", "out"}), true, 1, compileFailed, stackRecord},
+        {"a missing user file",
+         {"-i", "missing.txt", "system.json", "project.json", "-o", "out"},
+         true,
+         1,
+         {"m_json:outFile.json", "userdata文件为空或路径错误", "输入文件不存在:missing.txt"},
+         ""},
+        {"a token list",
+         Joined(kListTokens, {"-o", "out"}),
+         true,
+         1,
+         {"m_json:outFile.json", "拆分语句失败！"},
+         stackRecord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        fs::create_directory(folder.path / "out");
+        if (c.earlierSet) {
+            ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+            fs::create_directory(folder.path / "out/.qxCLI-00000000000000e1");
+            folder.Write("out/.qxCLI-00000000000000e1/names", "outFileYlc_killed.ylc\n");
+        }
+        const Lines before = Snapshot(folder, "out");
+        const size_t stacksKiB[] = {kLeastStackToStartKiB, 24, 32, 48, 64, 72, 76, 96, 128, 192};
+        for (const size_t kib : stacksKiB) {
+            SCOPED_TRACE(std::to_string(kib) + " KiB");
+            const CliFolder::Result result = folder.Run(c.arguments, nullptr, kib * 1024);
+            EXPECT_EQ(result.status, c.status) << result.out;
+            EXPECT_EQ(Messages(result.out), c.said);
+            EXPECT_EQ(Records(result.out), c.record.empty() ? "" : c.record + "\n");
+            EXPECT_EQ(Snapshot(folder, "out"), before);
+        }
+    }
 }
 
 // A group's id becomes part of a file name; one that would leave the folder, or name
@@ -1481,6 +1545,16 @@ Lines HiddenInOut(const CliFolder& folder)
     return hidden;
 }
 
+// The paths of the hidden folders of "out" and of what each holds; no file is read.
+Lines HiddenPathsInOut(const CliFolder& folder)
+{
+    Lines paths;
+    for (const std::string& entry : folder.Entries())
+        if (entry.rfind("out/.", 0) == 0)
+            paths.push_back(entry);
+    return paths;
+}
+
 // Once its set is in place, a compile removes the hidden folders of runs that have
 // ended, whose records it took over; never the folder of a run still alive (whose lock
 // is held), nor anything a run does not make there (a folder, a file of another name,
@@ -1539,47 +1613,97 @@ TEST(QxCliTest, ACompileRemovesTheHiddenFoldersOfEndedRuns)
                             {"outFileYlc_a3.ylc", "outFileYlc_up.ylc", "outFileYlc_re.ylc"})));
 }
 
-// The summary and the records are read with one budget for all of them, each file once
-// however many names it has, and a record line by line: a summary past the budget is
-// not read, a record's lines past it are not taken, and the run says so in a line
-// each, keeping the hidden folders whose records it did not take whole. Here a record
-// of 64 MiB (its first line a name, then nothing, then a last name) has a name in
-// eight hidden folders, beside a summary of 32 MiB: the run costs about what the
-// compile of the example costs. Under the sanitizers the memory is theirs to spend.
+// A run that checks its command line reads the output folder without its lock, and
+// may be reading the hidden folder of a killed run while a compile puts its set in
+// place: the compile still takes away what that run left, and its hidden folder. Here
+// the check of `qxCLI -i missing.txt … -o out` is caught in the middle of the killed
+// run's record, and the compile runs to its end meanwhile.
+TEST(QxCliTest, ARunCheckingItsCommandLineNeverKeepsACompileFromWhatAKilledRunLeft)
+{
+    const std::string killed = "out/.qxCLI-00000000000000d1";
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    ASSERT_EQ(folder.Run(Joined(kCompile, {"-o", "out"})).status, 0);
+    fs::create_directory(folder.path / killed);
+    folder.Write(killed + "/names", "outFileYlc_gone.ylc\n");
+    folder.Write(killed + "/0.old", "set aside");
+    folder.Write("out/outFileYlc_gone.ylc", "left by the killed run");
+    const std::string out = (folder.path / "out").string();
+    CliEarlierSet::Reading checking = CliOutputPlan::EarlierReading(out);
+    bool ran = false;
+    CliFolder::Result compiled{};
+    checking.isName = [&, isName = checking.isName](const std::string& line) {
+        if (!ran)
+            compiled = folder.Run(Joined(kCompile, {"-o", "out"}));
+        ran = true;
+        return isName(line);
+    };
+    const CliEarlierSet check(out, checking);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(compiled.status, 0) << compiled.out;
+    EXPECT_EQ(Messages(compiled.out), Joined({"m_json:outFile.json"}, Written("out")));
+    EXPECT_EQ(NamesInOut(folder), Sorted(Joined(kHomeOutputs, {"outFile.json"})));
+    EXPECT_EQ(HiddenPathsInOut(folder), Lines{});
+}
+
+// The summary and the records are read with one budget for all of them, and a record
+// line by line: a summary past the budget is not read, a record's lines past it are not
+// taken, and the run says so in a line each, keeping the hidden folder whose record it
+// did not take whole. Here a record of 64 MiB (its first line a name, then nothing, then
+// a last name) stands beside a summary of 32 MiB: the run costs about what the compile
+// of the example costs. Under the sanitizers the memory is theirs to spend.
 TEST(QxCliTest, WhatEarlierSetsSayIsReadWithinOneBudget)
 {
     CliFolder example;
     const CliFolder::Result compiled = example.Run(kCompile);
     ASSERT_EQ(compiled.status, 0);
     CliFolder folder;
-    fs::create_directory(folder.path / "out");
+    const std::string hidden = "out/.qxCLI-00000000000000b0";
+    fs::create_directories(folder.path / hidden);
     const std::string last = "outFileYlc_last.ylc\n";
-    folder.Write("record", "outFileYlc_first.ylc\n");
-    fs::resize_file(folder.path / "record", (64u << 20) - last.size());
-    std::ofstream(folder.path / "record", std::ios::binary | std::ios::app) << last;
-    const std::string hidden = "out/.qxCLI-00000000000000b";
-    for (char place = '0'; place < '8'; ++place) {
-        fs::create_directory(folder.path / (hidden + place));
-        fs::create_hard_link(folder.path / "record", folder.path / (hidden + place + "/names"));
-    }
+    folder.Write(hidden + "/names", "outFileYlc_first.ylc\n");
+    fs::resize_file(folder.path / hidden / "names", (64u << 20) - last.size());
+    std::ofstream(folder.path / hidden / "names", std::ios::binary | std::ios::app) << last;
     folder.Write("out/outFile.json", Listing(ListedEntry("listed", "out/outFileYlc_listed.ylc")));
     fs::resize_file(folder.path / "out/outFile.json", 32u << 20);
     for (const std::string name : {"first", "last", "listed"})
         folder.Write("out/outFileYlc_" + name + ".ylc", "left by a run");
     const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
     ASSERT_EQ(result.status, 0) << result.out;
-    const Lines said = Messages(result.out);
-    ASSERT_GE(said.size(), 6u);
-    EXPECT_EQ(said[4], "汇总文件超出读取上限1048576字节，未按它删除上次编译的文件:out/outFile.json");
-    EXPECT_EQ(said[5].rfind("中断的运行留下的记录超出读取上限1048576字节，未读完的记录留在:" + hidden, 0), 0u)
-        << said[5];
-    EXPECT_EQ(said.size(), Written("out").size() + 3);
+    Lines said = Joined({"m_json:outFile.json"}, Written("out"));
+    said.insert(said.begin() + 4,
+                {"汇总文件超出读取上限1048576字节，未按它删除上次编译的文件:out/outFile.json",
+                 "中断的运行留下的记录超出读取上限1048576字节，未读完的记录留在:" + hidden});
+    EXPECT_EQ(Messages(result.out), said);
     EXPECT_EQ(NamesInOut(folder),
               Sorted(Joined(Joined(kHomeOutputs, {"outFile.json"}), {"outFileYlc_last.ylc", "outFileYlc_listed.ylc"})));
-    EXPECT_EQ(HiddenInOut(folder).size(), 16u);
+    EXPECT_EQ(HiddenPathsInOut(folder), (Lines{hidden, hidden + "/names"}));
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(result.peakKilobytes - compiled.peakKilobytes, 8 * 1024);
 #endif
+}
+
+// A file of several names is read once, and costs the budget once: here a record of
+// 400 KiB has a name in four hidden folders, which would cost more than the budget if
+// each name were read. The run takes it whole, takes away what it names, and removes
+// the four folders, saying nothing of a budget.
+TEST(QxCliTest, ARecordOfSeveralNamesIsReadOnce)
+{
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    folder.Write("record", "outFileYlc_linked.ylc\n");
+    fs::resize_file(folder.path / "record", 400u << 10);
+    const std::string hidden = "out/.qxCLI-00000000000000c";
+    for (char place = '0'; place < '4'; ++place) {
+        fs::create_directory(folder.path / (hidden + place));
+        fs::create_hard_link(folder.path / "record", folder.path / (hidden + place + "/names"));
+    }
+    folder.Write("out/outFileYlc_linked.ylc", "left by a run");
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}));
+    ASSERT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(Messages(result.out), Joined({"m_json:outFile.json"}, Written("out")));
+    EXPECT_EQ(NamesInOut(folder), Sorted(Joined(kHomeOutputs, {"outFile.json"})));
+    EXPECT_EQ(HiddenPathsInOut(folder), Lines{});
 }
 
 // A project of `count` groups of one statement each, 3 files a group. `shift` moves each
