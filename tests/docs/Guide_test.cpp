@@ -52,6 +52,7 @@
 
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 
@@ -69,20 +70,6 @@ const char* const kRunEnvironment = "ASAN_OPTIONS=verify_asan_link_order=0:detec
 #else
 const char* const kRunEnvironment = "";
 #endif
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 struct Block {
     int line = 0;

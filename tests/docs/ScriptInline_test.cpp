@@ -17,6 +17,7 @@
 #include "docs/script_inline.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 
@@ -26,28 +27,6 @@ using namespace QuixaLanugage;
 const char kLuaData[] = R"("LuaData": {"type": 0, "data": "examples/home/convert.lua"},)";
 const char kGlossaryInfo[] = R"("GlossaryInfo": {)";
 const char kOpened[] = "opened by its path";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 void DropRecord(const std::string&, QXCompileLogInfo*, void*) {}
 

@@ -21,6 +21,7 @@
 #include "qxcompiler/api/QxInputLimit.h"
 #include "tests/qxCLI/CliFolder.h"
 #include "tests/support/RecordLine.h"
+#include "tests/support/TextFile.h"
 #include "tests/support/YlcReader.h"
 
 namespace {
@@ -80,20 +81,7 @@ const std::string kStatementTokens =
 
 std::string Golden(const std::string& name)
 {
-    std::ifstream in(std::string(QX_SOURCE_DIR) + "/tests/qxcompiler/golden/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The first occurrence of `from` becomes `to`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
+    return ReadFile(std::string(QX_SOURCE_DIR) + "/tests/qxcompiler/golden/" + name);
 }
 
 // The example project with its group "living" renamed; the id is JSON text.
