@@ -203,15 +203,6 @@ TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
     }
 }
 
-// x op (x op (x … )) with `brackets` brackets.
-std::string BracketedInTurn(const std::string& operand, const std::string& op, int brackets)
-{
-    std::string text;
-    for (int i = 0; i < brackets; ++i)
-        text += operand + op + "(";
-    return text + operand + std::string(brackets, ')');
-}
-
 // The deepest statement of each kind that the parsers accept, each a level short of
 // the nesting limit, compiles, and lists its tokens, on a thread of the size that the
 // README tells a host to give. In a plain build the test measures the smallest thread
@@ -220,8 +211,8 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
 {
     const std::string rule = "5|室温>=30|空调=制冷";
     const std::string glossary = "1|卧室人感是有人且夜间时段|打开卧室灯";
-    const std::string inTurn = BracketedInTurn("室温>=30", "||", 998);
-    const std::string phrasesInTurn = "卧室人感是有人且(" + BracketedInTurn("夜间时段", "或", 997) + ")";
+    const std::string inTurn = small_stack::bracketedInTurn("室温>=30", "||", 998);
+    const std::string phrasesInTurn = "卧室人感是有人且(" + small_stack::bracketedInTurn("夜间时段", "或", 997) + ")";
     const struct {
         const char* name;
         Request request;

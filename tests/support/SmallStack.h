@@ -105,6 +105,16 @@ inline size_t smallestThread(const std::function<bool(size_t)>& succeedsOn, size
     return enough;
 }
 
+// The deepest kind of statement, x op (x op (x … )) with `brackets` brackets, each
+// holding an operator.
+inline std::string bracketedInTurn(const std::string& operand, const std::string& op, int brackets)
+{
+    std::string text;
+    for (int i = 0; i < brackets; ++i)
+        text += operand + op + "(";
+    return text + operand + std::string(brackets, ')');
+}
+
 // A size as a table of smallest threads shows it; 0, a size not found, as "more".
 inline std::string inKiB(size_t bytes)
 {

@@ -474,15 +474,6 @@ TEST(CompilerTest, AStatementTooDeepForTheThreadsStackFailsWithARecordAtItsRow)
     EXPECT_TRUE(compiled) << (roomy.log.Errors().empty() ? "" : roomy.log.Errors().front().message);
 }
 
-// x op (x op (x … )) with `brackets` brackets.
-std::string BracketedInTurn(const std::string& operand, const std::string& op, int brackets)
-{
-    std::string text;
-    for (int i = 0; i < brackets; ++i)
-        text += operand + op + "(";
-    return text + operand + std::string(brackets, ')');
-}
-
 // The rule-language compiler on its own: the deepest statement of each kind that its
 // parser accepts compiles on a thread of the size that the README tells a host to
 // give. The test measures the smallest thread each needs and prints the rows of the
@@ -496,7 +487,7 @@ TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
         const char* name;
         std::string statement;
     } cases[] = {
-        {"998 brackets each holding an operator", BracketedInTurn("温度>1", "||", 998) + "@灯=开!"},
+        {"998 brackets each holding an operator", small_stack::bracketedInTurn("温度>1", "||", 998) + "@灯=开!"},
         {"999 brackets", std::string(999, '(') + "温度>1" + std::string(999, ')') + "@灯=开!"},
         {"a chain of 999 operators", chain + "@灯=开!"},
     };
