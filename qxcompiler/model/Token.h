@@ -1,6 +1,7 @@
 #ifndef QXCOMPILER_MODEL_TOKEN_H
 #define QXCOMPILER_MODEL_TOKEN_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,21 @@ public:
     static bool IsPartSplit(const CToken* token);
 
 private:
-    class CTokenPrivate;
-    CTokenPrivate* d;
+    // What few tokens hold: the text as cut once the current text differs from it,
+    // a rule-language text, an id. A statement is cut into a token for every word
+    // and mark, so a token keeps these apart rather than four texts each.
+    struct Rare;
+    Rare& RareOf();
+
+    std::string tokenValue;
+    Rare* rare;
+    int srcRowNo;
+    int rowNo;
+    int pos;
+    int logicNo;
+    std::uint8_t tokenType;
+    std::int8_t classType;
+    bool skip;
 };
 
 } // namespace QuixaLanugage
