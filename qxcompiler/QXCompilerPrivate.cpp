@@ -54,10 +54,7 @@ bool ExceedsByteLimit(int limit, long long size)
 // The statement rebuilt from the converted phrases of one tree.
 std::unique_ptr<CLogicInfo> TreeLogic(int srcRow, CSyntaxTreeNode* tree)
 {
-    const std::string text = QxRuleText().Write(tree);
-    auto logic = std::make_unique<CLogicInfo>(srcRow, text, "", "", LOGIC_GLOSSARY);
-    logic->SetBasicLogic(text);
-    return logic;
+    return std::make_unique<CLogicInfo>(srcRow, QxRuleText().Write(tree), LOGIC_GLOSSARY);
 }
 
 // The writer's group texts, which the compile reads and nobody else keeps.
@@ -287,10 +284,11 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, const QxNotati
         WriteInRuleLanguage(logic);
     else if (logic->GetLogicType() == LOGIC_GLOSSARY || TakeConditionAsWritten(logic, tokens.Get()))
         return TranslateGlossary(logicNo, logic, tokens.Get(), blanks.Get(), generated);
-    auto copy = std::make_unique<CLogicInfo>(logic->GetSrcRow(), logic->GetLogic(), logic->GetConditionLogic(),
-                                             logic->GetResultLogic(), LOGIC_GLOSSARY);
-    copy->SetBasicLogic(logic->GetBasicLogic());
-    generated.push_back(std::move(copy));
+    // The statement read is dropped once every statement is generated: the one
+    // generated takes its texts over.
+    auto taken = std::make_unique<CLogicInfo>(std::move(*logic));
+    taken->SetLogicType(LOGIC_GLOSSARY);
+    generated.push_back(std::move(taken));
     written.insert(logicNo);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "qxcompiler/model/LogicInfo.h"
 
+#include <utility>
+
 namespace QuixaLanugage {
 
 CLogicInfo::CLogicInfo(int srcRow, const std::string& logic, const std::string& condition, const std::string& result,
@@ -8,7 +10,16 @@ CLogicInfo::CLogicInfo(int srcRow, const std::string& logic, const std::string& 
       logic(logic),
       condition(condition),
       result(result),
-      type(type)
+      type(type),
+      basicIsLogic(false)
+{
+}
+
+CLogicInfo::CLogicInfo(int srcRow, std::string&& text, LogicInfoType type)
+    : srcRow(srcRow),
+      logic(std::move(text)),
+      type(type),
+      basicIsLogic(true)
 {
 }
 
@@ -44,12 +55,13 @@ void CLogicInfo::SetLogicType(LogicInfoType logicType)
 
 const std::string& CLogicInfo::GetBasicLogic() const
 {
-    return basicLogic;
+    return basicIsLogic ? logic : basicLogic;
 }
 
 void CLogicInfo::SetBasicLogic(const std::string& text)
 {
-    basicLogic = text;
+    basicIsLogic = text == logic;
+    basicLogic = basicIsLogic ? std::string() : text;
 }
 
 } // namespace QuixaLanugage

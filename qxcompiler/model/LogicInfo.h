@@ -14,6 +14,11 @@ class CLogicInfo {
 public:
     CLogicInfo(int srcRow, const std::string& logic, const std::string& condition, const std::string& result,
                LogicInfoType type);
+    // A statement the pipeline wrote: its text is its rule-language text, and it
+    // has no cells.
+    CLogicInfo(int srcRow, std::string&& text, LogicInfoType type);
+    // A statement compiled as written takes over the texts of the one read.
+    CLogicInfo(CLogicInfo&& other) = default;
 
     // The statement's line in the user text; -1 for one composed from four parts.
     int GetSrcRow() const;
@@ -32,7 +37,9 @@ private:
     std::string condition;
     std::string result;
     LogicInfoType type;
+    // The rule-language text, kept apart only where it is not the statement's own.
     std::string basicLogic;
+    bool basicIsLogic;
 };
 
 } // namespace QuixaLanugage
