@@ -327,10 +327,11 @@ bool QXCompiler::QXCompilerPrivate::TakeConditionAsWritten(CLogicInfo* logic, To
     if (join == list.begin() || join == list.end())
         return false;
     const CToken* first = list.front();
-    auto* condition = new CToken(logic->GetConditionLogic(), first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(),
-                                 TOKEN_TYPE_WORD, GLOSSARY_NONE);
+    const std::string cell(logic->GetConditionLogic());
+    auto* condition =
+        new CToken(cell, first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(), TOKEN_TYPE_WORD, GLOSSARY_NONE);
     condition->SetLogicNo(first->GetLogicNo());
-    condition->SetBasicValue(logic->GetConditionLogic());
+    condition->SetBasicValue(cell);
     const auto cellTokens = join - list.begin();
     for (auto token = list.begin(); token != join; ++token)
         delete *token;

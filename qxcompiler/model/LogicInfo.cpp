@@ -1,5 +1,6 @@
 #include "qxcompiler/model/LogicInfo.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace QuixaLanugage {
@@ -8,8 +9,8 @@ CLogicInfo::CLogicInfo(int srcRow, const std::string& logic, const std::string& 
                        LogicInfoType type)
     : srcRow(srcRow),
       logic(logic),
-      condition(condition),
-      result(result),
+      condition(Place(logic, condition, 0)),
+      result(Place(logic, result, logic.size() - std::min(result.size(), logic.size()))),
       type(type),
       basicIsLogic(false)
 {
@@ -33,14 +34,32 @@ const std::string& CLogicInfo::GetLogic() const
     return logic;
 }
 
-const std::string& CLogicInfo::GetConditionLogic() const
+std::string_view CLogicInfo::GetConditionLogic() const
 {
-    return condition;
+    return Of(condition);
 }
 
-const std::string& CLogicInfo::GetResultLogic() const
+std::string_view CLogicInfo::GetResultLogic() const
 {
-    return result;
+    return Of(result);
+}
+
+CLogicInfo::Cell CLogicInfo::Place(const std::string& logic, const std::string& text, size_t at)
+{
+    Cell cell;
+    if (logic.compare(at, text.size(), text) == 0) {
+        cell.at = at;
+        cell.size = text.size();
+    } else {
+        cell.inText = false;
+        cell.apart = text;
+    }
+    return cell;
+}
+
+std::string_view CLogicInfo::Of(const Cell& cell) const
+{
+    return cell.inText ? std::string_view(logic).substr(cell.at, cell.size) : std::string_view(cell.apart);
 }
 
 LogicInfoType CLogicInfo::GetLogicType() const

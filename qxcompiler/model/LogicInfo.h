@@ -1,7 +1,9 @@
 #ifndef QXCOMPILER_MODEL_LOGICINFO_H
 #define QXCOMPILER_MODEL_LOGICINFO_H
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace QuixaLanugage {
 
@@ -23,8 +25,9 @@ public:
     // The statement's line in the user text; -1 for one composed from four parts.
     int GetSrcRow() const;
     const std::string& GetLogic() const;
-    const std::string& GetConditionLogic() const;
-    const std::string& GetResultLogic() const;
+    // The statement's two cells, as long as it lives.
+    std::string_view GetConditionLogic() const;
+    std::string_view GetResultLogic() const;
     LogicInfoType GetLogicType() const;
     void SetLogicType(LogicInfoType type);
     // The statement in rule-language text; empty until the pipeline writes it.
@@ -32,10 +35,21 @@ public:
     void SetBasicLogic(const std::string& text);
 
 private:
+    // A cell is a stretch of the statement's text where it stands there, as the
+    // cells of a user file's statement do, and is kept apart only where not.
+    struct Cell {
+        size_t at = 0;
+        size_t size = 0;
+        bool inText = true;
+        std::string apart;
+    };
+    static Cell Place(const std::string& logic, const std::string& text, size_t at);
+    std::string_view Of(const Cell& cell) const;
+
     int srcRow;
     std::string logic;
-    std::string condition;
-    std::string result;
+    Cell condition;
+    Cell result;
     LogicInfoType type;
     // The rule-language text, kept apart only where it is not the statement's own.
     std::string basicLogic;

@@ -1,5 +1,6 @@
 #include "qxcompiler/passes/QxLexerPrivate.h"
 
+#include <string_view>
 #include <utility>
 
 #include "qxcompiler/data/GlossaryInfoField.h"
@@ -24,7 +25,7 @@ constexpr size_t kWordSlack = 4096;
 int JoinPlace(const CLogicInfo& logic)
 {
     const std::string& text = logic.GetLogic();
-    const std::string& condition = logic.GetConditionLogic();
+    const std::string_view condition = logic.GetConditionLogic();
     if (condition.empty() || text.compare(0, condition.size(), condition) != 0)
         return -1;
     size_t at = condition.size();
