@@ -78,12 +78,19 @@ struct QxLexer::QxLexerPrivate::Scan {
     }
 
     // A word ended by a structural character or an operator is a word (type 0),
-    // one ended by a blank or by the end of the text a mark (type 2). A word may be
-    // as long as its statement: its token takes it over, no larger than it is.
+    // one ended by a blank or by the end of the text a mark (type 2). Its token
+    // holds a copy of its size, and the room the word grew in serves the next one;
+    // a word may be as long as its statement: its token takes that one over, no
+    // larger than it is.
     void CloseWord(TokenTypeE type)
     {
         if (word.empty())
             return;
+        if (word.size() <= kWordSlack) {
+            Append(word, wordStart, type, GLOSSARY_NONE);
+            word.clear();
+            return;
+        }
         if (word.capacity() - word.size() > kWordSlack)
             word.shrink_to_fit();
         Append(std::exchange(word, std::string()), wordStart, type, GLOSSARY_NONE);
@@ -260,12 +267,18 @@ void QxLexer::QxLexerPrivate::CombinTokens(std::vector<CToken*>& tokens, std::ma
     tokens.swap(combined);
 }
 
+// The blanks move out in place: a statement may be cut into as many tokens as it
+// has characters, and a second list as long would double what the cut holds.
 void QxLexer::QxLexerPrivate::RemoveEmpty(std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
 {
-    std::vector<CToken*> kept;
-    for (CToken* token : tokens)
-        (token->IsSkip() ? blanks : kept).push_back(token);
-    tokens.swap(kept);
+    size_t kept = 0;
+    for (CToken* token : tokens) {
+        if (token->IsSkip())
+            blanks.push_back(token);
+        else
+            tokens[kept++] = token;
+    }
+    tokens.resize(kept);
 }
 
 void QxLexer::QxLexerPrivate::EndAnalyze(std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
