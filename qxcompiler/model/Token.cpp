@@ -20,6 +20,8 @@ struct CToken::Rare {
     bool srcKept = false;
     std::string basicValue;
     std::string tokenId = kNoId;
+    int rowNo = 0;
+    bool rowKept = false;
 };
 
 CToken::CToken() : CToken(std::string()) {}
@@ -48,17 +50,17 @@ CToken::CToken(std::string text, int pos, int srcRow, int row, TokenTypeE type, 
     : tokenValue(std::move(text)),
       rare(nullptr),
       srcRowNo(srcRow),
-      rowNo(row),
       pos(pos),
       logicNo(logicNo),
       tokenType(static_cast<std::uint8_t>(type)),
       classType(static_cast<std::int8_t>(cls)),
       skip(false)
 {
+    SetRowNo(row);
     SetTokenID(id);
 }
 
-CToken::CToken(const CToken& other) : CToken(other.GetSrcValue(), other.pos, other.srcRowNo, other.rowNo) {}
+CToken::CToken(const CToken& other) : CToken(other.GetSrcValue(), other.pos, other.srcRowNo, other.GetRowNo()) {}
 
 CToken::~CToken()
 {
@@ -99,7 +101,7 @@ int CToken::GetSrcRowNo() const
 
 int CToken::GetRowNo() const
 {
-    return rowNo;
+    return rare && rare->rowKept ? rare->rowNo : srcRowNo;
 }
 
 int CToken::GetPos() const
@@ -163,7 +165,11 @@ void CToken::SetPos(int pos)
 
 void CToken::SetRowNo(int row)
 {
-    rowNo = row;
+    if (row == GetRowNo())
+        return;
+    Rare& kept = RareOf();
+    kept.rowNo = row;
+    kept.rowKept = true;
 }
 
 void CToken::SetLogicNo(int logicNo)
@@ -178,7 +184,8 @@ void CToken::SetSkip()
 
 CToken* CToken::Copy() const
 {
-    CToken* copy = new CToken(tokenValue, pos, srcRowNo, rowNo, GetTokenType(), GetClassType(), GetTokenID(), logicNo);
+    CToken* copy =
+        new CToken(tokenValue, pos, srcRowNo, GetRowNo(), GetTokenType(), GetClassType(), GetTokenID(), logicNo);
     if (rare && rare->srcKept) {
         Rare& kept = copy->RareOf();
         kept.srcValue = rare->srcValue;
