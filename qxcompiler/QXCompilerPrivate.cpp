@@ -442,8 +442,9 @@ bool QXCompiler::QXCompilerPrivate::CompileGroups(QxBasicCompile& bridge, const 
         std::vector<int>& numbers = file->getNoVec();
         // The lower compiler reads the group text as a text, up to a zero byte a
         // conversion may have put there. A group text without data would be no
-        // table text at all; the lower compiler reports it as an empty input.
-        std::string text = file->getData() ? file->getData() : "";
+        // table text at all; the lower compiler reports it as an empty input. The
+        // writer's record is read once: its text is taken, not copied.
+        std::string text = file->TakeText();
         ylc.clear();
         moni.clear();
         const bool compiled = bridge.BasicCompileToYlc(name, numbers, text, ylc, moni);
