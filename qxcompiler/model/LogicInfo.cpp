@@ -9,8 +9,8 @@ CLogicInfo::CLogicInfo(int srcRow, const std::string& logic, const std::string& 
                        LogicInfoType type)
     : srcRow(srcRow),
       logic(logic),
-      condition(Place(logic, condition, 0)),
-      result(Place(logic, result, logic.size() - std::min(result.size(), logic.size()))),
+      condition(Place(condition, 0)),
+      result(Place(result, logic.size() - std::min(result.size(), logic.size()))),
       type(type),
       basicIsLogic(false)
 {
@@ -44,22 +44,25 @@ std::string_view CLogicInfo::GetResultLogic() const
     return Of(result);
 }
 
-CLogicInfo::Cell CLogicInfo::Place(const std::string& logic, const std::string& text, size_t at)
+// A statement of the user file is read whole, within the input ceiling, so that
+// its places fit the cell's numbers.
+CLogicInfo::Cell CLogicInfo::Place(const std::string& text, size_t at)
 {
     Cell cell;
+    cell.size = static_cast<std::uint32_t>(text.size());
     if (logic.compare(at, text.size(), text) == 0) {
-        cell.at = at;
-        cell.size = text.size();
-    } else {
-        cell.inText = false;
-        cell.apart = text;
+        cell.at = static_cast<std::uint32_t>(at);
+        return cell;
     }
+    cell.inText = false;
+    cell.at = static_cast<std::uint32_t>(cellsApart.size());
+    cellsApart += text;
     return cell;
 }
 
 std::string_view CLogicInfo::Of(const Cell& cell) const
 {
-    return cell.inText ? std::string_view(logic).substr(cell.at, cell.size) : std::string_view(cell.apart);
+    return std::string_view(cell.inText ? logic : cellsApart).substr(cell.at, cell.size);
 }
 
 LogicInfoType CLogicInfo::GetLogicType() const

@@ -2,6 +2,7 @@
 #define QXCOMPILER_MODEL_LOGICINFO_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,18 +37,18 @@ public:
 
 private:
     // A cell is a stretch of the statement's text where it stands there, as the
-    // cells of a user file's statement do, and is kept apart only where not.
+    // cells of a user file's statement do; else a stretch of the cells kept apart.
     struct Cell {
-        size_t at = 0;
-        size_t size = 0;
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
         bool inText = true;
-        std::string apart;
     };
-    static Cell Place(const std::string& logic, const std::string& text, size_t at);
+    Cell Place(const std::string& text, size_t at);
     std::string_view Of(const Cell& cell) const;
 
     int srcRow;
     std::string logic;
+    std::string cellsApart;
     Cell condition;
     Cell result;
     LogicInfoType type;
