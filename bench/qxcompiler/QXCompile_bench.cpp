@@ -6,12 +6,6 @@
 // glossary engine's start is taken apart (interpreter, script, business data),
 // its conversion is counted per phrase, and a data load shows what one request
 // pays before its first pass.
-#include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +20,7 @@
 #include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "termweave/GlossaryCover.h"
+#include "tests/support/ChildPeak.h"
 
 using namespace QuixaLanugage;
 
@@ -253,47 +248,23 @@ void BM_LoadData(benchmark::State& state, bool compileMode)
     }
 }
 
-// Resident kilobytes of this process now.
-long ResidentKilobytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The memory one request adds at its peak, as a host's process meets it: a child
-// forked with the request ready compiles it once, and its peak resident size over
-// the parent's at the fork is the request's, every allocator, the lower compile's
-// pools and the script's interpreter included. The home of 20,000 statements in
-// one group is the one qxCLI is measured on.
+// The memory one request adds at its peak, as a host's process meets it, every
+// allocator, the lower compile's pools and the script's interpreter included,
+// measured in a child that first compiles a small home. The home of 20,000
+// statements in one group is the one qxCLI is measured on.
 void BM_PeakMemory(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const Request request = GeneratedHome(count, static_cast<int>(state.range(1)));
-    long added = 0;
-    for (auto _ : state) {
-        // What earlier runs freed would serve the child without growing it.
-        malloc_trim(0);
-        const long before = ResidentKilobytes();
-        const pid_t child = fork();
-        if (child == 0)
-            _exit(CompileOnce(request).empty() ? 0 : 1);
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the request did not compile in a child");
-            return;
-        }
-        added = usage.ru_maxrss - before;
+    ChildPeak peak;
+    for (auto _ : state)
+        peak = PeakInChild([] { CompileOnce(Project(50)); }, [&request] { return CompileOnce(request); });
+    if (peak.addedKilobytes < 0 || !peak.answer.empty()) {
+        state.SkipWithError(("the request did not compile in a child: " + peak.answer).c_str());
+        return;
     }
-    state.counters["peak_added_MB"] = static_cast<double>(added) / 1024;
-    state.counters["peak_KB_per_statement"] = static_cast<double>(added) / count;
+    state.counters["peak_added_MB"] = static_cast<double>(peak.addedKilobytes) / 1024;
+    state.counters["peak_KB_per_statement"] = static_cast<double>(peak.addedKilobytes) / count;
 }
 
 BENCHMARK(BM_PeakMemory)

@@ -2,13 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +10,7 @@
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
+#include "tests/support/ChildPeak.h"
 #include "tests/support/RecordLine.h"
 #include "tests/support/YlcReader.h"
 
@@ -231,51 +226,6 @@ TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
     }
 }
 
-// What one compile in a child of this process adds to its peak resident size, in
-// KiB, and the compile's first Error record. The child first compiles the example,
-// so that the code it runs is in memory, and gives back what that left.
-struct ChildCompile {
-    long addedKilobytes = -1;
-    std::string firstError;
-};
-
-ChildCompile CompileInChild(const Request& request)
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        { Compile warm(HomeRequest()); }
-        malloc_trim(0);
-        long before = 0;
-        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-            long pages = 0;
-            if (std::fscanf(statm, "%ld %ld", &pages, &before) != 2)
-                before = 0;
-            std::fclose(statm);
-        }
-        before *= sysconf(_SC_PAGESIZE) / 1024;
-        Compile measured(request);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const std::string answer = std::to_string(usage.ru_maxrss - before) + "\n" + measured.FirstError();
-        _exit(write(channel[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size()) ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string answer;
-    char block[4096];
-    for (ssize_t got; (got = read(channel[0], block, sizeof block)) > 0;)
-        answer.append(block, static_cast<size_t>(got));
-    close(channel[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    const size_t end = answer.find('\n');
-    if (end == std::string::npos)
-        return {};
-    return {std::stol(answer.substr(0, end)), answer.substr(end + 1)};
-}
-
 // A glossary statement far deeper than the parser takes is cut into a token for
 // each phrase and each 且 before the parser refuses it at its nesting limit: a
 // chain of 100,000 phrases must cost the request little for each, so that a
@@ -285,9 +235,11 @@ TEST(QXCompilerTest, AChainOfAHundredThousandPhrasesIsRefusedWithinASmallBudget)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "memory is measured in the plain build";
 #endif
-    const ChildCompile chain =
-        CompileInChild(Changed(QX_FILE_TYPE_USER, "1|卧室人感是有人且夜间时段|", "1|" + PhraseChain(100000) + "|"));
-    EXPECT_EQ(chain.firstError,
+    const Request request =
+        Changed(QX_FILE_TYPE_USER, "1|卧室人感是有人且夜间时段|", "1|" + PhraseChain(100000) + "|");
+    const ChildPeak chain = PeakInChild([] { Compile warm(HomeRequest()); },
+                                        [&request] { return Compile(request).FirstError(); });
+    EXPECT_EQ(chain.answer,
               "语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;nestingLimit:1000;tokenValue:且;"
               "语法错误");
     EXPECT_GE(chain.addedKilobytes, 0);
