@@ -1,5 +1,7 @@
 #include "qxcompiler/model/Token.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "qxcompiler/text/QxConstants.h"
@@ -215,9 +217,11 @@ void CToken::ReleaseTokens(std::vector<std::vector<CToken*>>& lists)
     lists.clear();
 }
 
+// The lexer asks this of every character of a statement.
 bool CToken::IsStructural(const std::string& text)
 {
-    return text == OperatorDefine::At || text == OperatorDefine::ConditionSplit || text == OperatorDefine::Tailed;
+    static const std::string marks[] = {OperatorDefine::At, OperatorDefine::ConditionSplit, OperatorDefine::Tailed};
+    return std::find(std::begin(marks), std::end(marks), text) != std::end(marks);
 }
 
 bool CToken::IsCellJoin(const CToken* token)
