@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,8 @@ public:
     // has no cells.
     CLogicInfo(int srcRow, std::string&& text, LogicInfoType type);
     // A statement compiled as written takes over the texts of the one read.
-    CLogicInfo(CLogicInfo&& other) = default;
+    CLogicInfo(CLogicInfo&& other) noexcept;
+    ~CLogicInfo();
 
     // The statement's line in the user text; -1 for one composed from four parts.
     int GetSrcRow() const;
@@ -36,24 +38,24 @@ public:
     void SetBasicLogic(const std::string& text);
 
 private:
-    // A cell is a stretch of the statement's text where it stands there, as the
-    // cells of a user file's statement do; else a stretch of the cells kept apart.
+    // What few statements hold: a cell that does not stand in the statement's text,
+    // a rule-language text that is not the statement's own.
+    struct Apart;
+    // A stretch of the statement's text, or of the cells kept apart.
     struct Cell {
         std::uint32_t at = 0;
         std::uint32_t size = 0;
-        bool inText = true;
     };
-    Cell Place(const std::string& text, size_t at);
-    std::string_view Of(const Cell& cell) const;
+    Apart& ApartOf();
+    Cell Place(const std::string& text, size_t at, bool& apartFlag);
+    std::string_view Of(const Cell& cell, bool apartFlag) const;
 
-    int srcRow;
     std::string logic;
-    std::string cellsApart;
+    std::unique_ptr<Apart> apart;
+    int srcRow;
+    LogicInfoType type;
     Cell condition;
     Cell result;
-    LogicInfoType type;
-    // The rule-language text, kept apart only where it is not the statement's own.
-    std::string basicLogic;
     bool basicIsLogic;
 };
 
