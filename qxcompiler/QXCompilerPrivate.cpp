@@ -54,10 +54,7 @@ bool ExceedsByteLimit(int limit, long long size)
 // The statement rebuilt from the converted phrases of one tree.
 std::unique_ptr<CLogicInfo> TreeLogic(int srcRow, CSyntaxTreeNode* tree)
 {
-    const std::string text = QxRuleText().Write(tree);
-    auto logic = std::make_unique<CLogicInfo>(srcRow, text, "", "", LOGIC_GLOSSARY);
-    logic->SetBasicLogic(text);
-    return logic;
+    return std::make_unique<CLogicInfo>(srcRow, QxRuleText().Write(tree), LOGIC_GLOSSARY);
 }
 
 // The writer's group texts, which the compile reads and nobody else keeps.
@@ -287,10 +284,11 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, const QxNotati
         WriteInRuleLanguage(logic);
     else if (logic->GetLogicType() == LOGIC_GLOSSARY || TakeConditionAsWritten(logic, tokens.Get()))
         return TranslateGlossary(logicNo, logic, tokens.Get(), blanks.Get(), generated);
-    auto copy = std::make_unique<CLogicInfo>(logic->GetSrcRow(), logic->GetLogic(), logic->GetConditionLogic(),
-                                             logic->GetResultLogic(), LOGIC_GLOSSARY);
-    copy->SetBasicLogic(logic->GetBasicLogic());
-    generated.push_back(std::move(copy));
+    // The statement read is dropped once every statement is generated: the one
+    // generated takes its texts over.
+    auto taken = std::make_unique<CLogicInfo>(std::move(*logic));
+    taken->SetLogicType(LOGIC_GLOSSARY);
+    generated.push_back(std::move(taken));
     written.insert(logicNo);
     return true;
 }
@@ -329,10 +327,11 @@ bool QXCompiler::QXCompilerPrivate::TakeConditionAsWritten(CLogicInfo* logic, To
     if (join == list.begin() || join == list.end())
         return false;
     const CToken* first = list.front();
-    auto* condition = new CToken(logic->GetConditionLogic(), first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(),
-                                 TOKEN_TYPE_WORD, GLOSSARY_NONE);
+    const std::string cell(logic->GetConditionLogic());
+    auto* condition =
+        new CToken(cell, first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(), TOKEN_TYPE_WORD, GLOSSARY_NONE);
     condition->SetLogicNo(first->GetLogicNo());
-    condition->SetBasicValue(logic->GetConditionLogic());
+    condition->SetBasicValue(cell);
     const auto cellTokens = join - list.begin();
     for (auto token = list.begin(); token != join; ++token)
         delete *token;
@@ -443,8 +442,9 @@ bool QXCompiler::QXCompilerPrivate::CompileGroups(QxBasicCompile& bridge, const 
         std::vector<int>& numbers = file->getNoVec();
         // The lower compiler reads the group text as a text, up to a zero byte a
         // conversion may have put there. A group text without data would be no
-        // table text at all; the lower compiler reports it as an empty input.
-        std::string text = file->getData() ? file->getData() : "";
+        // table text at all; the lower compiler reports it as an empty input. The
+        // writer's record is read once: its text is taken, not copied.
+        std::string text = file->TakeText();
         ylc.clear();
         moni.clear();
         const bool compiled = bridge.BasicCompileToYlc(name, numbers, text, ylc, moni);

@@ -4,7 +4,6 @@
 
 #include <boost/regex.hpp>
 
-#include "termweave/BoundedMatch.h"
 #include "termweave/GlossaryData.h"
 #include "termweave/GlossaryText.h"
 
@@ -21,11 +20,14 @@ const char kNoRuleMatched[] = "匹配失败";
 const size_t kPhraseInMessage = kScriptTextInRecord - (sizeof kCutMark - 1) - sizeof kNoRuleMatched;
 const char kNoTextAnswered[] = "术语规则的处理函数没有返回文本：";
 const char* const kCallFailed = "调用lua脚本的lua_pcall failed:";
+// The script's message that the phrase at hand cannot be converted.
+const std::string kErrorGlobal = "g_errorStr";
+const unsigned long long kNeverRead = ~0ULL;
 
 // After some seconds, some actions; the whole phrase must match. Each engine
 // compiles it into its own regex: matching one regex on many threads at once
 // has them all write the same reference count inside it.
-const char* const kDelayRegex = "延时\\S+秒后\\S+";
+const std::string kDelayRegex = "延时\\S+秒后\\S+";
 
 // A delay phrase inside a delay phrase is converted through its own actions;
 // rules that capture a whole delay phrase as one action would recurse forever.
@@ -41,7 +43,7 @@ size_t actionTriesFor(size_t rules, const std::string& phrase)
 
 bool isDelay(RegexCache& regexes, const std::string& phrase)
 {
-    return BoundedMatch::whole(phrase, regexes.get(kDelayRegex), nullptr);
+    return regexes.matchWhole(kDelayRegex, phrase, nullptr);
 }
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
@@ -142,14 +144,21 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
     abandoned = false;
     answeredNoText = false;
     actionTries = actionTriesFor(owner->rules().rules().size(), phrase);
+    // g_errorStr was read empty with no script code run since: a rule whose
+    // pattern failed ran none either, and a read now would find the same.
+    unsigned long long readEmptyAt = kNeverRead;
     for (const auto& entry : owner->rules().rules()) {
         // A limit met on the way has been logged where it was met.
         std::string result = convert(road, phrase, *entry.second, 0);
         if (requestEnded())
             return std::string();
-        std::string error = getGlobalString("g_errorStr");
+        if (interpreter.touchCount() == readEmptyAt)
+            continue;
+        const unsigned long long before = interpreter.touchCount();
+        std::string error = getGlobalString(kErrorGlobal);
         if (requestEnded())
             return std::string();
+        readEmptyAt = interpreter.touchCount() == before ? before : kNeverRead;
         if (!error.empty()) {
             owner->logout(GLOSSARY_ERROR, GlossaryText::forRecord(error));
             return std::string();
@@ -169,7 +178,7 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
 {
     try {
         std::vector<std::string> captures;
-        if (!BoundedMatch::whole(phrase, regexes.get(rule.regex(road)), &captures))
+        if (!regexes.matchWhole(rule.regex(road), phrase, &captures))
             return std::string();
         // A rule without captures has no action list to split: it converts the
         // delay phrase as a whole.

@@ -48,6 +48,9 @@ public:
     // would escape, and a text it has cut keeps its one mark.
     static std::string forRecord(std::string_view text, size_t limit = kScriptTextInRecord)
     {
+        // Most texts a record shows are short words and names that show as they are.
+        if (text.size() <= limit && plainThroughout(text))
+            return std::string(text);
         const std::string_view mark(kCutMark);
         const bool cutBefore = endsWith(text, mark) && text.size() - mark.size() <= limit;
         if (cutBefore)
@@ -157,6 +160,24 @@ private:
 
     // What a record shows as it is: the tab stays, so that printed columns do.
     static bool showsAsItIs(char32_t character) { return character == '\t' || !isUnsafeToShow(character); }
+
+    // Whether every character is one of the common case of passingAt: printable
+    // ASCII, or a character of the plain lead bytes.
+    static bool plainThroughout(std::string_view text)
+    {
+        for (size_t at = 0; at < text.size();) {
+            const unsigned char byte = static_cast<unsigned char>(text[at]);
+            if (byte >= 0x20 && byte < 0x7F) {
+                ++at;
+                continue;
+            }
+            if (byte < kPlainLeadFirst || byte > kPlainLeadLast || text.size() - at < 3 ||
+                !continuesCharacter(text[at + 1]) || !continuesCharacter(text[at + 2]))
+                return false;
+            at += 3;
+        }
+        return true;
+    }
 
     static bool endsWith(std::string_view text, std::string_view end)
     {

@@ -20,6 +20,7 @@
 #include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "termweave/GlossaryCover.h"
+#include "tests/support/ChildPeak.h"
 
 using namespace QuixaLanugage;
 
@@ -247,6 +248,31 @@ void BM_LoadData(benchmark::State& state, bool compileMode)
     }
 }
 
+// The memory one request adds at its peak, as a host's process meets it, every
+// allocator, the lower compile's pools and the script's interpreter included,
+// measured in a child that first compiles a small home. The home of 20,000
+// statements in one group is the one qxCLI is measured on.
+void BM_PeakMemory(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const Request request = GeneratedHome(count, static_cast<int>(state.range(1)));
+    ChildPeak peak;
+    for (auto _ : state)
+        peak = PeakInChild([] { CompileOnce(Project(50)); }, [&request] { return CompileOnce(request); });
+    if (peak.addedKilobytes < 0 || !peak.answer.empty()) {
+        state.SkipWithError(("the request did not compile in a child: " + peak.answer).c_str());
+        return;
+    }
+    state.counters["peak_added_MB"] = static_cast<double>(peak.addedKilobytes) / 1024;
+    state.counters["peak_KB_per_statement"] = static_cast<double>(peak.addedKilobytes) / count;
+}
+
+BENCHMARK(BM_PeakMemory)
+    ->Args({500, kGroups})
+    ->Args({5000, kGroups})
+    ->Args({20000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QXCompile)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongStatement)
     ->RangeMultiplier(2)

@@ -18,19 +18,25 @@ void InputTxt::setTable(std::string line)
 {
     line += '\n';
     tableList.push_back(std::move(line));
+    ++rows;
 }
 
-std::string& InputTxt::getFile()
+void InputTxt::MoveLinesTo(std::string& text)
 {
-    fileText.clear();
+    size_t size = text.size();
     for (const std::string& line : tableList)
-        fileText += line;
-    return fileText;
+        size += line.size();
+    text.reserve(size);
+    for (std::string& line : tableList) {
+        text += line;
+        std::string().swap(line);
+    }
+    tableList.clear();
 }
 
 int InputTxt::getRow()
 {
-    return static_cast<int>(tableList.size());
+    return rows;
 }
 
 std::string& InputTxt::GetName()
@@ -51,8 +57,8 @@ void InputTxt::setNoVec(int no)
 
 void InputTxt::clear()
 {
-    fileText.clear();
     tableList.clear();
+    rows = 0;
     noVec.clear();
     covered.clear();
 }

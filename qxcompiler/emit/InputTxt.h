@@ -18,8 +18,9 @@ public:
 
     // Stores one line; its line break is added here.
     void setTable(std::string line);
-    // Every stored line, in order.
-    std::string& getFile();
+    // Appends every stored line, in order, to the text and lets the lines go: a
+    // table is written out once, and a group's table may be as long as its text.
+    void MoveLinesTo(std::string& text);
     int getRow();
     std::string& GetName();
     std::vector<int> getNoVec();
@@ -30,8 +31,8 @@ public:
 private:
     std::string name;
     std::vector<int> noVec;
-    std::string fileText;
     std::vector<std::string> tableList;
+    int rows = 0;
     // The numbers of noVec, so that adding one stays cheap on long tables.
     std::set<int> covered;
 };

@@ -76,4 +76,13 @@ int QXFileInfo::getDataSize() const
     return static_cast<int>(d->data.size());
 }
 
+std::string QXFileInfo::TakeText()
+{
+    std::string text = std::move(d->data);
+    d->data.clear();
+    d->held = false;
+    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+    return text;
+}
+
 } // namespace QuixaLanugage

@@ -31,6 +31,9 @@ public:
     std::vector<int>& getNoVec();
     const char* getData() const;
     int getDataSize() const;
+    // Hands the bytes over, as a text up to a zero byte they may hold, and leaves
+    // the record without data.
+    std::string TakeText();
 
 private:
     class QXFileInfoPrivate;

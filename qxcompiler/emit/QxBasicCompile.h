@@ -28,8 +28,8 @@ public:
 
     // Once before the groups: the name the lower compiler logs under, its
     // configuration, the lines before the statements of every group text, and
-    // which statements each user statement generated (copied; the records stay
-    // the caller's and must outlive the group compiles).
+    // which statements each user statement generated (the caller's, map and
+    // records, which must outlive the group compiles).
     void SetInit(const std::string& sourceId, const std::map<YConfigType, std::string>& config, int beginRow,
                  std::map<int, std::vector<QxLogicData*>>& logicMap);
     // Asked, before a group's failure is logged against the user statement (its

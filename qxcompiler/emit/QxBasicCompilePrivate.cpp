@@ -79,7 +79,7 @@ void QxBasicCompilePrivate::SetInit(const std::string& id, const std::map<YConfi
     configMap = config;
     sourceId = id;
     userData->beginRow = beginRow;
-    userData->logicMap = logicMap;
+    userData->logicMap = &logicMap;
 }
 
 bool QxBasicCompilePrivate::BasicCompileToYlc(const std::string& group, const std::vector<int>& logicNos,

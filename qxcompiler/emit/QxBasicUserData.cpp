@@ -22,12 +22,13 @@ void QxBasicUserData::FindStatement(int row, int& logicNo, int& srcRow) const
     logicNo = -1;
     srcRow = -1;
     const long long offset = static_cast<long long>(row) - beginRow;
-    if (offset < 0)
+    // A token list's lower compile has no statements to trace a row back to.
+    if (offset < 0 || !logicMap)
         return;
     long long lines = 0;
     for (int number : noVec) {
-        const auto links = logicMap.find(number);
-        if (links == logicMap.end() || links->second.empty())
+        const auto links = logicMap->find(number);
+        if (links == logicMap->end() || links->second.empty())
             continue;
         for (const QxLogicData* link : links->second)
             lines += link->rowCount;

@@ -38,9 +38,9 @@ struct QxBasicUserData {
     int beginRow = -1;
     // The id of the group being compiled.
     std::string group;
-    // User statement number -> its generated statements; the records are the
-    // pipeline's.
-    std::map<int, std::vector<QxLogicData*>> logicMap;
+    // User statement number -> its generated statements: the pipeline's, which
+    // outlive the group compiles. One of them for every statement of the request.
+    const std::map<int, std::vector<QxLogicData*>>* logicMap = nullptr;
     // The user statement numbers of the group being compiled, in group order.
     std::vector<int> noVec;
     // Null where every failure is told as the lower compiler tells it.

@@ -204,8 +204,8 @@ bool TransferTxt::TransferTxtPrivate::MakeDeclarations(std::string& text, int* r
         const std::unique_ptr<InputTxt> table = (this->*make)();
         if (!table)
             return false;
-        text += table->getFile();
         *rows += table->getRow();
+        table->MoveLinesTo(text);
     }
     return true;
 }
@@ -289,12 +289,13 @@ void TransferTxt::TransferTxtPrivate::TransferFile(std::map<int, std::vector<QxL
     // Room for every record first: a record once made is in the caller's list.
     files.reserve(files.size() + tables.size());
     for (const std::unique_ptr<InputTxt>& table : tables) {
-        const std::string text = declarations + table->getFile();
+        std::string text = declarations;
+        table->MoveLinesTo(text);
         std::vector<int> numbers = table->getNoVec();
-        files.push_back(new QXFileInfo(table->GetName(), numbers, CStringUtil::AnsiToUtf8(text)));
         if (languageData->GetLogLevel() < Info)
             languageData->Logout(Debug, QXETransferTxt, "\n标准输入文件id:" + table->GetName() + "\n" + text + "\n",
                                  -1);
+        files.push_back(new QXFileInfo(table->GetName(), numbers, std::move(text)));
     }
 }
 

@@ -1,45 +1,30 @@
 #include "qxcompiler/model/Token.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "qxcompiler/text/QxConstants.h"
 
 namespace QuixaLanugage {
 
-class CToken::CTokenPrivate {
-public:
-    CTokenPrivate(std::string text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls,
-                  const std::string& id, int logicNo)
-        : srcValue(text),
-          tokenValue(std::move(text)),
-          srcRowNo(srcRow),
-          rowNo(row),
-          pos(pos),
-          tokenType(type),
-          tokenId(id),
-          classType(cls),
-          logicNo(logicNo)
-    {
-    }
-
-    std::string srcValue;
-    std::string tokenValue;
-    std::string basicValue;
-    int srcRowNo;
-    int rowNo;
-    int pos;
-    TokenTypeE tokenType;
-    std::string tokenId;
-    GlossaryClass classType;
-    bool skip = false;
-    int logicNo;
-};
-
 namespace {
 
 const char kNoId[] = "-1";
+const std::string kNoIdText = kNoId;
+const std::string kEmpty;
 
 } // namespace
+
+struct CToken::Rare {
+    // Set once the current text has been changed: the text as it was cut.
+    std::string srcValue;
+    bool srcKept = false;
+    std::string basicValue;
+    std::string tokenId = kNoId;
+    int rowNo = 0;
+    bool rowKept = false;
+};
 
 CToken::CToken() : CToken(std::string()) {}
 
@@ -64,125 +49,158 @@ CToken::CToken(std::string text, int pos, int srcRow, int row, TokenTypeE type, 
 
 CToken::CToken(std::string text, int pos, int srcRow, int row, TokenTypeE type, GlossaryClass cls,
                const std::string& id, int logicNo)
-    : d(new CTokenPrivate(std::move(text), pos, srcRow, row, type, cls, id, logicNo))
+    : tokenValue(std::move(text)),
+      rare(nullptr),
+      srcRowNo(srcRow),
+      pos(pos),
+      logicNo(logicNo),
+      tokenType(static_cast<std::uint8_t>(type)),
+      classType(static_cast<std::int8_t>(cls)),
+      skip(false)
 {
+    SetRowNo(row);
+    SetTokenID(id);
 }
 
-CToken::CToken(const CToken& other) : CToken(other.d->srcValue, other.d->pos, other.d->srcRowNo, other.d->rowNo) {}
+CToken::CToken(const CToken& other) : CToken(other.GetSrcValue(), other.pos, other.srcRowNo, other.GetRowNo()) {}
 
 CToken::~CToken()
 {
-    delete d;
+    delete rare;
+}
+
+CToken::Rare& CToken::RareOf()
+{
+    if (!rare)
+        rare = new Rare;
+    return *rare;
 }
 
 const std::string& CToken::GetSrcValue() const
 {
-    return d->srcValue;
+    return rare && rare->srcKept ? rare->srcValue : tokenValue;
 }
 
 const std::string& CToken::GetTokenValue() const
 {
-    return d->tokenValue;
+    return tokenValue;
 }
 
 const std::string& CToken::GetBasicValue() const
 {
-    return d->basicValue;
+    return rare ? rare->basicValue : kEmpty;
 }
 
 const std::string& CToken::GetTokenID() const
 {
-    return d->tokenId;
+    return rare ? rare->tokenId : kNoIdText;
 }
 
 int CToken::GetSrcRowNo() const
 {
-    return d->srcRowNo;
+    return srcRowNo;
 }
 
 int CToken::GetRowNo() const
 {
-    return d->rowNo;
+    return rare && rare->rowKept ? rare->rowNo : srcRowNo;
 }
 
 int CToken::GetPos() const
 {
-    return d->pos;
+    return pos;
 }
 
 int CToken::GetLogicNo() const
 {
-    return d->logicNo;
+    return logicNo;
 }
 
 TokenTypeE CToken::GetTokenType() const
 {
-    return d->tokenType;
+    return static_cast<TokenTypeE>(tokenType);
 }
 
 GlossaryClass CToken::GetClassType() const
 {
-    return d->classType;
+    return static_cast<GlossaryClass>(classType);
 }
 
 bool CToken::IsSkip() const
 {
-    return d->skip;
+    return skip;
 }
 
 void CToken::SetTokenValue(const std::string& value)
 {
-    d->tokenValue = value;
+    if (value == tokenValue)
+        return;
+    if (!rare || !rare->srcKept) {
+        Rare& kept = RareOf();
+        kept.srcValue = std::move(tokenValue);
+        kept.srcKept = true;
+    }
+    tokenValue = value;
 }
 
 void CToken::SetBasicValue(const std::string& value)
 {
-    d->basicValue = value;
+    if (rare || !value.empty())
+        RareOf().basicValue = value;
 }
 
 void CToken::SetTokenID(const std::string& id)
 {
-    d->tokenId = id;
+    if (rare || id != kNoIdText)
+        RareOf().tokenId = id;
 }
 
 void CToken::SetTokenType(TokenTypeE type)
 {
-    d->tokenType = type;
+    tokenType = static_cast<std::uint8_t>(type);
 }
 
 void CToken::SetPos(int pos)
 {
-    d->pos = pos;
+    this->pos = pos;
 }
 
 void CToken::SetRowNo(int row)
 {
-    d->rowNo = row;
+    if (row == GetRowNo())
+        return;
+    Rare& kept = RareOf();
+    kept.rowNo = row;
+    kept.rowKept = true;
 }
 
 void CToken::SetLogicNo(int logicNo)
 {
-    d->logicNo = logicNo;
+    this->logicNo = logicNo;
 }
 
 void CToken::SetSkip()
 {
-    d->skip = true;
+    skip = true;
 }
 
 CToken* CToken::Copy() const
 {
     CToken* copy =
-        new CToken(d->srcValue, d->pos, d->srcRowNo, d->rowNo, d->tokenType, d->classType, d->tokenId, d->logicNo);
-    copy->d->tokenValue = d->tokenValue;
-    copy->d->basicValue = d->basicValue;
+        new CToken(tokenValue, pos, srcRowNo, GetRowNo(), GetTokenType(), GetClassType(), GetTokenID(), logicNo);
+    if (rare && rare->srcKept) {
+        Rare& kept = copy->RareOf();
+        kept.srcValue = rare->srcValue;
+        kept.srcKept = true;
+    }
+    copy->SetBasicValue(GetBasicValue());
     return copy;
 }
 
 std::string CToken::ToString() const
 {
-    return "   Token[srcValue:" + d->srcValue + "; pos:" + std::to_string(d->pos) +
-        "; rowNo:" + std::to_string(d->srcRowNo) + "] ";
+    return "   Token[srcValue:" + GetSrcValue() + "; pos:" + std::to_string(pos) +
+        "; rowNo:" + std::to_string(srcRowNo) + "] ";
 }
 
 void CToken::ReleaseTokens(std::vector<CToken*>& tokens)
@@ -199,9 +217,11 @@ void CToken::ReleaseTokens(std::vector<std::vector<CToken*>>& lists)
     lists.clear();
 }
 
+// The lexer asks this of every character of a statement.
 bool CToken::IsStructural(const std::string& text)
 {
-    return text == OperatorDefine::At || text == OperatorDefine::ConditionSplit || text == OperatorDefine::Tailed;
+    static const std::string marks[] = {OperatorDefine::At, OperatorDefine::ConditionSplit, OperatorDefine::Tailed};
+    return std::find(std::begin(marks), std::end(marks), text) != std::end(marks);
 }
 
 bool CToken::IsCellJoin(const CToken* token)

@@ -1,8 +1,11 @@
 #ifndef QXCOMPILER_MODEL_TOKEN_H
 #define QXCOMPILER_MODEL_TOKEN_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "language/BlockPool.h"
 
 namespace QuixaLanugage {
 
@@ -28,8 +31,9 @@ enum TokenTypeE : int {
 enum GlossaryClass : int { GLOSSARY_NONE = -1, GLOSSARY_OPERATOR = 0 };
 
 // One piece of a statement: its text as cut and as it currently stands, its text
-// in the rule language, where it stands and what kind it is.
-class CToken {
+// in the rule language, where it stands and what kind it is. A statement is cut
+// into a token for every word and mark: tokens come from a pool of their own.
+class CToken : public LanugageV4::CPooled<CToken> {
 public:
     CToken();
     explicit CToken(const std::string& text);
@@ -83,8 +87,20 @@ public:
     static bool IsPartSplit(const CToken* token);
 
 private:
-    class CTokenPrivate;
-    CTokenPrivate* d;
+    // What few tokens hold: the text as cut once the current text differs from it,
+    // a rule-language text, an id, a row other than the source row. A statement is cut into a token for every word
+    // and mark, so a token keeps these apart rather than four texts each.
+    struct Rare;
+    Rare& RareOf();
+
+    std::string tokenValue;
+    Rare* rare;
+    int srcRowNo;
+    int pos;
+    int logicNo;
+    std::uint8_t tokenType;
+    std::int8_t classType;
+    bool skip;
 };
 
 } // namespace QuixaLanugage

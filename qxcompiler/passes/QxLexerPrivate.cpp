@@ -1,5 +1,6 @@
 #include "qxcompiler/passes/QxLexerPrivate.h"
 
+#include <string_view>
 #include <utility>
 
 #include "qxcompiler/data/GlossaryInfoField.h"
@@ -24,7 +25,7 @@ constexpr size_t kWordSlack = 4096;
 int JoinPlace(const CLogicInfo& logic)
 {
     const std::string& text = logic.GetLogic();
-    const std::string& condition = logic.GetConditionLogic();
+    const std::string_view condition = logic.GetConditionLogic();
     if (condition.empty() || text.compare(0, condition.size(), condition) != 0)
         return -1;
     size_t at = condition.size();
@@ -77,12 +78,19 @@ struct QxLexer::QxLexerPrivate::Scan {
     }
 
     // A word ended by a structural character or an operator is a word (type 0),
-    // one ended by a blank or by the end of the text a mark (type 2). A word may be
-    // as long as its statement: its token takes it over, no larger than it is.
+    // one ended by a blank or by the end of the text a mark (type 2). Its token
+    // holds a copy of its size, and the room the word grew in serves the next one;
+    // a word may be as long as its statement: its token takes that one over, no
+    // larger than it is.
     void CloseWord(TokenTypeE type)
     {
         if (word.empty())
             return;
+        if (word.size() <= kWordSlack) {
+            Append(word, wordStart, type, GLOSSARY_NONE);
+            word.clear();
+            return;
+        }
         if (word.capacity() - word.size() > kWordSlack)
             word.shrink_to_fit();
         Append(std::exchange(word, std::string()), wordStart, type, GLOSSARY_NONE);
@@ -259,12 +267,18 @@ void QxLexer::QxLexerPrivate::CombinTokens(std::vector<CToken*>& tokens, std::ma
     tokens.swap(combined);
 }
 
+// The blanks move out in place: a statement may be cut into as many tokens as it
+// has characters, and a second list as long would double what the cut holds.
 void QxLexer::QxLexerPrivate::RemoveEmpty(std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
 {
-    std::vector<CToken*> kept;
-    for (CToken* token : tokens)
-        (token->IsSkip() ? blanks : kept).push_back(token);
-    tokens.swap(kept);
+    size_t kept = 0;
+    for (CToken* token : tokens) {
+        if (token->IsSkip())
+            blanks.push_back(token);
+        else
+            tokens[kept++] = token;
+    }
+    tokens.resize(kept);
 }
 
 void QxLexer::QxLexerPrivate::EndAnalyze(std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)

@@ -1,6 +1,8 @@
 #include "qxcompiler/passes/QxNotation.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
@@ -93,7 +95,7 @@ std::string QxNotation::CellOfPhrases(CLogicInfo& statement, int logicNo) const
         size_t begin;
         size_t end;
         CutType side;
-        const std::string& text;
+        std::string_view text;
     } cells[] = {{0, join, CUT_CONDITION, statement.GetConditionLogic()},
                  {join + 1, list.size(), CUT_RESULT, statement.GetResultLogic()}};
     QxSenseCheck check(data);
@@ -101,7 +103,7 @@ std::string QxNotation::CellOfPhrases(CLogicInfo& statement, int logicNo) const
         OwnedTokens phrases;
         if (Phrases(list, cell.begin, cell.end, cell.side == CUT_CONDITION, phrases.Get()) &&
             check.Converts(phrases.Get(), cell.side))
-            return cell.text;
+            return std::string(cell.text);
     }
     return "";
 }

@@ -97,7 +97,14 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
 {
     if (list.empty())
         return nullptr;
-    tokens = list;
+    // The statement's list is borrowed for the parse, not copied: a statement may
+    // be cut into as many tokens as it has characters.
+    tokens.swap(list);
+    struct GiveBack {
+        std::vector<CToken*>& borrowed;
+        std::vector<CToken*>& owner;
+        ~GiveBack() { borrowed.swap(owner); }
+    } giveBack{tokens, list};
     index = 0;
     count = static_cast<int>(tokens.size());
     level = 0;

@@ -40,6 +40,8 @@ struct Request {
     bool missing;
     bool notText;
     bool oversized;
+    // A global read from the global table itself, as a string: no script code ran.
+    bool plainRead;
 };
 
 // Leaves a string or number result on top as a string (the conversion of a
@@ -78,8 +80,17 @@ int loadAndRun(lua_State* L, Request& request)
     return 0;
 }
 
+// A string that the global table holds itself is read without its metatable,
+// which only a missing global would consult; anything else is read as the script
+// would read it.
 int readGlobalText(lua_State* L, Request& request)
 {
+    lua_pushglobaltable(L);
+    lua_pushlstring(L, request.name->data(), request.name->size());
+    request.plainRead = lua_rawget(L, -2) == LUA_TSTRING;
+    if (request.plainRead)
+        return textResult(L, request);
+    lua_pop(L, 2);
     return pushGlobal(L, request) ? textResult(L, request) : 0;
 }
 
@@ -262,7 +273,7 @@ bool readFile(const std::string& path, std::string& text, std::string& message)
 
 } // namespace
 
-LuaScript::LuaScript() : state(nullptr) {}
+LuaScript::LuaScript() : state(nullptr), touches(0) {}
 
 LuaScript::~LuaScript()
 {
@@ -284,7 +295,8 @@ LuaScript::Status LuaScript::start(std::string& message)
         message = "not enough memory";
         return FAILED;
     }
-    Request rq{openLibraries, nullptr, nullptr, nullptr, false, false, false, false};
+    Request rq{openLibraries, nullptr, nullptr, nullptr, false, false, false, false, false};
+    ++touches;
     return touch(state, budget, rq, nullptr, message);
 }
 
@@ -308,21 +320,26 @@ LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string
         message = kScriptTooLarge;
         return FAILED;
     }
-    Request rq{loadAndRun, &chunkName, &chunk, nullptr, false, false, false, false};
+    Request rq{loadAndRun, &chunkName, &chunk, nullptr, false, false, false, false, false};
+    ++touches;
     return touch(state, budget, rq, nullptr, message);
 }
 
 LuaScript::Status LuaScript::call(const std::string& function, const std::string& text,
                                   const std::vector<std::string>* list, std::string* result, std::string& message)
 {
-    Request rq{callGlobal, &function, &text, list, result != nullptr, false, false, false};
+    Request rq{callGlobal, &function, &text, list, result != nullptr, false, false, false, false};
+    ++touches;
     return touch(state, budget, rq, result, message);
 }
 
 LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value, std::string& message)
 {
-    Request rq{readGlobalText, &name, nullptr, nullptr, true, false, false, false};
-    return touch(state, budget, rq, &value, message);
+    Request rq{readGlobalText, &name, nullptr, nullptr, true, false, false, false, false};
+    const Status status = touch(state, budget, rq, &value, message);
+    if (!rq.plainRead)
+        ++touches;
+    return status;
 }
 
 } // namespace TERMWEAVE

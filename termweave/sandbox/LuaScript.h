@@ -49,6 +49,9 @@ public:
     Status readGlobal(const std::string& name, std::string& value, std::string& message);
     // The limit that ended the request, or the empty text.
     const std::string& ended() const { return budget.ended(); }
+    // Grows with every touch that may have run script code: a read of a global
+    // that the global table holds as a string runs none, and leaves it as it was.
+    unsigned long long touchCount() const { return touches; }
     // What the script printed since the last take.
     std::vector<std::string> takeOutput() { return budget.output().take(); }
 
@@ -57,6 +60,7 @@ private:
 
     LuaBudget budget;
     lua_State* state;
+    unsigned long long touches;
 };
 
 } // namespace TERMWEAVE

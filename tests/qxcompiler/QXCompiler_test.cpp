@@ -10,6 +10,7 @@
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
+#include "tests/support/ChildPeak.h"
 #include "tests/support/RecordLine.h"
 #include "tests/support/YlcReader.h"
 
@@ -223,6 +224,26 @@ TEST(QXCompilerTest, BrokenRequestsReportTheirFirstError)
         for (const std::string& line : broken.log.lines)
             EXPECT_EQ(line.find("日志等级:Error;错误码:0;"), std::string::npos) << line;
     }
+}
+
+// A glossary statement far deeper than the parser takes is cut into a token for
+// each phrase and each 且 before the parser refuses it at its nesting limit: a
+// chain of 100,000 phrases must cost the request little for each, so that a
+// request refused for its depth stays within a small budget (32 MiB in qxCLI).
+TEST(QXCompilerTest, AChainOfAHundredThousandPhrasesIsRefusedWithinASmallBudget)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "memory is measured in the plain build";
+#endif
+    const Request request =
+        Changed(QX_FILE_TYPE_USER, "1|卧室人感是有人且夜间时段|", "1|" + PhraseChain(100000) + "|");
+    const ChildPeak chain = PeakInChild([] { Compile warm(HomeRequest()); },
+                                        [&request] { return Compile(request).FirstError(); });
+    EXPECT_EQ(chain.answer,
+              "语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;nestingLimit:1000;tokenValue:且;"
+              "语法错误");
+    EXPECT_GE(chain.addedKilobytes, 0);
+    EXPECT_LT(chain.addedKilobytes, 24 * 1024) << "KiB added";
 }
 
 // A request that leaves out the user text has nothing to compile: it fails as an

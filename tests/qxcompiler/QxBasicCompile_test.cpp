@@ -173,7 +173,8 @@ TEST(QxBasicUserDataTest, RowsAreChargedByTheLinesOfEachGeneratedStatement)
     QxBasicUserData user(nullptr);
     user.beginRow = 10;
     // Statement 7 is in the group but generated nothing: it is passed over.
-    user.logicMap = {{2, {&a}}, {5, {&b, &c}}, {7, {}}, {8, {&cut}}};
+    const Links links{{2, {&a}}, {5, {&b, &c}}, {7, {}}, {8, {&cut}}};
+    user.logicMap = &links;
     user.noVec = {5, 7, 2, 8};
     const struct {
         int row;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace QuixaLanugage;
@@ -26,6 +27,42 @@ TEST(QxRecordTests, StatementRecordKeepsItsTextsAndTakesItsRuleText)
     logic->SetLogicType(LOGIC_BASIC);
     EXPECT_EQ(logic->GetBasicLogic(), "a@b!");
     EXPECT_EQ(logic->GetLogicType(), 0);
+}
+
+// A statement keeps its cells as places in its text where they stand there, and
+// apart where they do not (a token list's statement is composed of its parts);
+// its rule-language text is its own text until another is set. A statement that
+// takes over another's texts answers as that one did.
+TEST(QxRecordTests, StatementCellsAndRuleTextReadAsGivenWhereverTheyAreKept)
+{
+    const struct {
+        const char* logic;
+        const char* condition;
+        const char* result;
+    } cases[] = {
+        {"室温>30 @ 打开窗帘", "室温>30", "打开窗帘"}, // both in the text
+        {"室温>30?有人 打开窗帘", "室温>30", "关闭窗帘"},   // the result apart
+        {"x", "室温>30", "打开窗帘"},                         // both apart
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logic);
+        CLogicInfo read(7, c.logic, c.condition, c.result, LOGIC_GLOSSARY);
+        read.SetBasicLogic(c.logic);
+        const CLogicInfo taken(std::move(read));
+        EXPECT_EQ(taken.GetLogic(), c.logic);
+        EXPECT_EQ(taken.GetConditionLogic(), c.condition);
+        EXPECT_EQ(taken.GetResultLogic(), c.result);
+        EXPECT_EQ(taken.GetBasicLogic(), c.logic);
+    }
+    CLogicInfo written(3, std::string("a==1@b=0!"), LOGIC_GLOSSARY);
+    EXPECT_EQ(written.GetBasicLogic(), "a==1@b=0!");
+    EXPECT_EQ(written.GetConditionLogic(), "");
+    written.SetBasicLogic("c");
+    EXPECT_EQ(written.GetBasicLogic(), "c");
+    EXPECT_EQ(written.GetLogic(), "a==1@b=0!");
+    written.SetBasicLogic("");
+    EXPECT_EQ(written.GetBasicLogic(), "");
 }
 
 TEST(QxRecordTests, TableRecordsAnswerTheirCells)

@@ -70,6 +70,35 @@ TEST(QxTokenTests, CopyIsFullButTheCopyConstructorIsNot)
     EXPECT_EQ(partial.GetBasicValue(), "");
 }
 
+// The text as cut stays what it was however often the text changes, and a row
+// given apart from the source row is kept, through a copy too.
+TEST(QxTokenTests, TheTextAsCutAndARowApartOutliveChanges)
+{
+    using namespace QuixaLanugage;
+    CToken token("且", 2, 5, 9);
+    token.SetTokenValue("且");
+    EXPECT_EQ(token.GetSrcValue(), "且");
+    token.SetTokenValue("&&");
+    token.SetTokenValue("||");
+    token.SetTokenValue("且");
+    EXPECT_EQ(token.GetSrcValue(), "且");
+    EXPECT_EQ(token.GetTokenValue(), "且");
+    token.SetTokenValue("&&");
+    std::unique_ptr<CToken> copy(token.Copy());
+    for (const CToken* each : {&token, copy.get()}) {
+        EXPECT_EQ(each->GetSrcValue(), "且");
+        EXPECT_EQ(each->GetTokenValue(), "&&");
+        EXPECT_EQ(each->GetRowNo(), 9);
+        EXPECT_EQ(each->GetSrcRowNo(), 5);
+    }
+    token.SetRowNo(5);
+    EXPECT_EQ(token.GetRowNo(), 5);
+    token.SetTokenID("-1");
+    EXPECT_EQ(token.GetTokenID(), "-1");
+    token.SetTokenID("k");
+    EXPECT_EQ(token.GetTokenID(), "k");
+}
+
 TEST(QxTokenTests, ToStringShowsTheSourceRow)
 {
     EXPECT_EQ(CToken("a", 1, 2, 3).ToString(), "   Token[srcValue:a; pos:1; rowNo:2] ");

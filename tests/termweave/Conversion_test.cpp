@@ -1,5 +1,7 @@
 // Phrase conversion through the example deployment: rules, business data and
 // conversion script, with the script loaded from its file and as base64 text.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "termweave/GlossaryCover.h"
@@ -128,3 +130,50 @@ INSTANTIATE_TEST_SUITE_P(Termweave, ExampleDeployment, testing::Values(Load::Fro
                          });
 
 } // namespace
+
+// A script may watch its globals being read. With g_errorStr missing, every read
+// reaches the global table's __index: the engine reads it after every rule it tries,
+// matched or not, and a phrase met again is read as often again.
+TEST(ErrorGlobal, IsReadAfterEveryRuleTriedWhereTheScriptCanSeeTheRead)
+{
+    GlossaryCover engine;
+    Capture capture{engine};
+    const std::string script = "reads = 0\n"
+                               "setmetatable(_G, {__index = function(_, key)\n"
+                               "  if key == 'g_errorStr' then reads = reads + 1 end\n"
+                               "end})\n"
+                               "function LuaGlossary(rule, caps) return rule .. caps[1] end\n";
+    const std::string table =
+        rules({rule(1, 2, "x(\\d)", "a"), rule(2, 2, "y(\\d)", "b"), rule(3, 2, "(z\\d)", "c"), rule(4, 2, "(w)", "d")});
+    ASSERT_TRUE(engine.Init({{DataSource(0), table}}, scriptText(script))) << lastError(engine);
+    std::string out;
+    for (const char* expected : {"3", "6"}) {
+        EXPECT_FALSE(engine.GlossaryAnalyze("z1", out)) << lastError(engine);
+        EXPECT_EQ(out, "cz1");
+        EXPECT_EQ(engine.getGlobalString("reads"), expected);
+    }
+}
+
+// A match that spends its steps is refused each time it is tried, never taken for
+// a phrase the rule does not match; a phrase matched is converted alike each time.
+TEST(RuleMatches, AreTheSameEveryTimeAPhraseIsMetAgain)
+{
+    GlossaryCover engine;
+    Capture capture{engine};
+    const std::string script = "g_errorStr = ''\nfunction LuaGlossary(rule, caps) return rule .. caps[1] end\n";
+    const std::string table = rules({rule(1, 2, "(a|aa)*c", "slow"), rule(2, 2, "(b+)", "b")});
+    ASSERT_TRUE(engine.Init({{DataSource(0), table}}, scriptText(script))) << lastError(engine);
+    const std::string costly(4000, 'a');
+    std::string out;
+    auto refusals = [&capture] {
+        return std::count_if(capture.messages.begin(), capture.messages.end(), [](const std::string& message) {
+            return message.find("术语转换匹配异常") != std::string::npos;
+        });
+    };
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_TRUE(engine.GlossaryAnalyze(costly, out));
+        EXPECT_EQ(refusals(), round);
+        EXPECT_FALSE(engine.GlossaryAnalyze("bbb", out)) << lastError(engine);
+        EXPECT_EQ(out, "bbbb");
+    }
+}
