@@ -23,8 +23,9 @@ using Request = std::map<QX_INTFILE_TYPE, std::string>;
 const char kFirstStatement[] = "1|卧室人感是有人且夜间时段|打开卧室灯";
 
 // The example's rules for the brackets, as the guide adds them; two phrases whose
-// conversions hold brackets that do not pair, and an action with one in a literal.
-// The list is left open: the example's rules follow.
+// conversions hold brackets that do not pair, an action with one in a literal, and
+// actions whose words are hexadecimal digits. The list is left open: the example's
+// rules follow.
 const char kRules[] =
     R"rule([{"level": 4, "category": 0, "type": "operator", "name": "(", "logicRegularMatch": "\\(",)rule"
     R"rule( "logicConversionRules": "literal (", "tokenRegularMatch": "\\(", "tokenConversionRules": "token 运算符"},)rule"
@@ -38,6 +39,9 @@ const char kRules[] =
     R"rule( "tokenConversionRules": "token 条件"},)rule"
     R"rule({"level": 28, "category": 1, "type": "action", "name": "庚", "logicRegularMatch": "庚",)rule"
     R"rule( "logicConversionRules": "literal 通知(\":-)\")", "tokenRegularMatch": "庚",)rule"
+    R"rule( "tokenConversionRules": "token 动作"},)rule"
+    R"rule({"level": 29, "category": 1, "type": "action", "name": "fade", "logicRegularMatch": "fade|cafe|bad|e5|b",)rule"
+    R"rule( "logicConversionRules": "literal 卧室灯=0", "tokenRegularMatch": "fade|cafe|bad|e5|b",)rule"
     R"rule( "tokenConversionRules": "token 动作"},)rule";
 
 // The example's request with statement 1 written as given; with `rules`, the
@@ -130,11 +134,15 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28)|打开卧室灯", true, ")"},
         {"1|室温高于28?客厅灯是开?窗帘是开|打开卧室灯", false, "?窗帘是开"},
         {"1|室温高于28|通知天热?快开空调", false, "?快开空调"},
+        // What follows the character is no literal that makes the cell rule language.
+        {"1|室温高于28|通知天热?28", false, "?28"},
+        {"1|室温高于28|通知a?b", false, "?b"},
         {"1|室温高于28|打开卧室灯!关闭窗帘!", false, "!关闭窗帘"},
         {"1|室温高于28|打开卧室灯!\x1b[2J", false, "!\\x1B[2J"},
         // Where a phrase is due, the character is quoted with what follows it.
         {"1|室温高于28|@打开卧室灯", false, "@打开卧室灯"},
         {"1|室温高于28|打开卧室灯同时?关闭窗帘", false, "?关闭窗帘"},
+        {"1|室温高于28|打开卧室灯同时?2", false, "?2"},
         {"1|室温高于28|打开卧室灯同时!关闭窗帘", true, "!关闭窗帘"},
         // A 条件 cell in the rule language beside phrases is read as the rule language
         // reads it: "!=" and brackets that pair end nothing.
@@ -291,6 +299,9 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
         {"1|室温高于28?卧室人感是有人|空调=制冷;窗帘=关", false, "6003;token:室温高于28?卧室人感是有人;"},
         {"1|室温高于28|打开卧室灯同时通知(\"热\")", false, "6003;token:室温高于28;"},
         {"1|夜间时段|延时(30)", true, "6003;token:夜间时段;"},
+        // true, false and null are literals of the rule language, as numbers are.
+        {"1|室温高于28|true", false, "6003;token:室温高于28;"},
+        {"1|室温高于28|null", true, "6003;token:室温高于28;"},
         // Cells the rule language reads as its own, or that no rule converts.
         {"1|(室温>28|空调=制冷", false, "3801;tokenValue:@;附近出现语法错误"},
         {"1|室温>28|通知(\"好热\";空调=关", false, "3801;tokenValue:;;附近出现语法错误"},
@@ -308,6 +319,28 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
     Compile notice(WithStatement("1|室温>28|通知机房漏水(请关总阀)"));
     ASSERT_TRUE(notice.result) << notice.log.lines.back();
     EXPECT_EQ(notice.FirstStatement(), "室温>28@通知(\"机房漏水(请关总阀)\")!");
+}
+
+// A word of letters that are hexadecimal digits is no literal of the rule language:
+// it is a phrase, as the glossary converts it, beside a condition of either notation.
+TEST(StatementTextTest, AWordOfHexadecimalLettersStaysAPhrase)
+{
+    const struct {
+        const char* row;
+        const char* packed;
+    } cases[] = {
+        {"1|室温高于28|fade", "室温>28@卧室灯=0!"},
+        {"1|室温高于28|打开卧室灯同时cafe", "室温>28@卧室灯=1;卧室灯=0!"},
+        {"1|室温>28|e5", "室温>28@卧室灯=0!"},
+        {"1|室温高于28|b", "室温>28@卧室灯=0!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, true));
+        ASSERT_TRUE(compile.result) << compile.log.lines.back();
+        EXPECT_TRUE(compile.Records("Warning").empty());
+        EXPECT_EQ(compile.FirstStatement(), c.packed);
+    }
 }
 
 std::string MixedRecord(const std::string& grouping)
@@ -395,6 +428,10 @@ TEST(StatementTextTest, AConditionCellInTheRuleLanguageStandsBesidePhrases)
         {"120",
          "室温>28?卧室人感==1 @ 120!\n",
          {"语句编号:1;模块名:QXECompiler;行号:41;位置:16;日志等级:Warning;错误码:4600;tokenValue:120;"
+          "动作不改变任何值,应为赋值或函数调用"}},
+        {"false",
+         "室温>28?卧室人感==1 @ false!\n",
+         {"语句编号:1;模块名:QXECompiler;行号:41;位置:16;日志等级:Warning;错误码:4600;tokenValue:false;"
           "动作不改变任何值,应为赋值或函数调用"}},
     };
     for (const auto& c : cases) {
