@@ -66,20 +66,15 @@ int ComposedLength(std::string part)
 // The statement is composed of the parts with a "?" between the two conditions and
 // a "@" before the result. Those two are told from any a part holds, so that a
 // part's text is read, and refused, within its own part.
-void MarkPartBoundaries(std::vector<CToken*>& tokens, const std::string& eventCondition,
-                        const std::string& partCondition)
+QxLexer::Joints PartJoints(const std::string& eventCondition, const std::string& partCondition)
 {
     const bool both = !eventCondition.empty() && !partCondition.empty();
-    const int split = both ? ComposedLength(eventCondition) : -1;
-    const int join = eventCondition.empty() && partCondition.empty()
+    QxLexer::Joints joints;
+    joints.split = both ? ComposedLength(eventCondition) : -1;
+    joints.join = eventCondition.empty() && partCondition.empty()
         ? ComposedLength(OperatorDefine::Placeholder)
         : ComposedLength(eventCondition) + (both ? 1 : 0) + ComposedLength(partCondition);
-    for (CToken* token : tokens) {
-        if (token->GetPos() == split && token->GetTokenValue() == OperatorDefine::ConditionSplit)
-            token->SetTokenType(TOKEN_TYPE_SPLIT);
-        else if (token->GetPos() == join && token->GetTokenValue() == OperatorDefine::At)
-            token->SetTokenType(TOKEN_TYPE_JOIN);
-    }
+    return joints;
 }
 
 // Expressions whose items are made and whose "Children" are still to be filled.
@@ -126,9 +121,9 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
     OwnedTokenLists tokens;
     OwnedTokenLists blanks;
     QxLexer lexer(languageData);
-    if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, tokens.Get(), blanks.Get()))
+    if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, PartJoints(eventCondition, partCondition), tokens.Get(),
+             blanks.Get()))
         return "";
-    MarkPartBoundaries(tokens.Get().front(), eventCondition, partCondition);
     logicsIsGlossary(logic, tokens.Get());
     if (logic->GetLogicType() == LOGIC_GLOSSARY)
         return GlossaryTokenList(tokens.Get(), blanks.Get(), falseResult);

@@ -392,4 +392,24 @@ bool QxRuleText::BracketsPair(const std::string& text)
     return depth == 0;
 }
 
+std::vector<std::string> QxRuleText::Lines(const std::string& statement)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at = 0; at < statement.size(); ++at) {
+        if (IsQuoteMark(statement, at)) {
+            at = BehindLiteral(statement, at + 1);
+            if (at == std::string::npos)
+                break;
+            --at;
+        } else if (at > 0 && statement[at] == Symbols::Tailed[0] && statement[at - 1] == Symbols::Assign[0]) {
+            lines.push_back(statement.substr(from, at - from));
+            from = at + 1;
+        }
+    }
+    if (from < statement.size())
+        lines.push_back(statement.substr(from));
+    return lines;
+}
+
 } // namespace QuixaLanugage

@@ -198,6 +198,25 @@ TEST(StatementTextTest, AConditionCellInTheRuleLanguageIsNoConversion)
     }
 }
 
+// A character inside a quoted text is text: rule language that holds "!", "?" or "@"
+// in a notice compiles, and lists its tokens, with and without the glossary's
+// bracket words; a "=!" there ends no line of the TXT file.
+TEST(StatementTextTest, ACharacterInsideAQuotedTextIsText)
+{
+    for (const bool rules : {false, true}) {
+        for (const std::string notice : {"天热!", "天热?", "天热@", "天热!?@且", "x=!y"}) {
+            SCOPED_TRACE(notice + (rules ? " with bracket words" : ""));
+            const std::string action = "通知(\"" + notice + "\")";
+            Compile compile(WithStatement("1|室温>28|" + action, rules));
+            ASSERT_TRUE(compile.result) << compile.log.lines.back();
+            EXPECT_EQ(compile.FirstStatement(), "室温>28 @ " + action + "!");
+
+            Request request = WithStatement(kFirstStatement, rules);
+            EXPECT_NE(QXCompiler().GetTokenList(request, "室温>28", "", action, ""), "");
+        }
+    }
+}
+
 // A token list answers no tree for a part that hides text.
 TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
 {
