@@ -28,6 +28,12 @@ bool IsBracket(const std::string& text)
     return text == OperatorDefine::LeftParenthesis || text == OperatorDefine::RightParenthesis;
 }
 
+// The glossary's bracket word of the text given.
+bool IsBracketWord(const CToken* token, const char* bracket)
+{
+    return token->GetClassType() == GLOSSARY_OPERATOR && token->GetTokenValue() == bracket;
+}
+
 // The 条件 cell read from its start: the brackets open and whether the split came.
 // A "@" or a "!", a second "?" or one inside brackets, or a ")" that closes no
 // bracket would end the condition before its cell ends.
@@ -104,6 +110,7 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
     depths.clear();
     inResult = false;
     refused = false;
+    openBrackets = 0;
     stack = LanugageV4::CStackGuard();
     Node root = ParseStatement();
     // The tree listing is costly: build it only when a Debug record will be kept.
@@ -155,7 +162,7 @@ bool QxParserPrivate::ConditionCellIsWhole()
     ConditionScan scan;
     scan.split = std::any_of(tokens.begin(), join, CToken::IsPartSplit);
     for (int at = 0; at < end; ++at) {
-        if (CToken::IsPartSplit(tokens[at]))
+        if (CToken::IsPartSplit(tokens[at]) || IsNotEqual(at, end))
             continue;
         const size_t stray = scan.EndIn(*tokens[at]);
         if (stray != std::string::npos) {
@@ -171,6 +178,24 @@ int QxParserPrivate::NextBoundary(int from, int end) const
 {
     const auto split = std::find_if(tokens.begin() + from, tokens.begin() + end, CToken::IsPartSplit);
     return static_cast<int>(split - tokens.begin());
+}
+
+// The token that ends the part of the statement in which token `from` stands: the
+// result ends where the statement does, a condition where its part of the 条件 cell does.
+int QxParserPrivate::PartEnd(int from) const
+{
+    if (inResult)
+        return ResultEnd();
+    const auto join = std::find_if(tokens.begin() + from, tokens.end(), CToken::IsCellJoin);
+    return NextBoundary(from, static_cast<int>(join - tokens.begin()));
+}
+
+// A "!" that the lexer cut from a "=" behind it: the rule language's "!=", which ends
+// nothing.
+bool QxParserPrivate::IsNotEqual(int at, int end) const
+{
+    return at + 1 < end && tokens[at]->GetTokenValue() == OperatorDefine::Tailed &&
+        tokens[at + 1]->GetTokenValue().compare(0, 1, "=") == 0;
 }
 
 // A result ends where no operator word joins on, and a statement may end with its
@@ -281,20 +306,22 @@ QxParserPrivate::Node QxParserPrivate::ParsePrimary()
         SyntaxError(GetToken());
         return nullptr;
     }
-    if (CToken::IsStructural(token->GetTokenValue()))
+    if (CToken::IsStructural(token->GetTokenValue()) || IsBracketWord(token, OperatorDefine::RightParenthesis))
         return StructureWhereAPhraseIsDue(token);
-    if (token->GetClassType() == GLOSSARY_OPERATOR && token->GetTokenValue() == OperatorDefine::LeftParenthesis)
+    if (IsBracketWord(token, OperatorDefine::LeftParenthesis))
         return ParseParenExpression();
     return ParseIdentifierExpression();
 }
 
-// A "@", "?" or "!" where a phrase is due. In the result, short of the end mark, it
-// is the user's text, which would be taken for a phrase, and what follows it read
-// as what follows a phrase: refused, quoting the result from there on. Anywhere else
-// it is the statement's structure, and the phrase before it is missing.
+// A "@", "?", "!" or ")" where a phrase is due. In the result, short of the end mark,
+// it is the user's text, which would be taken for a phrase, and what follows it read
+// as what follows a phrase: refused, quoting the result from there on. Anywhere else,
+// and a ")" that closes a bracket, it is the statement's structure, and the phrase
+// before it is missing.
 QxParserPrivate::Node QxParserPrivate::StructureWhereAPhraseIsDue(const CToken* token)
 {
-    if (inResult && index < ResultEnd())
+    const bool closes = token->GetTokenValue() == OperatorDefine::RightParenthesis && openBrackets > 0;
+    if (inResult && index < ResultEnd() && !closes)
         RefuseUnread(index, 0, ResultEnd());
     else
         SyntaxError(token);
@@ -302,10 +329,24 @@ QxParserPrivate::Node QxParserPrivate::StructureWhereAPhraseIsDue(const CToken* 
     return nullptr;
 }
 
+// Brackets that hold nothing bracket nothing: a phrase written as a call without
+// arguments is a slip, which the statement would pack bracketed. Refused, quoting
+// the part from the "(" on; true when the "(" at the place opens such a pair.
+bool QxParserPrivate::EmptyBrackets()
+{
+    if (index + 1 >= count || tokens[index + 1]->GetTokenValue() != OperatorDefine::RightParenthesis)
+        return false;
+    RefuseUnread(index, 0, PartEnd(index));
+    return true;
+}
+
 // "(" expression ")": the brackets stay on the inner expression's node.
 QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
 {
+    if (EmptyBrackets())
+        return nullptr;
     const CToken* open = EatToken();
+    ++openBrackets;
     Node inner = ParseExpression();
     if (!inner)
         return nullptr;
@@ -315,10 +356,11 @@ QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
         return nullptr;
     }
     inner->AddBracket(MakeNode(EatToken()).release(), false);
+    --openBrackets;
     return inner;
 }
 
-// call := name "(" [ expression { separator expression } ] ")"      operand := any token
+// call := name "(" expression { separator expression } ")"      operand := any token
 // A separator is whatever single token follows an argument.
 QxParserPrivate::Node QxParserPrivate::ParseIdentifierExpression()
 {
@@ -327,29 +369,31 @@ QxParserPrivate::Node QxParserPrivate::ParseIdentifierExpression()
         name->SetTokenType(TOKEN_TYPE_WORD);
         return MakeNode(name);
     }
+    if (EmptyBrackets())
+        return nullptr;
     name->SetTokenType(TOKEN_TYPE_CALL);
     Node call = MakeNode(name);
     call->AddBracket(MakeNode(EatToken()).release(), true);
+    ++openBrackets;
     if (!LookToken()) {
         SyntaxError(GetToken());
         return nullptr;
     }
-    if (!LookIs(OperatorDefine::RightParenthesis)) {
-        for (;;) {
-            Node argument = ParseExpression();
-            if (!argument)
-                return nullptr;
-            call->Add(argument.release());
-            if (!LookToken()) {
-                SyntaxError(GetToken());
-                return nullptr;
-            }
-            if (LookIs(OperatorDefine::RightParenthesis))
-                break;
-            EatToken();
+    for (;;) {
+        Node argument = ParseExpression();
+        if (!argument)
+            return nullptr;
+        call->Add(argument.release());
+        if (!LookToken()) {
+            SyntaxError(GetToken());
+            return nullptr;
         }
+        if (LookIs(OperatorDefine::RightParenthesis))
+            break;
+        EatToken();
     }
     call->AddBracket(MakeNode(EatToken()).release(), false);
+    --openBrackets;
     if (TooDeep(call.get()))
         return nullptr;
     return call;

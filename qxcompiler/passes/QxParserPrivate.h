@@ -53,6 +53,9 @@ private:
     Node StructureWhereAPhraseIsDue(const CToken* token);
     bool ConditionCellIsWhole();
     int NextBoundary(int from, int end) const;
+    int PartEnd(int from) const;
+    bool IsNotEqual(int at, int end) const;
+    bool EmptyBrackets();
     int ResultEnd() const;
     bool ReadToTheEnd();
     void RefuseUnread(int from, size_t offset, int to);
@@ -71,6 +74,7 @@ private:
 
     int level = 0;         // expressions being parsed inside one another
     bool inResult = false; // the statement's "@" is read
+    int openBrackets = 0;  // brackets opened and not yet closed where the parser reads
     // One record said why the statement was refused: the rules that give up with
     // it log nothing more.
     bool refused = false;

@@ -144,6 +144,14 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28|打开卧室灯同时?关闭窗帘", false, "?关闭窗帘"},
         {"1|室温高于28|打开卧室灯同时?2", false, "?2"},
         {"1|室温高于28|打开卧室灯同时!关闭窗帘", true, "!关闭窗帘"},
+        {"1|室温高于28|打开卧室灯同时)关闭窗帘", true, ")关闭窗帘"},
+        {"1|室温>28|)打开卧室灯", true, ")打开卧室灯"},
+        // Brackets that hold nothing, quoted from their "(".
+        {"1|室温高于28()|打开卧室灯()", true, "()"},
+        {"1|室温高于28|打开卧室灯()同时关闭窗帘", true, "()同时关闭窗帘"},
+        {"1|室温高于28|()", true, "()"},
+        // "!=" is an operator: the stray "!" is the one behind it.
+        {"1|窗帘!=!0|打开卧室灯", false, "!0"},
         // A 条件 cell in the rule language beside phrases is read as the rule language
         // reads it: "!=" and brackets that pair end nothing.
         {"1|室温>28)|打开卧室灯", false, ")"},
@@ -166,11 +174,19 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
     Compile closed(WithStatement("1|室温高于28|打开卧室灯!"));
     ASSERT_TRUE(closed.result);
     EXPECT_EQ(closed.FirstStatement(), "室温>28@卧室灯=1!");
-    // Where it stands in place of a phrase, the phrase is missing.
-    Compile missing(WithStatement("1|室温高于28|打开卧室灯同时!"));
-    EXPECT_EQ(missing.Records("Error"),
-              std::vector<std::string>{"语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;"
-                                       "tokenValue:!;语法错误"});
+    // Where it stands in place of a phrase, the phrase is missing; so is the one
+    // before a ")" that closes a bracket.
+    const struct {
+        const char* row;
+        const char* token;
+    } missing[] = {{"1|室温高于28|打开卧室灯同时!", "!"}, {"1|室温高于28|(打开卧室灯同时)", ")"}};
+    for (const auto& c : missing) {
+        Compile compile(WithStatement(c.row, true));
+        EXPECT_EQ(compile.Records("Error"),
+                  std::vector<std::string>{std::string("语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;"
+                                                       "错误码:300;tokenValue:") +
+                                           c.token + ";语法错误"});
+    }
 }
 
 // A 条件 cell in the rule language is the user's text, no conversion: what its
