@@ -60,7 +60,14 @@ int SubtreePos(const std::vector<CSyntaxTreeNode*>& nodes)
 // The characters of a part as the statement was composed of it: without blanks.
 int ComposedLength(std::string part)
 {
-    return static_cast<int>(CStringUtil::String2WString(CStringUtil::trimTab(part, 0)).size());
+    return static_cast<int>(CStringUtil::String2WString(CStringUtil::trimBlanks(part)).size());
+}
+
+// A part as the rule language's compiler reads it: a full-width blank is a blank,
+// one character as it is, so that positions count alike.
+std::string WithBlanks(const std::string& part)
+{
+    return CStringUtil::Replace(part, CStringUtil::FullWidthBlank, " ");
 }
 
 // The statement is composed of the parts with a "?" between the two conditions and
@@ -129,8 +136,8 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
         return GlossaryTokenList(tokens.Get(), blanks.Get(), falseResult);
     TransferTxt writer(languageData);
     QxBasicCompile bridge(languageData);
-    return bridge.BaseicGetSemanticTokens(writer.tansferGetTokenList(), eventCondition, partCondition, trueResult,
-                                          falseResult);
+    return bridge.BaseicGetSemanticTokens(writer.tansferGetTokenList(), WithBlanks(eventCondition),
+                                          WithBlanks(partCondition), WithBlanks(trueResult), WithBlanks(falseResult));
 }
 
 bool QXCompiler::QXCompilerPrivate::WithinPartCeiling(const std::string& eventCondition,

@@ -233,6 +233,27 @@ TEST(StatementTextTest, ACharacterInsideAQuotedTextIsText)
     }
 }
 
+// A full-width blank, which Chinese input methods type for a blank, is dropped from a
+// statement as a blank is: the statement packs the same bytes.
+TEST(StatementTextTest, AFullWidthBlankIsDroppedAsABlankIs)
+{
+    for (const char* row : {"1|卧室人感是有人%且夜间时段|打开%卧室灯", "1|室温>28%|空调=%制冷"}) {
+        SCOPED_TRACE(row);
+        std::string blank = row;
+        std::string wide = row;
+        for (size_t at; (at = blank.find('%')) != std::string::npos;)
+            blank.replace(at, 1, " ");
+        for (size_t at; (at = wide.find('%')) != std::string::npos;)
+            wide.replace(at, 1, "\xE3\x80\x80");
+        Compile blanks(WithStatement(blank));
+        Compile wides(WithStatement(wide));
+        ASSERT_TRUE(blanks.result) << blanks.log.lines.back();
+        ASSERT_TRUE(wides.result) << wides.log.lines.back();
+        EXPECT_EQ(wides.Statements(1), blanks.Statements(1));
+        EXPECT_EQ(wides.Ylc(1), blanks.Ylc(1));
+    }
+}
+
 // A token list answers no tree for a part that hides text.
 TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
 {

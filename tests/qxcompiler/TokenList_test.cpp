@@ -177,6 +177,31 @@ TEST(TokenListTest, RuleLanguageStatementsAnswerTheirSemanticTokens)
         });
 }
 
+// A full-width blank in a part is a blank: a glossary answer counts without it, a
+// rule-language answer counts it as the one character of a blank.
+TEST(TokenListTest, AFullWidthBlankIsABlank)
+{
+    const Parts cases[] = {
+        {"卧室人感是有人%且夜间时段", "", "打开%卧室灯", ""},
+        {"室温%>%28", "卧室人感==1", "空调%=%制冷", "空调=关"},
+    };
+    for (const Parts& parts : cases) {
+        SCOPED_TRACE(parts.eventCondition);
+        const auto with = [](std::string text, const char* blank) {
+            for (size_t at; (at = text.find('%')) != std::string::npos;)
+                text.replace(at, 1, blank);
+            return text;
+        };
+        const auto answer = [&](const char* blank) {
+            return TokenList(HomeRequest(), {with(parts.eventCondition, blank), with(parts.partCondition, blank),
+                                             with(parts.trueResult, blank), with(parts.falseResult, blank)})
+                .answer;
+        };
+        EXPECT_NE(answer(" "), "");
+        EXPECT_EQ(answer("\xE3\x80\x80"), answer(" "));
+    }
+}
+
 // Brackets belong to the expression they enclose: its text, its first position
 // and its pieces; a phrase the script made no JSON of adds nothing.
 TEST(TokenListTest, BracketsAndUnreadableConversionsInGlossaryAnswers)
