@@ -233,6 +233,54 @@ TEST(StatementTextTest, ACharacterInsideAQuotedTextIsText)
     }
 }
 
+// A text as MessagePack packs it, for texts shorter than 256 bytes.
+std::string PackedText(const std::string& text)
+{
+    const std::string header = text.size() < 32 ? std::string(1, static_cast<char>(0xa0 | text.size()))
+                                                 : std::string{'\xd9', static_cast<char>(text.size())};
+    return header + text;
+}
+
+// The example's script puts the words of a notice into a quoted text that the rule
+// language reads back as those words: quotes in them are text, and no words can
+// close the text and write actions of their own. Words it cannot quote are refused,
+// naming the phrase.
+TEST(StatementTextTest, ANoticeOfTheExampleHoldsItsWordsAsText)
+{
+    const struct {
+        const char* result;
+        const char* packed;
+        std::string notice;
+    } cases[] = {
+        {"通知请关\"总阀\"", "室温>28@通知(\"请关\\\"总阀\\\"\")!", "请关\"总阀\""},
+        {"通知x\");卧室灯=0;通知(\"", "室温>28@通知(\"x\\\");卧室灯=0;通知(\\\"\")!", "x\");卧室灯=0;通知(\""},
+        {"通知x\");延时(5);通知(\"", "室温>28@通知(\"x\\\");延时(5);通知(\\\"\")!", "x\");延时(5);通知(\""},
+        {"通知\"开或关\"同时打开卧室灯", "室温>28@通知(\"\\\"开或关\\\"\");卧室灯=1!", "\"开或关\""},
+        // A backslash before a quote is text too: the quote gets one of its own.
+        {"通知a\\\"b", "室温>28@通知(\"a\\\\\"b\")!", "a\\\"b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        Compile compile(WithStatement(std::string("1|室温高于28|") + c.result));
+        ASSERT_TRUE(compile.result) << compile.log.lines.back();
+        EXPECT_EQ(compile.FirstStatement(), c.packed);
+        EXPECT_NE(compile.Ylc(1).find(PackedText(c.notice)), std::string::npos);
+        // As a rule-language statement holds the notice.
+        std::string written = c.packed;
+        written = "1|室温>28|" + written.substr(written.find('@') + 1, written.size() - written.find('@') - 2);
+        Compile asWritten(WithStatement(written));
+        ASSERT_TRUE(asWritten.result) << asWritten.log.lines.back();
+        EXPECT_EQ(compile.Ylc(1), asWritten.Ylc(1));
+    }
+
+    Compile cut(WithStatement("1|室温高于28|通知C:\\"));
+    EXPECT_FALSE(cut.result);
+    EXPECT_EQ(cut.Records("Error"),
+              std::vector<std::string>{"语句编号:1;模块名:QXESenseCheck;行号:41;位置:-1;日志等级:Error;错误码:104;"
+                                       "通知C:\\:无法写成通知的文字：words that end in a backslash cannot be "
+                                       "quoted: it would escape the closing quote;术语库报错"});
+}
+
 // A full-width blank, which Chinese input methods type for a blank, is dropped from a
 // statement as a blank is: the statement packs the same bytes.
 TEST(StatementTextTest, AFullWidthBlankIsDroppedAsABlankIs)
