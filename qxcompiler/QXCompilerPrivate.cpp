@@ -359,6 +359,8 @@ bool QXCompiler::QXCompilerPrivate::AnalyzeGlossary(const std::string& logicNo, 
 {
     Progress("开始语法分析" + logicNo + "!");
     QxParser parser(languageData);
+    if (forTokenList)
+        parser.NameTheParts();
     for (auto& list : tokens) {
         CSyntaxTreeNode* tree = parser.Analyze(list);
         if (!tree)

@@ -9,6 +9,7 @@
 #include "qxcompiler/model/Token.h"
 #include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 
@@ -226,7 +227,9 @@ void QxParserPrivate::RefuseUnread(int from, size_t offset, int to)
     std::string unread = first->GetTokenValue().substr(offset);
     for (int at = from + 1; at < to; ++at)
         unread += tokens[at]->GetTokenValue();
-    data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), -1, {{kUnreadKey, unread}},
+    const int pos = PlaceOf(first).pos;
+    const int shown = pos < 0 ? -1 : pos + static_cast<int>(CStringUtil::String2WString(first->GetTokenValue().substr(0, offset)).size());
+    data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), shown, {{kUnreadKey, unread}},
                  first->GetLogicNo());
     refused = true;
 }
@@ -436,8 +439,7 @@ int QxParserPrivate::Priority(const CToken* op)
         return -1;
     if (const GlossaryDefineData* define = Definition(op->GetTokenValue()))
         return define->level;
-    data->Logout(Error, QXEParser, QXError::SyntaxError, op->GetSrcRowNo(), -1, {{kPriorityKey, op->GetTokenValue()}},
-                 op->GetLogicNo());
+    LogAt(QXError::SyntaxError, op, kPriorityKey);
     return -1;
 }
 
@@ -510,9 +512,7 @@ bool QxParserPrivate::TooDeep(CSyntaxTreeNode* node)
 // rest of the statement logs nothing more.
 void QxParserPrivate::NestingTooDeep(const CToken* token)
 {
-    data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
-                 {{kTokenValueKey, token->GetTokenValue()}, {kNestingLimitKey, std::to_string(kMaxDepth)}},
-                 token->GetLogicNo());
+    LogAt(QXError::SyntaxError, token, kTokenValueKey, {{kNestingLimitKey, std::to_string(kMaxDepth)}});
     refused = true;
 }
 
@@ -520,17 +520,55 @@ void QxParserPrivate::NestingTooDeep(const CToken* token)
 // says so where the parser stopped, and the rest of the statement logs nothing more.
 void QxParserPrivate::StackTooSmall(const CToken* token)
 {
-    data->Logout(Error, QXEParser, QXError::StackTooSmall, token->GetSrcRowNo(), -1,
-                 {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
+    LogAt(QXError::StackTooSmall, token, kTokenValueKey);
     refused = true;
 }
 
 void QxParserPrivate::SyntaxError(const CToken* token)
 {
-    if (refused)
-        return;
-    data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
-                 {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
+    if (!refused)
+        LogAt(QXError::SyntaxError, token, kTokenValueKey);
+}
+
+void QxParserPrivate::LogAt(int code, const CToken* token, const char* key,
+                            std::map<std::string, std::string> keywords)
+{
+    const Place place = PlaceOf(token);
+    keywords[key] = place.token->GetTokenValue();
+    data->Logout(Error, QXEParser, code, token->GetSrcRowNo(), place.pos, keywords, token->GetLogicNo());
+}
+
+// A compile's records name the token where the parser stopped, at no place (the
+// statement's line is named by its row). A token list's name the user's text: what
+// the compiler put between the parts, or the end mark or placeholder it added, is
+// no text of the user, and the statement breaks at the user's token before it. Its
+// place counts in the parts written one after another, so the characters the
+// compiler put before it do not count.
+QxParserPrivate::Place QxParserPrivate::PlaceOf(const CToken* token) const
+{
+    if (!namesParts)
+        return {token, -1};
+    // A node holds a copy of its token; both stand at one place.
+    int at = count - 1;
+    while (at > 0 && tokens[at]->GetPos() > token->GetPos())
+        --at;
+    while (at >= 0 && IsComposed(at))
+        --at;
+    if (at < 0)
+        return {token, -1};
+    int pos = tokens[at]->GetPos();
+    for (int before = 0; before < at; ++before)
+        if (IsComposed(before))
+            pos -= static_cast<int>(CStringUtil::String2WString(tokens[before]->GetTokenValue()).size());
+    return {tokens[at], pos};
+}
+
+bool QxParserPrivate::IsComposed(int at) const
+{
+    const CToken* token = tokens[at];
+    const std::string& text = token->GetTokenValue();
+    return CToken::IsCellJoin(token) || CToken::IsPartSplit(token) || text == OperatorDefine::Placeholder ||
+        (at == count - 1 && text == OperatorDefine::Tailed);
 }
 
 } // namespace QuixaLanugage

@@ -108,10 +108,11 @@ struct Compile {
     bool result = false;
 };
 
-std::string UnreadRecord(int logicNo, int row, const std::string& unread)
+// A token list's record places the text in its parts; a compile's names the line.
+std::string UnreadRecord(int logicNo, int row, const std::string& unread, int pos = -1)
 {
     return "语句编号:" + std::to_string(logicNo) + ";模块名:QXEParser;行号:" + std::to_string(row) +
-        ";位置:-1;日志等级:Error;错误码:131;未读内容:" + unread + ";结果之后有未读的内容";
+        ";位置:" + std::to_string(pos) + ";日志等级:Error;错误码:131;未读内容:" + unread + ";结果之后有未读的内容";
 }
 
 // A "!", "?", "@" or ")" in a cell ends what the parser reads; what stands behind it
@@ -310,12 +311,12 @@ TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
     compiler.SetLogout("editor", LogCapture::Collect, &log);
     EXPECT_EQ(compiler.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯!关闭窗帘", ""), "");
     ASSERT_NE(compiler.GetErr(), nullptr);
-    EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, "!关闭窗帘"));
+    EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, "!关闭窗帘", 11));
 
     QXCompiler inCondition;
     EXPECT_EQ(inCondition.GetTokenList(HomeRequest(), "室温@高于28", "", "打开卧室灯", ""), "");
     ASSERT_NE(inCondition.GetErr(), nullptr);
-    EXPECT_EQ(inCondition.GetErr()->LogToString(), UnreadRecord(-1, -1, "@高于28"));
+    EXPECT_EQ(inCondition.GetErr()->LogToString(), UnreadRecord(-1, -1, "@高于28", 2));
 
     QXCompiler closed;
     EXPECT_NE(closed.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯", ""), "");
@@ -330,22 +331,23 @@ TEST(StatementTextTest, ATokenListQuotesThePartThatHoldsTheText)
         const char* part;
         const char* result;
         std::string unread;
+        int pos;
     } cases[] = {
-        {"", "夜间时段@x", "打开卧室灯", "@x"},
-        {"室温高于28", "夜间时段@x", "打开卧室灯", "@x"},
-        {"室温高于28@x", "夜间时段", "打开卧室灯", "@x"},
-        {"室温高于28?x", "夜间时段", "打开卧室灯", "?x"},
-        {"室温高于28", "夜间时段?x", "打开卧室灯", "?x"},
-        {"室温 高于28@x", "", "打开卧室灯", "@x"},
-        {"", "", "打开卧室灯@x", "@x"},
-        {"室温高于28", "夜间时段", "@打开卧室灯", "@打开卧室灯"},
+        {"", "夜间时段@x", "打开卧室灯", "@x", 4},
+        {"室温高于28", "夜间时段@x", "打开卧室灯", "@x", 10},
+        {"室温高于28@x", "夜间时段", "打开卧室灯", "@x", 6},
+        {"室温高于28?x", "夜间时段", "打开卧室灯", "?x", 6},
+        {"室温高于28", "夜间时段?x", "打开卧室灯", "?x", 10},
+        {"室温 高于28@x", "", "打开卧室灯", "@x", 6},
+        {"", "", "打开卧室灯@x", "@x", 5},
+        {"室温高于28", "夜间时段", "@打开卧室灯", "@打开卧室灯", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.event) + "|" + c.part + "|" + c.result);
         QXCompiler compiler;
         EXPECT_EQ(compiler.GetTokenList(HomeRequest(), c.event, c.part, c.result, ""), "");
         ASSERT_NE(compiler.GetErr(), nullptr);
-        EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, c.unread));
+        EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, c.unread, c.pos));
     }
 }
 
