@@ -405,6 +405,9 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
         {"1|室温高于28?卧室人感是有人|空调=制冷;窗帘=关", false, "6003;token:室温高于28?卧室人感是有人;"},
         {"1|室温高于28|打开卧室灯同时通知(\"热\")", false, "6003;token:室温高于28;"},
         {"1|夜间时段|延时(30)", true, "6003;token:夜间时段;"},
+        // A call written as a name and the glossary's bracket word is a call, whatever
+        // its argument.
+        {"1|夜间时段|延时(室温)", true, "6003;token:夜间时段;"},
         // true, false and null are literals of the rule language, as numbers are.
         {"1|室温高于28|true", false, "6003;token:室温高于28;"},
         {"1|室温高于28|null", true, "6003;token:室温高于28;"},
@@ -413,6 +416,7 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
         {"1|室温>28|通知(\"好热\";空调=关", false, "3801;tokenValue:;;附近出现语法错误"},
         {"1|室温>28|打开卧室灯同时空调=制冷", false, "4100;tokenValue:打开卧室灯同时空调;未声明的标识符"},
         {"1|室温很高且窗帘==0|空调=制冷", false, "4100;tokenValue:室温很高且窗帘;未声明的标识符"},
+        {"1|夜间时段或(完全无关的话)|卧室灯=1", false, "4000;tokenValue:夜间时段或;未声明可兼容的函数"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -420,6 +424,11 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
         EXPECT_FALSE(compile.result);
         EXPECT_EQ(compile.Records("Error"), std::vector<std::string>{CompilerRecord(c.record)});
     }
+
+    // A call of a function of the home with a variable: rule language, as written.
+    Compile call(WithStatement("1|室温>28|延时(室温)", true));
+    ASSERT_TRUE(call.result) << call.log.lines.back();
+    EXPECT_EQ(call.FirstStatement(), "室温>28 @ 延时(室温)!");
 
     // A notice that holds brackets calls no function: it stays a phrase.
     Compile notice(WithStatement("1|室温>28|通知机房漏水(请关总阀)"));
