@@ -108,6 +108,23 @@ struct Compile {
     bool result = false;
 };
 
+struct Packing {
+    const char* row;
+    const char* packed;
+};
+
+// Each statement 1, with the rules above, compiles without a Warning to the line given.
+void ExpectPacked(const std::vector<Packing>& cases)
+{
+    for (const Packing& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, true));
+        ASSERT_TRUE(compile.result) << compile.log.lines.back();
+        EXPECT_TRUE(compile.Records("Warning").empty());
+        EXPECT_EQ(compile.FirstStatement(), c.packed);
+    }
+}
+
 // A token list's record places the text in its parts; a compile's names the line.
 std::string UnreadRecord(int logicNo, int row, const std::string& unread, int pos = -1)
 {
@@ -200,19 +217,10 @@ TEST(StatementTextTest, AConditionCellInTheRuleLanguageIsNoConversion)
     EXPECT_EQ(open.Records("Error"),
               std::vector<std::string>{"语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:3801;"
                                        "tokenValue:@;附近出现语法错误"});
-    const struct {
-        const char* row;
-        const char* packed;
-    } cases[] = {
+    ExpectPacked({
         {"1|室温!=28|打开卧室灯", "室温!=28@卧室灯=1!"},
         {"1|(室温>28||客厅灯==1)?窗帘==100|打开卧室灯", "(室温>28||客厅灯==1)?窗帘==100@卧室灯=1!"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
-        Compile compile(WithStatement(c.row, true));
-        ASSERT_TRUE(compile.result) << compile.log.lines.back();
-        EXPECT_EQ(compile.FirstStatement(), c.packed);
-    }
+    });
 }
 
 // A character inside a quoted text is text: rule language that holds "!", "?" or "@"
@@ -440,22 +448,12 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
 // it is a phrase, as the glossary converts it, beside a condition of either notation.
 TEST(StatementTextTest, AWordOfHexadecimalLettersStaysAPhrase)
 {
-    const struct {
-        const char* row;
-        const char* packed;
-    } cases[] = {
+    ExpectPacked({
         {"1|室温高于28|fade", "室温>28@卧室灯=0!"},
         {"1|室温高于28|打开卧室灯同时cafe", "室温>28@卧室灯=1;卧室灯=0!"},
         {"1|室温>28|e5", "室温>28@卧室灯=0!"},
         {"1|室温高于28|b", "室温>28@卧室灯=0!"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
-        Compile compile(WithStatement(c.row, true));
-        ASSERT_TRUE(compile.result) << compile.log.lines.back();
-        EXPECT_TRUE(compile.Records("Warning").empty());
-        EXPECT_EQ(compile.FirstStatement(), c.packed);
-    }
+    });
 }
 
 std::string MixedRecord(const std::string& grouping)

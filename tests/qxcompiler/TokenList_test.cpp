@@ -231,6 +231,11 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
 {
     Request brokenSystem = HomeRequest();
     brokenSystem[QX_FILE_TYPE_SYSTEM] = "{}";
+    const auto record = [](const char* module, int pos, const std::string& rest) {
+        return std::string("语句编号:-1;模块名:") + module + ";行号:-1;位置:" + std::to_string(pos) +
+            ";日志等级:Error;错误码:" + rest;
+    };
+    const std::string unexpected = ";附近出现语法错误";
     const struct {
         const char* name;
         Request request;
@@ -280,32 +285,10 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
          HomeRequest(),
          {"窗帘是开", "", "关闭窗帘", "打开窗帘"},
          "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:130;名称:假结果;术语语句不能有假结果"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TokenList list(c.request, c.parts);
-        EXPECT_EQ(list.answer, "");
-        EXPECT_EQ(list.Error(), c.error);
-    }
-}
-
-// An editor asks for the token list of a statement as it is typed: where the statement
-// breaks, the record names the user's own text, never what the compiler put between
-// the parts, at its place as the answer counts places (glossary parts without their
-// blanks, rule-language parts as given). The answer stays empty.
-TEST(TokenListTest, AHalfTypedStatementIsToldWhereTheUsersTextBreaks)
-{
-    const auto record = [](const char* module, int pos, const std::string& rest) {
-        return std::string("语句编号:-1;模块名:") + module + ";行号:-1;位置:" + std::to_string(pos) +
-            ";日志等级:Error;错误码:" + rest;
-    };
-    const std::string unexpected = ";附近出现语法错误";
-    const struct {
-        const char* name;
-        Request request;
-        Parts parts;
-        std::string error;
-    } cases[] = {
+        // An editor asks for the token list of a statement as it is typed: where the
+        // statement breaks, the record names the user's own text, never what the
+        // compiler put between the parts, at its place as the answer counts places
+        // (glossary parts without their blanks, rule-language parts as given).
         {"two words without an operator", HomeRequest(), {"客厅 灯", "", "空调=制冷", ""},
          record("QXECompiler", 3, "3801;tokenValue:灯" + unexpected)},
         {"phrases beside a rule-language condition", HomeRequest(), {"室温 > 28", "", "打开 卧室灯", ""},
