@@ -85,12 +85,20 @@ struct QxLexer::QxLexerPrivate::Scan {
     }
 
     // How many characters past the place the quote that closes the one there stands;
-    // 0 where none does before the part of the statement ends.
-    size_t ClosingQuote()
+    // 0 where none does before the part of the statement ends. The text is read as the
+    // reader reads it, without the reader holding what it passes: a quote that none
+    // closes costs no more than its part's length.
+    size_t ClosingQuote() const
     {
-        for (size_t ahead = 1; reader.Has(ahead) && !IsJoint(at + ahead); ++ahead)
-            if (reader.Narrow(ahead) == OperatorDefine::Quotes && reader.Narrow(ahead - 1) != "\\")
+        const std::string& text = reader.Text();
+        size_t byte = reader.Byte();
+        CStringUtil::DecodeUtf8Character(text, byte);
+        for (size_t ahead = 1; byte < text.size() && !IsJoint(at + ahead); ++ahead) {
+            const size_t start = byte;
+            CStringUtil::DecodeUtf8Character(text, byte);
+            if (text[start] == OperatorDefine::Quotes[0] && text[start - 1] != '\\')
                 return ahead;
+        }
         return 0;
     }
 
@@ -169,9 +177,10 @@ bool QxLexer::QxLexerPrivate::CutQuotedText(Scan& scan) const
         return false;
     if (scan.word.empty())
         scan.wordStart = scan.at;
-    for (size_t character = 0; character <= closing; ++character)
-        scan.word += scan.reader.Narrow(character);
-    scan.Advance(closing + 1);
+    for (size_t character = 0; character <= closing && scan.reader.Has(0); ++character) {
+        scan.word += scan.reader.Narrow(0);
+        scan.Advance(1);
+    }
     if (!scan.reader.Has(0))
         scan.CloseWord(TOKEN_TYPE_MARK);
     return true;
