@@ -194,8 +194,9 @@ bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
     const int at = static_cast<int>(scan.at);
-    const TokenTypeE type =
-        at == scan.joints.join ? TOKEN_TYPE_JOIN : at == scan.joints.split ? TOKEN_TYPE_SPLIT : TOKEN_TYPE_MARK;
+    const TokenTypeE type = at == scan.joints.join ? TOKEN_TYPE_JOIN
+        : at == scan.joints.split                  ? TOKEN_TYPE_SPLIT
+                                                   : TOKEN_TYPE_MARK;
     scan.Append(scan.character, scan.at, type, GLOSSARY_NONE);
     scan.Advance(1);
     return true;

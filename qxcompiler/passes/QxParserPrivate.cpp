@@ -228,7 +228,9 @@ void QxParserPrivate::RefuseUnread(int from, size_t offset, int to)
     for (int at = from + 1; at < to; ++at)
         unread += tokens[at]->GetTokenValue();
     const int pos = PlaceOf(first).pos;
-    const int shown = pos < 0 ? -1 : pos + static_cast<int>(CStringUtil::String2WString(first->GetTokenValue().substr(0, offset)).size());
+    const int shown = pos < 0
+        ? -1
+        : pos + static_cast<int>(CStringUtil::String2WString(first->GetTokenValue().substr(0, offset)).size());
     data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), shown, {{kUnreadKey, unread}},
                  first->GetLogicNo());
     refused = true;
@@ -530,8 +532,7 @@ void QxParserPrivate::SyntaxError(const CToken* token)
         LogAt(QXError::SyntaxError, token, kTokenValueKey);
 }
 
-void QxParserPrivate::LogAt(int code, const CToken* token, const char* key,
-                            std::map<std::string, std::string> keywords)
+void QxParserPrivate::LogAt(int code, const CToken* token, const char* key, std::map<std::string, std::string> keywords)
 {
     const Place place = PlaceOf(token);
     keywords[key] = place.token->GetTokenValue();

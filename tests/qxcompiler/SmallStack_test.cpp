@@ -326,12 +326,14 @@ TEST(SmallStackTest, AStatementTooDeepForTheThreadsStackEndsWithARecordNamingIt)
 // its cells read as.
 TEST(SmallStackTest, AShortStackBesidePhrasesIsToldAsItIs)
 {
-    const Request request = HomeWith("1|卧室人感是有人且夜间时段|打开卧室灯", "1|卧室人感是有人|空调=" + Nested("制冷", 999));
+    const Request request =
+        HomeWith("1|卧室人感是有人且夜间时段|打开卧室灯", "1|卧室人感是有人|空调=" + Nested("制冷", 999));
     const Outcome small = OnThread(300u * 1024u, [&] { return Compile(request); });
     EXPECT_TRUE(Mentions(small, "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:6004;"))
         << small.error;
     const Outcome roomy = OnThread(kRoomyThread, [&] { return Compile(request); });
-    EXPECT_TRUE(Mentions(roomy, "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:6003;token:卧室人感是有人;"))
+    EXPECT_TRUE(Mentions(
+        roomy, "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:6003;token:卧室人感是有人;"))
         << roomy.error;
 }
 

@@ -246,7 +246,7 @@ TEST(StatementTextTest, ACharacterInsideAQuotedTextIsText)
 std::string PackedText(const std::string& text)
 {
     const std::string header = text.size() < 32 ? std::string(1, static_cast<char>(0xa0 | text.size()))
-                                                 : std::string{'\xd9', static_cast<char>(text.size())};
+                                                : std::string{'\xd9', static_cast<char>(text.size())};
     return header + text;
 }
 

@@ -193,8 +193,9 @@ TEST(TokenListTest, AFullWidthBlankIsABlank)
             return text;
         };
         const auto answer = [&](const char* blank) {
-            return TokenList(HomeRequest(), {with(parts.eventCondition, blank), with(parts.partCondition, blank),
-                                             with(parts.trueResult, blank), with(parts.falseResult, blank)})
+            return TokenList(HomeRequest(),
+                             {with(parts.eventCondition, blank), with(parts.partCondition, blank),
+                              with(parts.trueResult, blank), with(parts.falseResult, blank)})
                 .answer;
         };
         EXPECT_NE(answer(" "), "");
@@ -289,27 +290,49 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
         // statement breaks, the record names the user's own text, never what the
         // compiler put between the parts, at its place as the answer counts places
         // (glossary parts without their blanks, rule-language parts as given).
-        {"two words without an operator", HomeRequest(), {"客厅 灯", "", "空调=制冷", ""},
+        {"two words without an operator",
+         HomeRequest(),
+         {"客厅 灯", "", "空调=制冷", ""},
          record("QXECompiler", 3, "3801;tokenValue:灯" + unexpected)},
-        {"phrases beside a rule-language condition", HomeRequest(), {"室温 > 28", "", "打开 卧室灯", ""},
+        {"phrases beside a rule-language condition",
+         HomeRequest(),
+         {"室温 > 28", "", "打开 卧室灯", ""},
          record("QXECompiler", 10, "3801;tokenValue:卧室灯" + unexpected)},
-        {"an assignment without its value", HomeRequest(), {"室温>28", "", "空调=", ""},
+        {"an assignment without its value",
+         HomeRequest(),
+         {"室温>28", "", "空调=", ""},
          record("QXECompiler", 7, "3801;tokenValue:=" + unexpected)},
-        {"a comparison without its right side", HomeRequest(), {"室温>28", "卧室人感==", "空调=制冷", ""},
+        {"a comparison without its right side",
+         HomeRequest(),
+         {"室温>28", "卧室人感==", "空调=制冷", ""},
          record("QXECompiler", 9, "3801;tokenValue:==" + unexpected)},
-        {"the false result without its value", HomeRequest(), {"室温>28", "", "空调=制冷", "空调="},
+        {"the false result without its value",
+         HomeRequest(),
+         {"室温>28", "", "空调=制冷", "空调="},
          record("QXECompiler", 12, "3801;tokenValue:=" + unexpected)},
-        {"an operator word without its phrase", HomeRequest(), {"室温高于28且", "", "打开卧室灯", ""},
+        {"an operator word without its phrase",
+         HomeRequest(),
+         {"室温高于28且", "", "打开卧室灯", ""},
          record("QXEParser", 6, "300;tokenValue:且;语法错误")},
-        {"blanks and a full-width blank out of the count", HomeRequest(), {"室温 高于28　且", "", "打开卧室灯", ""},
+        {"blanks and a full-width blank out of the count",
+         HomeRequest(),
+         {"室温 高于28　且", "", "打开卧室灯", ""},
          record("QXEParser", 6, "300;tokenValue:且;语法错误")},
-        {"an action word without its action", HomeRequest(), {"室温高于28", "夜间时段", "打开卧室灯同时", ""},
+        {"an action word without its action",
+         HomeRequest(),
+         {"室温高于28", "夜间时段", "打开卧室灯同时", ""},
          record("QXEParser", 15, "300;tokenValue:同时;语法错误")},
-        {"no condition", HomeRequest(), {"", "", "打开卧室灯同时", ""},
+        {"no condition",
+         HomeRequest(),
+         {"", "", "打开卧室灯同时", ""},
          record("QXEParser", 5, "300;tokenValue:同时;语法错误")},
-        {"an open bracket", BracketRequest(), {"(客厅灯开着", "", "打开走廊灯", ""},
+        {"an open bracket",
+         BracketRequest(),
+         {"(客厅灯开着", "", "打开走廊灯", ""},
          record("QXEParser", 1, "300;tokenValue:客厅灯开着;语法错误")},
-        {"a mark the statement cannot read", HomeRequest(), {"室温高于28", "夜间时段", "打开卧室灯@x", ""},
+        {"a mark the statement cannot read",
+         HomeRequest(),
+         {"室温高于28", "夜间时段", "打开卧室灯@x", ""},
          record("QXEParser", 15, "131;未读内容:@x;结果之后有未读的内容")},
     };
     for (const auto& c : cases) {

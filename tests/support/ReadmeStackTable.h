@@ -30,8 +30,8 @@ inline std::vector<std::string> cells(const std::string& row)
             cell += "\\|";
             ++at;
         } else if (row[at] == '|') {
-            found.push_back(cell.substr(cell.find_first_not_of(' '), cell.find_last_not_of(' ') + 1 -
-                                                                       cell.find_first_not_of(' ')));
+            found.push_back(
+                cell.substr(cell.find_first_not_of(' '), cell.find_last_not_of(' ') + 1 - cell.find_first_not_of(' ')));
             cell.clear();
         } else {
             cell += row[at];

@@ -345,11 +345,12 @@ TEST_F(TermweaveSandbox, RuleTextQuotesAnyWordsItCanCarry)
     Capture capture(engine);
     ASSERT_TRUE(engine.Init(
         {{DataSource(0), "[]"}},
-        scriptText("local function shown(...) return table.concat({tostring((...)), tostring(select(2, ...))}, '|') end\n"
-                   "parts = table.concat({ruletext.quote('请关\"总阀\"'), ruletext.quote('x\");灯=0;通知(\"'),\n"
-                   "  ruletext.quote(''), ruletext.quote('a\\\\b'), ruletext.quote('a\\\\\"b'), ruletext.quote(12),\n"
-                   "  shown(ruletext.quote('C:\\\\')), select(2, pcall(ruletext.quote, {})),\n"
-                   "  tostring(require('ruletext') == ruletext)}, ' ')\n")))
+        scriptText(
+            "local function shown(...) return table.concat({tostring((...)), tostring(select(2, ...))}, '|') end\n"
+            "parts = table.concat({ruletext.quote('请关\"总阀\"'), ruletext.quote('x\");灯=0;通知(\"'),\n"
+            "  ruletext.quote(''), ruletext.quote('a\\\\b'), ruletext.quote('a\\\\\"b'), ruletext.quote(12),\n"
+            "  shown(ruletext.quote('C:\\\\')), select(2, pcall(ruletext.quote, {})),\n"
+            "  tostring(require('ruletext') == ruletext)}, ' ')\n")))
         << lastError(engine);
     EXPECT_EQ(engine.getGlobalString("parts"),
               "\"请关\\\"总阀\\\"\" \"x\\\");灯=0;通知(\\\"\" \"\" \"a\\b\" \"a\\\\\"b\" \"12\" "
