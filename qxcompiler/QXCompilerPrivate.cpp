@@ -276,7 +276,7 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, const QxNotati
 {
     OwnedTokenLists tokens;
     OwnedTokenLists blanks;
-    if (!Lex(lexer, logicNo, logicNo, logic, tokens.Get(), blanks.Get()))
+    if (!Lex(lexer, logicNo, logicNo, logic, QxLexer::CellJoints(*logic), tokens.Get(), blanks.Get()))
         return false;
     Progress(Numbered("词法分析", logicNo, "结束!"));
     logicsIsGlossary(logic, tokens.Get());
@@ -293,11 +293,11 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, const QxNotati
     return true;
 }
 
-bool QXCompiler::QXCompilerPrivate::Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens,
-                                        TokenLists& blanks)
+bool QXCompiler::QXCompilerPrivate::Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic,
+                                        const QxLexer::Joints& joints, TokenLists& tokens, TokenLists& blanks)
 {
     Progress(Numbered("开始词法分析", logicNo, "!"));
-    return lexer.Analyze(lexerNo, logic, tokens, blanks);
+    return lexer.Analyze(lexerNo, logic, joints, tokens, blanks);
 }
 
 void QXCompiler::QXCompilerPrivate::logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens)
@@ -358,6 +358,8 @@ bool QXCompiler::QXCompilerPrivate::AnalyzeGlossary(const std::string& logicNo, 
 {
     Progress("开始语法分析" + logicNo + "!");
     QxParser parser(languageData);
+    if (forTokenList)
+        parser.NameTheParts();
     for (auto& list : tokens) {
         CSyntaxTreeNode* tree = parser.Analyze(list);
         if (!tree)

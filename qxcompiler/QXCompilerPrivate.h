@@ -12,6 +12,7 @@
 #include "qxcompiler/model/OwningList.h"
 #include "qxcompiler/model/SyntaxTreeNode.h"
 #include "qxcompiler/model/Token.h"
+#include "qxcompiler/passes/QxLexer.h"
 
 namespace LanugageV4 {
 class CStageClock;
@@ -22,7 +23,6 @@ namespace QuixaLanugage {
 class CLogicInfo;
 class QXLanguageData;
 class QxBasicCompile;
-class QxLexer;
 class QxNotation;
 
 class QXCompiler::QXCompilerPrivate {
@@ -63,9 +63,10 @@ private:
     bool StackLeft();
     // One Warning for each member of the host's request that it did not read.
     void WarnOfIgnoredMembers();
-    // Cuts a statement into its token and blank lists, logging it as statement
-    // logicNo and handing the lexer lexerNo.
-    bool Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks);
+    // Cuts a statement composed at the joints given into its token and blank lists,
+    // logging it as statement logicNo and handing the lexer lexerNo.
+    bool Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, const QxLexer::Joints& joints,
+             TokenLists& tokens, TokenLists& blanks);
     // One token in the rule language makes the whole statement a rule-language
     // one, which is then compiled as it was written.
     void logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens);

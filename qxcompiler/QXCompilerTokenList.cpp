@@ -60,26 +60,28 @@ int SubtreePos(const std::vector<CSyntaxTreeNode*>& nodes)
 // The characters of a part as the statement was composed of it: without blanks.
 int ComposedLength(std::string part)
 {
-    return static_cast<int>(CStringUtil::String2WString(CStringUtil::trimTab(part, 0)).size());
+    return static_cast<int>(CStringUtil::String2WString(CStringUtil::trimBlanks(part)).size());
+}
+
+// A part as the rule language's compiler reads it: a full-width blank is a blank,
+// one character as it is, so that positions count alike.
+std::string WithBlanks(const std::string& part)
+{
+    return CStringUtil::Replace(part, CStringUtil::FullWidthBlank, " ");
 }
 
 // The statement is composed of the parts with a "?" between the two conditions and
 // a "@" before the result. Those two are told from any a part holds, so that a
 // part's text is read, and refused, within its own part.
-void MarkPartBoundaries(std::vector<CToken*>& tokens, const std::string& eventCondition,
-                        const std::string& partCondition)
+QxLexer::Joints PartJoints(const std::string& eventCondition, const std::string& partCondition)
 {
     const bool both = !eventCondition.empty() && !partCondition.empty();
-    const int split = both ? ComposedLength(eventCondition) : -1;
-    const int join = eventCondition.empty() && partCondition.empty()
+    QxLexer::Joints joints;
+    joints.split = both ? ComposedLength(eventCondition) : -1;
+    joints.join = eventCondition.empty() && partCondition.empty()
         ? ComposedLength(OperatorDefine::Placeholder)
         : ComposedLength(eventCondition) + (both ? 1 : 0) + ComposedLength(partCondition);
-    for (CToken* token : tokens) {
-        if (token->GetPos() == split && token->GetTokenValue() == OperatorDefine::ConditionSplit)
-            token->SetTokenType(TOKEN_TYPE_SPLIT);
-        else if (token->GetPos() == join && token->GetTokenValue() == OperatorDefine::At)
-            token->SetTokenType(TOKEN_TYPE_JOIN);
-    }
+    return joints;
 }
 
 // Expressions whose items are made and whose "Children" are still to be filled.
@@ -126,16 +128,16 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
     OwnedTokenLists tokens;
     OwnedTokenLists blanks;
     QxLexer lexer(languageData);
-    if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, tokens.Get(), blanks.Get()))
+    if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, PartJoints(eventCondition, partCondition), tokens.Get(),
+             blanks.Get()))
         return "";
-    MarkPartBoundaries(tokens.Get().front(), eventCondition, partCondition);
     logicsIsGlossary(logic, tokens.Get());
     if (logic->GetLogicType() == LOGIC_GLOSSARY)
         return GlossaryTokenList(tokens.Get(), blanks.Get(), falseResult);
     TransferTxt writer(languageData);
     QxBasicCompile bridge(languageData);
-    return bridge.BaseicGetSemanticTokens(writer.tansferGetTokenList(), eventCondition, partCondition, trueResult,
-                                          falseResult);
+    return bridge.BaseicGetSemanticTokens(writer.tansferGetTokenList(), WithBlanks(eventCondition),
+                                          WithBlanks(partCondition), WithBlanks(trueResult), WithBlanks(falseResult));
 }
 
 bool QXCompiler::QXCompilerPrivate::WithinPartCeiling(const std::string& eventCondition,

@@ -21,6 +21,12 @@
 --                    rows: the call 自适应(table number,row number)
 --   delay            capture 1 is a number of seconds: the call 延时(seconds)
 --   notify           capture 1 is a text: the call 通知("text")
+--
+-- Words of the user become rule-language text only as what they are: a name
+-- that the home has (value, sceneNumber and the tables below look each one
+-- up), a number the rule's pattern took, or a quoted text that ruletext.quote
+-- makes of them. Put between quotes of our own, the words of a notice could
+-- close its text and write actions of their own.
 --   token KIND       for an editor's token list: a JSON object naming the kind,
 --                    the phrase's position and its captures
 --
@@ -102,6 +108,16 @@ local function value(name, word)
     return refuse("变量" .. name .. "没有值" .. word)
 end
 
+-- The words as a quoted text of the rule language, which reads them back as they
+-- are; words it cannot carry are refused.
+local function quoted(words)
+    local text, reason = ruletext.quote(words)
+    if text == nil then
+        return refuse("无法写成通知的文字：" .. reason)
+    end
+    return text
+end
+
 local function sceneNumber(name)
     return home.scenes[name] or refuse("未定义的场景：" .. name)
 end
@@ -179,7 +195,7 @@ function handlers.scene_run(caps)
     -- Type 0 replaces the phrase; any other type asks for a statement of its own.
     return cjson.encode({
         { Type = 0, SrcValue = panel .. "=" .. number },
-        { Type = 1, SrcValue = panel .. "==" .. number .. "@通知(\"" .. caps[1] .. "场景已执行\")" },
+        { Type = 1, SrcValue = panel .. "==" .. number .. "@通知(" .. quoted(caps[1] .. "场景已执行") .. ")" },
     })
 end
 
@@ -200,7 +216,7 @@ function handlers.delay(caps)
 end
 
 function handlers.notify(caps)
-    return "通知(\"" .. caps[1] .. "\")"
+    return "通知(" .. quoted(caps[1]) .. ")"
 end
 
 -- Keys in a fixed order, so that an editor sees the same text every time.

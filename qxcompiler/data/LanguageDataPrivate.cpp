@@ -143,7 +143,7 @@ void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& event
         condition = hasEvent ? eventCondition : hasPart ? partCondition : OperatorDefine::Placeholder;
     conditionFlag = (hasEvent ? 0 : 1) + (hasPart ? 0 : 2);
     std::string text = condition + OperatorDefine::At + result + OperatorDefine::Tailed;
-    CStringUtil::trimTab(text, 0);
+    CStringUtil::trimBlanks(text);
     logics[1] = new CLogicInfo(-1, text, eventCondition, trueResult, LOGIC_GLOSSARY);
 }
 

@@ -127,7 +127,10 @@ bool QXLanguageData::QXLanguageDataPrivate::LoadUserData(const std::string& text
             for (std::string& cell : cells) {
                 if (!statements && CStringUtil::trimEmpty(cell))
                     return LoadError(QXError::BlankInsideText, "名称", cell);
-                CStringUtil::trimTab(cell, 0);
+                if (statements)
+                    CStringUtil::trimBlanks(cell);
+                else
+                    CStringUtil::trimTab(cell, 0);
                 CStringUtil::trimEnter(cell, 0);
             }
             if (statements && index == 0)

@@ -4,11 +4,13 @@
 #include <iostream>
 #include <memory>
 
+#include "language/Operator.h"
 #include "passes/ycompile/Compiler.h"
 #include "qxcompiler/api/QxTokenTrees.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryText.h"
 #include "ylanguagefeatures/SemanticTokenProvider.h"
 #include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
@@ -40,6 +42,8 @@ void TakeOutput(std::map<Y_FILE_TYPE, _YFile>& out, std::vector<unsigned char>& 
 constexpr char kEmptyPartStandIn[] = "1";
 // Between the true and the false result of a rule-language statement.
 constexpr char kResultSplit[] = ":";
+// The lower compiler names a token under this key.
+constexpr char kTokenValueKey[] = "tokenValue";
 
 struct TokenTypeLabel {
     int tokenType;
@@ -58,6 +62,46 @@ std::string StandIn(const std::string& part, bool& empty)
 {
     empty = part.empty();
     return empty ? kEmptyPartStandIn : part;
+}
+
+int Characters(const std::string& text)
+{
+    return static_cast<int>(CStringUtil::String2WString(text).size());
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Where the last word of a part begins, in bytes, as the rule language's lexer cuts
+// it: a literal, an operator symbol or the characters between blanks and symbols;
+// npos for a part of blanks. `end` is where the word ends.
+size_t LastWord(const std::string& part, size_t& end)
+{
+    end = part.size();
+    while (end > 0 && IsBlank(part[end - 1]))
+        --end;
+    if (end == 0)
+        return std::string::npos;
+    const LanugageV4::COperatorData& table = LanugageV4::COperatorData::Shared();
+    const std::string& quote = LanugageV4::OperatorDefine::Quotes;
+    if (part.compare(end - 1, 1, quote) == 0) {
+        for (size_t at = end - 1; at-- > 0;)
+            if (part.compare(at, 1, quote) == 0 && (at == 0 || part[at - 1] != '\\'))
+                return at;
+        return end - 1;
+    }
+    for (size_t length = 2; length > 0; --length) {
+        size_t at = end >= length ? end - length : std::string::npos;
+        const LanugageV4::COperator* op = at == std::string::npos ? nullptr : table.FindOperator(part, at);
+        if (op && at == end - length && op->GetName().size() == length)
+            return at;
+    }
+    size_t start = end;
+    while (start > 0 && !IsBlank(part[start - 1]) && !table.HoldsOperator(part.substr(start - 1, 1)))
+        --start;
+    return start;
 }
 
 } // namespace
@@ -121,7 +165,7 @@ std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& pa
         provider->GetSemanticTokens(GetLogic(eventCondition, partCondition, trueResult, falseResult));
     if (!tokens) {
         if (const LanugageV4::CCompileLogInfo* error = provider->SemanticTokenProviderGetErr())
-            userData->Report(*error, -1);
+            ReportInParts(*error, {eventCondition, partCondition, trueResult, falseResult});
         return "";
     }
 
@@ -150,6 +194,45 @@ std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& pa
         ++shift;
     }
     return answer.Print();
+}
+
+// The statement of a token list breaks where its record points, in the statement
+// composed of the parts. A place in a part is told as an editor counts it, in the parts
+// written one after another; a separator or stand-in the composing put there is no
+// text of the user's, and the statement breaks at the user's last word before it, in
+// the part that holds that word.
+void QxBasicCompilePrivate::ReportInParts(const LanugageV4::CCompileLogInfo& error, const QxStatementTexts& parts) const
+{
+    const int at = error.GetPos();
+    int composed = 0; // where a part begins in the composed statement
+    int given = 0;    // where it begins in the parts
+    std::string lastWord;
+    int lastWordPos = -1;
+    for (const std::string& part : parts) {
+        const int length = Characters(part.empty() ? kEmptyPartStandIn : part);
+        if (at < composed || (at < composed + length && part.empty()))
+            break;
+        if (at < composed + length) {
+            userData->Report(error, given + at - composed);
+            return;
+        }
+        size_t end = 0;
+        const size_t word = LastWord(part, end);
+        if (word != std::string::npos) {
+            lastWord = part.substr(word, end - word);
+            lastWordPos = given + Characters(part.substr(0, word));
+        }
+        composed += length + 1;
+        given += Characters(part);
+    }
+    std::map<std::string, std::string> keywords = error.GetKeywords();
+    const auto named = keywords.find(kTokenValueKey);
+    if (named == keywords.end() || lastWordPos < 0) {
+        userData->Report(error, -1);
+        return;
+    }
+    named->second = lastWord;
+    userData->Report(error, lastWordPos, keywords);
 }
 
 std::string QxBasicCompilePrivate::GetLogic(const std::string& eventCondition, const std::string& partCondition,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "passes/ycompile/Compiler.h"
+#include "qxcompiler/api/QxStatementPart.h"
 #include "qxcompiler/emit/QxBasicUserData.h"
 
 #include "qxcompiler/data/JsonView.h"
@@ -54,6 +55,8 @@ private:
     // that the statement always has its shape, and is marked empty.
     std::string GetLogic(const std::string& eventCondition, const std::string& partCondition,
                          const std::string& trueResult, const std::string& falseResult);
+    // The provider's error against the place in the parts where the statement breaks.
+    void ReportInParts(const LanugageV4::CCompileLogInfo& error, const QxStatementTexts& parts) const;
     // Moves the token and all below it back by shift characters.
     static void setAllPos(LanugageV4::CSemanticToken* token, int shift);
     static const char* GetTokenType(int tokenType);

@@ -52,10 +52,15 @@ void QxBasicUserData::ReportFailure(const LanugageV4::CCompileLogInfo& record) c
 
 void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos) const
 {
+    Report(record, pos, record.GetKeywords());
+}
+
+void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos,
+                             std::map<std::string, std::string> keywords) const
+{
     int logicNo = -1;
     int srcRow = -1;
     FindStatement(record.GetRowNo(), logicNo, srcRow);
-    std::map<std::string, std::string> keywords = record.GetKeywords();
     // The lower compiler knows not which group it compiles: an empty statement
     // table would name none.
     if (record.GetCode() == LanugageV4::ErrorCode::StatementTableEmpty)

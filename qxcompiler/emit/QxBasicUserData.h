@@ -29,6 +29,8 @@ struct QxBasicUserData {
     // statement and source row, at the given position; one about the group's
     // statement table as a whole names the group.
     void Report(const LanugageV4::CCompileLogInfo& record, int pos) const;
+    // The same with the keywords given in place of the record's.
+    void Report(const LanugageV4::CCompileLogInfo& record, int pos, std::map<std::string, std::string> keywords) const;
     // The error a group compile failed with, unless the failure teller tells the
     // failure of its statement otherwise.
     void ReportFailure(const LanugageV4::CCompileLogInfo& record) const;

@@ -98,6 +98,23 @@ size_t BehindLiteral(const std::string& text, size_t from)
     return std::string::npos;
 }
 
+// Hands `each` every byte of the text outside its string literals, in order, until it
+// answers false; a literal left open runs to the end.
+template <typename Each>
+void OutsideLiterals(const std::string& text, Each each)
+{
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (IsQuoteMark(text, at)) {
+            at = BehindLiteral(text, at + 1);
+            if (at == std::string::npos)
+                return;
+            --at;
+        } else if (!each(text, at)) {
+            return;
+        }
+    }
+}
+
 bool HoldsOperand(const std::string& text, size_t from, size_t to)
 {
     for (; from < to; ++from)
@@ -377,19 +394,30 @@ std::string QxRuleText::Grouping(CSyntaxTreeNode* condition) const
 bool QxRuleText::BracketsPair(const std::string& text)
 {
     int depth = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
-        if (IsQuoteMark(text, at)) {
-            at = BehindLiteral(text, at + 1);
-            if (at == std::string::npos)
-                break;
-            --at;
-        } else if (text[at] == Symbols::LeftParenthesis[0]) {
+    OutsideLiterals(text, [&depth](const std::string& outside, size_t at) {
+        if (outside[at] == Symbols::LeftParenthesis[0])
             ++depth;
-        } else if (text[at] == Symbols::RightParenthesis[0] && --depth < 0) {
+        else if (outside[at] == Symbols::RightParenthesis[0] && --depth < 0)
             return false;
-        }
-    }
+        return true;
+    });
     return depth == 0;
+}
+
+std::vector<std::string> QxRuleText::Lines(const std::string& statement)
+{
+    std::vector<std::string> lines;
+    size_t from = 0;
+    OutsideLiterals(statement, [&lines, &from](const std::string& text, size_t at) {
+        if (at > 0 && text[at] == Symbols::Tailed[0] && text[at - 1] == Symbols::Assign[0]) {
+            lines.push_back(text.substr(from, at - from));
+            from = at + 1;
+        }
+        return true;
+    });
+    if (from < statement.size())
+        lines.push_back(statement.substr(from));
+    return lines;
 }
 
 } // namespace QuixaLanugage

@@ -2,6 +2,7 @@
 #define QXCOMPILER_EMIT_QXRULETEXT_H
 
 #include <string>
+#include <vector>
 
 namespace QuixaLanugage {
 
@@ -34,6 +35,10 @@ public:
     // A text whose do not cannot be one operand: no pair of brackets around it holds
     // it together, and the brackets beside it pair with its own.
     static bool BracketsPair(const std::string& text);
+    // The lines a converted statement is written as: it is cut at each "!" that stands
+    // right behind a "=" outside its string literals, the "=" ending its line and the
+    // "!" dropped. A "=!" in a notice's text is text.
+    static std::vector<std::string> Lines(const std::string& statement);
 };
 
 } // namespace QuixaLanugage

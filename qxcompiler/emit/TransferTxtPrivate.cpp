@@ -5,6 +5,7 @@
 #include "passes/ycompile/Compiler.h" // the words of the table text the lower compiler reads
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
+#include "qxcompiler/emit/QxRuleText.h"
 #include "qxcompiler/model/BasicData.h"
 #include "qxcompiler/model/LogicInfo.h"
 #include "qxcompiler/model/VariableInfo.h"
@@ -43,8 +44,6 @@ const TableLayout kFuncLayout = {&LanugageV4::kFunctionTable,
 
 // The statement table's section and column lines.
 constexpr int kLogicHeaderRows = 2;
-// A statement is cut into lines behind every "=" that stands right before its end mark.
-const char kCutMarker[] = "=";
 // The output group written when the project names none.
 const char kDefaultGroup[] = "1";
 
@@ -122,9 +121,8 @@ std::string ConstantText(const CBasicData& value)
 // The lines of one statement, each ending in its end mark; how many there are.
 int AddStatementLines(const std::string& statement, std::vector<std::string>& lines)
 {
-    std::vector<std::string> pieces;
-    CStringUtil::SplitLogicPoint(statement, pieces, OperatorDefine::Tailed, kCutMarker);
-    for (std::string& piece : pieces)
+    const std::vector<std::string> pieces = QxRuleText::Lines(statement);
+    for (const std::string& piece : pieces)
         lines.push_back(piece + OperatorDefine::Tailed);
     return static_cast<int>(pieces.size());
 }

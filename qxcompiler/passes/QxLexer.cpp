@@ -17,4 +17,10 @@ bool QxLexer::Analyze(int logicNo, CLogicInfo* logic, std::vector<std::vector<CT
     return d->Analyze(logicNo, logic, tokenLists, blankLists);
 }
 
+bool QxLexer::Analyze(int logicNo, CLogicInfo* logic, const Joints& joints,
+                      std::vector<std::vector<CToken*>>& tokenLists, std::vector<std::vector<CToken*>>& blankLists)
+{
+    return d->Analyze(logicNo, logic, joints, tokenLists, blankLists);
+}
+
 } // namespace QuixaLanugage

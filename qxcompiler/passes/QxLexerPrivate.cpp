@@ -19,35 +19,36 @@ namespace {
 // The room a word's token may hold beyond its text; a long word gives back the rest.
 constexpr size_t kWordSlack = 4096;
 
+} // namespace
+
 // A statement of the user file is its 条件 cell, the "@" that joins the cells (blanks
-// around it) and its 结果 cell; the place of that "@" in characters. -1 for a
+// around it) and its 结果 cell; the place of that "@" in characters. None for a
 // statement that does not begin so, as a token list's, whose parts run together.
-int JoinPlace(const CLogicInfo& logic)
+QxLexer::Joints QxLexer::CellJoints(const CLogicInfo& logic)
 {
+    Joints joints;
     const std::string& text = logic.GetLogic();
     const std::string_view condition = logic.GetConditionLogic();
     if (condition.empty() || text.compare(0, condition.size(), condition) != 0)
-        return -1;
+        return joints;
     size_t at = condition.size();
     while (at < text.size() && CStringUtil::IsBlank(text.substr(at, 1)))
         ++at;
-    if (text.compare(at, sizeof(OperatorDefine::At) - 1, OperatorDefine::At) != 0)
-        return -1;
-    return static_cast<int>(CStringUtil::String2WString(text.substr(0, at)).size());
+    if (text.compare(at, sizeof(OperatorDefine::At) - 1, OperatorDefine::At) == 0)
+        joints.join = static_cast<int>(CStringUtil::String2WString(text.substr(0, at)).size());
+    return joints;
 }
-
-} // namespace
 
 // One statement being cut: the text read so far, the place of the scan, the word
 // being collected and the tokens made so far.
 struct QxLexer::QxLexerPrivate::Scan {
-    Scan(const std::string& text, const QxOperatorWords& words, int logicNo, int srcRow, int row, int joinAt,
-         std::vector<CToken*>& tokens)
+    Scan(const std::string& text, const QxOperatorWords& words, int logicNo, int srcRow, int row,
+         const QxLexer::Joints& joints, std::vector<CToken*>& tokens)
         : reader(words, text),
           logicNo(logicNo),
           srcRow(srcRow),
           row(row),
-          joinAt(joinAt),
+          joints(joints),
           tokens(tokens)
     {
     }
@@ -56,10 +57,11 @@ struct QxLexer::QxLexerPrivate::Scan {
     int logicNo;
     int srcRow;
     int row;
-    int joinAt;
+    QxLexer::Joints joints;
     std::vector<CToken*>& tokens;
     size_t at = 0;
     std::string character; // the character at `at`, as narrow text
+    bool escaped = false;  // whether a backslash stands right before it
     std::string word;
     size_t wordStart = 0;
 
@@ -73,8 +75,32 @@ struct QxLexer::QxLexerPrivate::Scan {
 
     void Advance(size_t count)
     {
+        escaped = reader.Narrow(count - 1) == "\\";
         reader.Advance(count);
         at = reader.Place();
+    }
+
+    bool IsJoint(size_t place) const
+    {
+        return static_cast<int>(place) == joints.split || static_cast<int>(place) == joints.join;
+    }
+
+    // How many characters past the place the quote that closes the one there stands;
+    // 0 where none does before the part of the statement ends. The text is read as the
+    // reader reads it, without the reader holding what it passes: a quote that none
+    // closes costs no more than its part's length.
+    size_t ClosingQuote() const
+    {
+        const std::string& text = reader.Text();
+        size_t byte = reader.Byte();
+        CStringUtil::DecodeUtf8Character(text, byte);
+        for (size_t ahead = 1; byte < text.size() && !IsJoint(at + ahead); ++ahead) {
+            const size_t start = byte;
+            CStringUtil::DecodeUtf8Character(text, byte);
+            if (text[start] == OperatorDefine::Quotes[0] && text[start - 1] != '\\')
+                return ahead;
+        }
+        return 0;
     }
 
     // A word ended by a structural character or an operator is a word (type 0),
@@ -98,8 +124,8 @@ struct QxLexer::QxLexerPrivate::Scan {
 };
 
 const QxLexer::QxLexerPrivate::CutRule QxLexer::QxLexerPrivate::CutRules[] = {
-    &QxLexerPrivate::CutStructural, &QxLexerPrivate::CutOperator, &QxLexerPrivate::CutBlank,
-    &QxLexerPrivate::CollectWordCharacter};
+    &QxLexerPrivate::CutQuotedText, &QxLexerPrivate::CutStructural, &QxLexerPrivate::CutOperator,
+    &QxLexerPrivate::CutBlank, &QxLexerPrivate::CollectWordCharacter};
 
 QxLexer::QxLexerPrivate::QxLexerPrivate(QXLanguageData* data) : data(data)
 {
@@ -118,19 +144,26 @@ QxLexer::QxLexerPrivate::~QxLexerPrivate() = default;
 bool QxLexer::QxLexerPrivate::Analyze(int logicNo, CLogicInfo* logic, std::vector<std::vector<CToken*>>& tokenLists,
                                       std::vector<std::vector<CToken*>>& blankLists)
 {
+    return Analyze(logicNo, logic, logic ? CellJoints(*logic) : Joints(), tokenLists, blankLists);
+}
+
+bool QxLexer::QxLexerPrivate::Analyze(int logicNo, CLogicInfo* logic, const Joints& joints,
+                                      std::vector<std::vector<CToken*>>& tokenLists,
+                                      std::vector<std::vector<CToken*>>& blankLists)
+{
     std::vector<CToken*> tokens;
     std::vector<CToken*> blanks;
     if (logic)
-        Analyze(logic->GetLogic(), logicNo, logic->GetSrcRow(), logic->GetSrcRow(), JoinPlace(*logic), tokens, blanks);
+        Analyze(logic->GetLogic(), logicNo, logic->GetSrcRow(), logic->GetSrcRow(), joints, tokens, blanks);
     tokenLists.push_back(std::move(tokens));
     blankLists.push_back(std::move(blanks));
     return !data->HasErr();
 }
 
-void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int srcRow, int row, int joinAt,
+void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int srcRow, int row, const Joints& joints,
                                       std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
 {
-    Scan scan(text, words, logicNo, srcRow, row, joinAt, tokens);
+    Scan scan(text, words, logicNo, srcRow, row, joints, tokens);
     while (scan.reader.Has(0)) {
         scan.character.assign(scan.reader.Narrow(0));
         for (CutRule rule : CutRules)
@@ -140,14 +173,39 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
     EndAnalyze(tokens, blanks);
 }
 
-// "@", "?" and "!" stand alone; the "@" that joins the cells is told from the others.
+// A character inside a quoted text is text, whatever it would be outside: the text,
+// its quotes included, goes into the word being collected. A quote that no other
+// closes is a character like any.
+bool QxLexer::QxLexerPrivate::CutQuotedText(Scan& scan) const
+{
+    if (scan.character != OperatorDefine::Quotes || scan.escaped)
+        return false;
+    const size_t closing = scan.ClosingQuote();
+    if (closing == 0)
+        return false;
+    if (scan.word.empty())
+        scan.wordStart = scan.at;
+    for (size_t character = 0; character <= closing && scan.reader.Has(0); ++character) {
+        scan.word += scan.reader.Narrow(0);
+        scan.Advance(1);
+    }
+    if (!scan.reader.Has(0))
+        scan.CloseWord(TOKEN_TYPE_MARK);
+    return true;
+}
+
+// "@", "?" and "!" stand alone; those the compiler put between the parts of the
+// statement are told from the others.
 bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 {
     if (!CToken::IsStructural(scan.character))
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
-    const bool join = static_cast<int>(scan.at) == scan.joinAt;
-    scan.Append(scan.character, scan.at, join ? TOKEN_TYPE_JOIN : TOKEN_TYPE_MARK, GLOSSARY_NONE);
+    const int at = static_cast<int>(scan.at);
+    const TokenTypeE type = at == scan.joints.join ? TOKEN_TYPE_JOIN
+        : at == scan.joints.split                  ? TOKEN_TYPE_SPLIT
+                                                   : TOKEN_TYPE_MARK;
+    scan.Append(scan.character, scan.at, type, GLOSSARY_NONE);
     scan.Advance(1);
     return true;
 }

@@ -24,10 +24,10 @@ public:
 
     bool Analyze(int logicNo, CLogicInfo* logic, std::vector<std::vector<CToken*>>& tokenLists,
                  std::vector<std::vector<CToken*>>& blankLists);
-    // joinAt: the character where the "@" between the statement's two cells
-    // stands, -1 where the statement has no such cells.
-    void Analyze(const std::string& text, int logicNo, int srcRow, int row, int joinAt, std::vector<CToken*>& tokens,
-                 std::vector<CToken*>& blanks);
+    bool Analyze(int logicNo, CLogicInfo* logic, const Joints& joints, std::vector<std::vector<CToken*>>& tokenLists,
+                 std::vector<std::vector<CToken*>>& blankLists);
+    void Analyze(const std::string& text, int logicNo, int srcRow, int row, const Joints& joints,
+                 std::vector<CToken*>& tokens, std::vector<CToken*>& blanks);
     bool GetOperator(const std::string& text) const;
     bool IsStringOutterQuotes(std::vector<CToken*>& tokens, int index) const;
     void StringCombine(std::vector<CToken*>& tokens);
@@ -44,6 +44,7 @@ private:
     using CutRule = bool (QxLexerPrivate::*)(Scan& scan) const;
     static const CutRule CutRules[];
 
+    bool CutQuotedText(Scan& scan) const;
     bool CutStructural(Scan& scan) const;
     bool CutOperator(Scan& scan) const;
     bool CutBlank(Scan& scan) const;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "language/StringUtil.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/LogicInfo.h"
@@ -20,6 +21,14 @@ namespace {
 
 using OwnedTokens = OwningList<std::vector<CToken*>, &CToken::ReleaseTokens>;
 using OwnedTokenLists = OwningList<std::vector<std::vector<CToken*>>, &CToken::ReleaseTokens>;
+
+// A literal as the rule language's compiler reads one: a number, a hexadecimal number
+// written with "0x", a quoted text, true, false or null. A word of letters that
+// happen to be hexadecimal digits ("fade", "cafe") is none: it may be a phrase.
+bool IsLiteral(const std::string& text)
+{
+    return LanugageV4::CStringUtil::IsConst(text) || LanugageV4::CStringUtil::IsOXNumber(text);
+}
 
 bool IsBracket(char c)
 {
@@ -60,7 +69,7 @@ bool QxNotation::IsRuleLanguageWord(const std::vector<CToken*>& tokens, size_t a
     if (token->GetClassType() == GLOSSARY_OPERATOR)
         return false;
     const std::string& text = token->GetTokenValue();
-    if (CStringUtil::isNotGlossary(text) || CStringUtil::IsConst(text))
+    if (CStringUtil::isNotGlossary(text) || IsLiteral(text))
         return true;
     const size_t open = text.find(OperatorDefine::LeftParenthesis);
     if (open != std::string::npos)
@@ -75,9 +84,14 @@ bool QxNotation::ResultHoldsRuleLanguage(const std::vector<CToken*>& tokens) con
     const auto join = std::find_if(tokens.begin(), tokens.end(), CToken::IsCellJoin);
     if (join == tokens.end())
         return false;
-    for (size_t at = join - tokens.begin() + 1; at < tokens.size(); ++at)
+    // A "@", "?" or "!" in the cell is the parser's to refuse, quoting what follows
+    // it: the words behind it decide nothing.
+    for (size_t at = join - tokens.begin() + 1; at < tokens.size(); ++at) {
+        if (CToken::IsStructural(tokens[at]->GetTokenValue()))
+            return false;
         if (IsRuleLanguageWord(tokens, at))
             return true;
+    }
     return false;
 }
 

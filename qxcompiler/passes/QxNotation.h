@@ -12,10 +12,10 @@ class CToken;
 class QXLanguageData;
 
 // Which notation the words of a statement are written in. A word of the rule
-// language holds one of its operators, is a literal (a number or a quoted text) or
-// calls a function of the home: the function's name directly before "(", in the
-// word itself or as the glossary's bracket word behind it. Any other word is a
-// glossary phrase, or one of the glossary's operator words.
+// language holds one of its operators, is a literal of it (a number, a quoted text,
+// true, false or null) or calls a function of the home: the function's name
+// directly before "(", in the word itself or as the glossary's bracket word behind
+// it. Any other word is a glossary phrase, or one of the glossary's operator words.
 class QxNotation {
 public:
     explicit QxNotation(QXLanguageData* data);

@@ -31,6 +31,10 @@ public:
         std::string_view Narrow(size_t ahead) const;
         // How many characters the scan has passed.
         size_t Place() const { return place; }
+        // The statement's text, and the byte where the character at the place (which
+        // must stand) begins: a scan far ahead reads them, holding nothing it passes.
+        const std::string& Text() const { return text; }
+        size_t Byte() const { return read[first].start; }
         // Moves past `count` characters, which must stand.
         void Advance(size_t count);
 

@@ -16,4 +16,9 @@ CSyntaxTreeNode* QxParser::Analyze(std::vector<CToken*>& tokens)
     return d->Analyze(tokens);
 }
 
+void QxParser::NameTheParts()
+{
+    d->namesParts = true;
+}
+
 } // namespace QuixaLanugage

@@ -23,6 +23,11 @@ public:
     // or null for an empty list or after logging a syntax error. Sets the type of
     // every operand token of the list: 1 for a call name, 0 for a plain operand.
     CSyntaxTreeNode* Analyze(std::vector<CToken*>& tokens);
+    // For a token list, whose statement the compiler composed of the four parts: a
+    // record names the user's own text where the statement breaks, never what the
+    // compiler put between the parts, at its place in the parts written one after
+    // another without blanks.
+    void NameTheParts();
 
 private:
     QxParserPrivate* d;

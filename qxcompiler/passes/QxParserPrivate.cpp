@@ -9,6 +9,7 @@
 #include "qxcompiler/model/Token.h"
 #include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/QxConstants.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 
@@ -26,6 +27,12 @@ const char kUnreadKey[] = "未读内容";
 bool IsBracket(const std::string& text)
 {
     return text == OperatorDefine::LeftParenthesis || text == OperatorDefine::RightParenthesis;
+}
+
+// The glossary's bracket word of the text given.
+bool IsBracketWord(const CToken* token, const char* bracket)
+{
+    return token->GetClassType() == GLOSSARY_OPERATOR && token->GetTokenValue() == bracket;
 }
 
 // The 条件 cell read from its start: the brackets open and whether the split came.
@@ -111,6 +118,7 @@ CSyntaxTreeNode* QxParserPrivate::Analyze(std::vector<CToken*>& list)
     depths.clear();
     inResult = false;
     refused = false;
+    openBrackets = 0;
     stack = LanugageV4::CStackGuard();
     Node root = ParseStatement();
     // The tree listing is costly: build it only when a Debug record will be kept.
@@ -162,7 +170,7 @@ bool QxParserPrivate::ConditionCellIsWhole()
     ConditionScan scan;
     scan.split = std::any_of(tokens.begin(), join, CToken::IsPartSplit);
     for (int at = 0; at < end; ++at) {
-        if (CToken::IsPartSplit(tokens[at]))
+        if (CToken::IsPartSplit(tokens[at]) || IsNotEqual(at, end))
             continue;
         const size_t stray = scan.EndIn(*tokens[at]);
         if (stray != std::string::npos) {
@@ -178,6 +186,24 @@ int QxParserPrivate::NextBoundary(int from, int end) const
 {
     const auto split = std::find_if(tokens.begin() + from, tokens.begin() + end, CToken::IsPartSplit);
     return static_cast<int>(split - tokens.begin());
+}
+
+// The token that ends the part of the statement in which token `from` stands: the
+// result ends where the statement does, a condition where its part of the 条件 cell does.
+int QxParserPrivate::PartEnd(int from) const
+{
+    if (inResult)
+        return ResultEnd();
+    const auto join = std::find_if(tokens.begin() + from, tokens.end(), CToken::IsCellJoin);
+    return NextBoundary(from, static_cast<int>(join - tokens.begin()));
+}
+
+// A "!" that the lexer cut from a "=" behind it: the rule language's "!=", which ends
+// nothing.
+bool QxParserPrivate::IsNotEqual(int at, int end) const
+{
+    return at + 1 < end && tokens[at]->GetTokenValue() == OperatorDefine::Tailed &&
+        tokens[at + 1]->GetTokenValue().compare(0, 1, "=") == 0;
 }
 
 // A result ends where no operator word joins on, and a statement may end with its
@@ -208,7 +234,11 @@ void QxParserPrivate::RefuseUnread(int from, size_t offset, int to)
     std::string unread = first->GetTokenValue().substr(offset);
     for (int at = from + 1; at < to; ++at)
         unread += tokens[at]->GetTokenValue();
-    data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), -1, {{kUnreadKey, unread}},
+    const int pos = PlaceOf(first).pos;
+    const int shown = pos < 0
+        ? -1
+        : pos + static_cast<int>(CStringUtil::String2WString(first->GetTokenValue().substr(0, offset)).size());
+    data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), shown, {{kUnreadKey, unread}},
                  first->GetLogicNo());
     refused = true;
 }
@@ -288,20 +318,22 @@ QxParserPrivate::Node QxParserPrivate::ParsePrimary()
         SyntaxError(GetToken());
         return nullptr;
     }
-    if (CToken::IsStructural(token->GetTokenValue()))
+    if (CToken::IsStructural(token->GetTokenValue()) || IsBracketWord(token, OperatorDefine::RightParenthesis))
         return StructureWhereAPhraseIsDue(token);
-    if (token->GetClassType() == GLOSSARY_OPERATOR && token->GetTokenValue() == OperatorDefine::LeftParenthesis)
+    if (IsBracketWord(token, OperatorDefine::LeftParenthesis))
         return ParseParenExpression();
     return ParseIdentifierExpression();
 }
 
-// A "@", "?" or "!" where a phrase is due. In the result, short of the end mark, it
-// is the user's text, which would be taken for a phrase, and what follows it read
-// as what follows a phrase: refused, quoting the result from there on. Anywhere else
-// it is the statement's structure, and the phrase before it is missing.
+// A "@", "?", "!" or ")" where a phrase is due. In the result, short of the end mark,
+// it is the user's text, which would be taken for a phrase, and what follows it read
+// as what follows a phrase: refused, quoting the result from there on. Anywhere else,
+// and a ")" that closes a bracket, it is the statement's structure, and the phrase
+// before it is missing.
 QxParserPrivate::Node QxParserPrivate::StructureWhereAPhraseIsDue(const CToken* token)
 {
-    if (inResult && index < ResultEnd())
+    const bool closes = token->GetTokenValue() == OperatorDefine::RightParenthesis && openBrackets > 0;
+    if (inResult && index < ResultEnd() && !closes)
         RefuseUnread(index, 0, ResultEnd());
     else
         SyntaxError(token);
@@ -309,10 +341,24 @@ QxParserPrivate::Node QxParserPrivate::StructureWhereAPhraseIsDue(const CToken* 
     return nullptr;
 }
 
+// Brackets that hold nothing bracket nothing: a phrase written as a call without
+// arguments is a slip, which the statement would pack bracketed. Refused, quoting
+// the part from the "(" on; true when the "(" at the place opens such a pair.
+bool QxParserPrivate::EmptyBrackets()
+{
+    if (index + 1 >= count || tokens[index + 1]->GetTokenValue() != OperatorDefine::RightParenthesis)
+        return false;
+    RefuseUnread(index, 0, PartEnd(index));
+    return true;
+}
+
 // "(" expression ")": the brackets stay on the inner expression's node.
 QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
 {
+    if (EmptyBrackets())
+        return nullptr;
     const CToken* open = EatToken();
+    ++openBrackets;
     Node inner = ParseExpression();
     if (!inner)
         return nullptr;
@@ -322,10 +368,11 @@ QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
         return nullptr;
     }
     inner->AddBracket(MakeNode(EatToken()).release(), false);
+    --openBrackets;
     return inner;
 }
 
-// call := name "(" [ expression { separator expression } ] ")"      operand := any token
+// call := name "(" expression { separator expression } ")"      operand := any token
 // A separator is whatever single token follows an argument.
 QxParserPrivate::Node QxParserPrivate::ParseIdentifierExpression()
 {
@@ -334,29 +381,31 @@ QxParserPrivate::Node QxParserPrivate::ParseIdentifierExpression()
         name->SetTokenType(TOKEN_TYPE_WORD);
         return MakeNode(name);
     }
+    if (EmptyBrackets())
+        return nullptr;
     name->SetTokenType(TOKEN_TYPE_CALL);
     Node call = MakeNode(name);
     call->AddBracket(MakeNode(EatToken()).release(), true);
+    ++openBrackets;
     if (!LookToken()) {
         SyntaxError(GetToken());
         return nullptr;
     }
-    if (!LookIs(OperatorDefine::RightParenthesis)) {
-        for (;;) {
-            Node argument = ParseExpression();
-            if (!argument)
-                return nullptr;
-            call->Add(argument.release());
-            if (!LookToken()) {
-                SyntaxError(GetToken());
-                return nullptr;
-            }
-            if (LookIs(OperatorDefine::RightParenthesis))
-                break;
-            EatToken();
+    for (;;) {
+        Node argument = ParseExpression();
+        if (!argument)
+            return nullptr;
+        call->Add(argument.release());
+        if (!LookToken()) {
+            SyntaxError(GetToken());
+            return nullptr;
         }
+        if (LookIs(OperatorDefine::RightParenthesis))
+            break;
+        EatToken();
     }
     call->AddBracket(MakeNode(EatToken()).release(), false);
+    --openBrackets;
     if (TooDeep(call.get()))
         return nullptr;
     return call;
@@ -399,8 +448,7 @@ int QxParserPrivate::Priority(const CToken* op)
         return -1;
     if (const GlossaryDefineData* define = Definition(op->GetTokenValue()))
         return define->level;
-    data->Logout(Error, QXEParser, QXError::SyntaxError, op->GetSrcRowNo(), -1, {{kPriorityKey, op->GetTokenValue()}},
-                 op->GetLogicNo());
+    LogAt(QXError::SyntaxError, op, kPriorityKey);
     return -1;
 }
 
@@ -473,9 +521,7 @@ bool QxParserPrivate::TooDeep(CSyntaxTreeNode* node)
 // rest of the statement logs nothing more.
 void QxParserPrivate::NestingTooDeep(const CToken* token)
 {
-    data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
-                 {{kTokenValueKey, token->GetTokenValue()}, {kNestingLimitKey, std::to_string(kMaxDepth)}},
-                 token->GetLogicNo());
+    LogAt(QXError::SyntaxError, token, kTokenValueKey, {{kNestingLimitKey, std::to_string(kMaxDepth)}});
     refused = true;
 }
 
@@ -483,17 +529,54 @@ void QxParserPrivate::NestingTooDeep(const CToken* token)
 // says so where the parser stopped, and the rest of the statement logs nothing more.
 void QxParserPrivate::StackTooSmall(const CToken* token)
 {
-    data->Logout(Error, QXEParser, QXError::StackTooSmall, token->GetSrcRowNo(), -1,
-                 {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
+    LogAt(QXError::StackTooSmall, token, kTokenValueKey);
     refused = true;
 }
 
 void QxParserPrivate::SyntaxError(const CToken* token)
 {
-    if (refused)
-        return;
-    data->Logout(Error, QXEParser, QXError::SyntaxError, token->GetSrcRowNo(), -1,
-                 {{kTokenValueKey, token->GetTokenValue()}}, token->GetLogicNo());
+    if (!refused)
+        LogAt(QXError::SyntaxError, token, kTokenValueKey);
+}
+
+void QxParserPrivate::LogAt(int code, const CToken* token, const char* key, std::map<std::string, std::string> keywords)
+{
+    const Place place = PlaceOf(token);
+    keywords[key] = place.token->GetTokenValue();
+    data->Logout(Error, QXEParser, code, token->GetSrcRowNo(), place.pos, keywords, token->GetLogicNo());
+}
+
+// A compile's records name the token where the parser stopped, at no place (the
+// statement's line is named by its row). A token list's name the user's text: what
+// the compiler put between the parts, or the end mark or placeholder it added, is
+// no text of the user, and the statement breaks at the user's token before it. Its
+// place counts in the parts written one after another, so the characters the
+// compiler put before it do not count.
+QxParserPrivate::Place QxParserPrivate::PlaceOf(const CToken* token) const
+{
+    if (!namesParts)
+        return {token, -1};
+    // A node holds a copy of its token; both stand at one place.
+    int at = count - 1;
+    while (at > 0 && tokens[at]->GetPos() > token->GetPos())
+        --at;
+    while (at >= 0 && IsComposed(at))
+        --at;
+    if (at < 0)
+        return {token, -1};
+    int pos = tokens[at]->GetPos();
+    for (int before = 0; before < at; ++before)
+        if (IsComposed(before))
+            pos -= static_cast<int>(CStringUtil::String2WString(tokens[before]->GetTokenValue()).size());
+    return {tokens[at], pos};
+}
+
+bool QxParserPrivate::IsComposed(int at) const
+{
+    const CToken* token = tokens[at];
+    const std::string& text = token->GetTokenValue();
+    return CToken::IsCellJoin(token) || CToken::IsPartSplit(token) || text == OperatorDefine::Placeholder ||
+        (at == count - 1 && text == OperatorDefine::Tailed);
 }
 
 } // namespace QuixaLanugage

@@ -1,6 +1,7 @@
 #ifndef QXCOMPILER_PASSES_QXPARSERPRIVATE_H
 #define QXCOMPILER_PASSES_QXPARSERPRIVATE_H
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,8 @@ public:
     int count = 0;
     std::vector<CToken*> tokens;
     QXLanguageData* data;
+    // Whether the statement is a token list's, whose records name places in its parts.
+    bool namesParts = false;
 
 private:
     using Node = std::unique_ptr<CSyntaxTreeNode>;
@@ -53,6 +56,9 @@ private:
     Node StructureWhereAPhraseIsDue(const CToken* token);
     bool ConditionCellIsWhole();
     int NextBoundary(int from, int end) const;
+    int PartEnd(int from) const;
+    bool IsNotEqual(int at, int end) const;
+    bool EmptyBrackets();
     int ResultEnd() const;
     bool ReadToTheEnd();
     void RefuseUnread(int from, size_t offset, int to);
@@ -69,8 +75,19 @@ private:
     void StackTooSmall(const CToken* token);
     void SyntaxError(const CToken* token);
 
+    // What a record about a token names, and where.
+    struct Place {
+        const CToken* token;
+        int pos;
+    };
+    Place PlaceOf(const CToken* token) const;
+    bool IsComposed(int at) const;
+    // An Error record naming the token under `key`, with the keywords given.
+    void LogAt(int code, const CToken* token, const char* key, std::map<std::string, std::string> keywords = {});
+
     int level = 0;         // expressions being parsed inside one another
     bool inResult = false; // the statement's "@" is read
+    int openBrackets = 0;  // brackets opened and not yet closed where the parser reads
     // One record said why the statement was refused: the rules that give up with
     // it log nothing more.
     bool refused = false;

@@ -177,6 +177,24 @@ std::string& CStringUtil::trimTab(std::string& text, unsigned long start)
     return Lower::trimTab(text, 0);
 }
 
+std::string& CStringUtil::trimBlanks(std::string& text)
+{
+    trimTab(text, 0);
+    if (text.find(FullWidthBlank) == std::string::npos)
+        return text;
+    const size_t width = sizeof(FullWidthBlank) - 1;
+    std::string kept;
+    kept.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        if (text.compare(at, width, FullWidthBlank) == 0)
+            at += width;
+        else
+            kept.push_back(text[at++]);
+    }
+    text.swap(kept);
+    return text;
+}
+
 std::string& CStringUtil::trimEnter(std::string& text, unsigned long start)
 {
     if (text.find('\r', start) == std::string::npos)

@@ -37,6 +37,11 @@ public:
     static std::string& Trim(std::string& text);
     // Once a blank or tab stands at or after start, every blank and tab goes.
     static std::string& trimTab(std::string& text, unsigned long start);
+    // The full-width blank that Chinese input methods type for a blank.
+    static constexpr char FullWidthBlank[] = "\xE3\x80\x80";
+    // Every blank, tab and full-width blank goes: what a statement loses of its
+    // blanks wherever it is read.
+    static std::string& trimBlanks(std::string& text);
     // Once a carriage return stands at or after start, every one goes.
     static std::string& trimEnter(std::string& text, unsigned long start);
     // Drops escape backslashes; a doubled backslash stays as it is.

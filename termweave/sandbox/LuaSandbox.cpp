@@ -14,6 +14,7 @@
 #include "termweave/sandbox/LuaMetatables.h"
 #include "termweave/sandbox/LuaPatternFunctions.h"
 #include "termweave/sandbox/LuaProtectedCalls.h"
+#include "termweave/sandbox/LuaRuleText.h"
 #include "termweave/sandbox/LuaStackGuard.h"
 #include "termweave/sandbox/LuaTableFunctions.h"
 
@@ -36,6 +37,7 @@ const Library kLibraries[] = {
     {LUA_COLIBNAME, luaopen_coroutine},
     {LUA_OSLIBNAME, luaopen_os},
     {"cjson", LuaJson::open},
+    {"ruletext", LuaRuleText::open},
 };
 // And these, which are no globals, opened at their first require.
 const Library kRequiredOnly[] = {

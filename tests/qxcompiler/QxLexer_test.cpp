@@ -86,10 +86,13 @@ TEST(QxLexerTests, CutsStatementsIntoTokensAndBlanks)
         {"A同", "A同(0,2,-1)", ""},
         {"A大", "A(0,0,-1) 大(1,0,0)", ""},
         {"A小B", "A(0,0,-1) 小(1,0,-1) B(2,2,-1)", ""},
-        // A quoted range takes in the token in front of its opening quote.
-        {"显示 \" 你好 \"", "显示(0,2,-1)  \" 你好 \"(2,2,-1)", ""},
-        {"a \" b \" @ \" c \"!", "a(0,2,-1)  \" b \"(1,2,-1) @(8,2,-1)  \" c \"(9,2,-1) !(15,2,-1)", " (7,2,-1)"},
+        // A quoted text is text: its blanks, marks and operator words cut nothing.
+        {"显示 \" 你好 \"", "显示(0,2,-1) \" 你好 \"(3,2,-1)", " (2,2,-1)"},
+        {"a \" b \" @ \" c \"!", "a(0,2,-1) \" b \"(2,2,-1) @(8,2,-1) \" c \"(10,0,-1) !(15,2,-1)",
+         " (1,2,-1)  (7,2,-1)  (9,2,-1)"},
         {"a\"b\" c", "a\"b\"(0,2,-1) c(5,2,-1)", " (4,2,-1)"},
+        {"通知(\"天热!?@且\")!", "通知(0,0,-1) ((2,0,0) \"天热!?@且\"(3,0,-1) )(11,0,0) !(12,2,-1)", ""},
+        {"a\"b\\\"c\"d", "a\"b\\\"c\"d(0,2,-1)", ""},
         // A quote as the last token, or after a token ending in a backslash, opens nothing.
         {"a \"", "a(0,2,-1) \"(2,2,-1)", " (1,2,-1)"},
         {"x\\\" y \"", "x(0,0,-1) \\(1,0,0) \"(2,2,-1) y(4,2,-1) \"(6,2,-1)", " (3,2,-1)  (5,2,-1)"},
@@ -100,9 +103,12 @@ TEST(QxLexerTests, CutsStatementsIntoTokensAndBlanks)
 
 // The "@" that the compiler puts between a user statement's cells is told from one
 // written in a cell; a statement that does not begin with its 条件 cell so joined has
-// none told.
+// none told. A quoted text ends with its cell: a quote no other closes there is a
+// character like any.
 TEST(QxLexerTests, TellsTheAtThatJoinsTheCells)
 {
+    ExpectCut("a\"x @ y\"", "a\"x(0,2,-1) @(4,3,-1) y\"(6,2,-1)", " (3,2,-1)  (5,2,-1)", "a\"x");
+    ExpectCut("a\"@\"x @ y", "a\"@\"x(0,2,-1) @(6,3,-1) y(8,2,-1)", " (5,2,-1)  (7,2,-1)", "a\"@\"x");
     ExpectCut("a@b @ c", "a(0,0,-1) @(1,2,-1) b(2,2,-1) @(4,3,-1) c(6,2,-1)", " (3,2,-1)  (5,2,-1)", "a@b");
     ExpectCut("a @ b@c", "a(0,2,-1) @(2,3,-1) b(4,0,-1) @(5,2,-1) c(6,2,-1)", " (1,2,-1)  (3,2,-1)", "a");
     ExpectCut("开灯@关灯!", "开灯(0,0,-1) @(2,3,-1) 关灯(3,0,-1) !(5,2,-1)", "", "开灯");
@@ -166,7 +172,7 @@ TEST(QxLexerTests, EveryTokenCarriesTheStatementRowAndNumber)
     Lex(glossary, "a 同时 \" b \"@c", lexed, 12, 4);
     std::vector<CToken*> all = lexed.tokens[0];
     all.insert(all.end(), lexed.blanks[0].begin(), lexed.blanks[0].end());
-    ASSERT_EQ(all.size(), 6u);
+    ASSERT_EQ(all.size(), 7u);
     for (const CToken* token : all) {
         EXPECT_EQ(token->GetSrcRowNo(), 12) << token->GetTokenValue();
         EXPECT_EQ(token->GetRowNo(), 12) << token->GetTokenValue();
@@ -188,8 +194,8 @@ TEST(QxLexerTests, AnUnmatchedQuoteSpoilsEveryRangeOfTheStatement)
     Lexed lexed;
     Lex(glossary, "\" a \" \" b", lexed);
     EXPECT_FALSE(lexed.ok);
-    EXPECT_EQ(Dump(lexed.tokens[0]), "\"(0,2,-1) a(2,2,-1) \"(4,2,-1) \"(6,2,-1) b(8,2,-1)");
-    EXPECT_EQ(lexed.blanks[0].size(), 4u);
+    EXPECT_EQ(Dump(lexed.tokens[0]), "\" a \"(0,2,-1) \"(6,2,-1) b(8,2,-1)");
+    EXPECT_EQ(lexed.blanks[0].size(), 2u);
     ASSERT_EQ(glossary.log.lines.size(), 1u);
     EXPECT_EQ(glossary.log.lines[0],
               "语句编号:3;模块名:QXELexer;行号:7;位置:6;日志等级:Error;错误码:300;tokenValue:\";语法错误");

@@ -118,7 +118,6 @@ TEST(QxParserTests, BuildsTreesByTheLevelsOfTheOperatorWords)
         {"( A p B ) @ C", "@(p[()](A B) C)"},
         {"( ( A ) ) q B @ C", "@(q(A[(())] B) C)"},
         {"f ( x ) @ B", "@(f[()](x) B)"},
-        {"f ( ) @ B", "@(f[()] B)"},
         // An argument is a whole expression; a token it stops at separates.
         {"f ( x , y ) @ B", "@(f[()](,(x y)) B)"},
         {"f ( x ; y p z2 ) @ B", "@(f[()](x p(y z2)) B)"},
@@ -179,6 +178,8 @@ TEST(QxParserTests, SyntaxErrorsNameTheTokenWhereParsingStopped)
         {"A ? @ B", {SyntaxErrorLine("tokenValue", "@")}},
         {"A p ? B | C", {SyntaxErrorLine("tokenValue", "?")}},
         {"A @ B p !", {SyntaxErrorLine("tokenValue", "!")}},
+        {"A | ( B p )", {SyntaxErrorLine("tokenValue", ")")}},
+        {"f ( x p ) | B", {SyntaxErrorLine("tokenValue", ")")}},
         {"f (", {SyntaxErrorLine("tokenValue", "("), SyntaxErrorLine("tokenValue", "(")}},
         {"f ( x", {SyntaxErrorLine("tokenValue", "x"), SyntaxErrorLine("tokenValue", "x")}},
         {"A p",
@@ -231,6 +232,16 @@ TEST(QxParserTests, RefusesTextItWouldNotRead)
         {"A | B p ? C !", "?C"},
         {"A | B p ! C", "!C"},
         {"A | f ( @ x )", "@x)"},
+        // So is a ")" that closes no bracket, and brackets that hold nothing, which
+        // are quoted from their "(" with what follows in their part.
+        {"A | B p ) C", ")C"},
+        {"A | ) B", ")B"},
+        {"f ( ) | B", "()"},
+        {"f ( ) p A / B | C", "()pA"},
+        {"A | B p ( ) p C", "()pC"},
+        {"A | f ( x p ( ) )", "())"},
+        // A "!" the lexer cut from the "=" behind it is the rule language's "!=".
+        {"A ! = ! B | C", "!B"},
         // Where a token list split its conditions, a "?" written in either splits
         // nothing, and the quote ends with the part.
         {"A ? B / C | D", "?B"},

@@ -184,6 +184,27 @@ TEST(QxRuleTextTest, TellsAConversionWhoseBracketsDoNotPair)
         EXPECT_EQ(QxRuleText::BracketsPair(c.text), c.pairs) << c.text;
 }
 
+// A statement is cut into lines behind each "=" before an end mark, not in a string
+// literal, whose "=!" is text.
+TEST(QxRuleTextTest, CutsAStatementIntoLinesOutsideItsLiterals)
+{
+    const struct {
+        std::string statement;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a@b=1", {"a@b=1"}},
+        {"a@b=!c@d=!", {"a@b=", "c@d="}},
+        {"!a@b=!c", {"!a@b=", "c"}},
+        {"a!=1@b=1", {"a!=1@b=1"}},
+        {"a@通知(\"x=!y\")", {"a@通知(\"x=!y\")"}},
+        {"a@通知(\"\\\"=!\")=!b@c=1", {"a@通知(\"\\\"=!\")=", "b@c=1"}},
+        {"a@通知(\"x=!", {"a@通知(\"x=!"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QxRuleText::Lines(c.statement), c.lines) << c.statement;
+}
+
 TEST(QxRuleTextTest, WritesChainsAsDeepAsAStatementIsLong)
 {
     Tree chain = Leaf("a==1||b==1");

@@ -20,6 +20,7 @@
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
+#include "tests/support/ReadmeStackTable.h"
 #include "tests/support/SmallStack.h"
 
 using namespace QuixaLanugage;
@@ -206,7 +207,8 @@ TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
 // The deepest statement of each kind that the parsers accept, each a level short of
 // the nesting limit, compiles, and lists its tokens, on a thread of the size that the
 // README tells a host to give. In a plain build the test measures the smallest thread
-// each needs and prints the README's table of them.
+// each needs, prints the README's table of them and holds each figure against the
+// README's.
 TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
 {
     const std::string rule = "5|室温>=30|空调=制冷";
@@ -256,6 +258,7 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
             [&request](size_t stack) { return OnThread(stack, request).succeeded; }, fails, given);
     };
     std::string table = "| the deepest statement of its kind | its compile | its token list |\n|---|---|---|\n";
+    const std::map<std::string, std::vector<std::string>> readme = readme_stack::table();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t compile = smallest([&c] { return Compile(c.request); });
@@ -264,6 +267,11 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
         EXPECT_NE(tokens, 0u) << "the token list fails on a thread of " << given;
         table += std::string("| ") + c.name + " | " + small_stack::inKiB(compile) + " | " +
                  small_stack::inKiB(tokens) + " |\n";
+        if (measures) {
+            const auto row = readme.find(c.name);
+            ASSERT_NE(row, readme.end()) << "the README's table has no row for the kind";
+            EXPECT_EQ(row->second, (std::vector<std::string>{small_stack::inKiB(compile), small_stack::inKiB(tokens)}));
+        }
     }
     if (measures)
         std::cout << table;
@@ -311,6 +319,22 @@ TEST(SmallStackTest, AStatementTooDeepForTheThreadsStackEndsWithARecordNamingIt)
             EXPECT_TRUE(roomy.succeeded) << roomy.error;
         }
     }
+}
+
+// A statement compiled as written that fails, beside a cell of phrases, is told as
+// notations mixed (6003); but one that ran short of stack is told as it is, whatever
+// its cells read as.
+TEST(SmallStackTest, AShortStackBesidePhrasesIsToldAsItIs)
+{
+    const Request request =
+        HomeWith("1|卧室人感是有人且夜间时段|打开卧室灯", "1|卧室人感是有人|空调=" + Nested("制冷", 999));
+    const Outcome small = OnThread(300u * 1024u, [&] { return Compile(request); });
+    EXPECT_TRUE(Mentions(small, "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:6004;"))
+        << small.error;
+    const Outcome roomy = OnThread(kRoomyThread, [&] { return Compile(request); });
+    EXPECT_TRUE(Mentions(
+        roomy, "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:6003;token:卧室人感是有人;"))
+        << roomy.error;
 }
 
 // A host's thread whose own frames are deep when it calls has the default 1 MiB and

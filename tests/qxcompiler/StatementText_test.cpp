@@ -23,8 +23,9 @@ using Request = std::map<QX_INTFILE_TYPE, std::string>;
 const char kFirstStatement[] = "1|卧室人感是有人且夜间时段|打开卧室灯";
 
 // The example's rules for the brackets, as the guide adds them; two phrases whose
-// conversions hold brackets that do not pair, and an action with one in a literal.
-// The list is left open: the example's rules follow.
+// conversions hold brackets that do not pair, an action with one in a literal, and
+// actions whose words are hexadecimal digits. The list is left open: the example's
+// rules follow.
 const char kRules[] =
     R"rule([{"level": 4, "category": 0, "type": "operator", "name": "(", "logicRegularMatch": "\\(",)rule"
     R"rule( "logicConversionRules": "literal (", "tokenRegularMatch": "\\(", "tokenConversionRules": "token 运算符"},)rule"
@@ -38,6 +39,9 @@ const char kRules[] =
     R"rule( "tokenConversionRules": "token 条件"},)rule"
     R"rule({"level": 28, "category": 1, "type": "action", "name": "庚", "logicRegularMatch": "庚",)rule"
     R"rule( "logicConversionRules": "literal 通知(\":-)\")", "tokenRegularMatch": "庚",)rule"
+    R"rule( "tokenConversionRules": "token 动作"},)rule"
+    R"rule({"level": 29, "category": 1, "type": "action", "name": "fade", "logicRegularMatch": "fade|cafe|bad|e5|b",)rule"
+    R"rule( "logicConversionRules": "literal 卧室灯=0", "tokenRegularMatch": "fade|cafe|bad|e5|b",)rule"
     R"rule( "tokenConversionRules": "token 动作"},)rule";
 
 // The example's request with statement 1 written as given; with `rules`, the
@@ -104,10 +108,28 @@ struct Compile {
     bool result = false;
 };
 
-std::string UnreadRecord(int logicNo, int row, const std::string& unread)
+struct Packing {
+    const char* row;
+    const char* packed;
+};
+
+// Each statement 1, with the rules above, compiles without a Warning to the line given.
+void ExpectPacked(const std::vector<Packing>& cases)
+{
+    for (const Packing& c : cases) {
+        SCOPED_TRACE(c.row);
+        Compile compile(WithStatement(c.row, true));
+        ASSERT_TRUE(compile.result) << compile.log.lines.back();
+        EXPECT_TRUE(compile.Records("Warning").empty());
+        EXPECT_EQ(compile.FirstStatement(), c.packed);
+    }
+}
+
+// A token list's record places the text in its parts; a compile's names the line.
+std::string UnreadRecord(int logicNo, int row, const std::string& unread, int pos = -1)
 {
     return "语句编号:" + std::to_string(logicNo) + ";模块名:QXEParser;行号:" + std::to_string(row) +
-        ";位置:-1;日志等级:Error;错误码:131;未读内容:" + unread + ";结果之后有未读的内容";
+        ";位置:" + std::to_string(pos) + ";日志等级:Error;错误码:131;未读内容:" + unread + ";结果之后有未读的内容";
 }
 
 // A "!", "?", "@" or ")" in a cell ends what the parser reads; what stands behind it
@@ -130,12 +152,24 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28)|打开卧室灯", true, ")"},
         {"1|室温高于28?客厅灯是开?窗帘是开|打开卧室灯", false, "?窗帘是开"},
         {"1|室温高于28|通知天热?快开空调", false, "?快开空调"},
+        // What follows the character is no literal that makes the cell rule language.
+        {"1|室温高于28|通知天热?28", false, "?28"},
+        {"1|室温高于28|通知a?b", false, "?b"},
         {"1|室温高于28|打开卧室灯!关闭窗帘!", false, "!关闭窗帘"},
         {"1|室温高于28|打开卧室灯!\x1b[2J", false, "!\\x1B[2J"},
         // Where a phrase is due, the character is quoted with what follows it.
         {"1|室温高于28|@打开卧室灯", false, "@打开卧室灯"},
         {"1|室温高于28|打开卧室灯同时?关闭窗帘", false, "?关闭窗帘"},
+        {"1|室温高于28|打开卧室灯同时?2", false, "?2"},
         {"1|室温高于28|打开卧室灯同时!关闭窗帘", true, "!关闭窗帘"},
+        {"1|室温高于28|打开卧室灯同时)关闭窗帘", true, ")关闭窗帘"},
+        {"1|室温>28|)打开卧室灯", true, ")打开卧室灯"},
+        // Brackets that hold nothing, quoted from their "(".
+        {"1|室温高于28()|打开卧室灯()", true, "()"},
+        {"1|室温高于28|打开卧室灯()同时关闭窗帘", true, "()同时关闭窗帘"},
+        {"1|室温高于28|()", true, "()"},
+        // "!=" is an operator: the stray "!" is the one behind it.
+        {"1|窗帘!=!0|打开卧室灯", false, "!0"},
         // A 条件 cell in the rule language beside phrases is read as the rule language
         // reads it: "!=" and brackets that pair end nothing.
         {"1|室温>28)|打开卧室灯", false, ")"},
@@ -158,11 +192,19 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
     Compile closed(WithStatement("1|室温高于28|打开卧室灯!"));
     ASSERT_TRUE(closed.result);
     EXPECT_EQ(closed.FirstStatement(), "室温>28@卧室灯=1!");
-    // Where it stands in place of a phrase, the phrase is missing.
-    Compile missing(WithStatement("1|室温高于28|打开卧室灯同时!"));
-    EXPECT_EQ(missing.Records("Error"),
-              std::vector<std::string>{"语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;"
-                                       "tokenValue:!;语法错误"});
+    // Where it stands in place of a phrase, the phrase is missing; so is the one
+    // before a ")" that closes a bracket.
+    const struct {
+        const char* row;
+        const char* token;
+    } missing[] = {{"1|室温高于28|打开卧室灯同时!", "!"}, {"1|室温高于28|(打开卧室灯同时)", ")"}};
+    for (const auto& c : missing) {
+        Compile compile(WithStatement(c.row, true));
+        EXPECT_EQ(compile.Records("Error"),
+                  std::vector<std::string>{std::string("语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;"
+                                                       "错误码:300;tokenValue:") +
+                                           c.token + ";语法错误"});
+    }
 }
 
 // A 条件 cell in the rule language is the user's text, no conversion: what its
@@ -175,18 +217,97 @@ TEST(StatementTextTest, AConditionCellInTheRuleLanguageIsNoConversion)
     EXPECT_EQ(open.Records("Error"),
               std::vector<std::string>{"语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:3801;"
                                        "tokenValue:@;附近出现语法错误"});
-    const struct {
-        const char* row;
-        const char* packed;
-    } cases[] = {
+    ExpectPacked({
         {"1|室温!=28|打开卧室灯", "室温!=28@卧室灯=1!"},
         {"1|(室温>28||客厅灯==1)?窗帘==100|打开卧室灯", "(室温>28||客厅灯==1)?窗帘==100@卧室灯=1!"},
+    });
+}
+
+// A character inside a quoted text is text: rule language that holds "!", "?" or "@"
+// in a notice compiles, and lists its tokens, with and without the glossary's
+// bracket words; a "=!" there ends no line of the TXT file.
+TEST(StatementTextTest, ACharacterInsideAQuotedTextIsText)
+{
+    for (const bool rules : {false, true}) {
+        for (const std::string notice : {"天热!", "天热?", "天热@", "天热!?@且", "x=!y"}) {
+            SCOPED_TRACE(notice + (rules ? " with bracket words" : ""));
+            const std::string action = "通知(\"" + notice + "\")";
+            Compile compile(WithStatement("1|室温>28|" + action, rules));
+            ASSERT_TRUE(compile.result) << compile.log.lines.back();
+            EXPECT_EQ(compile.FirstStatement(), "室温>28 @ " + action + "!");
+
+            Request request = WithStatement(kFirstStatement, rules);
+            EXPECT_NE(QXCompiler().GetTokenList(request, "室温>28", "", action, ""), "");
+        }
+    }
+}
+
+// A text as MessagePack packs it, for texts shorter than 256 bytes.
+std::string PackedText(const std::string& text)
+{
+    const std::string header = text.size() < 32 ? std::string(1, static_cast<char>(0xa0 | text.size()))
+                                                : std::string{'\xd9', static_cast<char>(text.size())};
+    return header + text;
+}
+
+// The example's script puts the words of a notice into a quoted text that the rule
+// language reads back as those words: quotes in them are text, and no words can
+// close the text and write actions of their own. Words it cannot quote are refused,
+// naming the phrase.
+TEST(StatementTextTest, ANoticeOfTheExampleHoldsItsWordsAsText)
+{
+    const struct {
+        const char* result;
+        const char* packed;
+        std::string notice;
+    } cases[] = {
+        {"通知请关\"总阀\"", "室温>28@通知(\"请关\\\"总阀\\\"\")!", "请关\"总阀\""},
+        {"通知x\");卧室灯=0;通知(\"", "室温>28@通知(\"x\\\");卧室灯=0;通知(\\\"\")!", "x\");卧室灯=0;通知(\""},
+        {"通知x\");延时(5);通知(\"", "室温>28@通知(\"x\\\");延时(5);通知(\\\"\")!", "x\");延时(5);通知(\""},
+        {"通知\"开或关\"同时打开卧室灯", "室温>28@通知(\"\\\"开或关\\\"\");卧室灯=1!", "\"开或关\""},
+        // A backslash before a quote is text too: the quote gets one of its own.
+        {"通知a\\\"b", "室温>28@通知(\"a\\\\\"b\")!", "a\\\"b"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
-        Compile compile(WithStatement(c.row, true));
+        SCOPED_TRACE(c.result);
+        Compile compile(WithStatement(std::string("1|室温高于28|") + c.result));
         ASSERT_TRUE(compile.result) << compile.log.lines.back();
         EXPECT_EQ(compile.FirstStatement(), c.packed);
+        EXPECT_NE(compile.Ylc(1).find(PackedText(c.notice)), std::string::npos);
+        // As a rule-language statement holds the notice.
+        std::string written = c.packed;
+        written = "1|室温>28|" + written.substr(written.find('@') + 1, written.size() - written.find('@') - 2);
+        Compile asWritten(WithStatement(written));
+        ASSERT_TRUE(asWritten.result) << asWritten.log.lines.back();
+        EXPECT_EQ(compile.Ylc(1), asWritten.Ylc(1));
+    }
+
+    Compile cut(WithStatement("1|室温高于28|通知C:\\"));
+    EXPECT_FALSE(cut.result);
+    EXPECT_EQ(cut.Records("Error"),
+              std::vector<std::string>{"语句编号:1;模块名:QXESenseCheck;行号:41;位置:-1;日志等级:Error;错误码:104;"
+                                       "通知C:\\:无法写成通知的文字：words that end in a backslash cannot be "
+                                       "quoted: it would escape the closing quote;术语库报错"});
+}
+
+// A full-width blank, which Chinese input methods type for a blank, is dropped from a
+// statement as a blank is: the statement packs the same bytes.
+TEST(StatementTextTest, AFullWidthBlankIsDroppedAsABlankIs)
+{
+    for (const char* row : {"1|卧室人感是有人%且夜间时段|打开%卧室灯", "1|室温>28%|空调=%制冷"}) {
+        SCOPED_TRACE(row);
+        std::string blank = row;
+        std::string wide = row;
+        for (size_t at; (at = blank.find('%')) != std::string::npos;)
+            blank.replace(at, 1, " ");
+        for (size_t at; (at = wide.find('%')) != std::string::npos;)
+            wide.replace(at, 1, "\xE3\x80\x80");
+        Compile blanks(WithStatement(blank));
+        Compile wides(WithStatement(wide));
+        ASSERT_TRUE(blanks.result) << blanks.log.lines.back();
+        ASSERT_TRUE(wides.result) << wides.log.lines.back();
+        EXPECT_EQ(wides.Statements(1), blanks.Statements(1));
+        EXPECT_EQ(wides.Ylc(1), blanks.Ylc(1));
     }
 }
 
@@ -198,12 +319,12 @@ TEST(StatementTextTest, ATokenListRefusesAPartWithUnreadText)
     compiler.SetLogout("editor", LogCapture::Collect, &log);
     EXPECT_EQ(compiler.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯!关闭窗帘", ""), "");
     ASSERT_NE(compiler.GetErr(), nullptr);
-    EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, "!关闭窗帘"));
+    EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, "!关闭窗帘", 11));
 
     QXCompiler inCondition;
     EXPECT_EQ(inCondition.GetTokenList(HomeRequest(), "室温@高于28", "", "打开卧室灯", ""), "");
     ASSERT_NE(inCondition.GetErr(), nullptr);
-    EXPECT_EQ(inCondition.GetErr()->LogToString(), UnreadRecord(-1, -1, "@高于28"));
+    EXPECT_EQ(inCondition.GetErr()->LogToString(), UnreadRecord(-1, -1, "@高于28", 2));
 
     QXCompiler closed;
     EXPECT_NE(closed.GetTokenList(HomeRequest(), "室温高于28", "", "打开卧室灯", ""), "");
@@ -218,22 +339,23 @@ TEST(StatementTextTest, ATokenListQuotesThePartThatHoldsTheText)
         const char* part;
         const char* result;
         std::string unread;
+        int pos;
     } cases[] = {
-        {"", "夜间时段@x", "打开卧室灯", "@x"},
-        {"室温高于28", "夜间时段@x", "打开卧室灯", "@x"},
-        {"室温高于28@x", "夜间时段", "打开卧室灯", "@x"},
-        {"室温高于28?x", "夜间时段", "打开卧室灯", "?x"},
-        {"室温高于28", "夜间时段?x", "打开卧室灯", "?x"},
-        {"室温 高于28@x", "", "打开卧室灯", "@x"},
-        {"", "", "打开卧室灯@x", "@x"},
-        {"室温高于28", "夜间时段", "@打开卧室灯", "@打开卧室灯"},
+        {"", "夜间时段@x", "打开卧室灯", "@x", 4},
+        {"室温高于28", "夜间时段@x", "打开卧室灯", "@x", 10},
+        {"室温高于28@x", "夜间时段", "打开卧室灯", "@x", 6},
+        {"室温高于28?x", "夜间时段", "打开卧室灯", "?x", 6},
+        {"室温高于28", "夜间时段?x", "打开卧室灯", "?x", 10},
+        {"室温 高于28@x", "", "打开卧室灯", "@x", 6},
+        {"", "", "打开卧室灯@x", "@x", 5},
+        {"室温高于28", "夜间时段", "@打开卧室灯", "@打开卧室灯", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.event) + "|" + c.part + "|" + c.result);
         QXCompiler compiler;
         EXPECT_EQ(compiler.GetTokenList(HomeRequest(), c.event, c.part, c.result, ""), "");
         ASSERT_NE(compiler.GetErr(), nullptr);
-        EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, c.unread));
+        EXPECT_EQ(compiler.GetErr()->LogToString(), UnreadRecord(-1, -1, c.unread, c.pos));
     }
 }
 
@@ -291,11 +413,18 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
         {"1|室温高于28?卧室人感是有人|空调=制冷;窗帘=关", false, "6003;token:室温高于28?卧室人感是有人;"},
         {"1|室温高于28|打开卧室灯同时通知(\"热\")", false, "6003;token:室温高于28;"},
         {"1|夜间时段|延时(30)", true, "6003;token:夜间时段;"},
+        // A call written as a name and the glossary's bracket word is a call, whatever
+        // its argument.
+        {"1|夜间时段|延时(室温)", true, "6003;token:夜间时段;"},
+        // true, false and null are literals of the rule language, as numbers are.
+        {"1|室温高于28|true", false, "6003;token:室温高于28;"},
+        {"1|室温高于28|null", true, "6003;token:室温高于28;"},
         // Cells the rule language reads as its own, or that no rule converts.
         {"1|(室温>28|空调=制冷", false, "3801;tokenValue:@;附近出现语法错误"},
         {"1|室温>28|通知(\"好热\";空调=关", false, "3801;tokenValue:;;附近出现语法错误"},
         {"1|室温>28|打开卧室灯同时空调=制冷", false, "4100;tokenValue:打开卧室灯同时空调;未声明的标识符"},
         {"1|室温很高且窗帘==0|空调=制冷", false, "4100;tokenValue:室温很高且窗帘;未声明的标识符"},
+        {"1|夜间时段或(完全无关的话)|卧室灯=1", false, "4000;tokenValue:夜间时段或;未声明可兼容的函数"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -304,10 +433,27 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
         EXPECT_EQ(compile.Records("Error"), std::vector<std::string>{CompilerRecord(c.record)});
     }
 
+    // A call of a function of the home with a variable: rule language, as written.
+    Compile call(WithStatement("1|室温>28|延时(室温)", true));
+    ASSERT_TRUE(call.result) << call.log.lines.back();
+    EXPECT_EQ(call.FirstStatement(), "室温>28 @ 延时(室温)!");
+
     // A notice that holds brackets calls no function: it stays a phrase.
     Compile notice(WithStatement("1|室温>28|通知机房漏水(请关总阀)"));
     ASSERT_TRUE(notice.result) << notice.log.lines.back();
     EXPECT_EQ(notice.FirstStatement(), "室温>28@通知(\"机房漏水(请关总阀)\")!");
+}
+
+// A word of letters that are hexadecimal digits is no literal of the rule language:
+// it is a phrase, as the glossary converts it, beside a condition of either notation.
+TEST(StatementTextTest, AWordOfHexadecimalLettersStaysAPhrase)
+{
+    ExpectPacked({
+        {"1|室温高于28|fade", "室温>28@卧室灯=0!"},
+        {"1|室温高于28|打开卧室灯同时cafe", "室温>28@卧室灯=1;卧室灯=0!"},
+        {"1|室温>28|e5", "室温>28@卧室灯=0!"},
+        {"1|室温高于28|b", "室温>28@卧室灯=0!"},
+    });
 }
 
 std::string MixedRecord(const std::string& grouping)
@@ -395,6 +541,10 @@ TEST(StatementTextTest, AConditionCellInTheRuleLanguageStandsBesidePhrases)
         {"120",
          "室温>28?卧室人感==1 @ 120!\n",
          {"语句编号:1;模块名:QXECompiler;行号:41;位置:16;日志等级:Warning;错误码:4600;tokenValue:120;"
+          "动作不改变任何值,应为赋值或函数调用"}},
+        {"false",
+         "室温>28?卧室人感==1 @ false!\n",
+         {"语句编号:1;模块名:QXECompiler;行号:41;位置:16;日志等级:Warning;错误码:4600;tokenValue:false;"
           "动作不改变任何值,应为赋值或函数调用"}},
     };
     for (const auto& c : cases) {

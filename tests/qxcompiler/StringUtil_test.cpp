@@ -82,6 +82,17 @@ TEST(QxStringUtilTests, BlankTestsAndTrimming)
     EXPECT_EQ(CStringUtil::trimTab(late, 2), "a b") << "no blank at or after the start";
     std::string lines = "a\r\nb\r\n";
     EXPECT_EQ(CStringUtil::trimEnter(lines, 0), "a\nb\n");
+
+    // A statement loses its full-width blanks as it loses its blanks; "、" (U+3001),
+    // which shares two bytes with it, stays.
+    const std::pair<std::string, std::string> statements[] = {
+        {"a b\tc", "abc"},
+        {"卧室人感是有人\xE3\x80\x80且\xE3\x80\x80", "卧室人感是有人且"},
+        {"\xE3\x80\x80 \xE3\x80\x80", ""},
+        {"关闭卧室灯、关闭窗帘", "关闭卧室灯、关闭窗帘"},
+    };
+    for (auto [text, trimmed] : statements)
+        EXPECT_EQ(CStringUtil::trimBlanks(text), trimmed);
 }
 
 TEST(QxStringUtilTests, ReplacesAndUnescapes)

@@ -177,6 +177,32 @@ TEST(TokenListTest, RuleLanguageStatementsAnswerTheirSemanticTokens)
         });
 }
 
+// A full-width blank in a part is a blank: a glossary answer counts without it, a
+// rule-language answer counts it as the one character of a blank.
+TEST(TokenListTest, AFullWidthBlankIsABlank)
+{
+    const Parts cases[] = {
+        {"卧室人感是有人%且夜间时段", "", "打开%卧室灯", ""},
+        {"室温%>%28", "卧室人感==1", "空调%=%制冷", "空调=关"},
+    };
+    for (const Parts& parts : cases) {
+        SCOPED_TRACE(parts.eventCondition);
+        const auto with = [](std::string text, const char* blank) {
+            for (size_t at; (at = text.find('%')) != std::string::npos;)
+                text.replace(at, 1, blank);
+            return text;
+        };
+        const auto answer = [&](const char* blank) {
+            return TokenList(HomeRequest(),
+                             {with(parts.eventCondition, blank), with(parts.partCondition, blank),
+                              with(parts.trueResult, blank), with(parts.falseResult, blank)})
+                .answer;
+        };
+        EXPECT_NE(answer(" "), "");
+        EXPECT_EQ(answer("\xE3\x80\x80"), answer(" "));
+    }
+}
+
 // Brackets belong to the expression they enclose: its text, its first position
 // and its pieces; a phrase the script made no JSON of adds nothing.
 TEST(TokenListTest, BracketsAndUnreadableConversionsInGlossaryAnswers)
@@ -206,6 +232,11 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
 {
     Request brokenSystem = HomeRequest();
     brokenSystem[QX_FILE_TYPE_SYSTEM] = "{}";
+    const auto record = [](const char* module, int pos, const std::string& rest) {
+        return std::string("语句编号:-1;模块名:") + module + ";行号:-1;位置:" + std::to_string(pos) +
+            ";日志等级:Error;错误码:" + rest;
+    };
+    const std::string unexpected = ";附近出现语法错误";
     const struct {
         const char* name;
         Request request;
@@ -225,7 +256,7 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
         {"a rule-language statement the lower compiler refuses",
          HomeRequest(),
          {"湿度>3", "", "空调=1", ""},
-         "语句编号:-1;模块名:QXECompiler;行号:-1;位置:-1;日志等级:Error;错误码:4100;tokenValue:湿度;"
+         "语句编号:-1;模块名:QXECompiler;行号:-1;位置:0;日志等级:Error;错误码:4100;tokenValue:湿度;"
          "未声明的标识符"},
         // Refused before either road: the glossary would answer the phrase cut at the
         // zero, and the rule language would blame its own table text.
@@ -255,6 +286,54 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
          HomeRequest(),
          {"窗帘是开", "", "关闭窗帘", "打开窗帘"},
          "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:130;名称:假结果;术语语句不能有假结果"},
+        // An editor asks for the token list of a statement as it is typed: where the
+        // statement breaks, the record names the user's own text, never what the
+        // compiler put between the parts, at its place as the answer counts places
+        // (glossary parts without their blanks, rule-language parts as given).
+        {"two words without an operator",
+         HomeRequest(),
+         {"客厅 灯", "", "空调=制冷", ""},
+         record("QXECompiler", 3, "3801;tokenValue:灯" + unexpected)},
+        {"phrases beside a rule-language condition",
+         HomeRequest(),
+         {"室温 > 28", "", "打开 卧室灯", ""},
+         record("QXECompiler", 10, "3801;tokenValue:卧室灯" + unexpected)},
+        {"an assignment without its value",
+         HomeRequest(),
+         {"室温>28", "", "空调=", ""},
+         record("QXECompiler", 7, "3801;tokenValue:=" + unexpected)},
+        {"a comparison without its right side",
+         HomeRequest(),
+         {"室温>28", "卧室人感==", "空调=制冷", ""},
+         record("QXECompiler", 9, "3801;tokenValue:==" + unexpected)},
+        {"the false result without its value",
+         HomeRequest(),
+         {"室温>28", "", "空调=制冷", "空调="},
+         record("QXECompiler", 12, "3801;tokenValue:=" + unexpected)},
+        {"an operator word without its phrase",
+         HomeRequest(),
+         {"室温高于28且", "", "打开卧室灯", ""},
+         record("QXEParser", 6, "300;tokenValue:且;语法错误")},
+        {"blanks and a full-width blank out of the count",
+         HomeRequest(),
+         {"室温 高于28　且", "", "打开卧室灯", ""},
+         record("QXEParser", 6, "300;tokenValue:且;语法错误")},
+        {"an action word without its action",
+         HomeRequest(),
+         {"室温高于28", "夜间时段", "打开卧室灯同时", ""},
+         record("QXEParser", 15, "300;tokenValue:同时;语法错误")},
+        {"no condition",
+         HomeRequest(),
+         {"", "", "打开卧室灯同时", ""},
+         record("QXEParser", 5, "300;tokenValue:同时;语法错误")},
+        {"an open bracket",
+         BracketRequest(),
+         {"(客厅灯开着", "", "打开走廊灯", ""},
+         record("QXEParser", 1, "300;tokenValue:客厅灯开着;语法错误")},
+        {"a mark the statement cannot read",
+         HomeRequest(),
+         {"室温高于28", "夜间时段", "打开卧室灯@x", ""},
+         record("QXEParser", 15, "131;未读内容:@x;结果之后有未读的内容")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

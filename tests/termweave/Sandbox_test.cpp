@@ -236,6 +236,7 @@ TEST_F(TermweaveSandbox, WorkInCIsCharged)
          kSpent},
         {"encoding many values", "while true do cjson.encode(numbers) end", kSpent},
         {"printing", "while true do print(big) end", kSpent},
+        {"quoting", "while true do ruletext.quote(big) end", kSpent},
         // A set is walked at each character it is tried on.
         {"a long set", "local set = '[' .. string.rep('a', 1 << 16) .. 'b]' big:find(set)", kSpent},
         // Each refusal follows a walk of the whole table to grow it.
@@ -333,6 +334,28 @@ TEST_F(TermweaveSandbox, WhatAScriptMayUse)
               "A,2,我,number,number,string,1.0,co,7,b,[1],2.0,gc,2097156,rr,v,true,"
               "true,bcd,b,97+98,12,2,read,caught,H,resumed,y1y2,Expected value but found T_END at character 2,"
               "nil,true 1:97 2:25105 5:98");
+}
+
+// ruletext.quote makes a quoted text of the rule language of any words that it can
+// carry: each quote gets a backslash, which the rule language reads as the quote's
+// escape, and nothing else changes. A last backslash would escape the closing quote.
+TEST_F(TermweaveSandbox, RuleTextQuotesAnyWordsItCanCarry)
+{
+    GlossaryCover engine;
+    Capture capture(engine);
+    ASSERT_TRUE(engine.Init(
+        {{DataSource(0), "[]"}},
+        scriptText(
+            "local function shown(...) return table.concat({tostring((...)), tostring(select(2, ...))}, '|') end\n"
+            "parts = table.concat({ruletext.quote('请关\"总阀\"'), ruletext.quote('x\");灯=0;通知(\"'),\n"
+            "  ruletext.quote(''), ruletext.quote('a\\\\b'), ruletext.quote('a\\\\\"b'), ruletext.quote(12),\n"
+            "  shown(ruletext.quote('C:\\\\')), select(2, pcall(ruletext.quote, {})),\n"
+            "  tostring(require('ruletext') == ruletext)}, ' ')\n")))
+        << lastError(engine);
+    EXPECT_EQ(engine.getGlobalString("parts"),
+              "\"请关\\\"总阀\\\"\" \"x\\\");灯=0;通知(\\\"\" \"\" \"a\\b\" \"a\\\\\"b\" \"12\" "
+              "nil|words that end in a backslash cannot be quoted: it would escape the closing quote "
+              "bad argument #1 to 'ruletext.quote' (string expected, got table) true");
 }
 
 // cjson once built its text outside the script's memory and lost it when the

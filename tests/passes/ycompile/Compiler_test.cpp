@@ -14,6 +14,7 @@
 #include "language/StackGuard.h"
 #include "passes/ycompile/Compiler.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/ReadmeStackTable.h"
 #include "tests/support/SmallStack.h"
 #include "tests/support/YlcReader.h"
 
@@ -477,7 +478,8 @@ TEST(CompilerTest, AStatementTooDeepForTheThreadsStackFailsWithARecordAtItsRow)
 // The rule-language compiler on its own: the deepest statement of each kind that its
 // parser accepts compiles on a thread of the size that the README tells a host to
 // give. The test measures the smallest thread each needs and prints the rows of the
-// README's table, for the build it runs in.
+// README's table, for the build it runs in; in a plain build each figure is the one
+// the README gives.
 TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
 {
     std::string chain = "温度>1";
@@ -485,11 +487,13 @@ TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
         chain += "&&温度>1";
     const struct {
         const char* name;
+        const char* inReadme;
         std::string statement;
     } cases[] = {
-        {"998 brackets each holding an operator", small_stack::bracketedInTurn("温度>1", "||", 998) + "@灯=开!"},
-        {"999 brackets", std::string(999, '(') + "温度>1" + std::string(999, ')') + "@灯=开!"},
-        {"a chain of 999 operators", chain + "@灯=开!"},
+        {"998 brackets each holding an operator", "the first kind",
+         small_stack::bracketedInTurn("温度>1", "||", 998) + "@灯=开!"},
+        {"999 brackets", "999 brackets", std::string(999, '(') + "温度>1" + std::string(999, ')') + "@灯=开!"},
+        {"a chain of 999 operators", "a chain of 999 operators", chain + "@灯=开!"},
     };
     const size_t given = small_stack::kThreadStack * small_stack::kSanitizerFactor;
     std::string table;
@@ -506,6 +510,9 @@ TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
         EXPECT_NE(needed, 0u) << "the compile fails on a thread of " << given;
         table += std::string("| the rule-language compiler on its own: ") + c.name + " | " +
                  small_stack::inKiB(needed) + " |\n";
+        if (small_stack::kSanitizerFactor == 1) {
+            EXPECT_EQ(small_stack::inKiB(needed), readme_stack::ownCompilerFigure(c.inReadme));
+        }
     }
     std::cout << table;
 }
