@@ -9,6 +9,7 @@
 #include "language/ErrorCode.h"
 #include "passes/ycompile/Compiler.h"
 #include "passes/ycompile/StageClock.h"
+#include "qxcompiler/api/QxGroupId.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
@@ -176,7 +177,7 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
     if (!languageData->LoadData(true, files))
         return false;
     clock.Lap("qxcompiler loadData time");
-    if (!WithinLogicCount())
+    if (!GroupIdsNameFiles() || !WithinLogicCount())
         return false;
     if (languageData->GetLogics().empty())
         return true;
@@ -204,6 +205,17 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
     // A group left unwritten (a statement number no statement has) is an Error
     // record too: the files of the other groups do not make the compile a success.
     return compiled && !languageData->HasErr();
+}
+
+bool QXCompiler::QXCompilerPrivate::GroupIdsNameFiles()
+{
+    const QxGroupId::Refusal refused =
+        QxGroupId::FirstRefused(languageData->GetSystemDefine()->ylcFileInfo->fileInfoList);
+    if (refused.id == nullptr)
+        return true;
+    languageData->Logout(Error, QXELanguageData, QXError::GroupIdUnusable, -1, -1,
+                         {{"ylcId", QxGroupId::Shown(*refused.id)}, {LanugageV4::kReasonKey, refused.why}}, -1);
+    return false;
 }
 
 bool QXCompiler::QXCompilerPrivate::WithinLogicCount()

@@ -76,6 +76,9 @@ private:
     // record.
     bool AnalyzeGlossary(const std::string& logicNo, bool forTokenList, TokenLists& tokens, TokenLists& blanks,
                          std::vector<CSyntaxTreeNode*>& trees);
+    // Every output group's id names a file of its own, or the compile is refused
+    // before any work: each road makes file names of the ids.
+    bool GroupIdsNameFiles();
     bool WithinLogicCount();
     void AddDefaultGroup();
     // Turns every statement of an output group into rule-language statements.

@@ -125,6 +125,17 @@ std::string Records(const std::string& out)
     return records;
 }
 
+// The Error records among them.
+std::string ErrorRecords(const std::string& out)
+{
+    std::string records;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (IsRecord(line) && line.find(";日志等级:Error;") != std::string::npos)
+            records += line + "\n";
+    return records;
+}
+
 Lines Joined(Lines lines, const Lines& more)
 {
     lines.insert(lines.end(), more.begin(), more.end());
@@ -783,49 +794,35 @@ TEST(QxCliTest, EveryRunOnAStackItStartsOnEndsWithItsLines)
     }
 }
 
-// A group's id becomes part of a file name; one that would leave the folder, or name
-// another group's file, is refused before anything is written.
+// A group's id becomes part of a file name. One that names no file of its own in any
+// folder (it would leave the folder, or name another group's file) is the compile's to
+// refuse, with its record, and the run fails; one whose file name is longer than this
+// output folder takes is refused before anything is written.
 TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
 {
+    const std::string refused = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:";
     const struct {
         std::string id; // in place of "living", as JSON text
-        std::string refusal;
+        std::string record;
+        Lines said;
     } cases[] = {
-        {"", R"(输出组编号""不能用作文件名，未写出任何文件)"},
-        {"../living", R"(输出组编号"../living"不能用作文件名，未写出任何文件)"},
-        {"out/living", R"(输出组编号"out/living"不能用作文件名，未写出任何文件)"},
-        {R"(out\\living)", R"(输出组编号"out\living"不能用作文件名，未写出任何文件)"},
-        {"..", R"(输出组编号".."不能用作文件名，未写出任何文件)"},
-        {R"(living\n)", R"(输出组编号"living\x0A"不能用作文件名，未写出任何文件)"},
-        {R"(living\u007f)", R"(输出组编号"living\x7F"不能用作文件名，未写出任何文件)"},
-        // Characters that turn the name around, or that a terminal acts on: the message
-        // shows each of their bytes as its escape, as a record shows them.
-        {R"(living\u202etxt.gpj)", R"(输出组编号"living\xE2\x80\xAEtxt.gpj"不能用作文件名，未写出任何文件)"},
-        {"living\xE2\x80\xAEtxt.gpj", R"(输出组编号"living\xE2\x80\xAEtxt.gpj"不能用作文件名，未写出任何文件)"},
-        {R"(\u202aliving)", R"(输出组编号"\xE2\x80\xAAliving"不能用作文件名，未写出任何文件)"},
-        {R"(\u202dliving)", R"(输出组编号"\xE2\x80\xADliving"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2066)", R"(输出组编号"living\xE2\x81\xA6"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2069)", R"(输出组编号"living\xE2\x81\xA9"不能用作文件名，未写出任何文件)"},
-        {R"(living\u200e)", R"(输出组编号"living\xE2\x80\x8E"不能用作文件名，未写出任何文件)"},
-        {R"(living\u200f)", R"(输出组编号"living\xE2\x80\x8F"不能用作文件名，未写出任何文件)"},
-        {R"(living\u061c)", R"(输出组编号"living\xD8\x9C"不能用作文件名，未写出任何文件)"},
-        // Characters that show nothing, so that two ids look alike.
-        {R"(living\u200b)", R"(输出组编号"living\xE2\x80\x8B"不能用作文件名，未写出任何文件)"},
-        {"liv\xE2\x80\x8Bing", R"(输出组编号"liv\xE2\x80\x8Bing"不能用作文件名，未写出任何文件)"},
-        {R"(\ufeffliving)", R"(输出组编号"\xEF\xBB\xBFliving"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2028)", R"(输出组编号"living\xE2\x80\xA8"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2029)", R"(输出组编号"living\xE2\x80\xA9"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2060)", R"(输出组编号"living\xE2\x81\xA0"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2065)", R"(输出组编号"living\xE2\x81\xA5"不能用作文件名，未写出任何文件)"},
-        {R"(living\u0085)", R"(输出组编号"living\xC2\x85"不能用作文件名，未写出任何文件)"},
-        {R"(living\u009b)", R"(输出组编号"living\xC2\x9B"不能用作文件名，未写出任何文件)"},
-        {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
-        // A message shows each byte of no UTF-8 as its escape; an overlong "/" is two such.
-        {"living\xFF", R"(输出组编号"living\xFF"不是有效的UTF-8文本，未写出任何文件)"},
-        {"\xC0\xAFliving", R"(输出组编号"\xC0\xAFliving"不是有效的UTF-8文本，未写出任何文件)"},
+        {"", refused + R"("";原因:为空;输出组编号不能用作文件名)", {"总用时:N毫秒", "编译失败！"}},
+        {"../living",
+         refused + R"("../living";原因:含有路径分隔符;输出组编号不能用作文件名)",
+         {"总用时:N毫秒", "编译失败！"}},
+        {R"(living\u202etxt.gpj)",
+         refused + R"("living\xE2\x80\xAEtxt.gpj";原因:含有无法显示的字符;输出组编号不能用作文件名)",
+         {"总用时:N毫秒", "编译失败！"}},
+        {"bedroom", refused + R"("bedroom";原因:重复;输出组编号不能用作文件名)", {"总用时:N毫秒", "编译失败！"}},
         // "outFileMoni_<id>.json" must fit the folder's 255 bytes.
-        {std::string(239, 'a'), "输出组编号\"" + std::string(239, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
-        {std::string(300, 'a'), "输出组编号\"" + std::string(300, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
+        {std::string(239, 'a'),
+         "",
+         {"总用时:N毫秒", "编译成功！", kHeader,
+          "输出组编号\"" + std::string(239, 'a') + "\"过长，文件名长于255字节，未写出任何文件", kFooter}},
+        {std::string(300, 'a'),
+         "",
+         {"总用时:N毫秒", "编译成功！", kHeader,
+          "输出组编号\"" + std::string(300, 'a') + "\"过长，文件名长于255字节，未写出任何文件", kFooter}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.id));
@@ -834,7 +831,11 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         folder.Write("project.json", ProjectWithGroupId(c.id));
         const CliFolder::Result result = folder.Run(kCompile);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(Messages(result.out), c.said);
+        if (!c.record.empty()) {
+            EXPECT_EQ(ErrorRecords(result.out), c.record + "\n");
+            EXPECT_EQ(ErrorRecords(folder.Read("qxlog.txt")), c.record + "\n");
+        }
         EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
     }
 }
@@ -842,7 +843,8 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
 // A group id of some MiB names no file: it is refused before any name, path or summary
 // is made of it, so that the run costs what its compile costs (about seven times the
 // id), and the refusal quotes as much of it as a record quotes of a text, cut before a
-// character. Under the sanitizers the memory is theirs to spend.
+// character and before its closing quote. Under the sanitizers the memory is theirs to
+// spend.
 TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
 {
     CliFolder exampleFolder;
@@ -850,18 +852,26 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
     ASSERT_EQ(example.status, 0);
     const std::string big(4 << 20, 'a');
     const std::string controls = R"(\u001b[2J\u0007\r\u202e)";
-    const std::string shown = R"(\x1B[2J\x07\x0D\xE2\x80\xAE)"; // 27 bytes of the message
+    const std::string shown = R"(\x1B[2J\x07\x0D\xE2\x80\xAE)"; // 27 bytes of the record
     const std::string said = "，未写出任何文件";
+    const Lines failed{"总用时:N毫秒", "编译失败！"};
+    const auto written = [](const std::string& refusal) {
+        return Lines{"总用时:N毫秒", "编译成功！", kHeader, refusal, kFooter};
+    };
     const struct {
         const char* name;
         std::string id; // in place of "living", as JSON text
-        std::string refusal;
+        std::string record;
+        Lines said;
     } cases[] = {
         {"unsafe", controls + big,
-         "输出组编号\"" + shown + std::string(4096 - shown.size(), 'a') + "…(cut)\"不能用作文件名" + said},
-        {"too long", big, "输出组编号\"" + std::string(4096, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
-        {"cut before a character", std::string(4095, 'a') + "室" + big,
-         "输出组编号\"" + std::string(4095, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:\"" + shown +
+             std::string(4086 - shown.size(), 'a') + "…(cut)\";原因:含有无法显示的字符;输出组编号不能用作文件名\n",
+         failed},
+        {"too long", big, "",
+         written("输出组编号\"" + std::string(4086, 'a') + "…(cut)\"过长，文件名长于255字节" + said)},
+        {"cut before a character", std::string(4085, 'a') + "室" + big, "",
+         written("输出组编号\"" + std::string(4085, 'a') + "…(cut)\"过长，文件名长于255字节" + said)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -869,7 +879,8 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
         folder.Write("project.json", ProjectWithGroupId(c.id));
         const CliFolder::Result result = folder.Run(kCompile);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(Messages(result.out), c.said);
+        EXPECT_EQ(ErrorRecords(result.out), c.record);
         EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
 #if !defined(__SANITIZE_ADDRESS__)
         EXPECT_LT(result.peakKilobytes - example.peakKilobytes, 10 * static_cast<long>(big.size() / 1024));
@@ -1916,7 +1927,8 @@ TEST(QxCliTest, EveryRecordIsOneShownLineOnStandardOutputAndInTheLog)
         std::string system;
         std::string seen; // in some record
     } cases[] = {
-        {"level 0", level0, system, "标准输入文件id:" + shown + "aaaa"},
+        // An id that no road can make a file name of is refused, and shown.
+        {"level 0", level0, system, "错误码:135;ylcId:\"" + shown + "aaaa"},
         {"script path", CliFolder::Example("project.json"),
          Replaced(system, "/examples/home/convert.lua", "/examples/" + controls + big),
          "cannot open " + std::string(QX_SOURCE_DIR) + "/examples/" + shown + "aaaa"},

@@ -792,25 +792,53 @@ static void CheckShownLines(cJSON* request, const char* lookedFor, const char* e
 }
 
 /* Whatever a request holds, each record reaches the callback as one line of bounded
- * length that moves no terminal: a group's id, at level 0 each group's whole text and
- * each tree, and the script's path. */
+ * length that moves no terminal: at level 0 each group's whole text and each tree, a
+ * group's id that the compile refuses, and the script's path. */
 static void EveryRecordIsOneShownLine(void)
 {
     char* user = ReadFile("examples/home/user.txt", NULL);
     char* project = ReadFile("examples/home/project.json", NULL);
     char* system = ReadFile("examples/home/system.json", NULL);
+    const char* statement = "5|室温>=30|空调=制冷";
+    /* A text the controller shows: a terminal's escape in it is the user's to send. */
+    const size_t size = 1u << 20;
+    char* notice = calloc(size + 64, 1);
+    strcpy(notice, "5|室温>=30|空调=制冷;通知(\"\x1b[2J");
+    memset(notice + strlen(notice), 'a', size);
+    char* withNotice = calloc(strlen(user) + strlen(notice) + 3, 1);
+    const char* at = strstr(user, statement);
+    CHECK(at != NULL);
+    memcpy(withNotice, user, (size_t)(at - user));
+    strcat(withNotice, notice);
+    strcat(withNotice, "\")");
+    strcat(withNotice, at + strlen(statement));
+    /* Level 0, and no limit on a statement or a packed file. */
+    static const char* const zeroed[] = {"QX_CONFIG_LOGOUT_LEVEL", "QX_CONFIG_MAX_LOGIC_SEG_BYTES",
+                                         "QX_CONFIG_MAX_YLCSEGBYTES", "QX_CONFIG_MAX_ALL_YLCSEGBYTES"};
     cJSON* settings = cJSON_Parse(project);
     cJSON* qxConfig = cJSON_GetObjectItem(cJSON_GetObjectItem(settings, "ConfigInfo"), "QxConfig");
-    cJSON_ReplaceItemInObject(qxConfig, "QX_CONFIG_LOGOUT_LEVEL", cJSON_CreateNumber(0));
+    for (size_t i = 0; i < sizeof zeroed / sizeof zeroed[0]; ++i)
+        cJSON_ReplaceItemInObject(qxConfig, zeroed[i], cJSON_CreateNumber(0));
+    char* levelZero = cJSON_PrintUnformatted(settings);
+    cJSON* request = cJSON_CreateObject();
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_USER", withNotice);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", levelZero);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", system);
+    CheckShownLines(request, "通知(\"\\x1B[2Jaaaa", NULL);
+    cJSON_Delete(request);
+
+    /* No road makes a file name of such an id: the compile refuses it, and shows it. */
     char* id = Unruly("");
     cJSON_ReplaceItemInObject(cJSON_GetArrayItem(cJSON_GetObjectItem(settings, "YlcFileInfo"), 0), "ylcId",
                               cJSON_CreateString(id));
-    char* changedProject = cJSON_PrintUnformatted(settings);
-    cJSON* request = cJSON_CreateObject();
+    char* unrulyId = cJSON_PrintUnformatted(settings);
+    request = cJSON_CreateObject();
     cJSON_AddStringToObject(request, "QX_FILE_TYPE_USER", user);
-    cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", changedProject);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", unrulyId);
     cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", system);
-    CheckShownLines(request, "标准输入文件id\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa", NULL);
+    CheckShownLines(request, "ylcId:\"\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa",
+                    "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:"
+                    "\"\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa");
     cJSON_Delete(request);
 
     cJSON* glossary = cJSON_Parse(system);
@@ -829,12 +857,47 @@ static void EveryRecordIsOneShownLine(void)
     cJSON_Delete(glossary);
     cJSON_Delete(settings);
     free(changedSystem);
-    free(changedProject);
+    free(unrulyId);
+    free(levelZero);
     free(path);
     free(id);
+    free(withNotice);
+    free(notice);
     free(user);
     free(project);
     free(system);
+}
+
+/* A project whose groups' ids cannot each name a file of their own is refused by the
+ * compile: the answer holds no file, and CqxGetErr names the id and why. */
+static void GroupIdsThatCannotNameAFileRefuseTheCompile(void)
+{
+    char* project = ReadFile("examples/home/project.json", NULL);
+    cJSON* settings = cJSON_Parse(project);
+    cJSON_ReplaceItemInObject(cJSON_GetArrayItem(cJSON_GetObjectItem(settings, "YlcFileInfo"), 1), "ylcId",
+                              cJSON_CreateString("living"));
+    char* repeated = cJSON_PrintUnformatted(settings);
+    char* request = HomeRequest(NULL, NULL, 0);
+    cJSON* json = cJSON_Parse(request);
+    cJSON_AddStringToObject(json, "QX_FILE_TYPE_PROJECT", repeated);
+    char* text = cJSON_PrintUnformatted(json);
+    bool ok = true;
+    int length = -1;
+    const char* answer = CqxCompile(text, &ok, &length);
+    CHECK(!ok);
+    CHECK_TEXT(answer, "{\"QX_FILE_TYPE_YLC\":[],\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[]}");
+    FreeCqxData(answer);
+    const char* error = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;"
+                        "ylcId:\"living\";原因:重复;输出组编号不能用作文件名";
+    CHECK_ERR(error);
+    CHECK_TEXT(theLog.lastError, error);
+    FreeCqxQXCompile();
+    free(text);
+    cJSON_Delete(json);
+    free(request);
+    free(repeated);
+    cJSON_Delete(settings);
+    free(project);
 }
 
 int main(void)
@@ -858,6 +921,7 @@ int main(void)
     RefusesTextsLargerThanTheCeiling();
     RefusesCallsFromItsOwnCallback();
     AFailedRequestKeepsItsOwnError();
+    GroupIdsThatCannotNameAFileRefuseTheCompile();
     EveryRecordIsOneShownLine();
     CHECK(theLog.strangers == 0);
 

@@ -117,6 +117,17 @@ public final class BridgeTest {
         check(listener.records().contains(error), "the listener saw the Error record");
         checkBatching(listener.batches, DEFAULT_BUFFER);
 
+        // Group ids that cannot each name a file of their own refuse the compile: no file is answered.
+        String[][] ids = {{"\"bedroom\"", "\"living\"", "{\"ylcId\":\"\\\"living\\\"\",\"原因\":\"重复\"}"},
+            {"\"bedroom\"", "\"../evil\"", "{\"ylcId\":\"\\\"../evil\\\"\",\"原因\":\"含有路径分隔符\"}"},
+            {"\"bedroom\"", "\"a/b\"", "{\"ylcId\":\"\\\"a/b\\\"\",\"原因\":\"含有路径分隔符\"}"},
+            {"\"bedroom\"", "\"\"", "{\"ylcId\":\"\\\"\\\"\",\"原因\":\"为空\"}"}};
+        for (String[] id : ids)
+            equal("{\"QX_FILE_TYPE_YLC\":[],\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[],\"QX_FILE_LOGINFO\":"
+                    + "{\"LogicNo\":-1,\"Code\":135,\"Module\":1,\"Level\":3,\"RowNo\":-1,\"Pos\":-1,"
+                    + "\"Message\":\"输出组编号不能用作文件名\",\"Keywords\":" + id[2] + "}}",
+                    compile(Request.home().with(1, id[0], id[1]), "home", null), "answer for the group id " + id[1]);
+
         // A zero byte inside a text reaches the compiler, which refuses it: it is never cut off.
         Request zero = Request.home().with(0, "<<场景表>>", "<<场景表>>\0");
         int offset = utf8(zero.user.substring(0, zero.user.indexOf('\0')));
