@@ -22,6 +22,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "qxcompiler/api/QxOutOfMemory.h"
 #include "qxcompiler/api/QxSplitText.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
@@ -593,10 +595,16 @@ int Run(const Arguments& arguments)
 
 } // namespace
 
+// Memory that runs out in the program itself, as it reads the files or writes the
+// outputs, ends the run with the record every road gives for it; the set of outputs
+// is undone as for any failure. The compile tells its own.
 int main(int argc, char** argv)
 {
     try {
         return Run(Arguments(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        Report(QxOutOfMemoryLine());
+        return Failed;
     } catch (const std::exception& error) {
         Say(std::string("qxCLI内部错误:") + error.what());
         return Failed;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "qxcompiler/api/QxFileJson.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "qxcompiler/api/QxOutOfMemory.h"
 #include "qxcompiler/api/QxStatementPart.h"
 #include "qxcompiler/api/QxTextObject.h"
 #include "qxcompiler/data/JsonView.h"
@@ -51,7 +53,9 @@ LogSetting g_logSetting;
 bool g_requestRunning = false;
 
 // Why the last refused call was refused, for CqxGetErr: the callback that made it
-// cannot be told through itself. It stays until the next accepted call.
+// cannot be told through itself. It stays until the next accepted call. The
+// interface's own memory that ran out, with a request read or answered, stands here
+// too: the request has no compiler record of it.
 std::string g_refusal;
 
 constexpr char kRefused[] = "被拒绝:";
@@ -83,13 +87,19 @@ private:
     bool succeeded = false;
 };
 
-// Nothing may be thrown into a C caller; only exhausted memory throws here.
+// Nothing may be thrown into a C caller; only exhausted memory throws here, and
+// CqxGetErr then says so. Should even that line find no memory, it says nothing.
 template <typename Result, typename Call>
 Result Guarded(Result failed, Call call)
 {
     try {
         return call();
     } catch (const std::exception&) {
+        try {
+            g_refusal = QxOutOfMemoryLine();
+        } catch (const std::exception&) {
+            g_refusal.clear();
+        }
         return failed;
     }
 }
@@ -190,7 +200,7 @@ const char* HeapText(const std::string& text, int* length)
         return nullptr;
     char* block = static_cast<char*>(std::calloc(text.size() + 1, 1));
     if (!block)
-        return nullptr;
+        throw std::bad_alloc();
     std::memcpy(block, text.data(), text.size());
     if (length)
         *length = static_cast<int>(text.size());

@@ -45,6 +45,11 @@
  * and cut after 4 KiB with "…(cut)", so the reason is one line of bounded length.
  * A compile or token list that fails puts its own error back in place of a
  * refusal that its log callback met on the way.
+ *
+ * Memory that runs out ends a request with Error 136, "内存不足", which blames no
+ * part of the request: in the compile it is the request's Error record; in the
+ * interface itself (reading the request, making the answer) the call answers null
+ * (and false) and CqxGetErr answers that record's line.
  * What the project and system texts hold is checked by the compiler, which logs
  * an Error record instead. */
 #ifndef QXCOMPILER_CQXCOMPILER_H

@@ -480,6 +480,33 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
     }
 }
 
+// Memory that runs out, here under an address space of 128 MiB for 100,000 statements,
+// ends the run with the one record that says so, which blames no statement, and
+// nothing is written. The sanitizers need more address space than that to start.
+TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit the limit";
+#endif
+    const std::string outOfMemory =
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足\n";
+    CliFolder folder;
+    std::string user = CliFolder::Example("user.txt");
+    user.erase(user.find("<<语句表>>"));
+    user += "<<语句表>>\n语句编号|条件|结果\n";
+    for (int statement = 1; statement <= 100000; ++statement)
+        user += std::to_string(statement) + "|室温>=30|空调=1\n";
+    folder.Write("user.txt", user);
+    folder.Write("project.json", R"({"ConfigInfo": {"QxConfig": {"QX_CONFIG_MAX_LOGICCOUNT": 0}}})");
+    std::filesystem::create_directory(folder.path / "out");
+    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), nullptr, 0, 128u << 20);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out), (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译失败！"}));
+    EXPECT_EQ(ErrorRecords(result.out), outOfMemory);
+    EXPECT_EQ(ErrorRecords(folder.Read("qxlog.txt")), outOfMemory);
+    EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
+}
+
 // Opening the log empties it, and a fifo would hold the run: a log that is an input
 // file, however it is named, or a file that takes no writes, is refused before any
 // file is read.
