@@ -71,6 +71,11 @@ void QXCompiler::SetIgnoredMembers(const std::vector<std::string>& names)
     d->SetIgnoredMembers(names);
 }
 
+bool QXCompiler::SetTextCeiling(size_t bytes)
+{
+    return d->SetTextCeiling(bytes);
+}
+
 QXCompileLogInfo* QXCompiler::GetErr()
 {
     return d->GetErr();

@@ -116,7 +116,9 @@ struct QXCompiler::QXCompilerPrivate::ProducedFiles {
     long long total = 0;
 };
 
-QXCompiler::QXCompilerPrivate::QXCompilerPrivate() : languageData(new QXLanguageData) {}
+QXCompiler::QXCompilerPrivate::QXCompilerPrivate() : languageData(new QXLanguageData), textCeiling(kDefaultTextCeiling)
+{
+}
 
 QXCompiler::QXCompilerPrivate::~QXCompilerPrivate()
 {
@@ -131,6 +133,14 @@ void QXCompiler::QXCompilerPrivate::SetLogout(const std::string& sourceId, QXLog
 void QXCompiler::QXCompilerPrivate::SetIgnoredMembers(const std::vector<std::string>& names)
 {
     ignoredMembers = names;
+}
+
+bool QXCompiler::QXCompilerPrivate::SetTextCeiling(size_t bytes)
+{
+    if (!IsTextCeiling(bytes))
+        return false;
+    textCeiling = bytes;
+    return true;
 }
 
 QXCompileLogInfo* QXCompiler::QXCompilerPrivate::GetErr()
@@ -151,6 +161,22 @@ bool QXCompiler::QXCompilerPrivate::StackLeft()
         return true;
     languageData->Logout(Error, QXEGlobal, QXError::StackTooSmall, -1, -1, {}, -1);
     return false;
+}
+
+bool QXCompiler::QXCompilerPrivate::WithinTextCeiling(const std::map<QX_INTFILE_TYPE, std::string>& files)
+{
+    for (const QxInFileKind& kind : kInFileKinds) {
+        const auto file = files.find(kind.type);
+        if (file == files.end() || file->second.size() <= textCeiling)
+            continue;
+        languageData->Logout(Error, QXELanguageData, QXError::DataOutOfRange, -1, -1,
+                             {{"名称", kind.title},
+                              {"字节数", std::to_string(file->second.size())},
+                              {"最大字节数", std::to_string(textCeiling)}},
+                             -1);
+        return false;
+    }
+    return true;
 }
 
 void QXCompiler::QXCompilerPrivate::WarnOfIgnoredMembers()
@@ -174,7 +200,7 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
         languageData->Logout(Error, QXELanguageData, QXError::FileEmpty, -1, -1, {{"名称", "用户文件"}}, -1);
         return false;
     }
-    if (!languageData->LoadData(true, files))
+    if (!WithinTextCeiling(files) || !languageData->LoadData(true, files))
         return false;
     clock.Lap("qxcompiler loadData time");
     if (!GroupIdsNameFiles() || !WithinLogicCount())

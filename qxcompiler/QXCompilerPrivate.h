@@ -39,6 +39,7 @@ public:
                              const std::string& falseResult);
     void SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData);
     void SetIgnoredMembers(const std::vector<std::string>& names);
+    bool SetTextCeiling(size_t bytes);
     QXCompileLogInfo* GetErr();
 
     QXLanguageData* languageData;
@@ -46,6 +47,7 @@ public:
 private:
     // What the host's request held besides the texts it read, told where a request starts.
     std::vector<std::string> ignoredMembers;
+    size_t textCeiling;
 
     using TokenLists = std::vector<std::vector<CToken*>>;
     // The token lists of one statement, or its blanks, and the trees parsed from
@@ -61,6 +63,9 @@ private:
 
     void Progress(const std::string& text);
     bool StackLeft();
+    // Each text of the request within the ceiling, or the request is refused before
+    // any of them is read.
+    bool WithinTextCeiling(const std::map<QX_INTFILE_TYPE, std::string>& files);
     // One Warning for each member of the host's request that it did not read.
     void WarnOfIgnoredMembers();
     // Cuts a statement into its token and blank lists, logging it as statement

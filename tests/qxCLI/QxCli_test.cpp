@@ -50,6 +50,7 @@ const std::string kUsage = kFrame + "\n" +
     "  输入:\n"
     "     -i, --input, 指定3个输入文件,用户文件/系统文件/工程文件\n"
     "     -t, --tokenList, 指定4个输入文件,用户文件/系统文件/工程文件/语句拆分数据文件\n"
+    "     -m, --maxTextBytes, 指定每个输入文件的最大字节数，1到268435456。默认4194304。\n"
     "  输出:\n"
     "     -o, --output, 指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件\n"
     "     -l, --log, 指定编译日志文件名。默认当前路径下的qxlog.txt。\n" +
@@ -439,7 +440,7 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
 // ceiling is refused by its size before a byte of it is read ("big" is sparse).
 TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
 {
-    const std::string tooLarge = "输入文件大于" + std::to_string(QuixaLanugage::kMaxInputTextBytes) + "字节:";
+    const std::string tooLarge = "输入文件大于" + std::to_string(QuixaLanugage::kDefaultTextCeiling) + "字节:";
     const struct {
         Arguments arguments;
         std::string out;
@@ -466,7 +467,7 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
         folder.Fifo("fifo");
         folder.Socket("socket");
         folder.Write("big", "");
-        fs::resize_file(folder.path / "big", QuixaLanugage::kMaxInputTextBytes + 1);
+        fs::resize_file(folder.path / "big", QuixaLanugage::kDefaultTextCeiling + 1);
         folder.Write("split.json", kSplitStatement);
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
@@ -478,6 +479,48 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
         }
         EXPECT_EQ(folder.Entries(), WithInputs(made));
     }
+}
+
+// The ceiling on each input file is the option -m's, a whole number of bytes from 1 to
+// 256 MiB: a file above it is refused by its size before it is read, and the compile
+// gets the same ceiling. A value that is no such number is a wrong command line.
+TEST(QxCliTest, TheCeilingOnAnInputFileIsTheOptionsToSet)
+{
+    const std::string wrong = "选项-m的值应为1到268435456之间的字节数:";
+    const struct {
+        Arguments arguments;
+        int status;
+        std::string out;
+    } cases[] = {
+        {Joined(kCompile, {"-m", "1000"}), 1, "输入文件大于1000字节:user.txt\n"},
+        {Joined(kCompile, {"--maxTextBytes", "1841"}), 1, "输入文件大于1841字节:user.txt\n"},
+        {Joined(kCompile, {"-m", "0"}), 2, wrong + "0\n"},
+        {Joined(kCompile, {"-m", "268435457"}), 2, wrong + "268435457\n"},
+        {Joined(kCompile, {"-m", "18446744073709551617"}), 2, wrong + "18446744073709551617\n"},
+        {Joined(kCompile, {"-m", "+5"}), 2, wrong + "+5\n"},
+        {Joined(kCompile, {"-m", "4k"}), 2, wrong + "4k\n"},
+        {Joined(kCompile, {"-m", "1000", "-m", "2000"}), 2, "选项-m重复！\n"},
+        {Joined(kCompile, {"-m"}), 2, "缺少选项-m的值！\n"},
+        {Joined(kListTokens, {"-m", "1000"}), 1, "输入文件大于1000字节:user.txt\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+    }
+    // A file above the default ceiling is read under a higher one: here it holds zero
+    // bytes, which the compile refuses once it has read them.
+    CliFolder folder;
+    folder.Write("big", "");
+    fs::resize_file(folder.path / "big", QuixaLanugage::kDefaultTextCeiling + 1);
+    const std::string ceiling = std::to_string(QuixaLanugage::kDefaultTextCeiling + 1);
+    const CliFolder::Result big = folder.Run({"-i", "big", "system.json", "project.json", "-m", ceiling});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(ErrorRecords(big.out), "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;"
+                                     "名称:用户文件;零字节偏移:0;数据内容错误\n");
 }
 
 // Memory that runs out, here under an address space of 128 MiB for 100,000 statements,
@@ -904,7 +947,8 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
         SCOPED_TRACE(c.name);
         CliFolder folder;
         folder.Write("project.json", ProjectWithGroupId(c.id));
-        const CliFolder::Result result = folder.Run(kCompile);
+        // Above the default ceiling on a text: a host that takes such texts raises it.
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-m", std::to_string(8 << 20)}));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(Messages(result.out), c.said);
         EXPECT_EQ(ErrorRecords(result.out), c.record);
@@ -1924,7 +1968,8 @@ TEST(QxCliTest, AFailingLongPhraseCostsASmallMultipleOfItsSize)
     folder.Write("project.json",
                  Replaced(CliFolder::Example("project.json"), R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)",
                           R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 0)"));
-    const CliFolder::Result failed = folder.Run(kCompile);
+    // Above the default ceiling on a text: a host that takes such texts raises it.
+    const CliFolder::Result failed = folder.Run(Joined(kCompile, {"-m", std::to_string(32 << 20)}));
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(Messages(failed.out), (Lines{"总用时:N毫秒", "编译失败！"}));
     const long phraseKilobytes = static_cast<long>(phrase.size() / 1024);

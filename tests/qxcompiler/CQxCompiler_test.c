@@ -555,28 +555,30 @@ static void ARefusalQuotesTheNameAsARecordDoes(void)
 }
 
 /* The largest text a request may carry, in bytes. */
-#define CEILING (256u * 1024u * 1024u)
+#define CEILING (4u * 1024u * 1024u)
 
-/* A text one byte over the ceiling is refused without being read; the request text
- * is measured up to the ceiling itself, where it is read (and found no JSON). */
+/* The request text may carry three texts of the ceiling, each part of a token list one
+ * text; above that the call is refused before anything is read. Each text in a request
+ * is the compiler's to hold to the ceiling. */
 static void RefusesTextsLargerThanTheCeiling(void)
 {
-    char* huge = malloc(CEILING + 2);
-    memset(huge, 'a', CEILING + 1);
-    huge[CEILING + 1] = '\0';
+    char* huge = malloc(3 * CEILING + 2);
+    memset(huge, 'a', 3 * CEILING + 1);
+    huge[3 * CEILING + 1] = '\0';
     bool ok = true;
     int length = -1;
     CHECK(CqxCompile(huge, &ok, &length) == NULL && !ok && length == 0);
-    CHECK_ERR("CqxCompile被拒绝:请求超过268435456字节");
+    CHECK_ERR("CqxCompile被拒绝:请求超过12582912字节");
     CHECK(CqxGetTokenList(huge, "", "", "", "", &length) == NULL && length == 0);
-    CHECK_ERR("CqxGetTokenList被拒绝:请求超过268435456字节");
+    CHECK_ERR("CqxGetTokenList被拒绝:请求超过12582912字节");
 
     /* Each part alone; without this the lexer would be handed the whole part. */
     char* request = HomeRequest(NULL, NULL, 1);
     const char* parts[4] = {"", "", "", ""};
     const char* reasons[4] = {
-        "CqxGetTokenList被拒绝:eventCondition超过268435456字节", "CqxGetTokenList被拒绝:partCondition超过268435456字节",
-        "CqxGetTokenList被拒绝:trueResult超过268435456字节", "CqxGetTokenList被拒绝:falseResult超过268435456字节"};
+        "CqxGetTokenList被拒绝:eventCondition超过4194304字节", "CqxGetTokenList被拒绝:partCondition超过4194304字节",
+        "CqxGetTokenList被拒绝:trueResult超过4194304字节", "CqxGetTokenList被拒绝:falseResult超过4194304字节"};
+    huge[CEILING + 1] = '\0';
     for (int i = 0; i < 4; ++i) {
         parts[i] = huge;
         length = -1;
@@ -584,7 +586,6 @@ static void RefusesTextsLargerThanTheCeiling(void)
         CHECK_ERR(reasons[i]);
         parts[i] = "";
     }
-    free(request);
 
     /* Below that, a part longer than a statement part may be is refused by the compiler
      * whatever the project allows: here it has no project, and no limit of its own. */
@@ -601,11 +602,38 @@ static void RefusesTextsLargerThanTheCeiling(void)
     free(noProject);
 
     huge[64u * 1024u + 1u] = 'a';
-    huge[CEILING] = '\0';
+    huge[3 * CEILING] = '\0';
     CHECK(CqxCompile(huge, &ok, &length) == NULL);
     CHECK_ERR("CqxCompile被拒绝:请求不是JSON文本");
-    free(huge);
     FreeCqxQXCompile();
+
+    /* A host sets a ceiling from one byte to 256 MiB. Here the system text is one byte
+     * above it: the request passes the interface, and the compiler refuses that text. */
+    CHECK(!CqxSetTextCeiling(0));
+    CHECK_ERR("CqxSetTextCeiling被拒绝:文本上限应为1到268435456字节");
+    CHECK(!CqxSetTextCeiling(256u * 1024u * 1024u + 1u));
+    CHECK(CqxSetTextCeiling(256u * 1024u * 1024u));
+    size_t systemBytes = 0;
+    free(ReadFile("examples/home/system.json", &systemBytes));
+    CHECK(CqxSetTextCeiling(systemBytes - 1));
+    answer = CqxCompile(request, &ok, &length);
+    CHECK(answer != NULL && !ok);
+    char expected[256];
+    snprintf(expected, sizeof expected,
+             "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:123;名称:系统文件;"
+             "字节数:%zu;最大字节数:%zu;数据超范围",
+             systemBytes, systemBytes - 1);
+    CHECK_ERR(expected);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    CHECK(CqxSetTextCeiling(systemBytes));
+    answer = CqxCompile(request, &ok, &length);
+    CHECK(answer != NULL && ok);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    CHECK(CqxSetTextCeiling(CEILING));
+    free(request);
+    free(huge);
 }
 
 /* What a callback met when it called back into the interface during a request. */
@@ -614,6 +642,7 @@ static struct {
     int calls;
     int compiled;     /* CqxCompile answered */
     int listed;       /* CqxGetTokenList answered */
+    int ceilinged;    /* CqxSetTextCeiling took its ceiling */
     char reason[256]; /* CqxGetErr after the refused calls */
     int versioned;    /* CqxGetVersion answered */
 } reentered;
@@ -630,6 +659,7 @@ static void Reenter(const char* sourceId, const char* text, void* user)
     reentered.compiled = compiled != NULL || ok || length != 0;
     const char* listed = CqxGetTokenList(reentered.request, "", "", "", "", &length);
     reentered.listed = listed != NULL || length != 0;
+    reentered.ceilinged = CqxSetTextCeiling(1000);
     CqxSetLogout("intruder", NULL, NULL);
     const char* reason = CqxGetErr(&length);
     snprintf(reentered.reason, sizeof reentered.reason, "%s", reason ? reason : "(null)");
@@ -657,7 +687,7 @@ static void RefusesCallsFromItsOwnCallback(void)
     CHECK(ok);
     CHECK_TEXT(answer, alone ? alone : "");
     CHECK(reentered.calls == theLog.records - before && reentered.calls > 1);
-    CHECK(!reentered.compiled && !reentered.listed && reentered.versioned);
+    CHECK(!reentered.compiled && !reentered.listed && !reentered.ceilinged && reentered.versioned);
     CHECK_TEXT(reentered.reason, "CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");
     /* The last refusal stands until the next accepted call. */
     CHECK_ERR("CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");

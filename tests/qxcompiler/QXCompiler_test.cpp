@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
@@ -510,6 +511,48 @@ TEST(QXCompilerTest, AStatementListedTwiceInAGroupIsAWarning)
     for (size_t at = text.find("室温>28@"); at != std::string::npos; at = text.find("室温>28@", at + 1))
         ++copies;
     EXPECT_EQ(copies, 3u) << text;
+}
+
+// Each text of a request is held to the ceiling before it is read: 4 MiB until the host
+// sets another, from one byte to 256 MiB. A compile and a token list refuse a text above
+// it alike, naming it.
+TEST(QXCompilerTest, EachTextIsHeldToTheCeilingBeforeItIsRead)
+{
+    const auto refused = [](const std::string& name, size_t size, size_t ceiling) {
+        return "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:123;名称:" + name +
+            ";字节数:" + std::to_string(size) + ";最大字节数:" + std::to_string(ceiling) + ";数据超范围";
+    };
+    Request big = HomeRequest();
+    big[QX_FILE_TYPE_USER] += std::string(kDefaultTextCeiling + 1 - big[QX_FILE_TYPE_USER].size(), '\n');
+    Compile defaulted(big);
+    EXPECT_FALSE(defaulted.result);
+    EXPECT_EQ(defaulted.FirstError(), refused("用户文件", kDefaultTextCeiling + 1, kDefaultTextCeiling));
+
+    QXCompiler compiler;
+    EXPECT_FALSE(compiler.SetTextCeiling(0));
+    EXPECT_FALSE(compiler.SetTextCeiling(kMaxInputTextBytes + 1));
+    EXPECT_TRUE(compiler.SetTextCeiling(kMaxInputTextBytes));
+    const Request home = HomeRequest();
+    const size_t user = home.at(QX_FILE_TYPE_USER).size();
+    for (const bool tokenList : {false, true}) {
+        SCOPED_TRACE(tokenList ? "token list" : "compile");
+        QXCompiler lower;
+        LogCapture log;
+        lower.SetLogout("home", LogCapture::Collect, &log);
+        ASSERT_TRUE(lower.SetTextCeiling(user - 1));
+        QxOutFiles out;
+        EXPECT_FALSE(tokenList ? !lower.GetTokenList(home, "窗帘是开", "", "", "").empty()
+                               : lower.QXCompile(home, out.Map()));
+        ASSERT_NE(lower.GetErr(), nullptr);
+        EXPECT_EQ(lower.GetErr()->LogToString(), refused("用户文件", user, user - 1));
+    }
+    QXCompiler exact;
+    LogCapture log;
+    exact.SetLogout("home", LogCapture::Collect, &log);
+    ASSERT_TRUE(exact.SetTextCeiling(std::max({user, home.at(QX_FILE_TYPE_PROJECT).size(),
+                                               home.at(QX_FILE_TYPE_SYSTEM).size()})));
+    QxOutFiles out;
+    EXPECT_TRUE(exact.QXCompile(home, out.Map()));
 }
 
 // Every road makes file names of the group ids: an id that cannot name a file of its

@@ -441,7 +441,7 @@ public final class BridgeTest {
      * of more UTF-16 units than the ceiling has bytes, or one within that count whose UTF-8 form is larger.
      */
     static void ceiling() throws Exception {
-        final int ceiling = 256 * 1024 * 1024;
+        final int ceiling = 4 * 1024 * 1024;
         String units = "a".repeat(ceiling + 1);
         String bytes = "\u00e9".repeat(ceiling / 2 + 1);
         Request home = Request.home();
@@ -469,11 +469,37 @@ public final class BridgeTest {
         for (Object[] c : cases) {
             RecordingListener listener = new RecordingListener();
             equal(c[1], ((Call) c[3]).run((String) c[2], listener), "answer when " + c[0] + " is too large");
-            equal(List.of(bridgeRecord(123, "数据超范围", c[0] + " is longer than 268435456 bytes.")), listener.batches,
-                    "the refusal of " + c[0]);
+            equal(List.of(bridgeRecord(123, "数据超范围", c[0] + " is longer than " + ceiling + " bytes.")),
+                    listener.batches, "the refusal of " + c[0]);
             // Even a source id too large to read comes back as given.
             check(listener.sourceIds.size() == 1 && listener.sourceIds.get(0) == c[2], "source id for " + c[0]);
         }
+
+        // A host sets the ceiling of later requests, from one byte to 256 MiB; inside a request a refusal reaches
+        // the listener.
+        for (int refused : new int[] {0, -1, 256 * 1024 * 1024 + 1})
+            check(!qxCompilerHelper.qxCompilerGlobalSetTextCeiling(refused), refused + " refused");
+        int userBytes = utf8(home.user);
+        check(qxCompilerHelper.qxCompilerGlobalSetTextCeiling(userBytes - 1), "a ceiling below the user text");
+        RecordingListener lower = new RecordingListener();
+        equal("", compile(home, "home", lower), "answer above the ceiling");
+        equal(List.of(bridgeRecord(123, "数据超范围", "userFile is longer than " + (userBytes - 1) + " bytes.")),
+                lower.batches, "the refusal under the lower ceiling");
+        check(qxCompilerHelper.qxCompilerGlobalSetTextCeiling(256 * 1024 * 1024), "the highest ceiling");
+        check(compile(Request.home().with(0, "离家|2", "离家|2\n" + "\n".repeat(ceiling)), "home", null)
+                .endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "a text above the default under a higher ceiling");
+        RecordingListener nested = new RecordingListener() {
+            @Override
+            public void batchLogout(String sourceId, String jsonArray) {
+                super.batchLogout(sourceId, jsonArray);
+                if (batches.size() == 1)
+                    check(!qxCompilerHelper.qxCompilerGlobalSetTextCeiling(0), "0 refused inside a request");
+            }
+        };
+        compile(home, "home", nested);
+        equal(bridgeRecord(123, "数据超范围", "text ceiling must be from 1 to 268435456 bytes!"), nested.batches.get(1),
+                "the refusal's batch");
+        check(qxCompilerHelper.qxCompilerGlobalSetTextCeiling(ceiling), "the default again");
     }
 
     /**
