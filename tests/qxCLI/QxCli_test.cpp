@@ -523,9 +523,10 @@ TEST(QxCliTest, TheCeilingOnAnInputFileIsTheOptionsToSet)
                                      "名称:用户文件;零字节偏移:0;数据内容错误\n");
 }
 
-// Memory that runs out, here under an address space of 128 MiB for 100,000 statements,
-// ends the run with the one record that says so, which blames no statement, and
-// nothing is written. The sanitizers need more address space than that to start.
+// Memory that runs out, here under an address space of 128 MiB, ends the run with the
+// one record that says so, which blames no statement, and nothing is written: in the
+// compile (100,000 statements), or as the program reads a file of 100 MB under a ceiling
+// that lets it through. The sanitizers need more address space than that to start.
 TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -533,21 +534,33 @@ TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
 #endif
     const std::string outOfMemory =
         "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足\n";
-    CliFolder folder;
-    std::string user = CliFolder::Example("user.txt");
-    user.erase(user.find("<<语句表>>"));
-    user += "<<语句表>>\n语句编号|条件|结果\n";
+    std::string statements = CliFolder::Example("user.txt");
+    statements.erase(statements.find("<<语句表>>"));
+    statements += "<<语句表>>\n语句编号|条件|结果\n";
     for (int statement = 1; statement <= 100000; ++statement)
-        user += std::to_string(statement) + "|室温>=30|空调=1\n";
-    folder.Write("user.txt", user);
-    folder.Write("project.json", R"({"ConfigInfo": {"QxConfig": {"QX_CONFIG_MAX_LOGICCOUNT": 0}}})");
-    std::filesystem::create_directory(folder.path / "out");
-    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), nullptr, 0, 128u << 20);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Messages(result.out), (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译失败！"}));
-    EXPECT_EQ(ErrorRecords(result.out), outOfMemory);
-    EXPECT_EQ(ErrorRecords(folder.Read("qxlog.txt")), outOfMemory);
-    EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
+        statements += std::to_string(statement) + "|室温>=30|空调=1\n";
+    const struct {
+        const char* what;
+        std::string user;
+        Lines said;
+    } cases[] = {
+        {"in the compile", statements, {"m_json:outFile.json", "总用时:N毫秒", "编译失败！"}},
+        {"reading a file", std::string(100000000, 'a'), {"m_json:outFile.json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliFolder folder;
+        folder.Write("user.txt", c.user);
+        folder.Write("project.json", R"({"ConfigInfo": {"QxConfig": {"QX_CONFIG_MAX_LOGICCOUNT": 0}}})");
+        std::filesystem::create_directory(folder.path / "out");
+        const CliFolder::Result result =
+            folder.Run(Joined(kCompile, {"-o", "out", "-m", "134217728"}), nullptr, 0, 128u << 20);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out), c.said);
+        EXPECT_EQ(ErrorRecords(result.out), outOfMemory);
+        EXPECT_EQ(ErrorRecords(folder.Read("qxlog.txt")), outOfMemory);
+        EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
+    }
 }
 
 // Opening the log empties it, and a fifo would hold the run: a log that is an input
