@@ -8,9 +8,10 @@
 // it held before, unless a line names what could not be put back; 2 the command line
 // is wrong (a first argument that asks for nothing, files missing, an argument too
 // many, an option repeated or without a value, an output folder that cannot take
-// files, a log refused or that cannot be opened, an input that is a file of the
-// earlier compile in the output folder), the first faulty argument named, told before
-// any input is read, and nothing is written.
+// files, a log refused or that cannot be opened, a text ceiling that is no whole number
+// of bytes a host may set, an input that is a file of the earlier compile in the
+// output folder), the first faulty argument named, told before any input is read, and
+// nothing is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
