@@ -12,22 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/HomeProject.h"
-#include "qxcompiler/QXCompiler.h"
-#include "qxcompiler/api/QxOutFiles.h"
+#include "bench/support/QuietCompile.h"
 
 using namespace QuixaLanugage;
 
 namespace {
-
-void Silent(const std::string&, QXCompileLogInfo*, void*) {}
-
-bool CompileOnce(const HomeRequest& request)
-{
-    QXCompiler compiler;
-    compiler.SetLogout("bench", Silent, nullptr);
-    QxOutFiles out;
-    return compiler.QXCompile(request, out.Map());
-}
 
 HomeRequest LargeHome()
 {
@@ -56,7 +45,7 @@ std::map<std::string, double>& OneThreadRates()
 void BM_CompileThreads(benchmark::State& state, const std::string& home, HomeRequest (*make)())
 {
     const HomeRequest request = make();
-    if (!CompileOnce(request)) {
+    if (!CompiledQuietly(request)) {
         state.SkipWithError("the home did not compile");
         return;
     }
@@ -65,7 +54,7 @@ void BM_CompileThreads(benchmark::State& state, const std::string& home, HomeReq
     for (auto _ : state) {
         if (start == 0)
             start = WallNow();
-        benchmark::DoNotOptimize(CompileOnce(request));
+        benchmark::DoNotOptimize(CompiledQuietly(request));
         end = WallNow();
     }
     const double rate = static_cast<double>(state.iterations()) / (end - start);

@@ -24,9 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/HomeProject.h"
-#include "qxcompiler/QXCompiler.h"
+#include "bench/support/QuietCompile.h"
 #include "qxcompiler/api/QxInputLimit.h"
-#include "qxcompiler/api/QxOutFiles.h"
 
 using namespace QuixaLanugage;
 
@@ -52,16 +51,6 @@ ChildCost InChild(const std::function<bool()>& work)
     const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec * 1e-6; };
     return {usage.ru_maxrss * 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime),
             WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
-
-void NoRecords(const std::string&, QXCompileLogInfo*, void*) {}
-
-bool Compiled(const HomeRequest& request)
-{
-    QXCompiler compiler;
-    compiler.SetLogout("cost", NoRecords, nullptr);
-    QxOutFiles out;
-    return compiler.QXCompile(request, out.Map());
 }
 
 // The example home with one more variable of a one-letter name, "a", and a project
@@ -193,7 +182,7 @@ void RequestCost(benchmark::State& state, Shape shape)
     double idle = 0;
     for (auto _ : state) {
         idle = InChild([] { return true; }).peakBytes;
-        cost = InChild([&] { return Compiled(request); });
+        cost = InChild([&] { return CompiledQuietly(request); });
         state.SetIterationTime(cost.cpuSeconds);
     }
     const double peak = cost.peakBytes - idle;
