@@ -100,8 +100,9 @@ static bool WriteBytes(const char* path, const unsigned char* bytes, size_t size
 
 /* Writes the number-th group's file under its unfinished name; false, after saying
  * why, when it cannot. The ids come from your own project file and are taken only
- * when they are plain words, so that none names a file outside the folder, and
- * only once each, so that no group's file takes the place of another's. */
+ * when they are plain words, so that none names a file outside the folder; the
+ * compile has refused a project that names two groups alike (error 135), so no
+ * group's file takes the place of another's. */
 static bool WriteUnfinished(const cJSON* group, int number, const char* folder, struct Output* outputs)
 {
     static const char plain[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
@@ -118,12 +119,6 @@ static bool WriteUnfinished(const cJSON* group, int number, const char* folder, 
         return false;
     }
     snprintf(output->unfinished, sizeof output->unfinished, "%s%s", output->path, kUnfinished);
-    for (int earlier = 1; earlier < number; ++earlier) {
-        if (strcmp(outputs[earlier - 1].path, output->path) == 0) {
-            fprintf(stderr, "output groups %d and %d: both are named %s\n", earlier, number, id);
-            return false;
-        }
-    }
     unsigned char* bytes = content ? malloc(strlen(content) + 1) : NULL;
     if (!bytes) {
         fprintf(stderr, "output group %d: its file cannot be decoded\n", number);

@@ -1,6 +1,7 @@
 #include "language/ValueDesObject.h"
 
 #include <map>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -65,6 +66,9 @@ bool MatchWhole(const std::string& text, const boost::regex& pattern, std::strin
             return false;
         content = match[1].str();
         return true;
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out is the request's failure, never a text that does not match.
+        throw;
     } catch (const std::exception&) {
         return false;
     }

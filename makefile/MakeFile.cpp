@@ -21,7 +21,7 @@ bool CLanguageMakeFile::MakeFile(std::vector<CSyntaxTreeNode*>& trees, std::map<
         // Only exhausted memory gets here; the caller sees a failed packing with its
         // record, not a throw. The record itself may fail to allocate: then it is lost.
         try {
-            d->LogOtherError();
+            d->LogOutOfMemory();
         } catch (const std::exception&) {
         }
         return false;

@@ -18,8 +18,6 @@ namespace LanugageV4 {
 
 namespace {
 
-const std::string kOutputName = "YLC文件";
-
 // Writes the low width bytes (1, 2 or 4) of value, most significant first.
 void EncodeBigEndian(uint32_t value, unsigned int width, unsigned char* out)
 {
@@ -123,7 +121,7 @@ bool CLanguageMakeFilePrivate::MakeFile(std::vector<CSyntaxTreeNode*>& trees, st
         std::free(json);
         std::free(ylc);
         std::free(moni);
-        MakefileMethod::LogTableError(data, ErrorCode::OtherError, kOutputName);
+        LogOutOfMemory();
         return false;
     }
     std::memcpy(ylc, bytes.data(), bytes.size());
@@ -355,9 +353,9 @@ void CLanguageMakeFilePrivate::InfoTableLog(unsigned short crc, std::vector<unsi
     }
 }
 
-void CLanguageMakeFilePrivate::LogOtherError()
+void CLanguageMakeFilePrivate::LogOutOfMemory()
 {
-    MakefileMethod::LogTableError(data, ErrorCode::OtherError, kOutputName);
+    data->Logout(LEVEL_ERROR, MODULE_MAKEFILE, ErrorCode::OtherError, -1, -1, {{kReasonKey, kOutOfMemoryReason}});
 }
 
 } // namespace LanugageV4

@@ -37,7 +37,7 @@ public:
     // Dumps the big file header of the finished file.
     void InfoTableLog(unsigned short crc, std::vector<unsigned char>& file);
     // The record of a packing that could not finish for want of memory.
-    void LogOtherError();
+    void LogOutOfMemory();
 
 private:
     void Reset();

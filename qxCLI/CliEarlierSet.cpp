@@ -159,6 +159,11 @@ void CliEarlierSet::RemoveEnded() const
         CliHiddenFolder::Remove(folder, name, hidden);
         return true;
     });
+    CliFileStat::ForEachName(folder, [&](const std::string& name) {
+        if (CliHiddenFolder::IsUnborn(name))
+            CliHiddenFolder::RemoveUnborn(folder, name);
+        return true;
+    });
 }
 
 // Whether the open hidden folder of an ended run says nothing this reading did not

@@ -62,7 +62,8 @@ public:
     // removes (RemoveEnded); empty when none does.
     std::string FirstTaken(const PathTest& test) const;
     // Removes the hidden folders of ended runs that this reading took over: those
-    // without a record, and those whose record it took whole.
+    // without a record, and those whose record it took whole; and the empty unborn
+    // folders of runs killed as they made theirs.
     void RemoveEnded() const;
 
 private:

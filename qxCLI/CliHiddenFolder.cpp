@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <random>
 
@@ -20,22 +21,50 @@ namespace {
 
 constexpr char kPrefix[] = ".qxCLI-";
 constexpr size_t kPrefixLength = sizeof kPrefix - 1;
+// Where a hidden folder is made, under a name no reader opens, until its lock is held.
+constexpr char kUnbornPrefix[] = ".qxCLI-making-";
+constexpr size_t kUnbornPrefixLength = sizeof kUnbornPrefix - 1;
 constexpr size_t kHexDigits = 16;
 // Names already taken, or planted to be in the way, are passed over this often.
 constexpr int kMakeAttempts = 16;
 constexpr mode_t kMode = 0700;
 
-std::string RandomName()
+std::string RandomDigits()
 {
     std::random_device device;
-    char suffix[kHexDigits + 1];
-    std::snprintf(suffix, sizeof suffix, "%08x%08x", device(), device());
-    return kPrefix + std::string(suffix);
+    char digits[kHexDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08x%08x", device(), device());
+    return digits;
 }
 
 bool IsLowerHex(char character)
 {
     return std::isdigit(static_cast<unsigned char>(character)) || (character >= 'a' && character <= 'f');
+}
+
+// Gives the folder its name when nothing stands there. A file system that cannot
+// refuse to replace (EINVAL) gets the name after a look: a name of random digits that
+// appears in between was put there to be in the way, which costs it nothing but the
+// folder it replaced.
+bool Rename(int folder, const std::string& from, const std::string& to)
+{
+    if (renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    struct stat status {};
+    if (fstatat(folder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+}
+
+// The prefix, then the random digits, and nothing else.
+bool IsNamed(const std::string& name, const char* prefix, size_t prefixLength)
+{
+    return name.size() == prefixLength + kHexDigits && name.compare(0, prefixLength, prefix) == 0 &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefixLength), name.end(), IsLowerHex);
 }
 
 // A staged file's or a set-aside entry's name: its place in the set, then its end.
@@ -66,13 +95,11 @@ int Locked(int descriptor, bool (*take)(int descriptor))
     return -1;
 }
 
-// The lock of a live run, taken once those who only look at its new folder let go.
+// The lock of a live run, on a folder nobody else holds: one that someone opened and
+// locked in the moment after its making is left to them, never waited for.
 bool TakeOwn(int descriptor)
 {
-    while (flock(descriptor, LOCK_EX) != 0)
-        if (errno != EINTR)
-            return false;
-    return true;
+    return flock(descriptor, LOCK_EX | LOCK_NB) == 0;
 }
 
 // A look, at once or not at all: it is refused only while the folder's run is alive.
@@ -85,8 +112,12 @@ bool TakeLook(int descriptor)
 
 bool CliHiddenFolder::IsOne(const std::string& name)
 {
-    return name.size() == kPrefixLength + kHexDigits && name.compare(0, kPrefixLength, kPrefix) == 0 &&
-        std::all_of(name.begin() + kPrefixLength, name.end(), IsLowerHex);
+    return IsNamed(name, kPrefix, kPrefixLength);
+}
+
+bool CliHiddenFolder::IsUnborn(const std::string& name)
+{
+    return IsNamed(name, kUnbornPrefix, kUnbornPrefixLength);
 }
 
 std::string CliHiddenFolder::StagedName(size_t index, const char* suffix)
@@ -94,21 +125,30 @@ std::string CliHiddenFolder::StagedName(size_t index, const char* suffix)
     return std::to_string(index) + suffix;
 }
 
+// The folder is locked under its unborn name and then given its own, never taking
+// over one that exists: whoever finds it under that name finds a live run's folder.
 int CliHiddenFolder::Make(int folder, std::string& name)
 {
     for (int attempt = 0; attempt < kMakeAttempts; ++attempt) {
-        const std::string made = RandomName();
-        if (mkdirat(folder, made.c_str(), kMode) != 0) {
+        const std::string unborn = kUnbornPrefix + RandomDigits();
+        if (mkdirat(folder, unborn.c_str(), kMode) != 0) {
             if (errno == EEXIST)
                 continue;
             return -1;
         }
         const int hidden =
-            Locked(openat(folder, made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), TakeOwn);
-        if (hidden < 0)
-            unlinkat(folder, made.c_str(), AT_REMOVEDIR);
-        name = made;
-        return hidden;
+            Locked(openat(folder, unborn.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), TakeOwn);
+        const std::string made = kPrefix + RandomDigits();
+        if (hidden >= 0 && Rename(folder, unborn, made)) {
+            name = made;
+            return hidden;
+        }
+        const int error = errno;
+        if (hidden >= 0)
+            close(hidden);
+        unlinkat(folder, unborn.c_str(), AT_REMOVEDIR);
+        if (hidden >= 0 && error != EEXIST)
+            return -1;
     }
     return -1;
 }
@@ -126,6 +166,15 @@ void CliHiddenFolder::ForEachOwn(int hidden, const std::function<bool(const std:
             return true;
         return !(S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) || visit(name, S_ISLNK(status.st_mode));
     });
+}
+
+void CliHiddenFolder::RemoveUnborn(int folder, const std::string& name)
+{
+    const int unborn = OpenEnded(folder, name);
+    if (unborn < 0)
+        return;
+    unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+    close(unborn);
 }
 
 void CliHiddenFolder::Remove(int folder, const std::string& name, int hidden)

@@ -19,6 +19,12 @@
 // touched. Shared locks go together, so that a run that only looks at the output
 // folder (checking its command line, without the folder's lock) never makes a hidden
 // folder look alive to another, nor to the set that takes away what it names.
+//
+// A set makes its folder under an unborn name, ".qxCLI-making-" and 16 hex digits,
+// which no reader opens, takes its lock there, and only then gives it its name: a
+// reader never holds a live run's folder before the run does, so no reader can hold a
+// set up. A run killed in between leaves an empty unborn folder, which the next set
+// in place removes.
 class CliHiddenFolder {
 public:
     CliHiddenFolder() = delete;
@@ -30,13 +36,13 @@ public:
     static constexpr char kOldSuffix[] = ".old";
 
     static bool IsOne(const std::string& name);
+    static bool IsUnborn(const std::string& name);
     static std::string StagedName(size_t index, const char* suffix);
 
     // Makes a hidden folder afresh in the open folder, never taking over a name that
     // exists, a link among them, and holds its lock; the descriptor open on it, and
-    // its name, or -1 when none can be made. The caller holds the lock of the output
-    // folder, so that no other set sees the new folder before its lock is held; one
-    // who only looks at it may have opened it by then, and the lock waits for it.
+    // its name, or -1 when none can be made. It waits for nobody: an unborn folder
+    // that someone else opened and locked first is given up for another.
     static int Make(int folder, std::string& name);
     // Opens the hidden folder of that name in the open folder, not following a link,
     // when its run has ended, holding a shared lock until the descriptor is closed; -1
@@ -46,6 +52,9 @@ public:
     // staged file, a file or link it set aside, its record) and that removing the
     // folder takes away, as long as it answers true: a regular file or a link.
     static void ForEachOwn(int hidden, const std::function<bool(const std::string& name, bool isLink)>& visit);
+    // Takes away the unborn folder of that name of a run that has ended, when nothing
+    // stands in it.
+    static void RemoveUnborn(int folder, const std::string& name);
     // Takes away the hidden folder of that name, of an ended run, open at `hidden`:
     // each entry ForEachOwn names, then the folder, unless something else is left in it
     // (a folder, or anything a set does not make), which stays with it.

@@ -12,9 +12,9 @@
 #include "qxCLI/CliOutputSet.h"
 #include "qxCLI/CliText.h"
 #include "qxcompiler/api/QxFileJson.h"
+#include "qxcompiler/api/QxGroupId.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
-#include "termweave/UnsafeCharacters.h"
 
 using namespace QuixaLanugage;
 
@@ -61,35 +61,6 @@ const struct OutputKind {
     {QX_FILE_TYPE_MONI, g_moniFile, ".json"},
 };
 
-// No file name of an output may hold a character unsafe to show: a control character,
-// which a terminal or a listing acts on, one that shows nothing, which makes two names
-// look alike, or one of text direction, which shows a name in another order than it
-// is written.
-bool IsUnsafeToShow(wchar_t character)
-{
-    return TERMWEAVE::isUnsafeToShow(static_cast<char32_t>(character));
-}
-
-// An output group's id is part of a file name: it must name one file inside the output
-// folder, no other group's, and show as it is written. An ill-formed sequence decodes
-// to U+FFFD and is left to the UTF-8 check; a control byte within one still counts.
-bool NamesOneFile(const std::string& id)
-{
-    if (id.empty() || id.find_first_of("/\\") != std::string::npos || id.find("..") != std::string::npos)
-        return false;
-    for (size_t at = 0; at < id.size();)
-        if (IsUnsafeToShow(CStringUtil::DecodeUtf8Character(id, at)))
-            return false;
-    return true;
-}
-
-// An id as a message shows it, between quotes, which show where an empty id or one
-// that ends in a space begins and ends.
-std::string Shown(const std::string& id)
-{
-    return "\"" + CliText::Shown(id) + "\"";
-}
-
 // What the output folder takes, from its file system.
 size_t FolderLimit(const std::string& folder, int which, long fallback)
 {
@@ -98,14 +69,13 @@ size_t FolderLimit(const std::string& folder, int which, long fallback)
 }
 
 // Why a group's id cannot name its file of the kind, whichever other groups there are;
-// empty when it can. The name is measured before it is made: an id may be as long as
-// the project file.
+// empty when it can. The compile has refused every id that can name no file in any
+// folder; what is left is this folder's to say. The name is measured before it is
+// made: an id may be as long as the project file.
 std::string WhyNoFileName(const OutputKind& kind, const std::string& id, size_t nameMax)
 {
-    if (!NamesOneFile(id))
-        return "不能用作文件名";
-    if (!CStringUtil::IsUtf8(id))
-        return "不是有效的UTF-8文本";
+    if (const char* why = QxGroupId::WhyNoFileName(id))
+        return why;
     if (kind.NameSize(id) > nameMax)
         return "过长，文件名长于" + std::to_string(nameMax) + "字节";
     return "";
@@ -115,17 +85,13 @@ std::string WhyNoFileName(const OutputKind& kind, const std::string& id, size_t 
 // when they can. The files are taken in the order they are written.
 std::string RefusedIds(const QxOutFiles& outputs, size_t nameMax)
 {
-    std::set<std::string> names;
     for (const OutputKind& kind : kOutputKinds) {
         for (const QXFileInfo* file : outputs.Of(kind.key)) {
             if (file == nullptr)
                 continue;
-            const std::string& id = file->getName();
-            std::string refusal = WhyNoFileName(kind, id, nameMax);
-            if (refusal.empty() && !names.insert(kind.NameFor(id)).second)
-                refusal = "重复";
+            const std::string refusal = WhyNoFileName(kind, file->getName(), nameMax);
             if (!refusal.empty())
-                return "输出组编号" + Shown(id) + refusal + CliOutputSet::kNothingWritten;
+                return "输出组编号" + QxGroupId::Shown(file->getName()) + refusal + CliOutputSet::kNothingWritten;
         }
     }
     return "";

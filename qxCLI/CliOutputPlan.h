@@ -27,11 +27,11 @@
 // been given the folder from anywhere), and not one name of it otherwise.
 //
 // Whatever would stop one of the files is looked at before the first is written,
-// so that a run writes all or none: a group id that cannot name one file of the
-// output folder (empty, holding "/", "\" or "..", a character unsafe to show, no
-// UTF-8, or the id of another group), a file name longer than the folder's file
-// system takes, a path longer than the system takes, or an output that is one of
-// the run's input files, which writing it would destroy.
+// so that a run writes all or none: a group id that names no file of its own (the
+// compile refuses such a project, QxGroupId, and the summary of an earlier one is
+// read by the same rule), a file name longer than the folder's file system takes, a
+// path longer than the system takes, or an output that is one of the run's input
+// files, which writing it would destroy.
 class CliOutputPlan {
 public:
     struct File {

@@ -8,9 +8,10 @@
 // it held before, unless a line names what could not be put back; 2 the command line
 // is wrong (a first argument that asks for nothing, files missing, an argument too
 // many, an option repeated or without a value, an output folder that cannot take
-// files, a log refused or that cannot be opened, an input that is a file of the
-// earlier compile in the output folder), the first faulty argument named, told before
-// any input is read, and nothing is written.
+// files, a log refused or that cannot be opened, a text ceiling that is no whole number
+// of bytes a host may set, an input that is a file of the earlier compile in the
+// output folder), the first faulty argument named, told before any input is read, and
+// nothing is written.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "qxcompiler/api/QxOutOfMemory.h"
 #include "qxcompiler/api/QxSplitText.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
@@ -66,6 +69,8 @@ std::string g_txt;
 std::string g_system;
 std::string g_project;
 std::string g_tokenlist;
+// The ceiling on each input file as the command line gives it; empty for the default.
+std::string g_ceiling;
 
 void ReportLogLost(const std::string& path);
 void SayLogWaiting(const std::string& path);
@@ -74,7 +79,7 @@ CliLog g_logOut(g_log, ReportLogLost, SayLogWaiting);
 struct Option {
     const char* shortName;
     const char* longName;
-    const char* help;
+    std::string help;
 
     bool Names(const std::string& argument) const { return argument == shortName || argument == longName; }
 };
@@ -86,7 +91,10 @@ const Option kTokenList{"-t", "--tokenList", "指定4个输入文件,用户文�
 const Option kOutput{"-o", "--output",
                      "指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件"};
 const Option kLog{"-l", "--log", "指定编译日志文件名。默认当前路径下的qxlog.txt。"};
-const Option* const kOptions[] = {&kHelp, &kVersion, &kInput, &kTokenList, &kOutput, &kLog};
+const Option kCeiling{"-m", "--maxTextBytes",
+                      "指定每个输入文件的最大字节数，1到" + std::to_string(kMaxInputTextBytes) + "。默认" +
+                          std::to_string(kDefaultTextCeiling) + "。"};
+const Option* const kOptions[] = {&kHelp, &kVersion, &kInput, &kTokenList, &kOutput, &kLog, &kCeiling};
 
 // The usage between its frames: a heading, or the line of an option.
 const struct UsageLine {
@@ -101,6 +109,7 @@ const struct UsageLine {
     {"  输入:", nullptr},
     {nullptr, &kInput},
     {nullptr, &kTokenList},
+    {nullptr, &kCeiling},
     {"  输出:", nullptr},
     {nullptr, &kOutput},
     {nullptr, &kLog},
@@ -108,20 +117,23 @@ const struct UsageLine {
 
 std::string RefusedLog();
 std::string RefusedOutDir();
+std::string RefusedCeiling();
 
 // The options that may stand anywhere behind a compile or token-list request, what
-// each one echoes once it is set, and why the path set cannot serve (empty when it can).
-// The output folder comes first: an option left out keeps its default, which is judged
-// after the arguments in this order, and the log is judged against the folder.
-const struct PathOption {
+// each one echoes once it is set (nothing without a label), and why the value set
+// cannot serve (empty when it can). The output folder comes first: an option left out
+// keeps its default, which is judged after the arguments in this order, and the log is
+// judged against the folder.
+const struct ValueOption {
     const Option& option;
     std::string& setting;
     const char* echoLabel;
     const std::string& echoed;
     std::string (*refusal)();
-} kPathOptions[] = {
+} kValueOptions[] = {
     {kOutput, g_outDir, "m_json:", CliOutputPlan::g_outFile, RefusedOutDir},
     {kLog, g_log, "m_log:", g_log, RefusedLog},
+    {kCeiling, g_ceiling, nullptr, g_ceiling, RefusedCeiling},
 };
 
 // The files a request reads, in their order on the command line behind its first
@@ -168,11 +180,28 @@ void Report(const std::string& line)
     g_logOut.Keep(line);
 }
 
+// The ceiling the command line sets, as a number when it is one a host may set; 0
+// otherwise.
+size_t CeilingGiven()
+{
+    if (g_ceiling.empty() || g_ceiling.size() > std::to_string(kMaxInputTextBytes).size() ||
+        g_ceiling.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const size_t bytes = std::stoul(g_ceiling);
+    return IsTextCeiling(bytes) ? bytes : 0;
+}
+
+// The ceiling on each input file: the one the command line sets, or the default.
+size_t TextCeiling()
+{
+    return g_ceiling.empty() ? kDefaultTextCeiling : CeilingGiven();
+}
+
 // False, after saying why, when the file is refused; one that is missing or cannot
 // be opened reads as the empty text.
 bool ReadInput(const std::string& path, std::string& text)
 {
-    const std::string refusal = CliInputFile::Read(path, kMaxInputTextBytes, text);
+    const std::string refusal = CliInputFile::Read(path, TextCeiling(), text);
     if (!refusal.empty())
         Report(refusal);
     return refusal.empty();
@@ -190,9 +219,9 @@ void ReportLogLost(const std::string& path)
     Say(CliText::Naming("文件写入失败", path));
 }
 
-void echoFormat(const char* shortName, const char* longName, const char* text)
+void echoFormat(const char* shortName, const char* longName, const std::string& text)
 {
-    std::printf("%7s, %5s, %5s\n", shortName, longName, text);
+    std::printf("%7s, %5s, %5s\n", shortName, longName, text.c_str());
     std::fflush(stdout);
 }
 
@@ -338,6 +367,7 @@ int showStd()
         return Failed;
     QXCompiler compiler;
     compiler.SetLogout("1", msgCompilerTest, nullptr);
+    compiler.SetTextCeiling(TextCeiling());
     QxOutFiles outputs;
     const long start = CpuMilliseconds();
     const bool compiled = compiler.QXCompile(request, outputs.Map());
@@ -384,6 +414,7 @@ int showTokenList()
         return Failed;
     QXCompiler compiler;
     compiler.SetLogout("1", msgCompilerTest, nullptr);
+    compiler.SetTextCeiling(TextCeiling());
     compiler.SetIgnoredMembers(ignored);
     const std::string tokens = compiler.GetTokenList(request, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION],
                                                      parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
@@ -418,6 +449,17 @@ std::string RefusedLog()
                                                            : "";
 }
 
+// Why the ceiling the command line sets cannot serve: it is no whole number of bytes
+// that a host may set. Empty when it can, and for the default.
+std::string RefusedCeiling()
+{
+    if (TextCeiling() != 0)
+        return "";
+    return CliText::Naming("选项" + std::string(kCeiling.shortName) + "的值应为1到" +
+                               std::to_string(kMaxInputTextBytes) + "之间的字节数",
+                           g_ceiling);
+}
+
 // Why the output folder cannot take the files; empty when it can. A folder that stops
 // taking them during the run is said so once the files are written.
 std::string RefusedOutDir()
@@ -443,9 +485,9 @@ bool IsOption(const std::string& argument)
                        [&](const Option* option) { return option->Names(argument); });
 }
 
-const PathOption* PathOptionNamed(const std::string& argument)
+const ValueOption* ValueOptionNamed(const std::string& argument)
 {
-    for (const PathOption& path : kPathOptions)
+    for (const ValueOption& path : kValueOptions)
         if (path.option.Names(argument))
             return &path;
     return nullptr;
@@ -487,10 +529,10 @@ std::string TakeFiles(const Arguments& arguments, size_t count)
 // which it sets, echoes and judges. Why it is refused: it is no option of this road
 // (the road's first option given again), an option given again, or a value that
 // cannot serve; empty when it is taken.
-std::string TakeOption(const Arguments& arguments, size_t& at, const Option& mode, std::set<const PathOption*>& taken)
+std::string TakeOption(const Arguments& arguments, size_t& at, const Option& mode, std::set<const ValueOption*>& taken)
 {
     const std::string& argument = arguments[at];
-    const PathOption* path = PathOptionNamed(argument);
+    const ValueOption* path = ValueOptionNamed(argument);
     if (path == nullptr)
         return mode.Names(argument) ? Repeated(argument) : CliText::Naming("多余的参数", argument);
     if (!taken.insert(path).second)
@@ -499,7 +541,8 @@ std::string TakeOption(const Arguments& arguments, size_t& at, const Option& mod
     if (!refusal.empty())
         return refusal;
     path->setting = arguments[at];
-    Say(path->echoLabel + CliText::Shown(path->echoed));
+    if (path->echoLabel)
+        Say(path->echoLabel + CliText::Shown(path->echoed));
     return path->refusal();
 }
 
@@ -534,10 +577,10 @@ bool AcceptCommandLine(const Arguments& arguments, const Mode& mode)
 {
     g_outDir = FolderNamed(arguments, mode.files);
     std::string refusal = TakeFiles(arguments, mode.files);
-    std::set<const PathOption*> taken;
+    std::set<const ValueOption*> taken;
     for (size_t at = mode.files + 1; refusal.empty() && at < arguments.size(); ++at)
         refusal = TakeOption(arguments, at, mode.option, taken);
-    for (const PathOption& path : kPathOptions)
+    for (const ValueOption& path : kValueOptions)
         if (refusal.empty() && taken.count(&path) == 0)
             refusal = path.refusal();
     if (refusal.empty() && mode.replacesEarlier)
@@ -593,10 +636,16 @@ int Run(const Arguments& arguments)
 
 } // namespace
 
+// Memory that runs out in the program itself, as it reads the files or writes the
+// outputs, ends the run with the record every road gives for it; the set of outputs
+// is undone as for any failure. The compile tells its own.
 int main(int argc, char** argv)
 {
     try {
         return Run(Arguments(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        Report(QxOutOfMemoryLine());
+        return Failed;
     } catch (const std::exception& error) {
         Say(std::string("qxCLI内部错误:") + error.what());
         return Failed;

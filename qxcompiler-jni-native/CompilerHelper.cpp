@@ -65,11 +65,11 @@ struct SourceId {
     std::string text;
 };
 
-SourceId SourceIdOf(JNIEnv* env, jstring sourceId)
+SourceId SourceIdOf(JNIEnv* env, jstring sourceId, size_t ceiling)
 {
     if (!sourceId || env->GetStringLength(sourceId) == 0)
         return {nullptr, kDefaultSourceId};
-    if (!JniUtil::WithinInputCeiling(env, sourceId))
+    if (!JniUtil::WithinInputCeiling(env, sourceId, ceiling))
         return {sourceId, kDefaultSourceId};
     return {sourceId, JniUtil::jsting2CString(env, sourceId).utf8};
 }
@@ -80,7 +80,11 @@ SourceId SourceIdOf(JNIEnv* env, jstring sourceId)
 // from inside a listener thus leaves the request that called the listener intact.
 class Request {
 public:
-    explicit Request(JNIEnv* env) : env(env), callerEnv(g_pThreadLocalEvn), callerBuffer(g_pThreadLocalLogOB)
+    explicit Request(JNIEnv* env)
+        : textCeiling(y_get_text_ceiling()),
+          env(env),
+          callerEnv(g_pThreadLocalEvn),
+          callerBuffer(g_pThreadLocalLogOB)
     {
         g_pThreadLocalEvn = env;
         g_pThreadLocalLogOB = nullptr;
@@ -108,6 +112,7 @@ public:
     bool Start(const SourceId& sourceId, jobject listener)
     {
         compiler = std::make_unique<QXCompiler>();
+        compiler->SetTextCeiling(textCeiling);
         binding = std::make_unique<_CallbackJava>();
         buffer = std::make_unique<CompilerLogOB>(sourceId.java, binding.get(), y_get_default_buf_size());
         if (!buffer->IsReady())
@@ -143,6 +148,8 @@ public:
     const QXCompileLogInfo* AnswerRecord() const { return refusal ? refusal.get() : compiler->GetErr(); }
 
     std::unique_ptr<QXCompiler> compiler;
+    // The ceiling on the request's texts, as it stood when the request started.
+    const size_t textCeiling;
 
 private:
     JNIEnv* env;
@@ -174,16 +181,15 @@ const char* MissingText(std::initializer_list<NamedText> required)
     return nullptr;
 }
 
-// Whether a text is larger than any request may carry, which the listener then
-// hears of by name; such a text is never converted, let alone read.
-bool RefusedAsTooLarge(JNIEnv* env, std::initializer_list<NamedText> texts)
+// Whether a text is larger than the request may carry, which the listener then hears
+// of by name; such a text is never converted, let alone read.
+bool RefusedAsTooLarge(JNIEnv* env, size_t ceiling, std::initializer_list<NamedText> texts)
 {
     for (const NamedText& text : texts) {
-        if (JniUtil::WithinInputCeiling(env, text.text))
+        if (JniUtil::WithinInputCeiling(env, text.text, ceiling))
             continue;
         y_jni_log_ex(Error, QXError::DataOutOfRange,
-                     text.name + std::string(JniMessage::kLongerThan) + std::to_string(kMaxInputTextBytes) +
-                         JniMessage::kBytes);
+                     text.name + std::string(JniMessage::kLongerThan) + std::to_string(ceiling) + JniMessage::kBytes);
         return true;
     }
     return false;
@@ -261,7 +267,7 @@ jstring Guarded(JNIEnv* env, Body body)
 AnswerText Compile(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring sourceId,
                    jobject listener)
 {
-    if (!JniUtil::IsJvmInitDone() || !request.Start(SourceIdOf(env, sourceId), listener))
+    if (!JniUtil::IsJvmInitDone() || !request.Start(SourceIdOf(env, sourceId, request.textCeiling), listener))
         return kEmptyText;
     // A missing text is told on standard output as well, where a compile has always told it.
     if (const char* missing = MissingText({{"userFile", user}, {"systemFile", system}})) {
@@ -269,7 +275,8 @@ AnswerText Compile(Request& request, JNIEnv* env, jstring user, jstring project,
         return kEmptyText;
     }
     if (RefusedAsTooLarge(
-            env, {{"userFile", user}, {"projectFile", project}, {"systemFile", system}, {"sourceId", sourceId}}))
+            env, request.textCeiling,
+            {{"userFile", user}, {"projectFile", project}, {"systemFile", system}, {"sourceId", sourceId}}))
         return kEmptyText;
 
     // A null project is an empty one: the project's defaults.
@@ -289,11 +296,11 @@ AnswerText Compile(Request& request, JNIEnv* env, jstring user, jstring project,
 AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring splitJson,
                      jstring sourceId, jobject listener)
 {
-    const SourceId source = SourceIdOf(env, sourceId);
+    const SourceId source = SourceIdOf(env, sourceId, request.textCeiling);
     if (!JniUtil::IsJvmInitDone() || !request.Start(source, listener))
         return kNoText;
     if (MissingText({{"splitJson", splitJson}, {"userFile", user}, {"systemFile", system}}) ||
-        RefusedAsTooLarge(env,
+        RefusedAsTooLarge(env, request.textCeiling,
                           {{"splitJson", splitJson},
                            {"userFile", user},
                            {"projectFile", project},
@@ -361,6 +368,20 @@ jboolean JNICALL jni_api_qxCompiler_global_set_buf_size(JNIEnv*, jclass, jint si
     return JNI_FALSE;
 }
 
+jboolean JNICALL jni_api_qxCompiler_global_set_text_ceiling(JNIEnv*, jclass, jint bytes)
+{
+    if (bytes > 0 && IsTextCeiling(static_cast<size_t>(bytes))) {
+        y_set_text_ceiling(static_cast<size_t>(bytes));
+        return JNI_TRUE;
+    }
+    try {
+        y_jni_log_ex(Error, QXError::DataOutOfRange,
+                     JniMessage::kCeilingRange + std::to_string(kMaxInputTextBytes) + JniMessage::kCeilingBytes);
+    } catch (...) {
+    }
+    return JNI_FALSE;
+}
+
 JNINativeMethod nativeMethods[] = {
     {const_cast<char*>("qxGetTokenList"),
      const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
@@ -374,6 +395,8 @@ JNINativeMethod nativeMethods[] = {
      reinterpret_cast<void*>(jni_api_get_qxVersion)},
     {const_cast<char*>("qxCompilerGlobalSetBufSize"), const_cast<char*>("(I)Z"),
      reinterpret_cast<void*>(jni_api_qxCompiler_global_set_buf_size)},
+    {const_cast<char*>("qxCompilerGlobalSetTextCeiling"), const_cast<char*>("(I)Z"),
+     reinterpret_cast<void*>(jni_api_qxCompiler_global_set_text_ceiling)},
 };
 
 } // namespace

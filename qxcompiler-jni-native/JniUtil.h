@@ -51,11 +51,10 @@ public:
     static JavaText jsting2CString(JNIEnv* env, jstring text);
     // A text of the platform's code page in UTF-8.
     static std::string NativeToUtf8(const std::string& text);
-    // Whether a string is within the largest text a request may carry, measured
-    // before it is converted: the bytes of UTF-8 that the bridge's codec writes for
-    // it, counted a slice at a time no further than past the ceiling. A null string
-    // is within.
-    static bool WithinInputCeiling(JNIEnv* env, jstring text, size_t ceiling = QuixaLanugage::kMaxInputTextBytes);
+    // Whether a string is within the ceiling on a request's texts, measured before it
+    // is converted: the bytes of UTF-8 that the bridge's codec writes for it, counted
+    // a slice at a time no further than past the ceiling. A null string is within.
+    static bool WithinInputCeiling(JNIEnv* env, jstring text, size_t ceiling);
     // Leaves an OutOfMemoryError pending for the caller, unless an exception already is.
     static void ThrowOutOfMemory(JNIEnv* env);
 

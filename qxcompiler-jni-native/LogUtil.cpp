@@ -5,14 +5,16 @@
 #include "language/ErrorCode.h"
 #include "qxcompiler-jni-native/JniLog.h"
 #include "qxcompiler-jni-native/YCompilerLogOB.h"
+#include "qxcompiler/api/QxInputLimit.h"
 
 thread_local JNIEnv* g_pThreadLocalEvn = nullptr;
 thread_local CompilerLogOB* g_pThreadLocalLogOB = nullptr;
 
 namespace {
 
-// Requests on any thread read it when they start.
+// Requests on any thread read them when they start.
 std::atomic<unsigned int> gDefaultBufferSize{5120};
+std::atomic<size_t> gTextCeiling{QuixaLanugage::kDefaultTextCeiling};
 
 } // namespace
 
@@ -24,6 +26,16 @@ unsigned int y_get_default_buf_size()
 void y_set_default_buf_size(unsigned int size)
 {
     gDefaultBufferSize.store(size);
+}
+
+size_t y_get_text_ceiling()
+{
+    return gTextCeiling.load();
+}
+
+void y_set_text_ceiling(size_t bytes)
+{
+    gTextCeiling.store(bytes);
 }
 
 std::unique_ptr<QuixaLanugage::QXCompileLogInfo> y_jni_record(QuixaLanugage::QXCompileLogLevel level, int code,

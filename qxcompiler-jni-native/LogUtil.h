@@ -3,6 +3,7 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ constexpr const char kSplitJsonDuplicate[] = "splitJson holds a member name twic
 // Behind the name of a text that is larger than a request may carry, before the ceiling.
 constexpr const char kLongerThan[] = " is longer than ";
 constexpr const char kBytes[] = " bytes.";
+// A ceiling on texts that no host may set: before the highest one and behind it.
+constexpr const char kCeilingRange[] = "text ceiling must be from 1 to ";
+constexpr const char kCeilingBytes[] = " bytes!";
 // The keywords of a text refused as no UTF-16: which text, and the index of its
 // first lone surrogate.
 constexpr const char kTextName[] = "名称";
@@ -44,6 +48,9 @@ constexpr unsigned int kMinBufferSize = 512;
 // The size of the log buffer of every request started from now on.
 unsigned int y_get_default_buf_size();
 void y_set_default_buf_size(unsigned int size);
+// The ceiling on each text of every request started from now on.
+size_t y_get_text_ceiling();
+void y_set_text_ceiling(size_t bytes);
 
 // A record of the bridge itself: of no statement, module QXEGlobal, and of no row
 // or position (-1), as the compiler's records of a whole text. Its code says what

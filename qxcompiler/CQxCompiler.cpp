@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "qxcompiler/api/QxFileJson.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "qxcompiler/api/QxOutOfMemory.h"
 #include "qxcompiler/api/QxStatementPart.h"
 #include "qxcompiler/api/QxTextObject.h"
 #include "qxcompiler/data/JsonView.h"
@@ -45,13 +47,18 @@ struct LogSetting {
 };
 LogSetting g_logSetting;
 
+// The ceiling on each text of a request, which CqxSetTextCeiling sets for the process.
+size_t g_textCeiling = kDefaultTextCeiling;
+
 // While a request runs, the log callback is the one way back into the interface;
 // a call from there that would replace or end the compiler or its log under the
 // running request is refused.
 bool g_requestRunning = false;
 
 // Why the last refused call was refused, for CqxGetErr: the callback that made it
-// cannot be told through itself. It stays until the next accepted call.
+// cannot be told through itself. It stays until the next accepted call. The
+// interface's own memory that ran out, with a request read or answered, stands here
+// too: the request has no compiler record of it.
 std::string g_refusal;
 
 constexpr char kRefused[] = "被拒绝:";
@@ -61,6 +68,10 @@ constexpr char kRequestName[] = "请求";
 constexpr char kNotJson[] = "不是JSON文本";
 constexpr char kLongerThan[] = "超过";
 constexpr char kBytes[] = "字节";
+constexpr char kCeilingRange[] = "文本上限应为1到";
+
+// A request carries the three texts, each up to the ceiling, as JSON strings.
+constexpr size_t kRequestTexts = sizeof kInFileKinds / sizeof kInFileKinds[0];
 
 // A request that fails answers CqxGetErr with why it failed: a refusal its callback
 // met on the way, which the callback was answered with already, does not stand in
@@ -83,13 +94,19 @@ private:
     bool succeeded = false;
 };
 
-// Nothing may be thrown into a C caller; only exhausted memory throws here.
+// Nothing may be thrown into a C caller; only exhausted memory throws here, and
+// CqxGetErr then says so. Should even that line find no memory, it says nothing.
 template <typename Result, typename Call>
 Result Guarded(Result failed, Call call)
 {
     try {
         return call();
     } catch (const std::exception&) {
+        try {
+            g_refusal = QxOutOfMemoryLine();
+        } catch (const std::exception&) {
+            g_refusal.clear();
+        }
         return failed;
     }
 }
@@ -109,15 +126,13 @@ bool Admitted(const char* function, Check check)
     return false;
 }
 
-// A text is measured as it arrives, no further than one byte past the ceiling.
-bool WithinCeiling(const char* text)
+// A text is measured as it arrives, no further than one byte past its ceiling; why it
+// is refused, or the empty text.
+std::string AboveCeiling(const char* text, const std::string& name, size_t ceiling)
 {
-    return strnlen(text, kMaxInputTextBytes + 1) <= kMaxInputTextBytes;
-}
-
-std::string LongerThanCeiling(const std::string& name)
-{
-    return name + kLongerThan + std::to_string(kMaxInputTextBytes) + kBytes;
+    if (strnlen(text, ceiling + 1) <= ceiling)
+        return "";
+    return name + kLongerThan + std::to_string(ceiling) + kBytes;
 }
 
 void CqxCompilerFunc(const std::string& sourceId, QXCompileLogInfo* record, void* user)
@@ -133,11 +148,12 @@ void CqxCompilerFunc(const std::string& sourceId, QXCompileLogInfo* record, void
 
 void init()
 {
-    if (g_CqxCompiler)
-        return;
-    g_CqxCompiler = new QXCompiler;
-    if (g_logSetting.set)
-        g_CqxCompiler->SetLogout(g_logSetting.sourceId, CqxCompilerFunc, g_logSetting.user);
+    if (!g_CqxCompiler) {
+        g_CqxCompiler = new QXCompiler;
+        if (g_logSetting.set)
+            g_CqxCompiler->SetLogout(g_logSetting.sourceId, CqxCompilerFunc, g_logSetting.user);
+    }
+    g_CqxCompiler->SetTextCeiling(g_textCeiling);
 }
 
 // The request members in the order of the input files.
@@ -156,8 +172,9 @@ std::string ReadRequest(const char* request, Request& read)
     static const std::vector<QxTextMember> kRequestMembers = RequestMembers();
     if (!request)
         return kNullArgument;
-    if (!WithinCeiling(request))
-        return LongerThanCeiling(kRequestName);
+    const std::string tooLarge = AboveCeiling(request, kRequestName, kRequestTexts * g_textCeiling);
+    if (!tooLarge.empty())
+        return tooLarge;
     std::vector<std::string> texts;
     const QxTextVerdict verdict = QxTextObject::Read(request, kRequestMembers, texts);
     if (!verdict.Accepted()) {
@@ -176,8 +193,9 @@ std::string CheckParts(const std::array<const char*, kStatementPartCount>& parts
     for (int part = 0; part < kStatementPartCount; ++part) {
         if (!parts[part])
             return kNullArgument;
-        if (!WithinCeiling(parts[part]))
-            return LongerThanCeiling(kStatementPartNames[part]);
+        const std::string tooLarge = AboveCeiling(parts[part], kStatementPartNames[part], g_textCeiling);
+        if (!tooLarge.empty())
+            return tooLarge;
     }
     return "";
 }
@@ -190,7 +208,7 @@ const char* HeapText(const std::string& text, int* length)
         return nullptr;
     char* block = static_cast<char*>(std::calloc(text.size() + 1, 1));
     if (!block)
-        return nullptr;
+        throw std::bad_alloc();
     std::memcpy(block, text.data(), text.size());
     if (length)
         *length = static_cast<int>(text.size());
@@ -268,6 +286,18 @@ void CqxSetLogout(const char* sourceId, CqxLogCallBack callback, void* user)
         g_logCB = callback;
         init();
         g_CqxCompiler->SetLogout(sourceId, CqxCompilerFunc, user);
+        return true;
+    });
+}
+
+bool CqxSetTextCeiling(size_t bytes)
+{
+    return Guarded(false, [&] {
+        if (!Admitted("CqxSetTextCeiling", [&]() -> std::string {
+                return IsTextCeiling(bytes) ? "" : kCeilingRange + std::to_string(kMaxInputTextBytes) + kBytes;
+            }))
+            return false;
+        g_textCeiling = bytes;
         return true;
     });
 }

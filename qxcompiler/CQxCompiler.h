@@ -25,15 +25,18 @@
  *
  * Refused calls. A call is refused, doing nothing, when
  *  - an argument it needs is null (a text, ok, length, the source id);
- *  - a text is longer than 268435456 bytes (256 MiB): the request text, and each
- *    of the four statement parts of CqxGetTokenList, measured without reading
+ *  - a text is longer than its ceiling (CqxSetTextCeiling): each of the four
+ *    statement parts of CqxGetTokenList longer than the ceiling, the request text
+ *    longer than three times it (room for its three texts, each of which the
+ *    compiler then holds to the ceiling, Error 123), measured without reading
  *    further than that;
  *  - the request is no JSON object, one of its three members above is no text (a
  *    number, null), it lacks the user or system text, holds a zero character
  *    (escaped as \u0000), or names one member twice at any depth;
  *  - a request is running: the log callback may not call CqxCompile,
- *    CqxGetTokenList, CqxSetLogout or FreeCqxQXCompile, which would start a request
- *    inside the running one or replace or end its compiler or log under it.
+ *    CqxGetTokenList, CqxSetLogout, CqxSetTextCeiling or FreeCqxQXCompile, which
+ *    would start a request inside the running one or change or end its compiler or
+ *    log under it.
  *    CqxGetErr, CqxGetVersion and FreeCqxData may be called from the callback.
  * A refused call answers null (and false), logs nothing (the callback may be the
  * caller) and leaves its reason for CqxGetErr until the next call that is not
@@ -45,12 +48,18 @@
  * and cut after 4 KiB with "…(cut)", so the reason is one line of bounded length.
  * A compile or token list that fails puts its own error back in place of a
  * refusal that its log callback met on the way.
+ *
+ * Memory that runs out ends a request with Error 136, "内存不足", which blames no
+ * part of the request: in the compile it is the request's Error record; in the
+ * interface itself (reading the request, making the answer) the call answers null
+ * (and false) and CqxGetErr answers that record's line.
  * What the project and system texts hold is checked by the compiler, which logs
  * an Error record instead. */
 #ifndef QXCOMPILER_CQXCOMPILER_H
 #define QXCOMPILER_CQXCOMPILER_H
 
 #include <stdbool.h>
+#include <stddef.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -80,6 +89,14 @@ const char* CqxGetTokenList(const char* request, const char* eventCondition, con
 /* Where log records go from now on, also after FreeCqxQXCompile. A null callback
  * prints each record on standard output. Refused with a null source id. */
 void CqxSetLogout(const char* sourceId, CqxLogCallBack callback, void* user);
+
+/* The most bytes each text of a request may hold from now on, for the whole process
+ * and also after FreeCqxQXCompile: the user, project and system texts (a larger one
+ * fails the request with Error 123 naming it) and each statement part of a token
+ * list; the request text itself may hold three times as much. Until set it is
+ * 4194304 (4 MiB), at which no request needs more than about 2 GB of memory (README,
+ * "Safety"). Refused (false) for 0 or more than 268435456 (256 MiB). */
+bool CqxSetTextCeiling(size_t bytes);
 
 /* Why the last call was refused, when it was; otherwise the text of the last
  * Error record, or null when there is none (*length is then left as it is). After

@@ -3,6 +3,7 @@
 #include "qxcompiler/QXCompilerPrivate.h"
 
 #include <exception>
+#include <new>
 
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/text/ErrorCode.h"
@@ -18,20 +19,30 @@ QXCompiler::~QXCompiler()
 
 namespace {
 
-// Only exhausted memory throws in a request: the host sees a failed request with
-// its record, never a throw. The record itself may fail to allocate: then it is lost.
+// The record of a request that a throw ended. It may itself fail to allocate: then
+// it is lost.
+void LogEnd(QXCompiler::QXCompilerPrivate* d, int code)
+{
+    try {
+        d->languageData->Logout(Error, QXEGlobal, code, -1, -1, {}, -1);
+    } catch (const std::exception&) {
+    }
+}
+
+// The host sees a failed request with its record, never a throw. Memory that ran
+// out is told as such: what the request held is given back by then, so that the
+// record has room.
 template <typename Result, typename Request>
 Result Guarded(QXCompiler::QXCompilerPrivate* d, Result failed, Request request)
 {
     try {
         return request();
+    } catch (const std::bad_alloc&) {
+        LogEnd(d, QXError::OutOfMemory);
     } catch (const std::exception&) {
-        try {
-            d->languageData->Logout(Error, QXEGlobal, LanugageV4::ErrorCode::OtherError, -1, -1, {}, -1);
-        } catch (const std::exception&) {
-        }
-        return failed;
+        LogEnd(d, LanugageV4::ErrorCode::OtherError);
     }
+    return failed;
 }
 
 } // namespace
@@ -58,6 +69,11 @@ void QXCompiler::SetLogout(const std::string& sourceId, QXLogCallBack callback, 
 void QXCompiler::SetIgnoredMembers(const std::vector<std::string>& names)
 {
     d->SetIgnoredMembers(names);
+}
+
+bool QXCompiler::SetTextCeiling(size_t bytes)
+{
+    return d->SetTextCeiling(bytes);
 }
 
 QXCompileLogInfo* QXCompiler::GetErr()

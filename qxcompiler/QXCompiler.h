@@ -1,6 +1,7 @@
 #ifndef QXCOMPILER_QXCOMPILER_H
 #define QXCOMPILER_QXCOMPILER_H
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ public:
     // each in a Warning record (code 138) where it starts, so that a text left out by
     // a typo is seen.
     void SetIgnoredMembers(const std::vector<std::string>& names);
+    // The most bytes the user, project or system text of a request may hold, before
+    // the request: a larger one is refused before it is read, with Error 123 naming
+    // it (a token list's parts have a ceiling of their own, 64 KiB). Until set it is
+    // kDefaultTextCeiling (qxcompiler/api/QxInputLimit.h), at which no request needs
+    // more than about 2 GB of memory. False, and nothing changes, for 0 or a ceiling
+    // above kMaxInputTextBytes.
+    bool SetTextCeiling(size_t bytes);
     // The last Error record, owned by the compiler and valid while it lives; null
     // when none was logged.
     QXCompileLogInfo* GetErr();

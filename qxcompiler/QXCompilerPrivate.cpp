@@ -9,6 +9,7 @@
 #include "language/ErrorCode.h"
 #include "passes/ycompile/Compiler.h"
 #include "passes/ycompile/StageClock.h"
+#include "qxcompiler/api/QxGroupId.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
@@ -112,7 +113,9 @@ struct QXCompiler::QXCompilerPrivate::ProducedFiles {
     long long total = 0;
 };
 
-QXCompiler::QXCompilerPrivate::QXCompilerPrivate() : languageData(new QXLanguageData) {}
+QXCompiler::QXCompilerPrivate::QXCompilerPrivate() : languageData(new QXLanguageData), textCeiling(kDefaultTextCeiling)
+{
+}
 
 QXCompiler::QXCompilerPrivate::~QXCompilerPrivate()
 {
@@ -127,6 +130,14 @@ void QXCompiler::QXCompilerPrivate::SetLogout(const std::string& sourceId, QXLog
 void QXCompiler::QXCompilerPrivate::SetIgnoredMembers(const std::vector<std::string>& names)
 {
     ignoredMembers = names;
+}
+
+bool QXCompiler::QXCompilerPrivate::SetTextCeiling(size_t bytes)
+{
+    if (!IsTextCeiling(bytes))
+        return false;
+    textCeiling = bytes;
+    return true;
 }
 
 QXCompileLogInfo* QXCompiler::QXCompilerPrivate::GetErr()
@@ -147,6 +158,22 @@ bool QXCompiler::QXCompilerPrivate::StackLeft()
         return true;
     languageData->Logout(Error, QXEGlobal, QXError::StackTooSmall, -1, -1, {}, -1);
     return false;
+}
+
+bool QXCompiler::QXCompilerPrivate::WithinTextCeiling(const std::map<QX_INTFILE_TYPE, std::string>& files)
+{
+    for (const QxInFileKind& kind : kInFileKinds) {
+        const auto file = files.find(kind.type);
+        if (file == files.end() || file->second.size() <= textCeiling)
+            continue;
+        languageData->Logout(Error, QXELanguageData, QXError::DataOutOfRange, -1, -1,
+                             {{"名称", kind.title},
+                              {"字节数", std::to_string(file->second.size())},
+                              {"最大字节数", std::to_string(textCeiling)}},
+                             -1);
+        return false;
+    }
+    return true;
 }
 
 void QXCompiler::QXCompilerPrivate::WarnOfIgnoredMembers()
@@ -170,10 +197,10 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
         languageData->Logout(Error, QXELanguageData, QXError::FileEmpty, -1, -1, {{"名称", "用户文件"}}, -1);
         return false;
     }
-    if (!languageData->LoadData(true, files))
+    if (!WithinTextCeiling(files) || !languageData->LoadData(true, files))
         return false;
     clock.Lap("qxcompiler loadData time");
-    if (!WithinLogicCount())
+    if (!GroupIdsNameFiles() || !WithinLogicCount())
         return false;
     if (languageData->GetLogics().empty())
         return true;
@@ -201,6 +228,17 @@ bool QXCompiler::QXCompilerPrivate::QXCompile(const std::map<QX_INTFILE_TYPE, st
     // A group left unwritten (a statement number no statement has) is an Error
     // record too: the files of the other groups do not make the compile a success.
     return compiled && !languageData->HasErr();
+}
+
+bool QXCompiler::QXCompilerPrivate::GroupIdsNameFiles()
+{
+    const QxGroupId::Refusal refused =
+        QxGroupId::FirstRefused(languageData->GetSystemDefine()->ylcFileInfo->fileInfoList);
+    if (refused.id == nullptr)
+        return true;
+    languageData->Logout(Error, QXELanguageData, QXError::GroupIdUnusable, -1, -1,
+                         {{"ylcId", QxGroupId::Shown(*refused.id)}, {LanugageV4::kReasonKey, refused.why}}, -1);
+    return false;
 }
 
 bool QXCompiler::QXCompilerPrivate::WithinLogicCount()

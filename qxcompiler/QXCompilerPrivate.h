@@ -39,6 +39,7 @@ public:
                              const std::string& falseResult);
     void SetLogout(const std::string& sourceId, QXLogCallBack callback, void* userData);
     void SetIgnoredMembers(const std::vector<std::string>& names);
+    bool SetTextCeiling(size_t bytes);
     QXCompileLogInfo* GetErr();
 
     QXLanguageData* languageData;
@@ -46,6 +47,7 @@ public:
 private:
     // What the host's request held besides the texts it read, told where a request starts.
     std::vector<std::string> ignoredMembers;
+    size_t textCeiling;
 
     using TokenLists = std::vector<std::vector<CToken*>>;
     // The token lists of one statement, or its blanks, and the trees parsed from
@@ -61,6 +63,9 @@ private:
 
     void Progress(const std::string& text);
     bool StackLeft();
+    // Each text of the request within the ceiling, or the request is refused before
+    // any of them is read.
+    bool WithinTextCeiling(const std::map<QX_INTFILE_TYPE, std::string>& files);
     // One Warning for each member of the host's request that it did not read.
     void WarnOfIgnoredMembers();
     // Cuts a statement composed at the joints given into its token and blank lists,
@@ -77,6 +82,9 @@ private:
     // record.
     bool AnalyzeGlossary(const std::string& logicNo, bool forTokenList, TokenLists& tokens, TokenLists& blanks,
                          std::vector<CSyntaxTreeNode*>& trees);
+    // Every output group's id names a file of its own, or the compile is refused
+    // before any work: each road makes file names of the ids.
+    bool GroupIdsNameFiles();
     bool WithinLogicCount();
     void AddDefaultGroup();
     // Turns every statement of an output group into rule-language statements.

@@ -116,7 +116,7 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
     if (!StackLeft())
         return "";
     WarnOfIgnoredMembers();
-    if (!languageData->LoadData(false, files) ||
+    if (!WithinTextCeiling(files) || !languageData->LoadData(false, files) ||
         !WithinPartCeiling(eventCondition, partCondition, trueResult, falseResult))
         return "";
     languageData->CreateLogic(eventCondition, partCondition, trueResult, falseResult);

@@ -10,16 +10,18 @@ enum QX_INTFILE_TYPE : int { QX_FILE_TYPE_USER = 0, QX_FILE_TYPE_PROJECT = 1, QX
 enum QX_OUTFILE_TYPE : int { QX_FILE_TYPE_YLC = 0, QX_FILE_TYPE_TXT = 1, QX_FILE_TYPE_MONI = 2 };
 
 // Each input file with the member name that carries its text in a request of the C
-// interface, and whether a request must have it (a missing project is an empty one).
+// interface, whether a request must have it (a missing project is an empty one), and
+// its name in the log's records.
 struct QxInFileKind {
     QX_INTFILE_TYPE type;
     const char* name;
     bool required;
+    const char* title;
 };
 constexpr QxInFileKind kInFileKinds[] = {
-    {QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER", true},
-    {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT", false},
-    {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM", true},
+    {QX_FILE_TYPE_USER, "QX_FILE_TYPE_USER", true, "用户文件"},
+    {QX_FILE_TYPE_PROJECT, "QX_FILE_TYPE_PROJECT", false, "项目文件"},
+    {QX_FILE_TYPE_SYSTEM, "QX_FILE_TYPE_SYSTEM", true, "系统文件"},
 };
 
 constexpr const char* QxInFileName(QX_INTFILE_TYPE type)

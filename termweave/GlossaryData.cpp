@@ -59,8 +59,10 @@ bool GlossaryData::loadRules(const std::string& text)
     }
     cJSON_Delete(glossaryRoot);
     glossaryRoot = GlossaryText::parseJson(text);
+    // Made before the old table goes: memory that runs out leaves the engine whole.
+    auto* fresh = new GlossaryDefine();
     delete glossaryTable;
-    glossaryTable = new GlossaryDefine();
+    glossaryTable = fresh;
     return loadGlossaryDefine(glossaryRoot);
 }
 
@@ -79,7 +81,9 @@ bool GlossaryData::loadGlossaryDefine(const cJSON* root)
             logout(GLOSSARY_ERROR, std::string("术语表GlossaryDefine的") + missing + "字段不存在");
             return false;
         }
-        glossaryTable->add(rule.release());
+        // The table owns the rule once it holds it, or has deleted it as a repeat.
+        glossaryTable->add(rule.get());
+        rule.release();
     }
     return true;
 }
@@ -141,8 +145,9 @@ void GlossaryData::logout(GlossaryErrorLevel level, const std::string& message, 
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
     if (level == GLOSSARY_ERROR) {
+        auto* made = new GlossaryErrInfo(level, message, reason);
         delete lastErr;
-        lastErr = new GlossaryErrInfo(level, message, reason);
+        lastErr = made;
     }
 }
 

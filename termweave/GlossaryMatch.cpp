@@ -2,6 +2,8 @@
 
 #include <cjson/cJSON.h>
 
+#include <new>
+
 #include <boost/regex.hpp>
 
 #include "termweave/GlossaryData.h"
@@ -189,6 +191,9 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
                 return std::string();
         }
         return callLuaGlossary(rule, road, captures);
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out is the request's failure, which no phrase caused.
+        throw;
     } catch (const boost::regex_error& e) {
         // The library's description quotes the rule's expression.
         std::string message = kMatchError + GlossaryText::forRecord(e.what()) + "\n";

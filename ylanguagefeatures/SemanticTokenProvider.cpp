@@ -30,7 +30,7 @@ CSemanticTokens* CSemanticTokenProvider::GetSemanticTokens(const std::string& st
         // Only exhausted memory gets here: the editor sees a failed call with its
         // record, never a throw. The record itself may fail to allocate: then it is lost.
         try {
-            d->LogOtherError();
+            d->LogOutOfMemory();
         } catch (const std::exception&) {
         }
         return nullptr;

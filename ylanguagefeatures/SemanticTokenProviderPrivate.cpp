@@ -136,14 +136,16 @@ CSemanticTokens* CSemanticTokenProvider::CSemanticTokenProviderPrivate::GetSeman
     return TokensOfFirstStatement(list.trees);
 }
 
+// The data reports through the provider's logger, which also holds what failed before
+// any data was made (a thread short of stack, memory that ran out).
 CCompileLogInfo* CSemanticTokenProvider::CSemanticTokenProviderPrivate::GetErr()
 {
-    return languageData ? languageData->GetErr() : nullptr;
+    return logger->GetErr();
 }
 
-void CSemanticTokenProvider::CSemanticTokenProviderPrivate::LogOtherError()
+void CSemanticTokenProvider::CSemanticTokenProviderPrivate::LogOutOfMemory()
 {
-    logger->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::OtherError, -1, -1, {});
+    logger->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::OtherError, -1, -1, {{kReasonKey, kOutOfMemoryReason}});
 }
 
 // The statement becomes a statement table of its own behind the caller's tables.
@@ -232,9 +234,12 @@ CSemanticTokenProvider::CSemanticTokenProviderPrivate::TokensOfFirstStatement(st
         Announce("语言特性转换失败!");
         return nullptr;
     }
+    // The results own it once they hold it: memory that runs out as the success is
+    // told leaves it owned once.
     results.push_back(tokens.get());
+    CSemanticTokens* kept = tokens.release();
     Announce("语言特性转换成功!");
-    return tokens.release();
+    return kept;
 }
 
 // The root "@" holds the condition side, a "?" over both conditions or the event

@@ -31,7 +31,7 @@ public:
     CSemanticTokens* GetSemanticTokens(const std::string& statement);
     CCompileLogInfo* GetErr();
     // For a call cut short by exhausted memory.
-    void LogOtherError();
+    void LogOutOfMemory();
     // The four parts of the first tree, kept among the results, or null when the
     // rows or trees hold no statement to convert.
     CSemanticTokens* TokensOfFirstStatement(std::vector<CSyntaxTreeNode*>& trees);

@@ -20,22 +20,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/HomeProject.h"
-#include "qxcompiler/QXCompiler.h"
-#include "qxcompiler/api/QxOutFiles.h"
+#include "bench/support/QuietCompile.h"
 
 using namespace QuixaLanugage;
 
 namespace {
-
-void Silent(const std::string&, QXCompileLogInfo*, void*) {}
-
-bool CompileOnce(const HomeRequest& request)
-{
-    QXCompiler compiler;
-    compiler.SetLogout("bench", Silent, nullptr);
-    QxOutFiles out;
-    return compiler.QXCompile(request, out.Map());
-}
 
 HomeRequest LargeHome()
 {
@@ -99,7 +88,7 @@ double OfMachine(int threads, double scaling, double machine)
 void BM_CompileThreads(benchmark::State& state, const std::string& home, HomeRequest (*make)())
 {
     const HomeRequest request = make();
-    if (!CompileOnce(request)) {
+    if (!CompiledQuietly(request)) {
         state.SkipWithError("the home did not compile");
         return;
     }
@@ -108,7 +97,7 @@ void BM_CompileThreads(benchmark::State& state, const std::string& home, HomeReq
     unsigned long long seed = static_cast<unsigned long long>(state.thread_index()) + 1;
     for (auto _ : state) {
         const double start = WallNow();
-        benchmark::DoNotOptimize(CompileOnce(request));
+        benchmark::DoNotOptimize(CompiledQuietly(request));
         const double middle = WallNow();
         seed = Arithmetic(seed);
         benchmark::DoNotOptimize(seed);

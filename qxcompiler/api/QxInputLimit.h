@@ -7,10 +7,24 @@
 
 namespace QuixaLanugage {
 
-// The largest text a front end takes in: a file of qxCLI, a text of a C or Java
-// request. A project far beyond any home is refused before it is read, so that no
-// request can make the process read or hold without bound.
+// The ceiling on a text's size on every road (the class, the C interface, the Java
+// bridge, a file of qxCLI) until the host sets another: a text above it is refused
+// before it is read. A request's memory grows with its texts, the user text's the
+// most: up to about 440 bytes for each byte of statements of 990 short actions each,
+// the costliest shape measured (bench/qxcompiler/RequestCost_bench.cpp), against 10
+// to 20 for a project or system text. At this ceiling no request needs more than
+// about 2 GB (1.85 GB for the user text, 0.1 GB for the other two).
+constexpr size_t kDefaultTextCeiling = 4u * 1024u * 1024u;
+
+// The highest ceiling a host may set: the texts' sizes and the positions in them
+// stay far within the int that the interfaces count them in.
 constexpr size_t kMaxInputTextBytes = 256u * 1024u * 1024u;
+
+// Whether a host may set that ceiling: from one byte up to kMaxInputTextBytes.
+constexpr bool IsTextCeiling(size_t bytes)
+{
+    return bytes > 0 && bytes <= kMaxInputTextBytes;
+}
 
 // The longest statement part a token list takes, whatever the project's own limit
 // says (none at all, or more): cutting a part into tokens costs many times its size,

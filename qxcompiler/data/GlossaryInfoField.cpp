@@ -75,11 +75,15 @@ GlossaryInfoField::BadRule GlossaryInfoField::analysisGlossaryDefine()
             return {missing, "", ""};
         if (const char* key = NumberOutOfRange(rule))
             return {key, JsonView::Print(JsonView::Item(rule, key)), define->name};
-        const auto [atLevel, byLevel] = defineByLevel.emplace(static_cast<unsigned int>(define->level), define.get());
-        if (!byLevel)
-            repeatedLevels.push_back({define->level, atLevel->second->name, define->name});
-        const bool byName = defineByName.emplace(define->name, define.get()).second;
-        if (byLevel || byName)
+        // A map that holds the rule owns it from then on, so that memory that runs out
+        // on the next step leaves it owned once.
+        GlossaryDefineData* kept = define.get();
+        const auto [atLevel, byLevel] = defineByLevel.emplace(static_cast<unsigned int>(kept->level), kept);
+        if (byLevel)
+            define.release();
+        else
+            repeatedLevels.push_back({kept->level, atLevel->second->name, kept->name});
+        if (defineByName.emplace(kept->name, kept).second)
             define.release();
     }
     return {};

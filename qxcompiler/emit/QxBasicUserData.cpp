@@ -4,6 +4,7 @@
 #include "language/ErrorCode.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/emit/QxLogicData.h"
+#include "qxcompiler/text/ErrorCode.h"
 
 namespace QuixaLanugage {
 
@@ -11,6 +12,14 @@ namespace {
 
 // A group is named by the key the project file gives its id.
 const char kGroupKey[] = "ylcId";
+
+// The lower compiler tells memory that ran out as an OtherError of those words.
+bool RanOutOfMemory(const LanugageV4::CCompileLogInfo& record)
+{
+    const auto reason = record.GetKeywords().find(LanugageV4::kReasonKey);
+    return record.GetCode() == LanugageV4::ErrorCode::OtherError && reason != record.GetKeywords().end() &&
+        reason->second == LanugageV4::kOutOfMemoryReason;
+}
 
 } // namespace
 
@@ -58,6 +67,10 @@ void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos)
 void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos,
                              std::map<std::string, std::string> keywords) const
 {
+    if (RanOutOfMemory(record)) {
+        languageData->Logout(Error, QXEGlobal, QXError::OutOfMemory, -1, -1, {}, -1);
+        return;
+    }
     int logicNo = -1;
     int srcRow = -1;
     FindStatement(record.GetRowNo(), logicNo, srcRow);

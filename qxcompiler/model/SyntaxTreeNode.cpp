@@ -20,26 +20,44 @@ CSyntaxTreeNode::CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicD
 {
 }
 
-// Trees may be as deep as a statement is long, so the subtree is taken apart
-// with a work list instead of recursion: every node is emptied before it is deleted.
+namespace {
+
+// Takes one child or bracket node out of the node; null when none is left.
+CSyntaxTreeNode* TakeOne(std::vector<CSyntaxTreeNode*>& childs, std::vector<CSyntaxTreeNode*>& brackets)
+{
+    for (std::vector<CSyntaxTreeNode*>* nodes : {&childs, &brackets}) {
+        while (!nodes->empty()) {
+            CSyntaxTreeNode* node = nodes->back();
+            nodes->pop_back();
+            if (node)
+                return node;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Trees may be as deep as a statement is long, and a release may come as memory runs
+// out: the subtree is taken apart without recursion and without allocating, going
+// down to a leaf through the nodes' own lists and back up through their parents,
+// deleting each node once it is empty.
 CSyntaxTreeNode::~CSyntaxTreeNode()
 {
     delete token;
     delete value;
-    std::vector<CSyntaxTreeNode*> pending;
-    pending.swap(childs);
-    pending.insert(pending.end(), brackets.begin(), brackets.end());
-    brackets.clear();
-    while (!pending.empty()) {
-        CSyntaxTreeNode* node = pending.back();
-        pending.pop_back();
-        if (!node)
+    CSyntaxTreeNode* node = this;
+    for (;;) {
+        if (CSyntaxTreeNode* below = TakeOne(node->childs, node->brackets)) {
+            below->parent = node;
+            node = below;
             continue;
-        pending.insert(pending.end(), node->childs.begin(), node->childs.end());
-        pending.insert(pending.end(), node->brackets.begin(), node->brackets.end());
-        node->childs.clear();
-        node->brackets.clear();
+        }
+        if (node == this)
+            break;
+        CSyntaxTreeNode* above = node->parent;
         delete node;
+        node = above;
     }
 }
 

@@ -46,6 +46,8 @@ namespace QuixaLanugage {
     X(UnbalancedConversion, 132, "转换结果的括号不成对")                                                               \
     X(AndOrMixed, 133, "且与或混用未加括号,按所示的括号分组")                                                          \
     X(LogicNoRepeated, 134, "输出组中的语句编号重复,每次都打包")                                                       \
+    X(GroupIdUnusable, 135, "输出组编号不能用作文件名")                                                                \
+    X(OutOfMemory, 136, "内存不足")                                                                                    \
     X(StackTooSmall, 137, "线程栈剩余空间不足以编译语句")                                                              \
     X(RequestMemberIgnored, 138, "请求中的成员名称未知,已忽略")                                                        \
     X(SyntaxError, 300, "语法错误")

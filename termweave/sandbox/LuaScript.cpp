@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
+#include <new>
 
 #include <lua5.3/lua.hpp>
 
@@ -291,10 +291,9 @@ LuaScript::Status LuaScript::start(std::string& message)
 {
     close();
     state = budget.newState();
-    if (state == nullptr) {
-        message = "not enough memory";
-        return FAILED;
-    }
+    // The host's memory ran out before the script had any: the request's failure.
+    if (state == nullptr)
+        throw std::bad_alloc();
     Request rq{openLibraries, nullptr, nullptr, nullptr, false, false, false, false, false};
     ++touches;
     return touch(state, budget, rq, nullptr, message);
@@ -303,15 +302,10 @@ LuaScript::Status LuaScript::start(std::string& message)
 LuaScript::Status LuaScript::runFile(const std::string& path, std::string& message)
 {
     std::string text;
-    try {
-        if (!readFile(path, text, message))
-            return FAILED;
-        skipFileHeader(text);
-        return runText(text, "@" + path, message);
-    } catch (const std::exception&) {
-        message = "not enough memory";
+    if (!readFile(path, text, message))
         return FAILED;
-    }
+    skipFileHeader(text);
+    return runText(text, "@" + path, message);
 }
 
 LuaScript::Status LuaScript::runText(const std::string& chunk, const std::string& chunkName, std::string& message)

@@ -108,7 +108,7 @@ std::string CliFolder::Example(const std::string& name)
 }
 
 CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, const Watcher& watch,
-                                 size_t stackLimit) const
+                                 size_t stackLimit, size_t addressSpaceLimit) const
 {
     std::vector<char*> argv{const_cast<char*>(QXCLI_PROGRAM)};
     for (const std::string& argument : arguments)
@@ -126,6 +126,9 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
         DropPermissionOverride();
         const rlimit stack{stackLimit, stackLimit};
         if (stackLimit != 0 && setrlimit(RLIMIT_STACK, &stack) != 0)
+            _exit(127);
+        const rlimit addressSpace{addressSpaceLimit, addressSpaceLimit};
+        if (addressSpaceLimit != 0 && setrlimit(RLIMIT_AS, &addressSpace) != 0)
             _exit(127);
         char* noEnvironment[] = {nullptr};
         if (chdir(folder.c_str()) == 0 && dup2(pipeEnds[1], STDOUT_FILENO) >= 0)

@@ -38,9 +38,10 @@ public:
     // within a minute is ended. A stack limit other than 0 is set for the program as a
     // shell's `ulimit -s` sets it, and the program then runs without an environment, so
     // that the stack the system takes for it before it runs is the same wherever the
-    // test runs.
-    Result Run(const std::vector<std::string>& arguments, const Watcher& watch = nullptr,
-               size_t stackLimit = 0) const;
+    // test runs. A limit of the address space other than 0 is set as `prlimit --as` sets
+    // it, so that memory runs out where the program asks for more than that.
+    Result Run(const std::vector<std::string>& arguments, const Watcher& watch = nullptr, size_t stackLimit = 0,
+               size_t addressSpaceLimit = 0) const;
 
     void Write(const std::string& name, const std::string& bytes) const;
     // A fifo, and a socket file (which stays once its socket is closed), of that name.

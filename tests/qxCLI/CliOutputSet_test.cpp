@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -212,41 +213,60 @@ TEST(CliOutputSetTest, AReaderNeverMakesAHiddenFolderLookAlive)
     EXPECT_EQ(NamesIn(out), (Lines{"marker"}));
 }
 
-// A reader may open the hidden folder a set has just made, before the set holds its
-// lock, and hold it a moment as it looks at it: the set waits for it to let go, and
-// goes on.
-TEST(CliOutputSetTest, AReaderOfItsNewHiddenFolderNeverFailsASet)
+// Nobody holds a set up through its hidden folder. The set makes it under an unborn
+// name, which no reader opens, and takes its lock there before it gives it its name;
+// a program that opens and locks the new folder first (as `flock -s` would) only
+// makes the set give that one up and make another. Here such a program keeps its lock
+// until the set is in place, or for seconds if the set waited for it.
+TEST(CliOutputSetTest, NoReaderOfItsNewHiddenFolderHoldsASetUp)
 {
     CliFolder folder;
     const fs::path out = folder.path / "out";
     fs::create_directory(out);
+    std::vector<std::string> made;
+    std::promise<void> setMade;
+    std::atomic<bool> waitedFor{false};
     std::thread reader;
-    g_madeFolder = [&](int made, const char* name) {
-        if (!CliHiddenFolder::IsOne(name) || reader.joinable())
+    g_madeFolder = [&](int in, const char* name) {
+        made.push_back(name);
+        if (reader.joinable())
             return;
-        std::promise<void> holding;
-        reader = std::thread([&holding, made, hidden = std::string(name)] {
-            const int looking = CliHiddenFolder::OpenEnded(made, hidden);
-            holding.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (looking >= 0)
-                close(looking);
+        const int held = openat(in, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(flock(held, LOCK_SH | LOCK_NB), 0);
+        reader = std::thread([&waitedFor, held, done = setMade.get_future()] {
+            waitedFor = done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout;
+            close(held);
         });
-        holding.get_future().wait();
     };
     bool committed = false;
-    std::vector<std::string> failure;
     {
         CliOutputSet set(out.string());
+        setMade.set_value();
         Add(set, "marker");
         committed = set.Commit();
-        failure = set.Failure();
     }
     g_madeFolder = nullptr;
     ASSERT_TRUE(reader.joinable());
     reader.join();
-    EXPECT_TRUE(committed) << failure.front();
+    EXPECT_FALSE(waitedFor);
+    EXPECT_TRUE(committed);
+    ASSERT_EQ(made.size(), 2u);
+    for (const std::string& name : made)
+        EXPECT_TRUE(CliHiddenFolder::IsUnborn(name)) << name;
     EXPECT_EQ(NamesIn(out), (Lines{"marker"}));
+}
+
+// A run killed as it made its hidden folder leaves an empty unborn folder: the next set
+// in place takes it away, and leaves one that holds anything, which no set made.
+TEST(CliOutputSetTest, ASetInPlaceRemovesTheEmptyUnbornFoldersOfKilledRuns)
+{
+    CliFolder folder;
+    const fs::path out = folder.path / "out";
+    fs::create_directories(out / ".qxCLI-making-00000000000000c1");
+    fs::create_directories(out / ".qxCLI-making-00000000000000c2");
+    folder.Write("out/.qxCLI-making-00000000000000c2/notes", "kept");
+    EXPECT_TRUE(CommitTakingEarlier(out.string()));
+    EXPECT_EQ(NamesIn(out), (Lines{".qxCLI-making-00000000000000c2", "marker"}));
 }
 
 // Writes a set of files and its marker into the folder, each file holding `bytes`,

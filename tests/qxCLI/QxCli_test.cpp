@@ -50,6 +50,7 @@ const std::string kUsage = kFrame + "\n" +
     "  输入:\n"
     "     -i, --input, 指定3个输入文件,用户文件/系统文件/工程文件\n"
     "     -t, --tokenList, 指定4个输入文件,用户文件/系统文件/工程文件/语句拆分数据文件\n"
+    "     -m, --maxTextBytes, 指定每个输入文件的最大字节数，1到268435456。默认4194304。\n"
     "  输出:\n"
     "     -o, --output, 指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件\n"
     "     -l, --log, 指定编译日志文件名。默认当前路径下的qxlog.txt。\n" +
@@ -121,6 +122,17 @@ std::string Records(const std::string& out)
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);)
         if (IsRecord(line))
+            records += line + "\n";
+    return records;
+}
+
+// The Error records among them.
+std::string ErrorRecords(const std::string& out)
+{
+    std::string records;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (IsRecord(line) && line.find(";日志等级:Error;") != std::string::npos)
             records += line + "\n";
     return records;
 }
@@ -428,7 +440,7 @@ TEST(QxCliTest, EmptyOrMissingInputsStopBeforeTheCompile)
 // ceiling is refused by its size before a byte of it is read ("big" is sparse).
 TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
 {
-    const std::string tooLarge = "输入文件大于" + std::to_string(QuixaLanugage::kMaxInputTextBytes) + "字节:";
+    const std::string tooLarge = "输入文件大于" + std::to_string(QuixaLanugage::kDefaultTextCeiling) + "字节:";
     const struct {
         Arguments arguments;
         std::string out;
@@ -455,7 +467,7 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
         folder.Fifo("fifo");
         folder.Socket("socket");
         folder.Write("big", "");
-        fs::resize_file(folder.path / "big", QuixaLanugage::kMaxInputTextBytes + 1);
+        fs::resize_file(folder.path / "big", QuixaLanugage::kDefaultTextCeiling + 1);
         folder.Write("split.json", kSplitStatement);
         const CliFolder::Result result = folder.Run(c.arguments);
         EXPECT_EQ(result.status, 1);
@@ -466,6 +478,88 @@ TEST(QxCliTest, InputsThatAreNoRegularFileOrPastTheCeilingAreRefused)
             EXPECT_EQ(folder.Read("qxlog.txt"), c.out);
         }
         EXPECT_EQ(folder.Entries(), WithInputs(made));
+    }
+}
+
+// The ceiling on each input file is the option -m's, a whole number of bytes from 1 to
+// 256 MiB: a file above it is refused by its size before it is read, and the compile
+// gets the same ceiling. A value that is no such number is a wrong command line.
+TEST(QxCliTest, TheCeilingOnAnInputFileIsTheOptionsToSet)
+{
+    const std::string wrong = "选项-m的值应为1到268435456之间的字节数:";
+    const struct {
+        Arguments arguments;
+        int status;
+        std::string out;
+    } cases[] = {
+        {Joined(kCompile, {"-m", "1000"}), 1, "输入文件大于1000字节:user.txt\n"},
+        {Joined(kCompile, {"--maxTextBytes", "1841"}), 1, "输入文件大于1841字节:user.txt\n"},
+        {Joined(kCompile, {"-m", "0"}), 2, wrong + "0\n"},
+        {Joined(kCompile, {"-m", "268435457"}), 2, wrong + "268435457\n"},
+        {Joined(kCompile, {"-m", "18446744073709551617"}), 2, wrong + "18446744073709551617\n"},
+        {Joined(kCompile, {"-m", "+5"}), 2, wrong + "+5\n"},
+        {Joined(kCompile, {"-m", "4k"}), 2, wrong + "4k\n"},
+        {Joined(kCompile, {"-m", "1000", "-m", "2000"}), 2, "选项-m重复！\n"},
+        {Joined(kCompile, {"-m"}), 2, "缺少选项-m的值！\n"},
+        {Joined(kListTokens, {"-m", "1000"}), 1, "输入文件大于1000字节:user.txt\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CliFolder folder;
+        folder.Write("split.json", kSplitStatement);
+        const CliFolder::Result result = folder.Run(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+    }
+    // A file above the default ceiling is read under a higher one: here it holds zero
+    // bytes, which the compile refuses once it has read them.
+    CliFolder folder;
+    folder.Write("big", "");
+    fs::resize_file(folder.path / "big", QuixaLanugage::kDefaultTextCeiling + 1);
+    const std::string ceiling = std::to_string(QuixaLanugage::kDefaultTextCeiling + 1);
+    const CliFolder::Result big = folder.Run({"-i", "big", "system.json", "project.json", "-m", ceiling});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(ErrorRecords(big.out), "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;"
+                                     "名称:用户文件;零字节偏移:0;数据内容错误\n");
+}
+
+// Memory that runs out, here under an address space of 128 MiB, ends the run with the
+// one record that says so, which blames no statement, and nothing is written: in the
+// compile (100,000 statements), or as the program reads a file of 100 MB under a ceiling
+// that lets it through. The sanitizers need more address space than that to start.
+TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit the limit";
+#endif
+    const std::string outOfMemory =
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足\n";
+    std::string statements = CliFolder::Example("user.txt");
+    statements.erase(statements.find("<<语句表>>"));
+    statements += "<<语句表>>\n语句编号|条件|结果\n";
+    for (int statement = 1; statement <= 100000; ++statement)
+        statements += std::to_string(statement) + "|室温>=30|空调=1\n";
+    const struct {
+        const char* what;
+        std::string user;
+        Lines said;
+    } cases[] = {
+        {"in the compile", statements, {"m_json:outFile.json", "总用时:N毫秒", "编译失败！"}},
+        {"reading a file", std::string(100000000, 'a'), {"m_json:outFile.json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CliFolder folder;
+        folder.Write("user.txt", c.user);
+        folder.Write("project.json", R"({"ConfigInfo": {"QxConfig": {"QX_CONFIG_MAX_LOGICCOUNT": 0}}})");
+        std::filesystem::create_directory(folder.path / "out");
+        const CliFolder::Result result =
+            folder.Run(Joined(kCompile, {"-o", "out", "-m", "134217728"}), nullptr, 0, 128u << 20);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out), c.said);
+        EXPECT_EQ(ErrorRecords(result.out), outOfMemory);
+        EXPECT_EQ(ErrorRecords(folder.Read("qxlog.txt")), outOfMemory);
+        EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
     }
 }
 
@@ -783,49 +877,35 @@ TEST(QxCliTest, EveryRunOnAStackItStartsOnEndsWithItsLines)
     }
 }
 
-// A group's id becomes part of a file name; one that would leave the folder, or name
-// another group's file, is refused before anything is written.
+// A group's id becomes part of a file name. One that names no file of its own in any
+// folder (it would leave the folder, or name another group's file) is the compile's to
+// refuse, with its record, and the run fails; one whose file name is longer than this
+// output folder takes is refused before anything is written.
 TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
 {
+    const std::string refused = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:";
     const struct {
         std::string id; // in place of "living", as JSON text
-        std::string refusal;
+        std::string record;
+        Lines said;
     } cases[] = {
-        {"", R"(输出组编号""不能用作文件名，未写出任何文件)"},
-        {"../living", R"(输出组编号"../living"不能用作文件名，未写出任何文件)"},
-        {"out/living", R"(输出组编号"out/living"不能用作文件名，未写出任何文件)"},
-        {R"(out\\living)", R"(输出组编号"out\living"不能用作文件名，未写出任何文件)"},
-        {"..", R"(输出组编号".."不能用作文件名，未写出任何文件)"},
-        {R"(living\n)", R"(输出组编号"living\x0A"不能用作文件名，未写出任何文件)"},
-        {R"(living\u007f)", R"(输出组编号"living\x7F"不能用作文件名，未写出任何文件)"},
-        // Characters that turn the name around, or that a terminal acts on: the message
-        // shows each of their bytes as its escape, as a record shows them.
-        {R"(living\u202etxt.gpj)", R"(输出组编号"living\xE2\x80\xAEtxt.gpj"不能用作文件名，未写出任何文件)"},
-        {"living\xE2\x80\xAEtxt.gpj", R"(输出组编号"living\xE2\x80\xAEtxt.gpj"不能用作文件名，未写出任何文件)"},
-        {R"(\u202aliving)", R"(输出组编号"\xE2\x80\xAAliving"不能用作文件名，未写出任何文件)"},
-        {R"(\u202dliving)", R"(输出组编号"\xE2\x80\xADliving"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2066)", R"(输出组编号"living\xE2\x81\xA6"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2069)", R"(输出组编号"living\xE2\x81\xA9"不能用作文件名，未写出任何文件)"},
-        {R"(living\u200e)", R"(输出组编号"living\xE2\x80\x8E"不能用作文件名，未写出任何文件)"},
-        {R"(living\u200f)", R"(输出组编号"living\xE2\x80\x8F"不能用作文件名，未写出任何文件)"},
-        {R"(living\u061c)", R"(输出组编号"living\xD8\x9C"不能用作文件名，未写出任何文件)"},
-        // Characters that show nothing, so that two ids look alike.
-        {R"(living\u200b)", R"(输出组编号"living\xE2\x80\x8B"不能用作文件名，未写出任何文件)"},
-        {"liv\xE2\x80\x8Bing", R"(输出组编号"liv\xE2\x80\x8Bing"不能用作文件名，未写出任何文件)"},
-        {R"(\ufeffliving)", R"(输出组编号"\xEF\xBB\xBFliving"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2028)", R"(输出组编号"living\xE2\x80\xA8"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2029)", R"(输出组编号"living\xE2\x80\xA9"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2060)", R"(输出组编号"living\xE2\x81\xA0"不能用作文件名，未写出任何文件)"},
-        {R"(living\u2065)", R"(输出组编号"living\xE2\x81\xA5"不能用作文件名，未写出任何文件)"},
-        {R"(living\u0085)", R"(输出组编号"living\xC2\x85"不能用作文件名，未写出任何文件)"},
-        {R"(living\u009b)", R"(输出组编号"living\xC2\x9B"不能用作文件名，未写出任何文件)"},
-        {"bedroom", R"(输出组编号"bedroom"重复，未写出任何文件)"},
-        // A message shows each byte of no UTF-8 as its escape; an overlong "/" is two such.
-        {"living\xFF", R"(输出组编号"living\xFF"不是有效的UTF-8文本，未写出任何文件)"},
-        {"\xC0\xAFliving", R"(输出组编号"\xC0\xAFliving"不是有效的UTF-8文本，未写出任何文件)"},
+        {"", refused + R"("";原因:为空;输出组编号不能用作文件名)", {"总用时:N毫秒", "编译失败！"}},
+        {"../living",
+         refused + R"("../living";原因:含有路径分隔符;输出组编号不能用作文件名)",
+         {"总用时:N毫秒", "编译失败！"}},
+        {R"(living\u202etxt.gpj)",
+         refused + R"("living\xE2\x80\xAEtxt.gpj";原因:含有无法显示的字符;输出组编号不能用作文件名)",
+         {"总用时:N毫秒", "编译失败！"}},
+        {"bedroom", refused + R"("bedroom";原因:重复;输出组编号不能用作文件名)", {"总用时:N毫秒", "编译失败！"}},
         // "outFileMoni_<id>.json" must fit the folder's 255 bytes.
-        {std::string(239, 'a'), "输出组编号\"" + std::string(239, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
-        {std::string(300, 'a'), "输出组编号\"" + std::string(300, 'a') + "\"过长，文件名长于255字节，未写出任何文件"},
+        {std::string(239, 'a'),
+         "",
+         {"总用时:N毫秒", "编译成功！", kHeader,
+          "输出组编号\"" + std::string(239, 'a') + "\"过长，文件名长于255字节，未写出任何文件", kFooter}},
+        {std::string(300, 'a'),
+         "",
+         {"总用时:N毫秒", "编译成功！", kHeader,
+          "输出组编号\"" + std::string(300, 'a') + "\"过长，文件名长于255字节，未写出任何文件", kFooter}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.id));
@@ -834,7 +914,11 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         folder.Write("project.json", ProjectWithGroupId(c.id));
         const CliFolder::Result result = folder.Run(kCompile);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(Messages(result.out), c.said);
+        if (!c.record.empty()) {
+            EXPECT_EQ(ErrorRecords(result.out), c.record + "\n");
+            EXPECT_EQ(ErrorRecords(folder.Read("qxlog.txt")), c.record + "\n");
+        }
         EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
     }
 }
@@ -842,7 +926,8 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
 // A group id of some MiB names no file: it is refused before any name, path or summary
 // is made of it, so that the run costs what its compile costs (about seven times the
 // id), and the refusal quotes as much of it as a record quotes of a text, cut before a
-// character. Under the sanitizers the memory is theirs to spend.
+// character and before its closing quote. Under the sanitizers the memory is theirs to
+// spend.
 TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
 {
     CliFolder exampleFolder;
@@ -850,26 +935,36 @@ TEST(QxCliTest, AVeryLongGroupIdIsRefusedCutAtTheCostOfItsCompile)
     ASSERT_EQ(example.status, 0);
     const std::string big(4 << 20, 'a');
     const std::string controls = R"(\u001b[2J\u0007\r\u202e)";
-    const std::string shown = R"(\x1B[2J\x07\x0D\xE2\x80\xAE)"; // 27 bytes of the message
+    const std::string shown = R"(\x1B[2J\x07\x0D\xE2\x80\xAE)"; // 27 bytes of the record
     const std::string said = "，未写出任何文件";
+    const Lines failed{"总用时:N毫秒", "编译失败！"};
+    const auto written = [](const std::string& refusal) {
+        return Lines{"总用时:N毫秒", "编译成功！", kHeader, refusal, kFooter};
+    };
     const struct {
         const char* name;
         std::string id; // in place of "living", as JSON text
-        std::string refusal;
+        std::string record;
+        Lines said;
     } cases[] = {
         {"unsafe", controls + big,
-         "输出组编号\"" + shown + std::string(4096 - shown.size(), 'a') + "…(cut)\"不能用作文件名" + said},
-        {"too long", big, "输出组编号\"" + std::string(4096, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
-        {"cut before a character", std::string(4095, 'a') + "室" + big,
-         "输出组编号\"" + std::string(4095, 'a') + "…(cut)\"过长，文件名长于255字节" + said},
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:\"" + shown +
+             std::string(4086 - shown.size(), 'a') + "…(cut)\";原因:含有无法显示的字符;输出组编号不能用作文件名\n",
+         failed},
+        {"too long", big, "",
+         written("输出组编号\"" + std::string(4086, 'a') + "…(cut)\"过长，文件名长于255字节" + said)},
+        {"cut before a character", std::string(4085, 'a') + "室" + big, "",
+         written("输出组编号\"" + std::string(4085, 'a') + "…(cut)\"过长，文件名长于255字节" + said)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CliFolder folder;
         folder.Write("project.json", ProjectWithGroupId(c.id));
-        const CliFolder::Result result = folder.Run(kCompile);
+        // Above the default ceiling on a text: a host that takes such texts raises it.
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-m", std::to_string(8 << 20)}));
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(Messages(result.out), (Lines{"总用时:N毫秒", "编译成功！", kHeader, c.refusal, kFooter}));
+        EXPECT_EQ(Messages(result.out), c.said);
+        EXPECT_EQ(ErrorRecords(result.out), c.record);
         EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
 #if !defined(__SANITIZE_ADDRESS__)
         EXPECT_LT(result.peakKilobytes - example.peakKilobytes, 10 * static_cast<long>(big.size() / 1024));
@@ -1886,7 +1981,8 @@ TEST(QxCliTest, AFailingLongPhraseCostsASmallMultipleOfItsSize)
     folder.Write("project.json",
                  Replaced(CliFolder::Example("project.json"), R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)",
                           R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 0)"));
-    const CliFolder::Result failed = folder.Run(kCompile);
+    // Above the default ceiling on a text: a host that takes such texts raises it.
+    const CliFolder::Result failed = folder.Run(Joined(kCompile, {"-m", std::to_string(32 << 20)}));
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(Messages(failed.out), (Lines{"总用时:N毫秒", "编译失败！"}));
     const long phraseKilobytes = static_cast<long>(phrase.size() / 1024);
@@ -1916,7 +2012,8 @@ TEST(QxCliTest, EveryRecordIsOneShownLineOnStandardOutputAndInTheLog)
         std::string system;
         std::string seen; // in some record
     } cases[] = {
-        {"level 0", level0, system, "标准输入文件id:" + shown + "aaaa"},
+        // An id that no road can make a file name of is refused, and shown.
+        {"level 0", level0, system, "错误码:135;ylcId:\"" + shown + "aaaa"},
         {"script path", CliFolder::Example("project.json"),
          Replaced(system, "/examples/home/convert.lua", "/examples/" + controls + big),
          "cannot open " + std::string(QX_SOURCE_DIR) + "/examples/" + shown + "aaaa"},

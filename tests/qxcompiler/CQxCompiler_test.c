@@ -555,28 +555,30 @@ static void ARefusalQuotesTheNameAsARecordDoes(void)
 }
 
 /* The largest text a request may carry, in bytes. */
-#define CEILING (256u * 1024u * 1024u)
+#define CEILING (4u * 1024u * 1024u)
 
-/* A text one byte over the ceiling is refused without being read; the request text
- * is measured up to the ceiling itself, where it is read (and found no JSON). */
+/* The request text may carry three texts of the ceiling, each part of a token list one
+ * text; above that the call is refused before anything is read. Each text in a request
+ * is the compiler's to hold to the ceiling. */
 static void RefusesTextsLargerThanTheCeiling(void)
 {
-    char* huge = malloc(CEILING + 2);
-    memset(huge, 'a', CEILING + 1);
-    huge[CEILING + 1] = '\0';
+    char* huge = malloc(3 * CEILING + 2);
+    memset(huge, 'a', 3 * CEILING + 1);
+    huge[3 * CEILING + 1] = '\0';
     bool ok = true;
     int length = -1;
     CHECK(CqxCompile(huge, &ok, &length) == NULL && !ok && length == 0);
-    CHECK_ERR("CqxCompile被拒绝:请求超过268435456字节");
+    CHECK_ERR("CqxCompile被拒绝:请求超过12582912字节");
     CHECK(CqxGetTokenList(huge, "", "", "", "", &length) == NULL && length == 0);
-    CHECK_ERR("CqxGetTokenList被拒绝:请求超过268435456字节");
+    CHECK_ERR("CqxGetTokenList被拒绝:请求超过12582912字节");
 
     /* Each part alone; without this the lexer would be handed the whole part. */
     char* request = HomeRequest(NULL, NULL, 1);
     const char* parts[4] = {"", "", "", ""};
     const char* reasons[4] = {
-        "CqxGetTokenList被拒绝:eventCondition超过268435456字节", "CqxGetTokenList被拒绝:partCondition超过268435456字节",
-        "CqxGetTokenList被拒绝:trueResult超过268435456字节", "CqxGetTokenList被拒绝:falseResult超过268435456字节"};
+        "CqxGetTokenList被拒绝:eventCondition超过4194304字节", "CqxGetTokenList被拒绝:partCondition超过4194304字节",
+        "CqxGetTokenList被拒绝:trueResult超过4194304字节", "CqxGetTokenList被拒绝:falseResult超过4194304字节"};
+    huge[CEILING + 1] = '\0';
     for (int i = 0; i < 4; ++i) {
         parts[i] = huge;
         length = -1;
@@ -584,7 +586,6 @@ static void RefusesTextsLargerThanTheCeiling(void)
         CHECK_ERR(reasons[i]);
         parts[i] = "";
     }
-    free(request);
 
     /* Below that, a part longer than a statement part may be is refused by the compiler
      * whatever the project allows: here it has no project, and no limit of its own. */
@@ -601,11 +602,38 @@ static void RefusesTextsLargerThanTheCeiling(void)
     free(noProject);
 
     huge[64u * 1024u + 1u] = 'a';
-    huge[CEILING] = '\0';
+    huge[3 * CEILING] = '\0';
     CHECK(CqxCompile(huge, &ok, &length) == NULL);
     CHECK_ERR("CqxCompile被拒绝:请求不是JSON文本");
-    free(huge);
     FreeCqxQXCompile();
+
+    /* A host sets a ceiling from one byte to 256 MiB. Here the system text is one byte
+     * above it: the request passes the interface, and the compiler refuses that text. */
+    CHECK(!CqxSetTextCeiling(0));
+    CHECK_ERR("CqxSetTextCeiling被拒绝:文本上限应为1到268435456字节");
+    CHECK(!CqxSetTextCeiling(256u * 1024u * 1024u + 1u));
+    CHECK(CqxSetTextCeiling(256u * 1024u * 1024u));
+    size_t systemBytes = 0;
+    free(ReadFile("examples/home/system.json", &systemBytes));
+    CHECK(CqxSetTextCeiling(systemBytes - 1));
+    answer = CqxCompile(request, &ok, &length);
+    CHECK(answer != NULL && !ok);
+    char expected[256];
+    snprintf(expected, sizeof expected,
+             "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:123;名称:系统文件;"
+             "字节数:%zu;最大字节数:%zu;数据超范围",
+             systemBytes, systemBytes - 1);
+    CHECK_ERR(expected);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    CHECK(CqxSetTextCeiling(systemBytes));
+    answer = CqxCompile(request, &ok, &length);
+    CHECK(answer != NULL && ok);
+    FreeCqxData(answer);
+    FreeCqxQXCompile();
+    CHECK(CqxSetTextCeiling(CEILING));
+    free(request);
+    free(huge);
 }
 
 /* What a callback met when it called back into the interface during a request. */
@@ -614,6 +642,7 @@ static struct {
     int calls;
     int compiled;     /* CqxCompile answered */
     int listed;       /* CqxGetTokenList answered */
+    int ceilinged;    /* CqxSetTextCeiling took its ceiling */
     char reason[256]; /* CqxGetErr after the refused calls */
     int versioned;    /* CqxGetVersion answered */
 } reentered;
@@ -630,6 +659,7 @@ static void Reenter(const char* sourceId, const char* text, void* user)
     reentered.compiled = compiled != NULL || ok || length != 0;
     const char* listed = CqxGetTokenList(reentered.request, "", "", "", "", &length);
     reentered.listed = listed != NULL || length != 0;
+    reentered.ceilinged = CqxSetTextCeiling(1000);
     CqxSetLogout("intruder", NULL, NULL);
     const char* reason = CqxGetErr(&length);
     snprintf(reentered.reason, sizeof reentered.reason, "%s", reason ? reason : "(null)");
@@ -657,7 +687,7 @@ static void RefusesCallsFromItsOwnCallback(void)
     CHECK(ok);
     CHECK_TEXT(answer, alone ? alone : "");
     CHECK(reentered.calls == theLog.records - before && reentered.calls > 1);
-    CHECK(!reentered.compiled && !reentered.listed && reentered.versioned);
+    CHECK(!reentered.compiled && !reentered.listed && !reentered.ceilinged && reentered.versioned);
     CHECK_TEXT(reentered.reason, "CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");
     /* The last refusal stands until the next accepted call. */
     CHECK_ERR("CqxSetLogout被拒绝:请求进行中,不能从日志回调调用");
@@ -792,25 +822,53 @@ static void CheckShownLines(cJSON* request, const char* lookedFor, const char* e
 }
 
 /* Whatever a request holds, each record reaches the callback as one line of bounded
- * length that moves no terminal: a group's id, at level 0 each group's whole text and
- * each tree, and the script's path. */
+ * length that moves no terminal: at level 0 each group's whole text and each tree, a
+ * group's id that the compile refuses, and the script's path. */
 static void EveryRecordIsOneShownLine(void)
 {
     char* user = ReadFile("examples/home/user.txt", NULL);
     char* project = ReadFile("examples/home/project.json", NULL);
     char* system = ReadFile("examples/home/system.json", NULL);
+    const char* statement = "5|室温>=30|空调=制冷";
+    /* A text the controller shows: a terminal's escape in it is the user's to send. */
+    const size_t size = 1u << 20;
+    char* notice = calloc(size + 64, 1);
+    strcpy(notice, "5|室温>=30|空调=制冷;通知(\"\x1b[2J");
+    memset(notice + strlen(notice), 'a', size);
+    char* withNotice = calloc(strlen(user) + strlen(notice) + 3, 1);
+    const char* at = strstr(user, statement);
+    CHECK(at != NULL);
+    memcpy(withNotice, user, (size_t)(at - user));
+    strcat(withNotice, notice);
+    strcat(withNotice, "\")");
+    strcat(withNotice, at + strlen(statement));
+    /* Level 0, and no limit on a statement or a packed file. */
+    static const char* const zeroed[] = {"QX_CONFIG_LOGOUT_LEVEL", "QX_CONFIG_MAX_LOGIC_SEG_BYTES",
+                                         "QX_CONFIG_MAX_YLCSEGBYTES", "QX_CONFIG_MAX_ALL_YLCSEGBYTES"};
     cJSON* settings = cJSON_Parse(project);
     cJSON* qxConfig = cJSON_GetObjectItem(cJSON_GetObjectItem(settings, "ConfigInfo"), "QxConfig");
-    cJSON_ReplaceItemInObject(qxConfig, "QX_CONFIG_LOGOUT_LEVEL", cJSON_CreateNumber(0));
+    for (size_t i = 0; i < sizeof zeroed / sizeof zeroed[0]; ++i)
+        cJSON_ReplaceItemInObject(qxConfig, zeroed[i], cJSON_CreateNumber(0));
+    char* levelZero = cJSON_PrintUnformatted(settings);
+    cJSON* request = cJSON_CreateObject();
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_USER", withNotice);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", levelZero);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", system);
+    CheckShownLines(request, "通知(\"\\x1B[2Jaaaa", NULL);
+    cJSON_Delete(request);
+
+    /* No road makes a file name of such an id: the compile refuses it, and shows it. */
     char* id = Unruly("");
     cJSON_ReplaceItemInObject(cJSON_GetArrayItem(cJSON_GetObjectItem(settings, "YlcFileInfo"), 0), "ylcId",
                               cJSON_CreateString(id));
-    char* changedProject = cJSON_PrintUnformatted(settings);
-    cJSON* request = cJSON_CreateObject();
+    char* unrulyId = cJSON_PrintUnformatted(settings);
+    request = cJSON_CreateObject();
     cJSON_AddStringToObject(request, "QX_FILE_TYPE_USER", user);
-    cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", changedProject);
+    cJSON_AddStringToObject(request, "QX_FILE_TYPE_PROJECT", unrulyId);
     cJSON_AddStringToObject(request, "QX_FILE_TYPE_SYSTEM", system);
-    CheckShownLines(request, "标准输入文件id\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa", NULL);
+    CheckShownLines(request, "ylcId:\"\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa",
+                    "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:"
+                    "\"\\x1B[2J\\x07\\x0D\\xE2\\x80\\xAEaaaa");
     cJSON_Delete(request);
 
     cJSON* glossary = cJSON_Parse(system);
@@ -829,12 +887,47 @@ static void EveryRecordIsOneShownLine(void)
     cJSON_Delete(glossary);
     cJSON_Delete(settings);
     free(changedSystem);
-    free(changedProject);
+    free(unrulyId);
+    free(levelZero);
     free(path);
     free(id);
+    free(withNotice);
+    free(notice);
     free(user);
     free(project);
     free(system);
+}
+
+/* A project whose groups' ids cannot each name a file of their own is refused by the
+ * compile: the answer holds no file, and CqxGetErr names the id and why. */
+static void GroupIdsThatCannotNameAFileRefuseTheCompile(void)
+{
+    char* project = ReadFile("examples/home/project.json", NULL);
+    cJSON* settings = cJSON_Parse(project);
+    cJSON_ReplaceItemInObject(cJSON_GetArrayItem(cJSON_GetObjectItem(settings, "YlcFileInfo"), 1), "ylcId",
+                              cJSON_CreateString("living"));
+    char* repeated = cJSON_PrintUnformatted(settings);
+    char* request = HomeRequest(NULL, NULL, 0);
+    cJSON* json = cJSON_Parse(request);
+    cJSON_AddStringToObject(json, "QX_FILE_TYPE_PROJECT", repeated);
+    char* text = cJSON_PrintUnformatted(json);
+    bool ok = true;
+    int length = -1;
+    const char* answer = CqxCompile(text, &ok, &length);
+    CHECK(!ok);
+    CHECK_TEXT(answer, "{\"QX_FILE_TYPE_YLC\":[],\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[]}");
+    FreeCqxData(answer);
+    const char* error = "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;"
+                        "ylcId:\"living\";原因:重复;输出组编号不能用作文件名";
+    CHECK_ERR(error);
+    CHECK_TEXT(theLog.lastError, error);
+    FreeCqxQXCompile();
+    free(text);
+    cJSON_Delete(json);
+    free(request);
+    free(repeated);
+    cJSON_Delete(settings);
+    free(project);
 }
 
 int main(void)
@@ -858,6 +951,7 @@ int main(void)
     RefusesTextsLargerThanTheCeiling();
     RefusesCallsFromItsOwnCallback();
     AFailedRequestKeepsItsOwnError();
+    GroupIdsThatCannotNameAFileRefuseTheCompile();
     EveryRecordIsOneShownLine();
     CHECK(theLog.strangers == 0);
 

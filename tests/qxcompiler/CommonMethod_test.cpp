@@ -14,10 +14,10 @@ namespace {
 
 TEST(QxCommonMethodTests, MessageTablesHoldTheirRowsInOrder)
 {
-    ASSERT_EQ(QuixaLanugage::TableErrorCodeCount, 37);
+    ASSERT_EQ(QuixaLanugage::TableErrorCodeCount, 39);
     ASSERT_EQ(QuixaLanugage::TableErrorCodeBasicCount, 100);
     EXPECT_EQ(QuixaLanugage::TableErrorCode[0].code, 100);
-    EXPECT_EQ(QuixaLanugage::TableErrorCode[36].code, 300);
+    EXPECT_EQ(QuixaLanugage::TableErrorCode[38].code, 300);
     EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[0].code, 3000);
     EXPECT_EQ(QuixaLanugage::TableErrorCodeBasic[99].code, 6004);
 
@@ -28,6 +28,8 @@ TEST(QxCommonMethodTests, MessageTablesHoldTheirRowsInOrder)
         {116, "名称重定义"},
         {124, "数据内容错误"},
         {126, "数据内容不连续"},
+        {135, "输出组编号不能用作文件名"},
+        {136, "内存不足"},
         {137, "线程栈剩余空间不足以编译语句"},
         {138, "请求中的成员名称未知,已忽略"},
         {300, "语法错误"},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
@@ -533,6 +534,104 @@ TEST(QXCompilerTest, AStatementListedTwiceInAGroupIsAWarning)
     EXPECT_EQ(copies, 3u) << text;
 }
 
+// Each text of a request is held to the ceiling before it is read: 4 MiB until the host
+// sets another, from one byte to 256 MiB. A compile and a token list refuse a text above
+// it alike, naming it.
+TEST(QXCompilerTest, EachTextIsHeldToTheCeilingBeforeItIsRead)
+{
+    const auto refused = [](const std::string& name, size_t size, size_t ceiling) {
+        return "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:123;名称:" + name +
+            ";字节数:" + std::to_string(size) + ";最大字节数:" + std::to_string(ceiling) + ";数据超范围";
+    };
+    Request big = HomeRequest();
+    big[QX_FILE_TYPE_USER] += std::string(kDefaultTextCeiling + 1 - big[QX_FILE_TYPE_USER].size(), '\n');
+    Compile defaulted(big);
+    EXPECT_FALSE(defaulted.result);
+    EXPECT_EQ(defaulted.FirstError(), refused("用户文件", kDefaultTextCeiling + 1, kDefaultTextCeiling));
+
+    QXCompiler compiler;
+    EXPECT_FALSE(compiler.SetTextCeiling(0));
+    EXPECT_FALSE(compiler.SetTextCeiling(kMaxInputTextBytes + 1));
+    EXPECT_TRUE(compiler.SetTextCeiling(kMaxInputTextBytes));
+    const Request home = HomeRequest();
+    const size_t user = home.at(QX_FILE_TYPE_USER).size();
+    for (const bool tokenList : {false, true}) {
+        SCOPED_TRACE(tokenList ? "token list" : "compile");
+        QXCompiler lower;
+        LogCapture log;
+        lower.SetLogout("home", LogCapture::Collect, &log);
+        ASSERT_TRUE(lower.SetTextCeiling(user - 1));
+        QxOutFiles out;
+        EXPECT_FALSE(tokenList ? !lower.GetTokenList(home, "窗帘是开", "", "", "").empty()
+                               : lower.QXCompile(home, out.Map()));
+        ASSERT_NE(lower.GetErr(), nullptr);
+        EXPECT_EQ(lower.GetErr()->LogToString(), refused("用户文件", user, user - 1));
+    }
+    QXCompiler exact;
+    LogCapture log;
+    exact.SetLogout("home", LogCapture::Collect, &log);
+    ASSERT_TRUE(exact.SetTextCeiling(std::max({user, home.at(QX_FILE_TYPE_PROJECT).size(),
+                                               home.at(QX_FILE_TYPE_SYSTEM).size()})));
+    QxOutFiles out;
+    EXPECT_TRUE(exact.QXCompile(home, out.Map()));
+}
+
+// Every road makes file names of the group ids: an id that cannot name a file of its
+// own refuses the compile before any work, with the id shown as a record shows a name
+// and the rule it breaks, the first group first.
+TEST(QXCompilerTest, GroupIdsThatCannotNameAFileRefuseTheCompile)
+{
+    const struct {
+        std::string id; // in place of "living", as JSON text
+        std::string refused;
+    } cases[] = {
+        {"", R"("";原因:为空)"},
+        {"../living", R"("../living";原因:含有路径分隔符)"},
+        {"out/living", R"("out/living";原因:含有路径分隔符)"},
+        {R"(out\\living)", R"("out\living";原因:含有路径分隔符)"},
+        {"..", R"("..";原因:含有..)"},
+        {"living..", R"("living..";原因:含有..)"},
+        // Characters a terminal acts on, that turn the name around, or that show
+        // nothing, so that two ids look alike.
+        {R"(living\n)", R"("living\x0A";原因:含有无法显示的字符)"},
+        {R"(living\u007f)", R"("living\x7F";原因:含有无法显示的字符)"},
+        {R"(living\u0085)", R"("living\xC2\x85";原因:含有无法显示的字符)"},
+        {R"(living\u009b)", R"("living\xC2\x9B";原因:含有无法显示的字符)"},
+        {R"(living\u202etxt.gpj)", R"("living\xE2\x80\xAEtxt.gpj";原因:含有无法显示的字符)"},
+        {"living\xE2\x80\xAEtxt.gpj", R"("living\xE2\x80\xAEtxt.gpj";原因:含有无法显示的字符)"},
+        {R"(\u202aliving)", R"("\xE2\x80\xAAliving";原因:含有无法显示的字符)"},
+        {R"(\u202dliving)", R"("\xE2\x80\xADliving";原因:含有无法显示的字符)"},
+        {R"(living\u2066)", R"("living\xE2\x81\xA6";原因:含有无法显示的字符)"},
+        {R"(living\u2069)", R"("living\xE2\x81\xA9";原因:含有无法显示的字符)"},
+        {R"(living\u200e)", R"("living\xE2\x80\x8E";原因:含有无法显示的字符)"},
+        {R"(living\u200f)", R"("living\xE2\x80\x8F";原因:含有无法显示的字符)"},
+        {R"(living\u061c)", R"("living\xD8\x9C";原因:含有无法显示的字符)"},
+        {R"(living\u200b)", R"("living\xE2\x80\x8B";原因:含有无法显示的字符)"},
+        {R"(\ufeffliving)", R"("\xEF\xBB\xBFliving";原因:含有无法显示的字符)"},
+        {R"(living\u2028)", R"("living\xE2\x80\xA8";原因:含有无法显示的字符)"},
+        {R"(living\u2029)", R"("living\xE2\x80\xA9";原因:含有无法显示的字符)"},
+        {R"(living\u2060)", R"("living\xE2\x81\xA0";原因:含有无法显示的字符)"},
+        {R"(living\u2065)", R"("living\xE2\x81\xA5";原因:含有无法显示的字符)"},
+        // Bytes that are no UTF-8; an overlong "/" among them.
+        {"living\xFF", R"("living\xFF";原因:不是有效的UTF-8文本)"},
+        {"\xC0\xAFliving", R"("\xC0\xAFliving";原因:不是有效的UTF-8文本)"},
+        // The second group of an id is the one refused.
+        {"bedroom", R"("bedroom";原因:重复)"},
+        // A long id is cut so that it fits a record's value with its mark and quotes.
+        {std::string(5000, 'a') + "/", "\"" + std::string(4086, 'a') + "…(cut)\";原因:含有路径分隔符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.id));
+        Compile run(Changed(QX_FILE_TYPE_PROJECT, R"("ylcId": "living")", R"("ylcId": ")" + c.id + "\""));
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.FirstError(),
+                  "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:" + c.refused +
+                      ";输出组编号不能用作文件名");
+        EXPECT_EQ(run.compiler.GetErr()->LogToString(), run.FirstError());
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
 // The rule-language compiler finds an empty group's statement table empty without
 // knowing the group; the record names it.
 TEST(QXCompilerTest, AnEmptyGroupIsNamed)
@@ -606,7 +705,8 @@ TEST(QXCompilerTest, EveryRecordIsOneShownLineWhateverTheRequestHolds)
     Request level0 = WithSetting("QX_CONFIG_LOGOUT_LEVEL", "0");
     Replace(level0[QX_FILE_TYPE_PROJECT], R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 1024)",
             R"("QX_CONFIG_MAX_LOGIC_SEG_BYTES": 0)");
-    Replace(level0[QX_FILE_TYPE_PROJECT], R"("ylcId": "living")", R"("ylcId": ")" + controls + big + "\"");
+    // A group id may hold no control character (error 135): a long one is shown cut.
+    Replace(level0[QX_FILE_TYPE_PROJECT], R"("ylcId": "living")", R"("ylcId": ")" + big + "\"");
     Replace(level0[QX_FILE_TYPE_USER], "5|室温>=30|空调=制冷", "5|室温>=30|空调=制冷;通知(\"热\x1b[2J" + big + "\")");
     Request badScript = Changed(QX_FILE_TYPE_SYSTEM, "examples/home/convert.lua", "examples/" + controls + big);
 
@@ -617,8 +717,8 @@ TEST(QXCompilerTest, EveryRecordIsOneShownLineWhateverTheRequestHolds)
     } cases[] = {
         {"level 0",
          level0,
-         {"错误码:0;标准输入文件id" + shown + "aaaa",
-          "模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Debug;错误码:0;\\x0A标准输入文件id:" + shown + "aaaa",
+         {"错误码:0;标准输入文件idaaaa",
+          "模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Debug;错误码:0;\\x0A标准输入文件id:aaaa",
           "模块名:QXEParser;行号:-1;位置:-1;日志等级:Debug;错误码:0;\\x0D树层序0:", "通知(\"热\\x1B[2Jaaaa"}},
         {"script path",
          badScript,

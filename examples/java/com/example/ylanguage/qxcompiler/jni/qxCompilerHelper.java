@@ -3,7 +3,7 @@ package com.example.ylanguage.qxcompiler.jni;
 import com.example.ylanguage.qxcompiler.jni.callbacks.IqxCompilerLogCallBack;
 
 /**
- * The host of the bridge's natives. Loading the class loads the bridge, which registers the four natives on it;
+ * The host of the bridge's natives. Loading the class loads the bridge, which registers the five natives on it;
  * the library is found on java.library.path.
  */
 public final class qxCompilerHelper {
@@ -26,4 +26,11 @@ public final class qxCompilerHelper {
 
     /** The log-buffer size of later requests; false below 512 bytes. */
     public static native boolean qxCompilerGlobalSetBufSize(int size);
+
+    /**
+     * The most bytes of UTF-8 each text of a later request may hold (4 MiB until set, at which no request needs more
+     * than about 2 GB); a larger one is refused before it is read. False, and nothing changes, below 1 or above
+     * 268435456 (256 MiB).
+     */
+    public static native boolean qxCompilerGlobalSetTextCeiling(int bytes);
 }

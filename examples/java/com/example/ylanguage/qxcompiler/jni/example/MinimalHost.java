@@ -11,7 +11,8 @@ import java.util.List;
 
 /**
  * A minimal host of the Java bridge: one compile of a user, a project and a system file, whose records it prints as
- * they come, and whose answer it reads: the YLC files and the last Error record, if any.
+ * they come, and whose answer it reads: the last Error record, if any, and only when there is none the YLC files. A
+ * compile that fails still answers the files of the groups that compiled before it failed: they are no whole home.
  *
  * <pre>java MinimalHost user.txt project.json system.json</pre>
  *
@@ -60,14 +61,19 @@ public final class MinimalHost {
             System.exit(2);
         }
         Object result = StrictJson.parse(answer);
+        Object logInfo = StrictJson.member(result, "QX_FILE_LOGINFO");
+        int code = number(logInfo, "Code");
+        if (code != 0) {
+            System.out.println("code " + code + ": " + StrictJson.member(logInfo, "Message") + ", no file taken");
+            System.exit(1);
+        }
         for (Object file : (List<?>) StrictJson.member(result, "QX_FILE_TYPE_YLC")) {
             byte[] ylc = Base64.getDecoder().decode((String) StrictJson.member(file, "content"));
             System.out.println("YLC file " + StrictJson.member(file, "ylcId") + ": " + ylc.length
                     + " bytes, statements " + numbers(StrictJson.member(file, "logicNoList")));
         }
-        Object logInfo = StrictJson.member(result, "QX_FILE_LOGINFO");
-        System.out.println("code " + number(logInfo, "Code") + ": " + StrictJson.member(logInfo, "Message"));
-        System.exit(number(logInfo, "Code") == 0 ? 0 : 1);
+        System.out.println("code 0: " + StrictJson.member(logInfo, "Message"));
+        System.exit(0);
     }
 
     static int number(Object object, String name) {

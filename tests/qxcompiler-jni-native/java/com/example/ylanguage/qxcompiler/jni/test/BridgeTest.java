@@ -117,6 +117,17 @@ public final class BridgeTest {
         check(listener.records().contains(error), "the listener saw the Error record");
         checkBatching(listener.batches, DEFAULT_BUFFER);
 
+        // Group ids that cannot each name a file of their own refuse the compile: no file is answered.
+        String[][] ids = {{"\"bedroom\"", "\"living\"", "{\"ylcId\":\"\\\"living\\\"\",\"原因\":\"重复\"}"},
+            {"\"bedroom\"", "\"../evil\"", "{\"ylcId\":\"\\\"../evil\\\"\",\"原因\":\"含有路径分隔符\"}"},
+            {"\"bedroom\"", "\"a/b\"", "{\"ylcId\":\"\\\"a/b\\\"\",\"原因\":\"含有路径分隔符\"}"},
+            {"\"bedroom\"", "\"\"", "{\"ylcId\":\"\\\"\\\"\",\"原因\":\"为空\"}"}};
+        for (String[] id : ids)
+            equal("{\"QX_FILE_TYPE_YLC\":[],\"QX_FILE_TYPE_TXT\":[],\"QX_FILE_TYPE_MONI\":[],\"QX_FILE_LOGINFO\":"
+                    + "{\"LogicNo\":-1,\"Code\":135,\"Module\":1,\"Level\":3,\"RowNo\":-1,\"Pos\":-1,"
+                    + "\"Message\":\"输出组编号不能用作文件名\",\"Keywords\":" + id[2] + "}}",
+                    compile(Request.home().with(1, id[0], id[1]), "home", null), "answer for the group id " + id[1]);
+
         // A zero byte inside a text reaches the compiler, which refuses it: it is never cut off.
         Request zero = Request.home().with(0, "<<场景表>>", "<<场景表>>\0");
         int offset = utf8(zero.user.substring(0, zero.user.indexOf('\0')));
@@ -430,7 +441,7 @@ public final class BridgeTest {
      * of more UTF-16 units than the ceiling has bytes, or one within that count whose UTF-8 form is larger.
      */
     static void ceiling() throws Exception {
-        final int ceiling = 256 * 1024 * 1024;
+        final int ceiling = 4 * 1024 * 1024;
         String units = "a".repeat(ceiling + 1);
         String bytes = "\u00e9".repeat(ceiling / 2 + 1);
         Request home = Request.home();
@@ -458,11 +469,37 @@ public final class BridgeTest {
         for (Object[] c : cases) {
             RecordingListener listener = new RecordingListener();
             equal(c[1], ((Call) c[3]).run((String) c[2], listener), "answer when " + c[0] + " is too large");
-            equal(List.of(bridgeRecord(123, "数据超范围", c[0] + " is longer than 268435456 bytes.")), listener.batches,
-                    "the refusal of " + c[0]);
+            equal(List.of(bridgeRecord(123, "数据超范围", c[0] + " is longer than " + ceiling + " bytes.")),
+                    listener.batches, "the refusal of " + c[0]);
             // Even a source id too large to read comes back as given.
             check(listener.sourceIds.size() == 1 && listener.sourceIds.get(0) == c[2], "source id for " + c[0]);
         }
+
+        // A host sets the ceiling of later requests, from one byte to 256 MiB; inside a request a refusal reaches
+        // the listener.
+        for (int refused : new int[] {0, -1, 256 * 1024 * 1024 + 1})
+            check(!qxCompilerHelper.qxCompilerGlobalSetTextCeiling(refused), refused + " refused");
+        int userBytes = utf8(home.user);
+        check(qxCompilerHelper.qxCompilerGlobalSetTextCeiling(userBytes - 1), "a ceiling below the user text");
+        RecordingListener lower = new RecordingListener();
+        equal("", compile(home, "home", lower), "answer above the ceiling");
+        equal(List.of(bridgeRecord(123, "数据超范围", "userFile is longer than " + (userBytes - 1) + " bytes.")),
+                lower.batches, "the refusal under the lower ceiling");
+        check(qxCompilerHelper.qxCompilerGlobalSetTextCeiling(256 * 1024 * 1024), "the highest ceiling");
+        check(compile(Request.home().with(0, "离家|2", "离家|2\n" + "\n".repeat(ceiling)), "home", null)
+                .endsWith("\"QX_FILE_LOGINFO\":" + SUCCESS + "}"), "a text above the default under a higher ceiling");
+        RecordingListener nested = new RecordingListener() {
+            @Override
+            public void batchLogout(String sourceId, String jsonArray) {
+                super.batchLogout(sourceId, jsonArray);
+                if (batches.size() == 1)
+                    check(!qxCompilerHelper.qxCompilerGlobalSetTextCeiling(0), "0 refused inside a request");
+            }
+        };
+        compile(home, "home", nested);
+        equal(bridgeRecord(123, "数据超范围", "text ceiling must be from 1 to 268435456 bytes!"), nested.batches.get(1),
+                "the refusal's batch");
+        check(qxCompilerHelper.qxCompilerGlobalSetTextCeiling(ceiling), "the default again");
     }
 
     /**

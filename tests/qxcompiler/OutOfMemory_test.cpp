@@ -1,0 +1,259 @@
+// Memory that runs out, at any allocation of a request, ends it with the one record
+// that says so, on the class and on the C interface: never another error that would
+// blame the user's text, never a success with something lost, never a throw.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "qxcompiler/CQxCompiler.h"
+#include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxOutFiles.h"
+#include "tests/qxcompiler/Fixtures.h"
+#include "tests/qxcompiler/LogCapture.h"
+
+namespace {
+
+// The allocations of operator new made on this thread while it counts, and how many
+// more succeed before one fails (a negative count: none fails). Only one fails: what
+// the request gives back as it ends is then there to be had again, as when a large
+// block is refused.
+thread_local bool t_counting = false;
+thread_local long t_allocations = 0;
+thread_local long t_beforeFailure = -1;
+
+// The block of a counted allocation, or null when it is the one planned to fail.
+void* Allocated(std::size_t size) noexcept
+{
+    if (t_counting) {
+        ++t_allocations;
+        if (t_beforeFailure >= 0 && t_beforeFailure-- == 0)
+            return nullptr;
+    }
+    return std::malloc(size > 0 ? size : 1);
+}
+
+} // namespace
+
+// Every form of operator new and delete that the program's libraries call, so that
+// each block is given back by the allocator that made it.
+void* operator new(std::size_t size)
+{
+    if (void* block = Allocated(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocated(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocated(size);
+}
+
+// Never inlined where this file's own code allocates, where the compiler would take
+// the C library's free for a mismatch.
+__attribute__((noinline)) void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+__attribute__((noinline)) void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+__attribute__((noinline)) void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+
+__attribute__((noinline)) void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+__attribute__((noinline)) void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+
+__attribute__((noinline)) void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+
+// What a request had made half-way when memory ran out is not all given back yet (the
+// tokens, nodes and records of a stage that no owner holds yet): this test asks what the
+// request tells and that it ends whole, and leaves the leak checker out.
+extern "C" const char* __lsan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+namespace {
+
+using namespace QuixaLanugage;
+
+using Request = std::map<QX_INTFILE_TYPE, std::string>;
+
+const std::string kOutOfMemory = "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足";
+
+// A failure is planned for the allocation after `succeeding` (none when negative);
+// allocations are counted while a request runs.
+thread_local long t_planned = -1;
+
+// Counts the allocations of the request's own call, failing the planned one.
+template <typename Call>
+auto Counted(Call call)
+{
+    t_allocations = 0;
+    t_beforeFailure = t_planned;
+    t_counting = true;
+    auto result = call();
+    t_counting = false;
+    t_beforeFailure = -1;
+    return result;
+}
+
+// What a request answered: its files (or its token trees), its result and the lines of
+// its Error records.
+struct Answer {
+    bool ok = false;
+    std::string files;
+    std::vector<std::string> errors;
+};
+
+std::string Listed(QxOutFiles& out)
+{
+    std::string listed;
+    for (const auto& [type, files] : out.Map())
+        for (const QXFileInfo* file : files)
+            listed += std::to_string(type) + ":" +
+                (file ? file->getName() + "=" + std::string(file->getData(), file->getDataSize()) : "null") + "\n";
+    return listed;
+}
+
+std::vector<std::string> Errors(const LogCapture& log)
+{
+    std::vector<std::string> errors;
+    for (const std::string& line : log.lines)
+        if (line.find(";日志等级:Error;") != std::string::npos)
+            errors.push_back(line);
+    return errors;
+}
+
+Answer Compiled(const Request& request)
+{
+    Answer answer;
+    QXCompiler compiler;
+    LogCapture log;
+    log.lines.reserve(1024);
+    compiler.SetLogout("home", LogCapture::Collect, &log);
+    QxOutFiles out;
+    answer.ok = Counted([&] { return compiler.QXCompile(request, out.Map()); });
+    answer.files = Listed(out);
+    answer.errors = Errors(log);
+    return answer;
+}
+
+Answer TokenList(const Request& request, const std::vector<std::string>& parts)
+{
+    Answer answer;
+    QXCompiler compiler;
+    LogCapture log;
+    log.lines.reserve(1024);
+    compiler.SetLogout("home", LogCapture::Collect, &log);
+    answer.files = Counted([&] { return compiler.GetTokenList(request, parts[0], parts[1], parts[2], parts[3]); });
+    answer.ok = !answer.files.empty();
+    answer.errors = Errors(log);
+    return answer;
+}
+
+Answer CCompiled(const std::string& request)
+{
+    Answer answer;
+    int length = 0;
+    const char* text = Counted([&] { return CqxCompile(request.c_str(), &answer.ok, &length); });
+    answer.files = text ? std::string(text, static_cast<size_t>(length)) : "null";
+    FreeCqxData(text);
+    const char* error = CqxGetErr(&length);
+    if (error)
+        answer.errors.push_back(error);
+    FreeCqxData(error);
+    FreeCqxQXCompile();
+    return answer;
+}
+
+// Fails each allocation of the request in turn, in steps of `step`: each request
+// either answers as the whole one does, or fails with the record of memory that ran
+// out as its last Error.
+template <typename Run>
+void FailEachAllocation(Run run, long step)
+{
+    t_planned = -1;
+    const Answer whole = run();
+    const long allocations = t_allocations;
+    ASSERT_TRUE(whole.ok);
+    ASSERT_GT(allocations, 1000);
+    long failed = 0;
+    for (t_planned = 0; t_planned < allocations; t_planned += step) {
+        const Answer answer = run();
+        SCOPED_TRACE("allocation " + std::to_string(t_planned) + " of " + std::to_string(allocations));
+        if (answer.ok) {
+            EXPECT_EQ(answer.files, whole.files);
+            continue;
+        }
+        ++failed;
+        ASSERT_FALSE(answer.errors.empty());
+        EXPECT_EQ(answer.errors.back(), kOutOfMemory);
+        if (testing::Test::HasFailure())
+            break;
+    }
+    t_planned = -1;
+    EXPECT_GT(failed, 0);
+}
+
+Request Unlimited(Request request)
+{
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    const std::string limit = "\"QX_CONFIG_MAX_LOGIC_SEG_BYTES\": 1024";
+    project.replace(project.find(limit), limit.size(), "\"QX_CONFIG_MAX_LOGIC_SEG_BYTES\": 0");
+    return request;
+}
+
+TEST(OutOfMemoryTest, ACompileOfTheHomeSaysMemoryRanOutWhereverItDoes)
+{
+    FailEachAllocation([] { return Compiled(HomeRequest()); }, 3);
+}
+
+// A token list in the rule language reads its statement with the rule-language
+// compiler's semantic tokens; one of phrases with the glossary's token rules.
+TEST(OutOfMemoryTest, ATokenListSaysMemoryRanOutWhereverItDoes)
+{
+    const Request home = Unlimited(HomeRequest());
+    FailEachAllocation([&] { return TokenList(home, {"室温>=30", "", "空调=1", ""}); }, 1);
+    FailEachAllocation([&] { return TokenList(home, {"卧室人感是有人", "夜间时段", "打开卧室灯", ""}); }, 1);
+}
+
+// The interface reads the request and makes the answer itself: memory that runs out
+// there answers null, and CqxGetErr the same record.
+TEST(OutOfMemoryTest, TheCInterfaceSaysMemoryRanOutWhereverItDoes)
+{
+    CqxSetLogout("home", [](const char*, const char*, void*) {}, nullptr);
+    const std::string request = RequestJson(HomeRequest());
+    FailEachAllocation([&] { return CCompiled(request); }, 3);
+}
+
+} // namespace
