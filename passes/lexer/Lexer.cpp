@@ -1,11 +1,47 @@
 #include "passes/lexer/Lexer.h"
 
+#include <string>
+
+#include "language/CompileLogInfo.h"
 #include "language/ErrorCode.h"
 #include "language/Operator.h"
 #include "language/Token.h"
 #include "passes/lexer/TokenCutter.h"
 
 namespace LanugageV4 {
+
+namespace {
+
+// The token listing, the texts two blanks apart, as far as its record shows it: a
+// statement of megabytes is listed in a few kilobytes. It stops on a blank, so
+// that its record shows it as it would show the whole listing.
+class Listing {
+public:
+    void Add(const CTokenCutter& cutter)
+    {
+        if (full)
+            return;
+        if (added) {
+            if (text.size() >= CCompileLogInfo::kShownAtMost) {
+                text += ' ';
+                full = true;
+                return;
+            }
+            text += "  ";
+        }
+        added = true;
+        cutter.AppendText(text);
+    }
+    bool Full() const { return full; }
+
+    std::string text;
+
+private:
+    bool added = false;
+    bool full = false;
+};
+
+} // namespace
 
 class CLexer::CLexerPrivate {
 public:
@@ -26,25 +62,21 @@ private:
     const COperatorData& operators;
 };
 
-// The token listing, the texts two blanks apart, is built only when its Info
-// record will be kept.
+// The token listing is built only when its Info record will be kept.
 bool CLexer::CLexerPrivate::Cut(std::string_view text, int srcRowNo, int rowNo, std::vector<CToken*>* tokens,
                                 std::vector<CToken*>* skipped)
 {
     CTokenCutter cutter(operators, text, srcRowNo, rowNo);
     const bool listed = !cutter.HasUnclosedQuote() && !data->HasErr() && data->IsEmitted(LEVEL_INFO);
-    std::string listing;
+    Listing listing;
     if (tokens || listed) {
-        bool first = true;
         while (cutter.Advance()) {
             if (tokens)
                 (cutter.IsBlank() ? skipped : tokens)->push_back(cutter.MakeToken());
-            if (!listed || cutter.IsBlank())
-                continue;
-            if (!first)
-                listing += "  ";
-            first = false;
-            cutter.AppendText(listing);
+            else if (listing.Full())
+                break;
+            if (listed && !cutter.IsBlank())
+                listing.Add(cutter);
         }
     }
     if (cutter.HasUnclosedQuote())
@@ -52,7 +84,7 @@ bool CLexer::CLexerPrivate::Cut(std::string_view text, int srcRowNo, int rowNo, 
     if (data->HasErr())
         return false;
     if (listed)
-        data->Logout(LEVEL_INFO, MODULE_LEXER, listing);
+        data->Logout(LEVEL_INFO, MODULE_LEXER, listing.text);
     return true;
 }
 

@@ -21,11 +21,12 @@ CPreCompiler::~CPreCompiler()
 
 void CPreCompiler::PreCompile(const StatementMap& statements)
 {
-    // Each statement is copied into its record only when the record will be kept.
+    // Each statement is copied into its record, as far as the record shows it, only
+    // when the record will be kept.
     if (!d->data->IsEmitted(LEVEL_DEBUG))
         return;
     for (const auto& statement : statements)
-        d->data->Logout(LEVEL_DEBUG, MODULE_PRECOMPILE, std::string(statement.second));
+        d->data->Logout(LEVEL_DEBUG, MODULE_PRECOMPILE, std::string(CCompileLogInfo::ShownPart(statement.second)));
 }
 
 } // namespace LanugageV4

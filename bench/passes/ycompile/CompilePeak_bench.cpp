@@ -3,6 +3,7 @@
 // groups of ycompile_bench, and per byte of text for the deepest shapes one statement
 // may be written in, which the parser refuses at its depth limit. Each run compiles
 // once more first, so that what a thread sets up once is not counted.
+#include <map>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -18,26 +19,30 @@ namespace {
 
 void Silent(const std::string&, const CCompileLogInfo*, void*) {}
 
-// The compiler is made for the compile, as a caller makes one per compile.
-long long PeakOfCompile(std::string& text, bool& compiled)
+// The compiler is made for the compile, as a caller makes one per compile; the log
+// level is a configuration value ("3" Error, "1" Info: each statement's tokens listed).
+long long PeakOfCompile(std::string& text, const char* logLevel, bool& compiled)
 {
     HeapCount::Restart();
     const long long before = HeapCount::InUse();
     {
         CCompiler compiler;
+        std::map<YConfigType, std::string> config{{Y_CONFIG_LOGOUT_LEVEL, logLevel}};
+        compiler.SetConfig(config);
         compiler.SetLogout("bench", Silent, nullptr);
         compiled = CompileAndFree(compiler, text);
     }
     return HeapCount::Peak() - before;
 }
 
-void ReportPeak(benchmark::State& state, std::string text, double units, const char* perUnit, bool compiles)
+void ReportPeak(benchmark::State& state, std::string text, double units, const char* perUnit, bool compiles,
+                const char* logLevel = "3")
 {
     bool compiled = false;
-    PeakOfCompile(text, compiled);
+    PeakOfCompile(text, logLevel, compiled);
     long long peak = 0;
     for (auto _ : state)
-        peak = PeakOfCompile(text, compiled);
+        peak = PeakOfCompile(text, logLevel, compiled);
     if (compiled != compiles)
         state.SkipWithError(compiles ? "the text did not compile" : "the text compiled");
     state.counters["peak_bytes"] = static_cast<double>(peak);
@@ -66,12 +71,13 @@ std::string Repeated(const std::string& text, int times)
     return all;
 }
 
-// 室温>=30||室温>=30||... of n terms.
+// 室温>=30||室温>=30||... of n terms, compiled at the log level of the second argument.
 void BM_RefusedChainPeak(benchmark::State& state)
 {
     const int terms = static_cast<int>(state.range(0));
     const std::string text = OneStatement("室温>=30" + Repeated("||室温>=30", terms - 1));
-    ReportPeak(state, text, static_cast<double>(text.size()), "bytes_per_text_byte", false);
+    const std::string logLevel = std::to_string(state.range(1));
+    ReportPeak(state, text, static_cast<double>(text.size()), "bytes_per_text_byte", false, logLevel.c_str());
 }
 
 // ((...(室温>=30)...)) n deep.
@@ -83,7 +89,12 @@ void BM_RefusedNestingPeak(benchmark::State& state)
 }
 
 BENCHMARK(BM_CompilePeak)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefusedChainPeak)->Arg(100000)->Arg(300000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefusedChainPeak)
+    ->Args({100000, 3})
+    ->Args({300000, 3})
+    ->Args({300000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefusedNestingPeak)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -261,6 +261,26 @@ TEST_F(LexerTest, ScanLogsWhatCuttingRowsLogs)
         }
 }
 
+// A statement of many thousand tokens is listed as far as its record shows the
+// listing: the record is the record of the whole listing.
+TEST_F(LexerTest, ListsALongStatementAsItsRecordShowsIt)
+{
+    std::string statement = "温度";
+    std::string listing = "温度";
+    for (int i = 0; i < 20000; ++i) {
+        statement += " + 温度";
+        listing += "  +  温度";
+    }
+    const std::string whole = CCompileLogInfo(LEVEL_INFO, listing, MODULE_LEXER, 0, -1, -1, {}).ToString();
+    for (bool keeping : {true, false}) {
+        log.records.clear();
+        const std::map<int, std::string> texts = {{2, statement}};
+        EXPECT_TRUE(keeping ? Analyze(texts) : CLexer(&data).Scan(StatementsOf(texts)));
+        ASSERT_EQ(log.records.size(), 1u);
+        EXPECT_EQ(log.records[0].line, whole);
+    }
+}
+
 TEST_F(LexerTest, StopsAfterTheFirstStatementOnceAnErrorIsLogged)
 {
     data.Logout(LEVEL_ERROR, MODULE_GLOBAL, "earlier failure");

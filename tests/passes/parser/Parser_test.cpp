@@ -75,6 +75,14 @@ std::string Dump(const std::vector<std::vector<std::string>>& levels)
     return text;
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 std::vector<std::string> BracketTexts(CSyntaxTreeNode* node)
 {
     std::vector<std::string> texts;
@@ -325,16 +333,10 @@ TEST_F(ParserTest, ReportsEveryTruncatedStatement)
 // The one record of the row names the limit.
 TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
 {
-    auto repeat = [](const std::string& text, int times) {
-        std::string all;
-        for (int i = 0; i < times; ++i)
-            all += text;
-        return all;
-    };
-    auto nested = [&](int depth) { return repeat("(", depth) + "a" + repeat(")", depth) + "@b=1!"; };
-    auto chain = [&](int operators) { return "a" + repeat("+a", operators) + "@b=1!"; };
-    auto actions = [&](int more) { return "a@b=1" + repeat(";b=1", more) + "!"; };
-    auto sums = [&](int depth) { return repeat("(a+", depth) + "a" + repeat(")", depth) + "@b=1!"; };
+    auto nested = [&](int depth) { return Repeated("(", depth) + "a" + Repeated(")", depth) + "@b=1!"; };
+    auto chain = [&](int operators) { return "a" + Repeated("+a", operators) + "@b=1!"; };
+    auto actions = [&](int more) { return "a@b=1" + Repeated(";b=1", more) + "!"; };
+    auto sums = [&](int depth) { return Repeated("(a+", depth) + "a" + Repeated(")", depth) + "@b=1!"; };
 
     for (bool reading : {false, true})
         for (const std::string& text : {nested(999), chain(999), actions(998)}) {
@@ -364,20 +366,14 @@ TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
 // than that: what follows is never cut, however long it is.
 TEST_F(ParserTest, ReadsARefusedStatementNoFurtherThanTheLimit)
 {
-    auto repeat = [](const std::string& text, int times) {
-        std::string all;
-        for (int i = 0; i < times; ++i)
-            all += text;
-        return all;
-    };
     const struct {
         std::string text;
         int read;
     } cases[] = {
         // the 1,000th bracket opens the 1,001st expression, which peeks at the next
-        {repeat("(", 100000) + "a" + repeat(")", 100000) + "@b=1!", 1001},
+        {Repeated("(", 100000) + "a" + Repeated(")", 100000) + "@b=1!", 1001},
         // the 1,000th "+" joins the 1,001st level, once the operator after it is peeked at
-        {"a" + repeat("+a", 100000) + "@b=1!", 2002},
+        {"a" + Repeated("+a", 100000) + "@b=1!", 2002},
     };
     for (const auto& c : cases) {
         CParserPrivate parser(&data);
