@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -437,6 +439,33 @@ TEST_F(ParserTest, ReadingGivesTheTreesTheirTokens)
         EXPECT_EQ(describe(trees[i]), fromRows[i]) << i;
     EXPECT_EQ(ErrorsOf(log), rowErrors);
     EXPECT_EQ(rowErrors.size(), 4u) << ::testing::PrintToString(rowErrors);
+}
+
+// Statements pieced together at random, most of them broken somewhere: read from
+// the lexer or parsed from its rows, each gives the same tree or the same records.
+TEST_F(ParserTest, ReadingAndRowsAgreeOnPiecedStatements)
+{
+    const char* const pieces[] = {"a", "b", "1", "2.5", "-", "+", "*", "(", ")", "@", "?", ":", ";", "!",
+                                  ",", "=", "==", "&&", "||", "f(", "\"x y\"", " ", "\\", "\"", "true"};
+    std::mt19937 random(20240611);
+    auto recordsAndTree = [&](bool reading, const std::string& text) {
+        logger.ClearErr();
+        EXPECT_TRUE(Parse({{7, text}}, reading));
+        std::string seen = trees[0] ? trees[0]->ToInfoString() : "null";
+        for (const LoggedRecord& record : log.records)
+            if (record.module != MODULE_LEXER)
+                seen += "\n" + record.line;
+        return seen;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 14);
+        for (int k = 0; k < count; ++k)
+            text += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(text);
+        const std::string fromRows = recordsAndTree(false, text);
+        EXPECT_EQ(recordsAndTree(true, text), fromRows);
+    }
 }
 
 TEST_F(ParserTest, NoRowsIsFalseWithoutRecord)
