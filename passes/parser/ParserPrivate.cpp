@@ -100,7 +100,14 @@ CSyntaxTreeNode* CParserPrivate::ParseStatement(std::string_view text, int rowNo
     row = nullptr;
     cutter.emplace(*operators, text, rowNo, rowNo);
     owning = true;
-    CSyntaxTreeNode* tree = Parse();
+    CSyntaxTreeNode* tree = nullptr;
+    try {
+        tree = Parse();
+    } catch (...) {
+        // Memory ran out: what the statement read goes back as for a statement that failed.
+        FinishStatement(nullptr);
+        throw;
+    }
     FinishStatement(tree);
     cutter.reset();
     return tree;
