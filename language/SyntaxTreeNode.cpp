@@ -326,4 +326,24 @@ void CSyntaxTreeNode::ReleaseSyntaxNode(CSyntaxTreeNode* node)
     delete node;
 }
 
+// A list of the nodes still to visit rather than recursion: a tree may be as deep as
+// its statement nests.
+void CSyntaxTreeNode::ReleaseBrackets()
+{
+    std::vector<CSyntaxTreeNode*> pending{this};
+    while (!pending.empty()) {
+        CSyntaxTreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->brackets) {
+            for (CSyntaxTreeNode* bracket : *node->brackets)
+                delete bracket;
+            delete node->brackets;
+            node->brackets = nullptr;
+        }
+        for (CSyntaxTreeNode* child : node->childs)
+            if (child)
+                pending.push_back(child);
+    }
+}
+
 } // namespace LanugageV4

@@ -64,6 +64,9 @@ public:
 
     static void ReleaseSyntaxNode(std::vector<CSyntaxTreeNode*>& list);
     static void ReleaseSyntaxNode(CSyntaxTreeNode* node);
+    // Releases the bracket nodes of every node of the subtree, for a caller that
+    // keeps the tree past the last reader of its brackets.
+    void ReleaseBrackets();
 
 private:
     void ReleaseBelow();

@@ -107,11 +107,14 @@ bool CCompiler::CCompilerPrivate::Lex()
     return true;
 }
 
+// No stage reads the statements after the parser; their map goes with its stage.
 bool CCompiler::CCompilerPrivate::Parse(std::vector<CSyntaxTreeNode*>& trees)
 {
     Announce("开始语法分析!");
     CParser parser(data);
-    return parser.Analyze(data->GetLogics(), trees) && Finished("语法分析耗时");
+    const bool parsed = parser.Analyze(data->GetLogics(), trees);
+    data->GetLogics().clear();
+    return parsed && Finished("语法分析耗时");
 }
 
 bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& trees)
@@ -123,6 +126,11 @@ bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& t
         return false;
     // Every compile passes here, whoever asked for it; an editor's token list does not.
     CActionCheck(data).Analyze(trees);
+    // It is the last to read the brackets: the later stages and the packer keep every
+    // tree to the end of the compile, without the brackets' nodes.
+    for (CSyntaxTreeNode* root : trees)
+        if (root)
+            root->ReleaseBrackets();
 
     Announce("开始中间代码分析!");
     CMidForm midForm(data);
