@@ -327,10 +327,13 @@ void CSyntaxTreeNode::ReleaseSyntaxNode(CSyntaxTreeNode* node)
 }
 
 // A list of the nodes still to visit rather than recursion: a tree may be as deep as
-// its statement nests.
-void CSyntaxTreeNode::ReleaseBrackets()
+// its statement nests. A leaf without brackets is not listed at all.
+void CSyntaxTreeNode::ReleaseBrackets(const std::vector<CSyntaxTreeNode*>& roots)
 {
-    std::vector<CSyntaxTreeNode*> pending{this};
+    std::vector<CSyntaxTreeNode*> pending;
+    for (CSyntaxTreeNode* root : roots)
+        if (root)
+            pending.push_back(root);
     while (!pending.empty()) {
         CSyntaxTreeNode* node = pending.back();
         pending.pop_back();
@@ -341,7 +344,7 @@ void CSyntaxTreeNode::ReleaseBrackets()
             node->brackets = nullptr;
         }
         for (CSyntaxTreeNode* child : node->childs)
-            if (child)
+            if (child && !child->IsLeaf())
                 pending.push_back(child);
     }
 }

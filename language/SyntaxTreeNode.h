@@ -64,9 +64,9 @@ public:
 
     static void ReleaseSyntaxNode(std::vector<CSyntaxTreeNode*>& list);
     static void ReleaseSyntaxNode(CSyntaxTreeNode* node);
-    // Releases the bracket nodes of every node of the subtree, for a caller that
-    // keeps the tree past the last reader of its brackets.
-    void ReleaseBrackets();
+    // Releases the bracket nodes of every node of the trees, for a caller that keeps
+    // them past the last reader of their brackets.
+    static void ReleaseBrackets(const std::vector<CSyntaxTreeNode*>& roots);
 
 private:
     void ReleaseBelow();

@@ -128,9 +128,7 @@ bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& t
     CActionCheck(data).Analyze(trees);
     // It is the last to read the brackets: the later stages and the packer keep every
     // tree to the end of the compile, without the brackets' nodes.
-    for (CSyntaxTreeNode* root : trees)
-        if (root)
-            root->ReleaseBrackets();
+    CSyntaxTreeNode::ReleaseBrackets(trees);
 
     Announce("开始中间代码分析!");
     CMidForm midForm(data);

@@ -211,7 +211,7 @@ TEST(SyntaxTreeNode, ReleaseBracketsEmptiesEveryBracketListBelow)
         if (!lowest)
             lowest = root;
     }
-    root->ReleaseBrackets();
+    CSyntaxTreeNode::ReleaseBrackets({root, nullptr});
     int nodes = 0;
     for (CSyntaxTreeNode* node = root; node; node = node->GetChilds().empty() ? nullptr : node->GetChilds()[0]) {
         EXPECT_FALSE(node->GetWithBracket());
