@@ -10,26 +10,13 @@
 
 namespace LanugageV4 {
 
-class CBasicData::CBasicDataPrivate : public CPooled<CBasicData::CBasicDataPrivate> {
-public:
-    virtual ~CBasicDataPrivate() = default;
-
-    bool valid = false;
-    DataType type = TYPE_UNKNOW;
-    union Scalar {
-        bool b;
-        signed char i8;
-        short i16;
-        int i32;
-        long long i64;
-        float f32;
-        double f64;
-    } scalar{};
-    std::string text;
-    std::vector<unsigned char> bytes;
-};
-
 namespace {
+
+const std::vector<unsigned char>& NoBytes()
+{
+    static const std::vector<unsigned char> none;
+    return none;
+}
 
 // Reads an optional sign and decimal digits, stopping at the first other character;
 // the number saturates at the given bounds. Independent of the locale.
@@ -75,7 +62,7 @@ T readFloating(const std::string& text)
 
 } // namespace
 
-CBasicData::CBasicData() : d(new CBasicDataPrivate) {}
+CBasicData::CBasicData() = default;
 
 void* CBasicData::operator new(std::size_t size)
 {
@@ -132,24 +119,37 @@ CBasicData::CBasicData(bool value) : CBasicData()
     SetBool(value);
 }
 
-CBasicData::CBasicData(const CBasicData& other) : d(new CBasicDataPrivate(*other.d)) {}
+CBasicData::CBasicData(const CBasicData& other)
+    : type(other.type),
+      valid(other.valid),
+      scalar(other.scalar),
+      text(other.text),
+      bytes(other.bytes ? new std::vector<unsigned char>(*other.bytes) : nullptr)
+{
+}
 
 CBasicData& CBasicData::operator=(const CBasicData& other)
 {
-    if (this != &other)
-        *d = *other.d;
+    if (this != &other) {
+        CBasicData copy(other);
+        *this = std::move(copy);
+    }
     return *this;
 }
 
 CBasicData& CBasicData::operator=(CBasicData&& other) noexcept
 {
-    std::swap(d, other.d);
+    std::swap(type, other.type);
+    std::swap(valid, other.valid);
+    std::swap(scalar, other.scalar);
+    text.swap(other.text);
+    std::swap(bytes, other.bytes);
     return *this;
 }
 
 CBasicData::~CBasicData()
 {
-    delete d;
+    delete bytes;
 }
 
 CBasicData* CBasicData::Copy() const
@@ -159,144 +159,147 @@ CBasicData* CBasicData::Copy() const
 
 bool CBasicData::IsVaild() const
 {
-    return d->valid;
+    return valid;
 }
 
 DataType CBasicData::GetDataType() const
 {
-    return d->type;
+    return type;
 }
 
 bool CBasicData::GetBool() const
 {
-    return d->scalar.b;
+    return scalar.b;
 }
 
 signed char CBasicData::GetInt8() const
 {
-    return d->scalar.i8;
+    return scalar.i8;
 }
 
 short CBasicData::GetInt16() const
 {
-    return d->scalar.i16;
+    return scalar.i16;
 }
 
 int CBasicData::GetInt32() const
 {
-    return d->scalar.i32;
+    return scalar.i32;
 }
 
 long long CBasicData::GetInt64() const
 {
-    return d->scalar.i64;
+    return scalar.i64;
 }
 
 float CBasicData::GetFloat32() const
 {
-    return d->scalar.f32;
+    return scalar.f32;
 }
 
 double CBasicData::GetDouble64() const
 {
-    return d->scalar.f64;
+    return scalar.f64;
 }
 
 const std::string& CBasicData::GetString() const
 {
-    return d->text;
+    return text;
 }
 
 const std::vector<unsigned char>& CBasicData::GetArray() const
 {
-    return d->bytes;
+    return bytes ? *bytes : NoBytes();
 }
 
 void CBasicData::SetBool(bool value)
 {
-    d->valid = true;
-    d->type = TYPE_BOOL;
-    d->scalar.b = value;
+    valid = true;
+    type = TYPE_BOOL;
+    scalar.b = value;
 }
 
 void CBasicData::SetInt8(signed char value)
 {
-    d->valid = true;
-    d->type = TYPE_INT8;
-    d->scalar.i8 = value;
+    valid = true;
+    type = TYPE_INT8;
+    scalar.i8 = value;
 }
 
 void CBasicData::SetInt16(short value)
 {
-    d->valid = true;
-    d->type = TYPE_INT16;
-    d->scalar.i16 = value;
+    valid = true;
+    type = TYPE_INT16;
+    scalar.i16 = value;
 }
 
 void CBasicData::SetInt32(int value)
 {
-    d->valid = true;
-    d->type = TYPE_INT32;
-    d->scalar.i32 = value;
+    valid = true;
+    type = TYPE_INT32;
+    scalar.i32 = value;
 }
 
 void CBasicData::SetInt64(long long value)
 {
-    d->valid = true;
-    d->type = TYPE_INT64;
-    d->scalar.i64 = value;
+    valid = true;
+    type = TYPE_INT64;
+    scalar.i64 = value;
 }
 
 void CBasicData::SetFloat32(float value)
 {
-    d->valid = true;
-    d->type = TYPE_FLOAT;
-    d->scalar.f32 = value;
+    valid = true;
+    type = TYPE_FLOAT;
+    scalar.f32 = value;
 }
 
 void CBasicData::SetDouble64(double value)
 {
-    d->valid = true;
-    d->type = TYPE_DOUBLE;
-    d->scalar.f64 = value;
+    valid = true;
+    type = TYPE_DOUBLE;
+    scalar.f64 = value;
 }
 
 void CBasicData::SetString(const std::string& value)
 {
-    d->valid = true;
-    d->type = TYPE_STRING;
-    d->text = value;
+    valid = true;
+    type = TYPE_STRING;
+    text = value;
 }
 
 void CBasicData::SetArray(const std::vector<unsigned char>& value)
 {
-    d->valid = true;
-    d->type = TYPE_ARRAY;
-    d->bytes = value;
+    valid = true;
+    type = TYPE_ARRAY;
+    if (bytes)
+        *bytes = value;
+    else
+        bytes = new std::vector<unsigned char>(value);
 }
 
-void CBasicData::SetValue(DataType type, const std::string& text)
+void CBasicData::SetValue(DataType valueType, const std::string& literal)
 {
-    SetString(text);
-    if (text == "null") {
-        d->type = type;
+    SetString(literal);
+    if (literal == "null") {
+        type = valueType;
         return;
     }
-    switch (CDataTypeTable::KindOf(type)) {
+    switch (CDataTypeTable::KindOf(valueType)) {
     case KIND_BOOL:
-        SetBool(CStringUtil::toBoolean(text, nullptr));
+        SetBool(CStringUtil::toBoolean(literal, nullptr));
         break;
     case KIND_INTEGER: {
         // Types narrower than int32 read the literal as an int32 and keep its low bits.
-        const DataTypeRow& read = *CDataTypeTable::Find(type == TYPE_INT64 ? TYPE_INT64 : TYPE_INT32);
-        SetInteger(type, readDecimal(text, read.lowest, read.highest));
+        const DataTypeRow& read = *CDataTypeTable::Find(valueType == TYPE_INT64 ? TYPE_INT64 : TYPE_INT32);
+        SetInteger(valueType, readDecimal(literal, read.lowest, read.highest));
         break;
     }
     case KIND_REAL:
-        if (type == TYPE_FLOAT)
-            SetFloat32(readFloating<float>(text));
+        if (valueType == TYPE_FLOAT)
+            SetFloat32(readFloating<float>(literal));
         else
-            SetDouble64(readFloating<double>(text));
+            SetDouble64(readFloating<double>(literal));
         break;
     default:
         // string keeps the literal as set above; the other types stay a string.
@@ -305,9 +308,9 @@ void CBasicData::SetValue(DataType type, const std::string& text)
 }
 
 // The one place that knows which slot holds which integer width.
-void CBasicData::SetInteger(DataType type, long long value)
+void CBasicData::SetInteger(DataType integerType, long long value)
 {
-    switch (type) {
+    switch (integerType) {
     case TYPE_INT8:
         SetInt8(static_cast<signed char>(value));
         break;
@@ -325,15 +328,15 @@ void CBasicData::SetInteger(DataType type, long long value)
 
 long long CBasicData::GetInteger() const
 {
-    switch (d->type) {
+    switch (type) {
     case TYPE_INT8:
-        return d->scalar.i8;
+        return scalar.i8;
     case TYPE_INT16:
-        return d->scalar.i16;
+        return scalar.i16;
     case TYPE_INT32:
-        return d->scalar.i32;
+        return scalar.i32;
     case TYPE_INT64:
-        return d->scalar.i64;
+        return scalar.i64;
     default:
         return 0;
     }
@@ -341,33 +344,32 @@ long long CBasicData::GetInteger() const
 
 double CBasicData::GetReal() const
 {
-    if (d->type == TYPE_FLOAT)
-        return d->scalar.f32;
-    if (d->type == TYPE_DOUBLE)
-        return d->scalar.f64;
+    if (type == TYPE_FLOAT)
+        return scalar.f32;
+    if (type == TYPE_DOUBLE)
+        return scalar.f64;
     return static_cast<double>(GetInteger());
 }
 
 std::string CBasicData::ToString() const
 {
-    switch (CDataTypeTable::KindOf(d->type)) {
+    switch (CDataTypeTable::KindOf(type)) {
     case KIND_BOOL:
-        return d->scalar.b ? "true" : "false";
+        return scalar.b ? "true" : "false";
     case KIND_INTEGER:
         return std::to_string(GetInteger());
     case KIND_REAL:
         return CCommonMethod::do_fraction(GetReal());
     default:
-        return d->text;
+        return text;
     }
 }
 
 bool CBasicData::equal(const CBasicData& other) const
 {
-    if (this == &other || d == other.d)
+    if (this == &other)
         return true;
-    return d->valid == other.d->valid && d->type == other.d->type && d->text == other.d->text &&
-        ToString() == other.ToString();
+    return valid == other.valid && type == other.type && text == other.text && ToString() == other.ToString();
 }
 
 bool CBasicData::operator==(const CBasicData& other) const

@@ -27,7 +27,9 @@ enum DataType : int {
 
 // One compile-time value: a validity flag, a type, a scalar slot shared by the
 // numeric types, a text and a byte array. Setters touch only their own member,
-// so a value read from a literal keeps the literal as its text.
+// so a value read from a literal keeps the literal as its text. A compile keeps
+// one for every constant of every statement, so a value is a record of its own
+// fields, and the byte array that few values have is held apart.
 class CBasicData {
 public:
     CBasicData();
@@ -46,7 +48,7 @@ public:
     // Takes over the other value's parts without copying; the other is left
     // holding this value's former parts.
     CBasicData& operator=(CBasicData&& other) noexcept;
-    virtual ~CBasicData();
+    ~CBasicData();
     // From a pool of their own: a compile makes them by the hundred thousand.
     static void* operator new(std::size_t size);
     static void operator delete(void* object, std::size_t size) noexcept;
@@ -94,8 +96,21 @@ public:
     bool operator==(const CBasicData& other) const;
 
 private:
-    class CBasicDataPrivate;
-    CBasicDataPrivate* d;
+    union Scalar {
+        bool b;
+        signed char i8;
+        short i16;
+        int i32;
+        long long i64;
+        float f32;
+        double f64;
+    };
+
+    DataType type = TYPE_UNKNOW;
+    bool valid = false;
+    Scalar scalar{};
+    std::string text;
+    std::vector<unsigned char>* bytes = nullptr; // owned; null while never set
 };
 
 } // namespace LanugageV4

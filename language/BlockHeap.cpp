@@ -9,15 +9,19 @@ namespace LanugageV4 {
 namespace {
 
 // Chunks are aligned to their size, so a block finds its chunk, and the heap
-// written at the chunk's start, by clearing the low bits of its address. The
-// C heap serves an aligned request from a block of twice the size; at this size
-// that stays below the size it maps from the system one request at a time.
+// written at the chunk's start, by clearing the low bits of its address.
 constexpr std::size_t kChunkBytes = 32 * 1024;
 constexpr std::size_t kHeaderBytes = sizeof(CBlockHeap*);
-// What an idle heap keeps for its thread's next compile (512 KB): enough for a
-// group of a few hundred statements, little enough to leave a host of many
-// threads alone.
-constexpr std::size_t kKeptChunks = 16;
+// Chunks are cut from slabs of the C heap, each one chunk larger than the chunks
+// it holds so that they can be aligned in it. An aligned request of the C heap
+// for each chunk would leave a free piece on either side of it, whose list entries
+// touch a page or two more for every chunk: a quarter more memory touched.
+constexpr std::size_t kChunksPerSlab = 16;
+constexpr std::size_t kSlabBytes = (kChunksPerSlab + 1) * kChunkBytes;
+// What an idle heap keeps for its thread's next compile, its first slab (512 KB
+// of chunks): enough for a group of a few hundred statements, little enough to
+// leave a host of many threads alone.
+constexpr std::size_t kKeptSlabs = 1;
 
 } // namespace
 
@@ -25,8 +29,8 @@ CBlockHeap::CBlockHeap(std::size_t blockSize) : blockSize(blockSize) {}
 
 CBlockHeap::~CBlockHeap()
 {
-    for (char* chunk : chunks)
-        std::free(chunk);
+    for (void* slab : slabs)
+        std::free(slab);
 }
 
 CBlockHeap& CBlockHeap::Of(void* block) noexcept
@@ -54,22 +58,32 @@ void* CBlockHeap::Allocate()
     return block;
 }
 
-// The first block of the chunk after the one cut so far: a kept one, or a new one.
-// Runs out of memory before changing anything.
+// The first block of the chunk after the one cut so far: a kept one, or one of a
+// new slab. Runs out of memory before changing anything. A chunk's header is
+// written as it is begun, so that the pages of chunks not yet needed stay untouched.
 void* CBlockHeap::CutNextChunk()
 {
-    if (chunksBegun == chunks.size()) {
-        chunks.reserve(chunks.size() + 1);
-        char* chunk = static_cast<char*>(std::aligned_alloc(kChunkBytes, kChunkBytes));
-        if (chunk == nullptr)
-            throw std::bad_alloc();
-        new (chunk) CBlockHeap*(this);
-        chunks.push_back(chunk);
-    }
+    if (chunksBegun == chunks.size())
+        AddSlab();
     char* chunk = chunks[chunksBegun++];
+    new (chunk) CBlockHeap*(this);
     cutNext = chunk + kHeaderBytes + blockSize;
     cutEnd = chunk + kChunkBytes;
     return chunk + kHeaderBytes;
+}
+
+void CBlockHeap::AddSlab()
+{
+    chunks.reserve(chunks.size() + kChunksPerSlab);
+    slabs.reserve(slabs.size() + 1);
+    char* slab = static_cast<char*>(std::malloc(kSlabBytes));
+    if (slab == nullptr)
+        throw std::bad_alloc();
+    slabs.push_back(slab);
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(slab);
+    char* first = slab + ((kChunkBytes - start % kChunkBytes) % kChunkBytes);
+    for (std::size_t i = 0; i < kChunksPerSlab; ++i)
+        chunks.push_back(first + i * kChunkBytes);
 }
 
 void CBlockHeap::ReleaseOwn(void* block) noexcept
@@ -79,15 +93,17 @@ void CBlockHeap::ReleaseOwn(void* block) noexcept
         Reset();
 }
 
-// With no block out, the free list and every chunk past the kept ones can go:
-// the next compile cuts afresh from the start. Blocks dropped on other threads
-// count as out until the owner takes them, so none can be waiting here.
+// With no block out, the free list and every slab past the kept ones can go: the
+// next compile cuts afresh from the start. Blocks dropped on other threads count
+// as out until the owner takes them, so none can be waiting here.
 void CBlockHeap::Reset() noexcept
 {
-    for (std::size_t i = kKeptChunks; i < chunks.size(); ++i)
-        std::free(chunks[i]);
-    if (chunks.size() > kKeptChunks)
-        chunks.resize(kKeptChunks);
+    for (std::size_t i = kKeptSlabs; i < slabs.size(); ++i)
+        std::free(slabs[i]);
+    if (slabs.size() > kKeptSlabs) {
+        slabs.resize(kKeptSlabs);
+        chunks.resize(kKeptSlabs * kChunksPerSlab);
+    }
     freeBlocks = nullptr;
     chunksBegun = 0;
     cutNext = nullptr;

@@ -39,11 +39,14 @@ private:
     };
 
     void* CutNextChunk();
+    void AddSlab();
     void TakeForeignBlocks() noexcept;
     void Reset() noexcept;
 
     const std::size_t blockSize;
     FreeBlock* freeBlocks = nullptr;
+    // The C heap's allocations the chunks lie in, and the chunks in cutting order.
+    std::vector<char*> slabs;
     std::vector<char*> chunks;
     // How many chunks blocks were cut from, and what is left uncut of the last.
     std::size_t chunksBegun = 0;

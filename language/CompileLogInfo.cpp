@@ -58,6 +58,18 @@ CCompileLogInfo::~CCompileLogInfo()
     delete d;
 }
 
+// A record reads of a field its ceiling, a cut mark and a character past them
+// (RecordText::shownPart); twice the ceiling leaves room to spare.
+const std::size_t CCompileLogInfo::kShownAtMost = 2 * TERMWEAVE::kRecordFieldCeiling;
+
+std::string_view CCompileLogInfo::ShownPart(std::string_view text)
+{
+    if (text.size() <= kShownAtMost)
+        return text;
+    const size_t shownEnd = text.find_first_not_of("\r\n", kShownAtMost);
+    return text.substr(0, shownEnd == std::string_view::npos ? kShownAtMost : shownEnd + 1);
+}
+
 CompileLogLevel CCompileLogInfo::GetLevel() const
 {
     return d->level;

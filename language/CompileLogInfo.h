@@ -1,8 +1,10 @@
 #ifndef LANGUAGE_COMPILELOGINFO_H
 #define LANGUAGE_COMPILELOGINFO_H
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace LanugageV4 {
 
@@ -45,6 +47,14 @@ public:
     const std::string& GetMessageInfo() const;
     // "Module:row:pos: Level(code) key:value;... message"
     std::string ToString() const;
+
+    // A record shows no more of one field than its ceiling and a cut mark, so a text
+    // built for a record need not run much past this many bytes.
+    static const std::size_t kShownAtMost;
+    // The beginning of a text that a record shows as it shows the whole text: no
+    // longer than kShownAtMost and the line breaks and character after it, as a
+    // record leaves out the line breaks that end a message.
+    static std::string_view ShownPart(std::string_view text);
 
 private:
     CCompileLogInfoPrivate* d;

@@ -178,7 +178,7 @@ public:
 
     // The first operator, in row order, whose symbol meets the text from the byte at
     // on (which the text has); null when none does.
-    COperator* Find(const std::string& text, size_t at, Match match) const
+    COperator* Find(std::string_view text, size_t at, Match match) const
     {
         const size_t rest = text.size() - at;
         const unsigned char first = static_cast<unsigned char>(text[at]);
@@ -260,7 +260,7 @@ COperator* COperatorData::GetOperatorStartWith(const std::string& text) const
     return d->Find(text, 0, COperatorDataPrivate::SymbolStartsWithRest);
 }
 
-COperator* COperatorData::FindOperator(const std::string& text, size_t& at) const
+COperator* COperatorData::FindOperator(std::string_view text, size_t& at) const
 {
     for (; at < text.size(); ++at) {
         if (COperator* op = d->Find(text, at, COperatorDataPrivate::SymbolStartsRest))

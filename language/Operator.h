@@ -2,6 +2,7 @@
 #define LANGUAGE_OPERATOR_H
 
 #include <string>
+#include <string_view>
 
 namespace LanugageV4 {
 
@@ -159,7 +160,7 @@ public:
     // The first symbol standing in the text at the byte at or after it: at moves to
     // where it stands, or to the end of the text, and null is returned, when none does.
     // Of the symbols that stand at one place the first in row order is taken.
-    COperator* FindOperator(const std::string& text, size_t& at) const;
+    COperator* FindOperator(std::string_view text, size_t& at) const;
     // Whether any symbol stands anywhere in the text.
     bool HoldsOperator(const std::string& text) const;
 

@@ -36,7 +36,7 @@ bool isSpace(char c)
 
 // One word with optional white space or '?' around it: white space may stand only
 // outside the span from the first to the last character that is neither.
-bool isSingleWord(const std::string& text)
+bool isSingleWord(std::string_view text)
 {
     const auto inWord = [](char c) { return !isSpace(c) && c != '?'; };
     const auto first = std::find_if(text.begin(), text.end(), inWord);
@@ -57,7 +57,7 @@ bool isHexDigit(char c)
 }
 
 // The end of the run of characters of one class that starts at i.
-size_t runEnd(const std::string& text, size_t i, bool (*inClass)(char))
+size_t runEnd(std::string_view text, size_t i, bool (*inClass)(char))
 {
     while (i < text.size() && inClass(text[i]))
         ++i;
@@ -65,7 +65,7 @@ size_t runEnd(const std::string& text, size_t i, bool (*inClass)(char))
 }
 
 // Digits, with an optional leading sign and an optional fraction of at least one digit.
-bool isDecimal(const std::string& text, bool sign, bool fraction)
+bool isDecimal(std::string_view text, bool sign, bool fraction)
 {
     size_t i = sign && !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
     size_t end = runEnd(text, i, isDigit);
@@ -80,12 +80,12 @@ bool isDecimal(const std::string& text, bool sign, bool fraction)
     return end == text.size();
 }
 
-bool isHex(const std::string& text, size_t from)
+bool isHex(std::string_view text, size_t from)
 {
     return text.size() > from && runEnd(text, from, isHexDigit) == text.size();
 }
 
-bool fullMatch(const std::string& text, Pattern which)
+bool fullMatch(std::string_view text, Pattern which)
 {
     switch (which) {
     case WhiteSpace:
@@ -268,7 +268,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence at text[i]; an ill-formed one yields U+FFFD and
 // consumes its maximal valid prefix (at least one byte).
-char32_t decodeUtf8(const std::string& text, size_t& i)
+char32_t decodeUtf8(std::string_view text, size_t& i)
 {
     const unsigned char lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80)
@@ -349,7 +349,7 @@ void encodeUtf8(char32_t cp, std::string& out)
 
 } // namespace
 
-bool CStringUtil::IsEmpty(const std::string& text)
+bool CStringUtil::IsEmpty(std::string_view text)
 {
     return fullMatch(text, WhiteSpace);
 }
@@ -499,23 +499,23 @@ void CStringUtil::SplitString(const std::string& text, std::vector<std::string>&
         out.push_back(text.substr(start));
 }
 
-void CStringUtil::SplitString_ex(const std::string& text, std::vector<std::string>& out, const std::string& separator,
+void CStringUtil::SplitString_ex(std::string_view text, std::vector<std::string>& out, const std::string& separator,
                                  const std::string& escape)
 {
     size_t start = 0;
     if (!separator.empty()) {
         size_t from = 0;
         size_t at;
-        while ((at = text.find(separator, from)) != std::string::npos) {
+        while ((at = text.find(separator, from)) != std::string_view::npos) {
             from = at + separator.size();
             const bool escaped = at > 0 && !escape.empty() && text.compare(at - 1, escape.size(), escape) == 0;
             if (escaped)
                 continue;
-            out.push_back(text.substr(start, at - start));
+            out.emplace_back(text.substr(start, at - start));
             start = from;
         }
     }
-    out.push_back(text.substr(start));
+    out.emplace_back(text.substr(start));
 }
 
 std::string CStringUtil::Replace(const std::string& text, const std::string& search, const std::string& replacement)
@@ -568,10 +568,10 @@ bool CStringUtil::StringStartWith(const std::string& text, const std::string& pr
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-size_t CStringUtil::SkipByteOrderMark(const std::string& text)
+size_t CStringUtil::SkipByteOrderMark(std::string_view text)
 {
-    static const std::string mark = "\xEF\xBB\xBF";
-    return StringStartWith(text, mark) ? mark.size() : 0;
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return text.substr(0, mark.size()) == mark ? mark.size() : 0;
 }
 
 bool CStringUtil::StringEndWith(const std::string& text, const std::string& suffix)
@@ -732,7 +732,7 @@ size_t CStringUtil::FindNonUtf8(const std::string& text)
     return std::string::npos;
 }
 
-char32_t CStringUtil::DecodeUtf8Character(const std::string& text, size_t& i)
+char32_t CStringUtil::DecodeUtf8Character(std::string_view text, size_t& i)
 {
     return decodeUtf8(text, i);
 }
@@ -749,7 +749,7 @@ size_t CStringUtil::Utf8CharacterLength(char32_t code)
 
 // A well-formed sequence encodes back to its own bytes, so only a replaced one
 // needs the encoder.
-size_t CStringUtil::AppendUtf8Character(const std::string& text, size_t i, std::string& out)
+size_t CStringUtil::AppendUtf8Character(std::string_view text, size_t i, std::string& out)
 {
     if (i >= text.size())
         return i;
@@ -758,7 +758,7 @@ size_t CStringUtil::AppendUtf8Character(const std::string& text, size_t i, std::
     if (cp == kReplacement)
         encodeUtf8(cp, out);
     else
-        out.append(text, start, i - start);
+        out.append(text.substr(start, i - start));
     return i;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace LanugageV4 {
@@ -15,7 +16,7 @@ public:
     CStringUtil() = delete;
 
     // Literal tests
-    static bool IsEmpty(const std::string& text);
+    static bool IsEmpty(std::string_view text);
     static bool IsBlank(const std::string& text);
     // The same test for one byte: a text is blank when it is exactly one such byte.
     static bool IsBlankCharacter(char c);
@@ -42,7 +43,7 @@ public:
     // Splitting
     static std::vector<std::string> Split(const std::string& text, const std::string& separator, int maxPieces = -1);
     static void SplitString(const std::string& text, std::vector<std::string>& out, const std::string& separator);
-    static void SplitString_ex(const std::string& text, std::vector<std::string>& out, const std::string& separator,
+    static void SplitString_ex(std::string_view text, std::vector<std::string>& out, const std::string& separator,
                                const std::string& escape);
 
     // Replacing
@@ -54,7 +55,7 @@ public:
     static bool StringStartWith(const std::string& text, const std::string& prefix);
     // Where the text begins behind one leading UTF-8 byte-order mark, which many editors
     // write; 0 for a text without one.
-    static size_t SkipByteOrderMark(const std::string& text);
+    static size_t SkipByteOrderMark(std::string_view text);
     static bool StringEndWith(const std::string& text, const std::string& suffix);
 
     // Number parsing with type ranges; ok may be null and is set on every return
@@ -89,10 +90,10 @@ public:
     // Appends the character that starts at byte i as a round trip through the wide
     // form renders it (an ill-formed sequence as U+FFFD) and returns the index of
     // the byte after it. Scanners walk UTF-8 text with it without converting it whole.
-    static size_t AppendUtf8Character(const std::string& text, size_t i, std::string& out);
+    static size_t AppendUtf8Character(std::string_view text, size_t i, std::string& out);
     // The wide form of the character that starts at byte i (U+FFFD for an ill-formed
     // sequence); i moves to the byte after it.
-    static char32_t DecodeUtf8Character(const std::string& text, size_t& i);
+    static char32_t DecodeUtf8Character(std::string_view text, size_t& i);
     // Appends the UTF-8 form of a code point; a surrogate or a number past U+10FFFF
     // as U+FFFD.
     static void EncodeUtf8Character(char32_t code, std::string& out);

@@ -9,88 +9,74 @@
 
 namespace LanugageV4 {
 
-class CSyntaxTreeNodePrivate : public CPooled<CSyntaxTreeNodePrivate> {
-public:
-    CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
-        : owner(owner),
-          parent(parent),
-          token(token ? token : new CToken()),
-          returnData(value)
-    {
-    }
+namespace {
 
-    ~CSyntaxTreeNodePrivate()
-    {
-        delete token;
-        delete returnData;
-        ReleaseBelow();
-    }
+bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
+{
+    return std::find(list.begin(), list.end(), node) != list.end();
+}
 
-    // A tree may be as deep as its statement nests, so its nodes are released
-    // without recursion and without a list of their own: the walk unhooks the last
-    // child or bracket of the node it is at, deletes it at once when nothing hangs
-    // below it, and else goes down into it, pointing it back at the node it came
-    // from; a node left empty is deleted on the way back up. No node is deleted
-    // before it is empty.
-    void ReleaseBelow()
-    {
-        CSyntaxTreeNodePrivate* at = this;
-        for (;;) {
-            std::vector<CSyntaxTreeNode*>& list = at->childs.empty() ? at->brackets : at->childs;
-            if (list.empty()) {
-                if (at == this)
-                    return;
-                CSyntaxTreeNode* empty = at->owner;
-                at = at->parent->d;
-                delete empty;
-                continue;
-            }
-            CSyntaxTreeNode* next = list.back();
-            list.pop_back();
-            if (next == nullptr)
-                continue;
-            if (next->d->IsLeaf()) {
-                delete next;
-                continue;
-            }
-            next->d->parent = at->owner;
-            at = next->d;
-        }
-    }
+// Most lists hold a pair (the operands of an operator, the brackets of a call or
+// of a bracketed expression): room for two on the first entry saves the regrowth
+// from one to two.
+void MakeRoom(std::vector<CSyntaxTreeNode*>& list)
+{
+    if (list.capacity() == 0)
+        list.reserve(2);
+}
 
-    bool IsLeaf() const { return childs.empty() && brackets.empty(); }
+const std::vector<CSyntaxTreeNode*>& NoBrackets()
+{
+    static const std::vector<CSyntaxTreeNode*> none;
+    return none;
+}
 
-    bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node) const
-    {
-        return std::find(list.begin(), list.end(), node) != list.end();
-    }
-
-    // Most lists hold a pair (the operands of an operator, the brackets of a call
-    // or of a bracketed expression): room for two on the first entry saves the
-    // regrowth from one to two.
-    static void MakeRoom(std::vector<CSyntaxTreeNode*>& list)
-    {
-        if (list.capacity() == 0)
-            list.reserve(2);
-    }
-
-    CSyntaxTreeNode* owner;
-    CSyntaxTreeNode* parent;
-    std::vector<CSyntaxTreeNode*> childs;
-    std::vector<CSyntaxTreeNode*> brackets;
-    CToken* token;
-    DataType returnType = TYPE_UNKNOW;
-    CBasicData* returnData;
-};
+} // namespace
 
 CSyntaxTreeNode::CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicData* value)
-    : d(new CSyntaxTreeNodePrivate(this, token, parent, value))
+    : parent(parent),
+      token(token ? token : new CToken()),
+      returnData(value)
 {
 }
 
 CSyntaxTreeNode::~CSyntaxTreeNode()
 {
-    delete d;
+    delete token;
+    delete returnData;
+    ReleaseBelow();
+    delete brackets;
+}
+
+// A tree may be as deep as its statement nests, so its nodes are released without
+// recursion and without a list of their own: the walk unhooks the last child or
+// bracket of the node it is at, deletes it at once when nothing hangs below it,
+// and else goes down into it, pointing it back at the node it came from; a node
+// left empty is deleted on the way back up. No node is deleted before it is empty.
+void CSyntaxTreeNode::ReleaseBelow()
+{
+    CSyntaxTreeNode* at = this;
+    for (;;) {
+        std::vector<CSyntaxTreeNode*>* list = at->childs.empty() ? at->brackets : &at->childs;
+        if (list == nullptr || list->empty()) {
+            if (at == this)
+                return;
+            CSyntaxTreeNode* empty = at;
+            at = at->parent;
+            delete empty;
+            continue;
+        }
+        CSyntaxTreeNode* next = list->back();
+        list->pop_back();
+        if (next == nullptr)
+            continue;
+        if (next->IsLeaf()) {
+            delete next;
+            continue;
+        }
+        next->parent = at;
+        at = next;
+    }
 }
 
 void* CSyntaxTreeNode::operator new(std::size_t size)
@@ -105,7 +91,7 @@ void CSyntaxTreeNode::operator delete(void* object, std::size_t size) noexcept
 
 bool CSyntaxTreeNode::Add(CSyntaxTreeNode* child)
 {
-    return Insert(static_cast<int>(d->childs.size()), child);
+    return Insert(static_cast<int>(childs.size()), child);
 }
 
 bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
@@ -114,28 +100,30 @@ bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
     // names this node as its parent while it is listed here, so only such a node can
     // be a duplicate: searching the list for every other node would make a call of
     // many arguments cost their square.
-    if (child == nullptr || (child->GetParent() == d->owner && d->Contains(d->childs, child)))
+    if (child == nullptr || (child->parent == this && Contains(childs, child)))
         return false;
-    if (index < 0 || index > static_cast<int>(d->childs.size()))
+    if (index < 0 || index > static_cast<int>(childs.size()))
         return false;
-    CSyntaxTreeNodePrivate::MakeRoom(d->childs);
-    d->childs.insert(d->childs.begin() + index, child);
-    child->SetParent(d->owner);
+    MakeRoom(childs);
+    childs.insert(childs.begin() + index, child);
+    child->parent = this;
     return true;
 }
 
 bool CSyntaxTreeNode::AddBracket(CSyntaxTreeNode* bracket, bool atFront)
 {
-    if (bracket == nullptr || d->Contains(d->brackets, bracket))
+    if (bracket == nullptr || (brackets && Contains(*brackets, bracket)))
         return false;
-    CSyntaxTreeNodePrivate::MakeRoom(d->brackets);
-    d->brackets.insert(atFront ? d->brackets.begin() : d->brackets.end(), bracket);
+    if (!brackets)
+        brackets = new std::vector<CSyntaxTreeNode*>;
+    MakeRoom(*brackets);
+    brackets->insert(atFront ? brackets->begin() : brackets->end(), bracket);
     return true;
 }
 
 bool CSyntaxTreeNode::Remove(CSyntaxTreeNode* child)
 {
-    return Remove(d->childs, child);
+    return Remove(childs, child);
 }
 
 bool CSyntaxTreeNode::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
@@ -151,50 +139,50 @@ bool CSyntaxTreeNode::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNod
 
 std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetChilds()
 {
-    return d->childs;
+    return childs;
 }
-std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetBrackets()
+const std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetBrackets()
 {
-    return d->brackets;
+    return brackets ? *brackets : NoBrackets();
 }
 bool CSyntaxTreeNode::GetWithBracket()
 {
-    return !d->brackets.empty();
+    return brackets && !brackets->empty();
 }
 CToken* CSyntaxTreeNode::GetToken()
 {
-    return d->token;
+    return token;
 }
 
 CToken* CSyntaxTreeNode::TakeToken()
 {
-    CToken* token = d->token;
-    d->token = nullptr;
-    return token;
+    CToken* taken = token;
+    token = nullptr;
+    return taken;
 }
 CSyntaxTreeNode* CSyntaxTreeNode::GetParent()
 {
-    return d->parent;
+    return parent;
 }
-void CSyntaxTreeNode::SetParent(CSyntaxTreeNode* parent)
+void CSyntaxTreeNode::SetParent(CSyntaxTreeNode* newParent)
 {
-    d->parent = parent;
+    parent = newParent;
 }
 DataType CSyntaxTreeNode::GetReturnType()
 {
-    return d->returnType;
+    return returnType;
 }
 void CSyntaxTreeNode::SetReturnType(DataType type)
 {
-    d->returnType = type;
+    returnType = type;
 }
 CBasicData* CSyntaxTreeNode::GetBasicData()
 {
-    return d->returnData;
+    return returnData;
 }
 void CSyntaxTreeNode::SetReturnData(CBasicData* value)
 {
-    d->returnData = value;
+    returnData = value;
 }
 
 CSyntaxTreeNode* CSyntaxTreeNode::GetRoot()
@@ -223,19 +211,19 @@ CSyntaxTreeNode* CSyntaxTreeNode::GetLeftestLeafNode()
 
 CSyntaxTreeNode* CSyntaxTreeNode::Clone()
 {
-    CSyntaxTreeNode* clone = new CSyntaxTreeNode(d->token->Copy(), nullptr, nullptr);
+    CSyntaxTreeNode* clone = new CSyntaxTreeNode(token->Copy(), nullptr, nullptr);
     // The clones are new nodes, so they go straight into the list without the
     // check for duplicates.
-    if (!d->brackets.empty()) {
-        std::vector<CSyntaxTreeNode*>& brackets = clone->d->brackets;
-        brackets.reserve(d->brackets.size());
-        for (CSyntaxTreeNode* bracket : d->brackets) {
+    if (GetWithBracket()) {
+        clone->brackets = new std::vector<CSyntaxTreeNode*>;
+        clone->brackets->reserve(brackets->size());
+        for (CSyntaxTreeNode* bracket : *brackets) {
             if (bracket != nullptr)
-                brackets.push_back(bracket->Clone());
+                clone->brackets->push_back(bracket->Clone());
         }
     }
-    clone->d->returnType = d->returnType;
-    clone->d->returnData = d->returnData ? d->returnData->Copy() : nullptr;
+    clone->returnType = returnType;
+    clone->returnData = returnData ? returnData->Copy() : nullptr;
     return clone;
 }
 
@@ -248,14 +236,13 @@ CSyntaxTreeNode* CSyntaxTreeNode::Copy()
     pending.emplace_back(this, Clone());
     for (size_t next = 0; next < pending.size(); ++next) {
         const auto [source, copy] = pending[next];
-        std::vector<CSyntaxTreeNode*>& childs = copy->d->childs;
-        childs.reserve(source->d->childs.size());
-        for (CSyntaxTreeNode* child : source->d->childs) {
+        copy->childs.reserve(source->childs.size());
+        for (CSyntaxTreeNode* child : source->childs) {
             if (child == nullptr)
                 continue;
             CSyntaxTreeNode* clone = child->Clone();
-            clone->d->parent = copy;
-            childs.push_back(clone);
+            clone->parent = copy;
+            copy->childs.push_back(clone);
             pending.emplace_back(child, clone);
         }
     }
@@ -313,10 +300,9 @@ std::string CSyntaxTreeNode::ToInfoString()
     for (size_t i = 0; i < levels.size(); ++i) {
         text.append("树层序").append(std::to_string(i)).append(":  ");
         for (CSyntaxTreeNode* node : levels[i]) {
-            text += node->d->token->GetTokenValue();
-            CSyntaxTreeNode* parent = node->d->parent;
-            if (parent != nullptr)
-                text.append("(").append(parent->d->token->GetTokenValue()).append(")");
+            text += node->token->GetTokenValue();
+            if (node->parent != nullptr)
+                text.append("(").append(node->parent->token->GetTokenValue()).append(")");
             else
                 text += "(Parent:NULL)";
             text += "  ";
@@ -338,6 +324,29 @@ void CSyntaxTreeNode::ReleaseSyntaxNode(std::vector<CSyntaxTreeNode*>& list)
 void CSyntaxTreeNode::ReleaseSyntaxNode(CSyntaxTreeNode* node)
 {
     delete node;
+}
+
+// A list of the nodes still to visit rather than recursion: a tree may be as deep as
+// its statement nests. A leaf without brackets is not listed at all.
+void CSyntaxTreeNode::ReleaseBrackets(const std::vector<CSyntaxTreeNode*>& roots)
+{
+    std::vector<CSyntaxTreeNode*> pending;
+    for (CSyntaxTreeNode* root : roots)
+        if (root)
+            pending.push_back(root);
+    while (!pending.empty()) {
+        CSyntaxTreeNode* node = pending.back();
+        pending.pop_back();
+        if (node->brackets) {
+            for (CSyntaxTreeNode* bracket : *node->brackets)
+                delete bracket;
+            delete node->brackets;
+            node->brackets = nullptr;
+        }
+        for (CSyntaxTreeNode* child : node->childs)
+            if (child && !child->IsLeaf())
+                pending.push_back(child);
+    }
 }
 
 } // namespace LanugageV4

@@ -10,10 +10,11 @@
 
 namespace LanugageV4 {
 
-class CSyntaxTreeNodePrivate;
-
 // One node of a statement tree. A node owns its token, its result value, its
-// children and its bracket nodes, so releasing a root releases the statement.
+// children and its bracket nodes, so releasing a root releases the statement. A
+// compile keeps every node of every statement until it has packed them all, so a
+// node is a record of its own fields, and the brackets that most nodes lack are
+// held apart.
 class CSyntaxTreeNode {
 public:
     CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicData* value);
@@ -32,7 +33,8 @@ public:
     static bool Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
 
     std::vector<CSyntaxTreeNode*>& GetChilds();
-    std::vector<CSyntaxTreeNode*>& GetBrackets();
+    // Brackets are added with AddBracket only.
+    const std::vector<CSyntaxTreeNode*>& GetBrackets();
     bool GetWithBracket();
 
     CToken* GetToken();
@@ -62,11 +64,20 @@ public:
 
     static void ReleaseSyntaxNode(std::vector<CSyntaxTreeNode*>& list);
     static void ReleaseSyntaxNode(CSyntaxTreeNode* node);
+    // Releases the bracket nodes of every node of the trees, for a caller that keeps
+    // them past the last reader of their brackets.
+    static void ReleaseBrackets(const std::vector<CSyntaxTreeNode*>& roots);
 
 private:
-    // A node's release walks the private parts of the nodes below it.
-    friend class CSyntaxTreeNodePrivate;
-    CSyntaxTreeNodePrivate* d;
+    void ReleaseBelow();
+    bool IsLeaf() const { return childs.empty() && !brackets; }
+
+    CSyntaxTreeNode* parent;
+    std::vector<CSyntaxTreeNode*> childs;
+    std::vector<CSyntaxTreeNode*>* brackets = nullptr; // owned; null while there are none
+    CToken* token;
+    CBasicData* returnData;
+    DataType returnType = TYPE_UNKNOW;
 };
 
 } // namespace LanugageV4

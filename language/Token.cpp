@@ -6,6 +6,14 @@
 
 namespace LanugageV4 {
 
+// A text a token holds apart from its record, from a pool of its own.
+class CTokenText : public CPooled<CTokenText> {
+public:
+    explicit CTokenText(const std::string& text) : text(text) {}
+
+    std::string text;
+};
+
 namespace {
 
 const std::string& UnsetID()
@@ -14,47 +22,16 @@ const std::string& UnsetID()
     return id;
 }
 
+// Replaces the text, making it on first use.
+void Store(CTokenText*& held, const std::string& text)
+{
+    if (held)
+        held->text = text;
+    else
+        held = new CTokenText(text);
+}
+
 } // namespace
-
-// Most tokens keep their source text as the current text and never get an id, so
-// both are held only once set: a token costs one string, not three.
-class CTokenPrivate : public CPooled<CTokenPrivate> {
-public:
-    CTokenPrivate(std::string&& srcValue, int pos, int srcRowNo, int rowNo, TokenTypeE tokenType)
-        : srcValue(std::move(srcValue)),
-          srcRowNo(srcRowNo),
-          rowNo(rowNo),
-          pos(pos),
-          tokenType(tokenType)
-    {
-    }
-
-    const std::string& TokenValue() const { return hasTokenValue ? tokenValue : srcValue; }
-    const std::string& TokenID() const { return hasTokenID ? tokenID : UnsetID(); }
-
-    void SetTokenValue(const std::string& value)
-    {
-        tokenValue = value;
-        hasTokenValue = true;
-    }
-
-    void SetTokenID(const std::string& id)
-    {
-        tokenID = id;
-        hasTokenID = true;
-    }
-
-    std::string srcValue;
-    std::string tokenValue;
-    std::string tokenID;
-    int srcRowNo;
-    int rowNo;
-    int pos;
-    TokenTypeE tokenType;
-    bool hasTokenValue = false;
-    bool hasTokenID = false;
-    bool skip = false;
-};
 
 CToken::CToken() : CToken(std::string(), -1, -1, -1, TOKEN_UNKNOWN) {}
 
@@ -83,22 +60,27 @@ CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenT
 CToken::CToken(const std::string& text, int pos, int srcRowNo, int rowNo, TokenTypeE type, const std::string& tokenID)
     : CToken(std::string(text), pos, srcRowNo, rowNo, type)
 {
-    d->SetTokenID(tokenID);
+    SetTokenID(tokenID);
 }
 
 CToken::CToken(std::string&& text, int pos, int srcRowNo, int rowNo, TokenTypeE type)
-    : d(new CTokenPrivate(std::move(text), pos, srcRowNo, rowNo, type))
+    : srcValue(std::move(text)),
+      srcRowNo(srcRowNo),
+      rowNo(rowNo),
+      pos(pos),
+      tokenType(static_cast<unsigned char>(type))
 {
 }
 
 CToken::CToken(const CToken& other)
-    : CToken(std::string(other.d->srcValue), other.d->pos, other.d->srcRowNo, other.d->rowNo, TOKEN_UNKNOWN)
+    : CToken(std::string(other.srcValue), other.pos, other.srcRowNo, other.rowNo, TOKEN_UNKNOWN)
 {
 }
 
 CToken::~CToken()
 {
-    delete d;
+    delete tokenValue;
+    delete tokenID;
 }
 
 void* CToken::operator new(std::size_t size)
@@ -113,88 +95,88 @@ void CToken::operator delete(void* object, std::size_t size) noexcept
 
 CToken* CToken::Copy() const
 {
-    CToken* copy = new CToken(std::string(d->srcValue), d->pos, d->srcRowNo, d->rowNo, d->tokenType);
-    if (d->hasTokenValue)
-        copy->d->SetTokenValue(d->tokenValue);
-    if (d->hasTokenID)
-        copy->d->SetTokenID(d->tokenID);
+    CToken* copy = new CToken(std::string(srcValue), pos, srcRowNo, rowNo, GetTokenType());
+    if (tokenValue)
+        copy->SetTokenValue(tokenValue->text);
+    if (tokenID)
+        copy->SetTokenID(tokenID->text);
     return copy;
 }
 
 const std::string& CToken::GetSrcValue() const
 {
-    return d->srcValue;
+    return srcValue;
 }
 
 const std::string& CToken::GetTokenValue() const
 {
-    return d->TokenValue();
+    return tokenValue ? tokenValue->text : srcValue;
 }
 
 void CToken::SetTokenValue(const std::string& value)
 {
-    d->SetTokenValue(value);
+    Store(tokenValue, value);
 }
 
 int CToken::GetPos() const
 {
-    return d->pos;
+    return pos;
 }
 
-void CToken::SetPos(int pos)
+void CToken::SetPos(int newPos)
 {
-    d->pos = pos;
+    pos = newPos;
 }
 
 int CToken::GetSrcRowNo() const
 {
-    return d->srcRowNo;
+    return srcRowNo;
 }
 
 int CToken::GetRowNo() const
 {
-    return d->rowNo;
+    return rowNo;
 }
 
-void CToken::SetRowNo(int rowNo)
+void CToken::SetRowNo(int newRowNo)
 {
-    d->rowNo = rowNo;
+    rowNo = newRowNo;
 }
 
 TokenTypeE CToken::GetTokenType() const
 {
-    return d->tokenType;
+    return static_cast<TokenTypeE>(tokenType);
 }
 
 void CToken::SetTokenType(TokenTypeE type)
 {
-    d->tokenType = type;
+    tokenType = static_cast<unsigned char>(type);
 }
 
 const std::string& CToken::GetTokenID() const
 {
-    return d->TokenID();
+    return tokenID ? tokenID->text : UnsetID();
 }
 
-void CToken::SetTokenID(const std::string& tokenID)
+void CToken::SetTokenID(const std::string& id)
 {
-    d->SetTokenID(tokenID);
+    Store(tokenID, id);
 }
 
 bool CToken::IsSkip() const
 {
-    return d->skip;
+    return skip;
 }
 
 void CToken::SetSkip()
 {
-    d->skip = true;
+    skip = true;
 }
 
 std::string CToken::ToString() const
 {
-    return "   Token[srcValue:" + d->srcValue + "; pos:" + std::to_string(d->pos) +
-        "; rowNo:" + std::to_string(d->srcRowNo) + "] ";
+    return "   Token[srcValue:" + srcValue + "; pos:" + std::to_string(pos) + "; rowNo:" + std::to_string(srcRowNo) +
+        "] ";
 }
 
 void CToken::ReleaseTokens(std::vector<CToken*>& row)

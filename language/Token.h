@@ -17,11 +17,14 @@ enum TokenTypeE : int {
     TOKEN_UNKNOWN = 255
 };
 
-class CTokenPrivate;
+class CTokenText;
 
 // One lexical unit of a statement. It keeps the text as it was cut (srcValue)
 // beside the current text that later passes may replace (tokenValue), and the
-// row in the source text beside the statement row the compiler numbers.
+// row in the source text beside the statement row the compiler numbers. A compile
+// keeps a token for every node of every statement, so a token is a record of its
+// own fields, 64 bytes: the current text and the id, which most tokens never get,
+// are held apart and only once set.
 class CToken {
 public:
     CToken();
@@ -67,7 +70,14 @@ public:
     static void ReleaseTokens(std::vector<std::vector<CToken*>>& rows);
 
 private:
-    CTokenPrivate* d;
+    std::string srcValue;
+    CTokenText* tokenValue = nullptr; // owned; null while it is the source text
+    CTokenText* tokenID = nullptr;    // owned; null while it is "-1"
+    int srcRowNo;
+    int rowNo;
+    int pos;
+    unsigned char tokenType; // a TokenTypeE, each of which fits a byte
+    bool skip = false;
 };
 
 } // namespace LanugageV4

@@ -11,7 +11,7 @@ CLanguageData::~CLanguageData()
     delete d;
 }
 
-bool CLanguageData::LoadData(const std::string& text)
+bool CLanguageData::LoadData(std::string_view text)
 {
     return d->loadData(text);
 }
@@ -36,7 +36,7 @@ std::map<std::string, CBasicObject*>& CLanguageData::GetBasicObjects()
     return d->basicObjects;
 }
 
-std::map<int, std::string>& CLanguageData::GetLogics()
+StatementMap& CLanguageData::GetLogics()
 {
     return d->logics;
 }

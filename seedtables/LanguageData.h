@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "language/BasicData.h"
@@ -15,6 +16,10 @@ class CBasicObject;
 class CFunction;
 class COperatorData;
 
+// The statements of the loaded text by their line number. Each refers into the text
+// given to LoadData, so that no statement is copied however long it is.
+typedef std::map<int, std::string_view> StatementMap;
+
 // The data of one lower compile: the tables read from one rule-language text,
 // the configuration, the operator table and the logger every stage reports
 // through. Table objects stay owned here; callers get pointers they never delete.
@@ -25,8 +30,9 @@ public:
     CLanguageData(const CLanguageData&) = delete;
     CLanguageData& operator=(const CLanguageData&) = delete;
 
-    // Reads a whole table text; false after the first rejected row or end check.
-    bool LoadData(const std::string& text);
+    // Reads a whole table text; false after the first rejected row or end check. The
+    // statements refer into the text: it must outlive every use of GetLogics.
+    bool LoadData(std::string_view text);
 
     // Fresh vectors sorted by id: every overload; the variables; the constants.
     std::vector<CFunction*> getFuncVec();
@@ -34,7 +40,7 @@ public:
     std::vector<CBasicObject*> getConstVec();
 
     std::map<std::string, CBasicObject*>& GetBasicObjects();
-    std::map<int, std::string>& GetLogics();
+    StatementMap& GetLogics();
     std::map<std::string, std::vector<CFunction*>>& GetFunctions();
     // The overload of `name` whose parameter types are exactly `paramTypes`.
     CFunction* GetFunction(std::string name, const std::vector<DataType>& paramTypes);

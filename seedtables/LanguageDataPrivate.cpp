@@ -78,14 +78,14 @@ const ConfigRule kConfigRules[] = {
 
 // Every line of the text is tested against several prefixes, so a differing
 // first byte settles most tests before the lengths are even measured.
-bool startsWith(const std::string& text, const char* prefix)
+bool startsWith(std::string_view text, const char* prefix)
 {
     if (prefix[0] != '\0' && (text.empty() || text[0] != prefix[0]))
         return false;
-    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+    return text.substr(0, std::char_traits<char>::length(prefix)) == prefix;
 }
 
-const SectionHeader* findSectionHeader(const std::string& line)
+const SectionHeader* findSectionHeader(std::string_view line)
 {
     for (const SectionHeader& header : kSectionHeaders) {
         if (startsWith(line, header.words->title)) {
@@ -216,21 +216,14 @@ bool CLanguageData::CLanguageDataPrivate::fail(int code, int rowNo, int pos, con
 
 // ---------------------------------------------------------------- reading
 
-bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
+bool CLanguageData::CLanguageDataPrivate::loadData(std::string_view text)
 {
     const size_t start = CStringUtil::SkipByteOrderMark(text);
     if (text.size() == start) {
         return fail(ErrorCode::InputEmpty, 0, -1);
     }
-#ifdef _WIN32
-    const std::string source = CStringUtil::Utf8ToAnsi(text.substr(start));
-    const size_t from = 0;
-#else
-    const std::string& source = text;
-    const size_t from = start;
-#endif
     TableSections sections;
-    if (!getTablePos(source, from, sections)) {
+    if (!getTablePos(text, start, sections)) {
         return false;
     }
     for (TableSection kind : kReadingOrder) {
@@ -247,7 +240,7 @@ bool CLanguageData::CLanguageDataPrivate::loadData(const std::string& text)
     return checkAliases();
 }
 
-bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, size_t start, TableSections& sections)
+bool CLanguageData::CLanguageDataPrivate::getTablePos(std::string_view text, size_t start, TableSections& sections)
 {
     TableSections found;
     for (TableSection kind : kReadingOrder) {
@@ -257,15 +250,14 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, s
     bool duplicate = false;
     for (int lineNo = 1; start <= text.size() && !duplicate; ++lineNo) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             if (start == text.size()) {
                 break;
             }
             end = text.size();
         }
-        std::string line = text.substr(start, end - start);
+        const std::string_view line = withoutCarriageReturns(text.substr(start, end - start));
         start = end + 1;
-        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
         if (line.empty() || startsWith(line, "//")) {
             continue;
         }
@@ -276,7 +268,7 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, s
             }
             open = header;
         } else if (open) {
-            found[open->kind].emplace(lineNo, std::move(line));
+            found[open->kind].emplace(lineNo, line);
         }
     }
     // An error kept from earlier in the data object's life stops the load anyway.
@@ -295,20 +287,32 @@ bool CLanguageData::CLanguageDataPrivate::getTablePos(const std::string& text, s
     return hasVariables && hasStatements;
 }
 
-bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, SectionRows& rows)
+// A line ending in a carriage return (a text with Windows line ends) is cut short; only
+// a line that holds one inside is copied.
+std::string_view CLanguageData::CLanguageDataPrivate::withoutCarriageReturns(std::string_view line)
+{
+    while (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (line.find('\r') == std::string_view::npos)
+        return line;
+    std::string& cleaned = cleanedLines.emplace_back(line);
+    cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), '\r'), cleaned.end());
+    return cleaned;
+}
+
+bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, const SectionRows& rows)
 {
     const TableTextSection& words = wordsOf(kind);
     int index = 0;
     std::vector<std::string> cells;
-    for (auto& entry : rows) {
+    for (const auto& entry : rows) {
         const int rowNo = entry.first;
         if (CStringUtil::IsEmpty(entry.second)) {
             continue;
         }
         bool accepted = false;
         if (kind == SECTION_STATEMENTS) {
-            std::string text = std::move(entry.second);
-            accepted = addLogics(index, text, rowNo, -1);
+            accepted = addLogics(index, entry.second, rowNo, -1);
         } else {
             cells.clear();
             if (!splitCells(words, entry.second, cells)) {
@@ -333,7 +337,7 @@ bool CLanguageData::CLanguageDataPrivate::readSection(TableSection kind, Section
     return true;
 }
 
-bool CLanguageData::CLanguageDataPrivate::splitCells(const TableTextSection& words, const std::string& row,
+bool CLanguageData::CLanguageDataPrivate::splitCells(const TableTextSection& words, std::string_view row,
                                                      std::vector<std::string>& cells)
 {
     CStringUtil::SplitString_ex(row, cells, "|", "\\");
@@ -355,13 +359,14 @@ bool CLanguageData::CLanguageDataPrivate::splitCells(const TableTextSection& wor
     return true;
 }
 
-bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string& text, int rowNo, int pos)
+bool CLanguageData::CLanguageDataPrivate::addLogics(int index, std::string_view text, int rowNo, int pos)
 {
     if (index == 0) {
-        CStringUtil::trimTab(text, 0);
-        return text == kStatementTable.columns[0] || fail(ErrorCode::StatementColumnMissing, rowNo, pos);
+        std::string header(text);
+        CStringUtil::trimTab(header, 0);
+        return header == kStatementTable.columns[0] || fail(ErrorCode::StatementColumnMissing, rowNo, pos);
     }
-    logics.emplace(rowNo, std::move(text));
+    logics.emplace(rowNo, text);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #ifndef SEEDTABLES_LANGUAGEDATAPRIVATE_H
 #define SEEDTABLES_LANGUAGEDATAPRIVATE_H
 
+#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "seedtables/LanguageData.h"
@@ -17,8 +19,9 @@ class CValueDesObject;
 // Section kinds of a table text; the numbers order the reading.
 enum TableSection { SECTION_VARIABLES = 0, SECTION_CONSTANTS = 2, SECTION_FUNCTIONS = 3, SECTION_STATEMENTS = 6 };
 
-// Rows of one section by line number, and the sections by kind.
-typedef std::map<int, std::string> SectionRows;
+// Rows of one section by line number, and the sections by kind. A row refers into
+// the text, or into the data object's copy of a line that held carriage returns.
+typedef std::map<int, std::string_view> SectionRows;
 typedef std::map<int, SectionRows> TableSections;
 
 class CLanguageData::CLanguageDataPrivate {
@@ -29,14 +32,15 @@ public:
     CLanguageDataPrivate& operator=(const CLanguageDataPrivate&) = delete;
 
     // Reading the table text
-    bool loadData(const std::string& text);
+    bool loadData(std::string_view text);
     // The rows of each section of the text from start on; false when the scan found
     // an error or one was kept from earlier.
-    bool getTablePos(const std::string& text, size_t start, TableSections& sections);
-    // Statement rows are moved out of the given rows.
-    bool readSection(TableSection kind, SectionRows& rows);
-    bool splitCells(const TableTextSection& words, const std::string& row, std::vector<std::string>& cells);
-    bool addLogics(int index, std::string& text, int rowNo, int pos);
+    bool getTablePos(std::string_view text, size_t start, TableSections& sections);
+    // The line without its carriage returns.
+    std::string_view withoutCarriageReturns(std::string_view line);
+    bool readSection(TableSection kind, const SectionRows& rows);
+    bool splitCells(const TableTextSection& words, std::string_view row, std::vector<std::string>& cells);
+    bool addLogics(int index, std::string_view text, int rowNo, int pos);
     bool addValueObjects(int index, const std::vector<std::string>& cells, int rowNo, int pos);
     bool addConstObjects(int index, std::vector<std::string>& cells, int rowNo, int pos);
     bool addFunctions(int index, const std::vector<std::string>& cells, int rowNo, int pos);
@@ -72,7 +76,9 @@ public:
     bool valueDesColumn;
     std::map<std::string, CBasicObject*> basicObjects;
     std::map<std::string, std::vector<CFunction*>> functions;
-    std::map<int, std::string> logics;
+    StatementMap logics;
+    // Lines that held a carriage return inside, without it; a deque keeps each in place.
+    std::deque<std::string> cleanedLines;
     std::map<YConfigType, std::string> config;
     std::map<std::string, int> variableKeys;
     std::map<std::string, int> functionKeys;

@@ -21,7 +21,7 @@ namespace LanugageV4 {
 
 namespace {
 
-std::string WithoutByteOrderMark(const std::string& text)
+std::string_view WithoutByteOrderMark(std::string_view text)
 {
     return text.substr(CStringUtil::SkipByteOrderMark(text));
 }
@@ -127,7 +127,8 @@ CSemanticTokens* CSemanticTokenProvider::CSemanticTokenProviderPrivate::GetSeman
         logger->Logout(LEVEL_ERROR, MODULE_GLOBAL, ErrorCode::StackTooSmall, -1, -1, {});
         return nullptr;
     }
-    if (!Load(TextToLoad(statement)))
+    loadedText = TextToLoad(statement);
+    if (!Load(loadedText))
         return nullptr;
     Announce("compiler core version: " + Version::CORE_VERION);
     TreeList list;
@@ -155,11 +156,12 @@ std::string CSemanticTokenProvider::CSemanticTokenProviderPrivate::TextToLoad(co
     CInputTxt input("default");
     input.setTable(kStatementTable.title);
     input.setTable(kStatementTable.columns[0]);
-    input.setTable(WithoutByteOrderMark(statement));
-    std::string text = WithoutByteOrderMark(partialInputTxt);
+    input.setTable(std::string(WithoutByteOrderMark(statement)));
+    const std::string_view tables = WithoutByteOrderMark(partialInputTxt);
+    std::string text(tables);
     if (!text.empty() && text.back() != '\n')
         text += '\n';
-    return text + CStringUtil::AnsiToUtf8(input.getFile());
+    return text + input.getFile();
 }
 
 bool CSemanticTokenProvider::CSemanticTokenProviderPrivate::Load(const std::string& text)
@@ -186,7 +188,7 @@ bool CSemanticTokenProvider::CSemanticTokenProviderPrivate::RefuseZeroByte(const
 
 bool CSemanticTokenProvider::CSemanticTokenProviderPrivate::RunFrontHalf(std::vector<CSyntaxTreeNode*>& trees)
 {
-    std::map<int, std::string>& statements = languageData->GetLogics();
+    const StatementMap& statements = languageData->GetLogics();
     Announce("开始预编译!");
     CPreCompiler(languageData).PreCompile(statements);
     if (languageData->HasErr())

@@ -41,6 +41,8 @@ public:
     std::string logCtx;
     CompileLogCallBack callback;
     std::string partialInputTxt;
+    // The text of the last call, which the data object's statements refer into.
+    std::string loadedText;
     CLangFeaturesData* languageData = nullptr;
     CLanguageLogger* logger;
     std::vector<CSemanticTokens*> results;

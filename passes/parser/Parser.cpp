@@ -13,12 +13,20 @@ CParser::~CParser()
 
 bool CParser::Analyze(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees)
 {
-    return d->ParseRows(rows, trees, false);
+    if (rows.empty())
+        return false;
+    for (std::vector<CToken*>& row : rows)
+        trees.push_back(d->ParseRow(row));
+    return true;
 }
 
-bool CParser::AnalyzeTakingTokens(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees)
+bool CParser::Analyze(const StatementMap& statements, std::vector<CSyntaxTreeNode*>& trees)
 {
-    return d->ParseRows(rows, trees, true);
+    if (statements.empty())
+        return false;
+    for (const auto& [row, text] : statements)
+        trees.push_back(d->ParseStatement(text, row));
+    return true;
 }
 
 } // namespace LanugageV4

@@ -3,14 +3,15 @@
 
 #include <vector>
 
+#include "seedtables/LanguageData.h"
+
 namespace LanugageV4 {
 
-class CLanguageData;
 class CParserPrivate;
 class CSyntaxTreeNode;
 class CToken;
 
-// Turns each token row of the lexer into one statement tree:
+// Turns each statement into one statement tree:
 //   event condition [ ? participating condition ] @ true actions [ : false actions ] !
 // The root is "@" over the condition and the result; a "?" node holds the two
 // conditions, a ":" node the two branches, ";" nodes the action lists. Calls carry
@@ -27,10 +28,10 @@ public:
     // row that failed (its errors are logged), and returns true. The rows keep
     // their tokens; only the types of names are set on them.
     bool Analyze(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees);
-    // As Analyze, but the tree of a row that parses is built from the row's own
-    // tokens instead of copies: their slots in the row are left null. A row that
-    // fails keeps all its tokens. For a caller that has no further use of the rows.
-    bool AnalyzeTakingTokens(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees);
+    // As above for statements the parser has the lexer cut as it reads them, after
+    // the lexer's Scan passed them: a statement that fails is read no further. The
+    // trees own the tokens they hold.
+    bool Analyze(const StatementMap& statements, std::vector<CSyntaxTreeNode*>& trees);
 
 private:
     CParserPrivate* d;

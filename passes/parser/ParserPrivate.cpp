@@ -34,8 +34,8 @@ CParserPrivate::~CParserPrivate() = default;
 
 namespace {
 
-// Every node of a subtree, brackets included, without recursion: a failed row may
-// hold a chain as deep as the row is long.
+// Every node of a subtree, brackets included, without recursion: a failed statement
+// may hold a chain as deep as the statement is long.
 void CollectNodes(CSyntaxTreeNode* root, std::vector<CSyntaxTreeNode*>& nodes)
 {
     nodes.assign(1, root);
@@ -52,13 +52,11 @@ void CollectNodes(CSyntaxTreeNode* root, std::vector<CSyntaxTreeNode*>& nodes)
 
 void CParserPrivate::NodeRelease::operator()(CSyntaxTreeNode* node) const
 {
-    if (parser && parser->borrowing) {
-        const std::vector<const CToken*>& made = parser->madeTokens;
+    if (parser && parser->owning) {
         std::vector<CSyntaxTreeNode*> nodes;
         CollectNodes(node, nodes);
         for (CSyntaxTreeNode* each : nodes)
-            if (std::find(made.begin(), made.end(), each->GetToken()) == made.end())
-                each->TakeToken();
+            each->TakeToken();
     }
     delete node;
 }
@@ -70,7 +68,7 @@ CParserPrivate::Node CParserPrivate::MakeNode(CToken* token)
 
 CParserPrivate::Node CParserPrivate::Leaf(CToken* token)
 {
-    return MakeNode(borrowing ? token : token->Copy());
+    return MakeNode(owning ? token : token->Copy());
 }
 
 CParserPrivate::Node CParserPrivate::Join(CToken* op, Node left, Node right)
@@ -81,54 +79,87 @@ CParserPrivate::Node CParserPrivate::Join(CToken* op, Node left, Node right)
     return node;
 }
 
-// The row gives up exactly the tokens its tree now holds.
-void CParserPrivate::GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken*>& row)
+// A token read and built into no node.
+void CParserPrivate::Drop(CToken* token)
 {
-    CollectNodes(root, treeNodes);
-    heldTokens.clear();
-    for (CSyntaxTreeNode* node : treeNodes)
-        heldTokens.push_back(node->GetToken());
-    std::sort(heldTokens.begin(), heldTokens.end());
-    for (CToken*& token : row)
-        if (std::binary_search(heldTokens.begin(), heldTokens.end(), token))
-            token = nullptr;
+    if (owning)
+        dropped.push_back(token);
 }
 
-bool CParserPrivate::ParseRows(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees,
-                               bool takeTokens)
+CSyntaxTreeNode* CParserPrivate::ParseRow(const std::vector<CToken*>& tokensOfRow)
 {
-    if (rows.empty())
-        return false;
-    for (std::vector<CToken*>& row : rows)
-        trees.push_back(ParseRow(row, takeTokens));
-    return true;
+    row = &tokensOfRow;
+    rowNext = 0;
+    cutter.reset();
+    owning = false;
+    return Parse();
 }
 
-CSyntaxTreeNode* CParserPrivate::ParseRow(std::vector<CToken*>& row, bool takeTokens)
+CSyntaxTreeNode* CParserPrivate::ParseStatement(std::string_view text, int rowNo)
 {
-    borrowing = takeTokens;
-    madeTokens.clear();
+    row = nullptr;
+    cutter.emplace(*operators, text, rowNo, rowNo);
+    owning = true;
+    CSyntaxTreeNode* tree = nullptr;
+    try {
+        tree = Parse();
+    } catch (...) {
+        // Memory ran out: what the statement read goes back as for a statement that failed.
+        FinishStatement(nullptr);
+        throw;
+    }
+    FinishStatement(tree);
+    cutter.reset();
+    return tree;
+}
+
+CSyntaxTreeNode* CParserPrivate::Parse()
+{
     tokens.clear();
-    for (CToken* token : row)
-        if (token)
-            tokens.push_back(token);
     index = 0;
-    count = static_cast<int>(tokens.size());
+    count = 0;
+    readToEnd = false;
     depths.clear();
     level = 0;
     nestingReached = false;
     stack = CStackGuard();
-    if (count == 0)
+    if (!Peek())
         return nullptr;
 
     Node root = Statement();
     // The tree listing is costly: build it only when a Debug record will be kept.
     if (root && data->IsEmitted(LEVEL_DEBUG))
         data->Logout(LEVEL_DEBUG, MODULE_PARSER, "\r" + root->ToInfoString());
-    CSyntaxTreeNode* tree = root.release();
-    if (tree && borrowing)
-        GiveTreeTheTokens(tree, row);
-    return tree;
+    return root.release();
+}
+
+// A tree that was built holds every token read but the dropped ones; a statement
+// that failed gives every token back.
+void CParserPrivate::FinishStatement(CSyntaxTreeNode* tree)
+{
+    if (tree) {
+        CToken::ReleaseTokens(dropped);
+    } else {
+        CToken::ReleaseTokens(tokens);
+        CToken::ReleaseTokens(made);
+    }
+    tokens.clear();
+    dropped.clear();
+    made.clear();
+}
+
+CToken* CParserPrivate::ReadFromSource()
+{
+    if (cutter) {
+        while (cutter->Advance())
+            if (!cutter->IsBlank())
+                return cutter->MakeToken();
+        return nullptr;
+    }
+    while (rowNext < row->size())
+        if (CToken* token = (*row)[rowNext++])
+            return token;
+    return nullptr;
 }
 
 // statement := condition "@" result
@@ -196,11 +227,12 @@ CParserPrivate::Node CParserPrivate::Result(bool allowFalse)
 // end := "!"      (the row ends with exactly one end mark)
 bool CParserPrivate::EndMark()
 {
-    while (const CToken* token = Next()) {
+    while (CToken* token = Next()) {
         if (token->GetTokenValue() != OperatorDefine::Tailed) {
             SyntaxError(token, MODULE_SENSECHECK);
             return false;
         }
+        Drop(token);
     }
     if (count >= 2 && tokens[count - 2]->GetTokenValue() == OperatorDefine::Tailed) {
         NoteMissing("no end");
@@ -304,7 +336,7 @@ CParserPrivate::Node CParserPrivate::Constant()
         leaf->GetToken()->SetTokenType(TOKEN_CONST);
         return leaf;
     }
-    const CToken* number = Peek();
+    CToken* number = Peek();
     if (!number || !CStringUtil::IsUnsignedNumber(number->GetTokenValue())) {
         SyntaxError(CurrentOrLast());
         return nullptr;
@@ -312,7 +344,10 @@ CParserPrivate::Node CParserPrivate::Constant()
     Next();
     CToken* merged = new CToken(token->GetTokenValue() + number->GetTokenValue(), token->GetPos(), token->GetSrcRowNo(),
                                 token->GetSrcRowNo(), TOKEN_CONST);
-    madeTokens.push_back(merged);
+    Drop(token);
+    Drop(number);
+    if (owning)
+        made.push_back(merged);
     return MakeNode(merged);
 }
 
@@ -343,7 +378,7 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
                 SyntaxError(CurrentOrLast());
                 return nullptr;
             }
-            Next();
+            Drop(Next());
         }
     }
     call->AddBracket(Leaf(Next()).release(), false);
@@ -370,20 +405,34 @@ CParserPrivate::Node CParserPrivate::Bracketed()
 
 CToken* CParserPrivate::Next()
 {
-    return index < count ? tokens[index++] : nullptr;
+    CToken* token = Peek();
+    if (token)
+        ++index;
+    return token;
 }
 
-CToken* CParserPrivate::Peek() const
+// Reads one more token from the source when the parser has taken all it read.
+CToken* CParserPrivate::Peek()
 {
-    return index < count ? tokens[index] : nullptr;
+    if (index == count) {
+        CToken* token = readToEnd ? nullptr : ReadFromSource();
+        if (!token) {
+            readToEnd = true;
+            return nullptr;
+        }
+        tokens.push_back(token);
+        ++count;
+    }
+    return tokens[index];
 }
 
-CToken* CParserPrivate::CurrentOrLast() const
+// A statement is parsed only when it has a token, so there always is a last one.
+CToken* CParserPrivate::CurrentOrLast()
 {
-    return index < count ? tokens[index] : tokens[count - 1];
+    return Peek() ? tokens[index] : tokens[count - 1];
 }
 
-bool CParserPrivate::PeekIs(const std::string& symbol) const
+bool CParserPrivate::PeekIs(const std::string& symbol)
 {
     const CToken* token = Peek();
     return token && token->GetTokenValue() == symbol;
@@ -391,7 +440,7 @@ bool CParserPrivate::PeekIs(const std::string& symbol) const
 
 // The next token as a binary operator, or null: only binary operators continue an
 // expression; ",", ";", "?", "@", ":", "!" and the brackets end it.
-const COperator* CParserPrivate::PeekBinary() const
+const COperator* CParserPrivate::PeekBinary()
 {
     const CToken* token = Peek();
     if (!token || token->GetTokenType() != TOKEN_OPERATOR)
@@ -400,18 +449,36 @@ const COperator* CParserPrivate::PeekBinary() const
     return op && op->HasClass(OPERATOR_BINARY) ? op : nullptr;
 }
 
+// A node built before depths were kept is measured by a walk: its subtree holds no
+// more nodes than the deepest allowed tree has tokens, and it is measured once, when
+// it becomes the child of a node whose depth is kept.
 int CParserPrivate::Depth(const CSyntaxTreeNode* node) const
 {
     const auto found = depths.find(node);
-    return found == depths.end() ? 1 : found->second;
+    if (found != depths.end())
+        return found->second;
+    int depth = 0;
+    std::vector<CSyntaxTreeNode*> level{const_cast<CSyntaxTreeNode*>(node)};
+    std::vector<CSyntaxTreeNode*> below;
+    while (!level.empty()) {
+        ++depth;
+        below.clear();
+        for (CSyntaxTreeNode* each : level)
+            for (CSyntaxTreeNode* child : each->GetChilds())
+                if (child)
+                    below.push_back(child);
+        level.swap(below);
+    }
+    return depth;
 }
 
 // Records the depth of a node whose children are complete; true, after logging
 // the node's token, when it is deeper than a tree may be.
 bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
 {
-    // Each node of a path down the tree is made from a token of its own, so a row
-    // of no more tokens than the deepest allowed tree cannot build one deeper.
+    // Each node of a path down the tree is made from a token of its own, so a
+    // statement of no more tokens read than the deepest allowed tree cannot have
+    // built one deeper.
     if (count <= kMaxDepth)
         return false;
     int deepest = 0;

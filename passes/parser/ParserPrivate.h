@@ -2,7 +2,9 @@
 #define PASSES_PARSERPRIVATE_H
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "language/StackGuard.h"
 #include "language/SyntaxTreeNode.h"
 #include "language/Token.h"
+#include "passes/lexer/TokenCutter.h"
 
 namespace LanugageV4 {
 
@@ -17,10 +20,12 @@ class CLanguageData;
 class COperator;
 class COperatorData;
 
-// A recursive-descent parser over one token row at a time, with one function per
+// A recursive-descent parser over one statement at a time, with one function per
 // rule of the grammar and precedence climbing over the priorities of the operator
-// table. A rule that fails returns null after logging; whatever it built is
-// released on the way out.
+// table. It reads the statement's tokens one by one as its rules ask for them,
+// from a row the caller cut or from the lexer, as Lua's parser calls luaX_next: a
+// statement it refuses is read no further. A rule that fails returns null after
+// logging; whatever it built is released on the way out.
 class CParserPrivate {
 public:
     explicit CParserPrivate(CLanguageData* data);
@@ -28,13 +33,13 @@ public:
     CParserPrivate(const CParserPrivate&) = delete;
     CParserPrivate& operator=(const CParserPrivate&) = delete;
 
-    // The statement tree of one row (owned by the caller), or null. With
-    // takeTokens a tree is built from the row's own tokens, whose slots are then
-    // left null; a row that fails keeps every token.
-    CSyntaxTreeNode* ParseRow(std::vector<CToken*>& row, bool takeTokens);
-    // One root per row, null for a row that failed; false for no rows at all.
-    bool ParseRows(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees, bool takeTokens);
+    // The tree of a row the caller cut, built from copies of its tokens, or null.
+    CSyntaxTreeNode* ParseRow(const std::vector<CToken*>& row);
+    // The tree of a statement the lexer cuts as it is read, or null. The tree holds
+    // the very tokens it was built from; the parser drops the rest.
+    CSyntaxTreeNode* ParseStatement(std::string_view text, int rowNo);
 
+    // The tokens of the current statement read so far, and the next to take.
     int index = 0;
     int count = 0;
     std::vector<CToken*> tokens;
@@ -42,31 +47,43 @@ public:
 
 private:
     const COperatorData* operators;
-    // Depth of every inner node built for the current row; leaves are not listed.
+
+    // Where the current statement's tokens come from.
+    const std::vector<CToken*>* row = nullptr;
+    size_t rowNext = 0;
+    std::optional<CTokenCutter> cutter;
+    bool readToEnd = false;
+    // The parser owns what it cut: its nodes hold those tokens themselves, and hand
+    // them back when a failed rule releases them, until the statement is done.
+    bool owning = false;
+    // Of those, the tokens no node holds (end marks, commas, a sign and its number),
+    // and the tokens the parser made (a sign merged into its number).
+    std::vector<CToken*> dropped;
+    std::vector<CToken*> made;
+
+    // Depth of the inner nodes built once the statement had more tokens than the
+    // deepest allowed tree; leaves are not listed.
     std::unordered_map<const CSyntaxTreeNode*, int> depths;
     int level = 0;               // expressions being parsed inside one another
-    bool nestingReached = false; // the current row is nested too deep, and said so
-    CStackGuard stack; // the stack of the thread parsing the current row
-    // Nodes point at the row's own tokens rather than at copies of them.
-    bool borrowing = false;
-    // Tokens the parser made itself for the current row (a sign merged into its number).
-    std::vector<const CToken*> madeTokens;
+    bool nestingReached = false; // the current statement is nested too deep, and said so
+    CStackGuard stack;           // the stack of the thread parsing the current statement
 
-    // Releases a subtree; while the row still owns the tokens it borrowed, they are
-    // handed back first.
+    // Releases a subtree under construction; while the parser owns the tokens its
+    // nodes hold, they are handed back first.
     struct NodeRelease {
         const CParserPrivate* parser = nullptr;
         void operator()(CSyntaxTreeNode* node) const;
     };
     using Node = std::unique_ptr<CSyntaxTreeNode, NodeRelease>;
 
+    CSyntaxTreeNode* Parse();
+    void FinishStatement(CSyntaxTreeNode* tree);
+    CToken* ReadFromSource();
+
     Node MakeNode(CToken* token);
     Node Leaf(CToken* token);
     Node Join(CToken* op, Node left, Node right);
-    void GiveTreeTheTokens(CSyntaxTreeNode* root, std::vector<CToken*>& row);
-    // Room reused by every row that gives its tokens to its tree.
-    std::vector<CSyntaxTreeNode*> treeNodes;
-    std::vector<const CToken*> heldTokens;
+    void Drop(CToken* token);
 
     Node Statement();
     Node Condition(bool& withPart);
@@ -81,10 +98,10 @@ private:
     Node Bracketed();
 
     CToken* Next();
-    CToken* Peek() const;
-    CToken* CurrentOrLast() const;
-    bool PeekIs(const std::string& symbol) const;
-    const COperator* PeekBinary() const;
+    CToken* Peek();
+    CToken* CurrentOrLast();
+    bool PeekIs(const std::string& symbol);
+    const COperator* PeekBinary();
     int Depth(const CSyntaxTreeNode* node) const;
     bool TooDeep(CSyntaxTreeNode* node);
 

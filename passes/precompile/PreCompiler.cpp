@@ -19,10 +19,14 @@ CPreCompiler::~CPreCompiler()
     delete d;
 }
 
-void CPreCompiler::PreCompile(std::map<int, std::string>& statements)
+void CPreCompiler::PreCompile(const StatementMap& statements)
 {
+    // Each statement is copied into its record, as far as the record shows it, only
+    // when the record will be kept.
+    if (!d->data->IsEmitted(LEVEL_DEBUG))
+        return;
     for (const auto& statement : statements)
-        d->data->Logout(LEVEL_DEBUG, MODULE_PRECOMPILE, statement.second);
+        d->data->Logout(LEVEL_DEBUG, MODULE_PRECOMPILE, std::string(CCompileLogInfo::ShownPart(statement.second)));
 }
 
 } // namespace LanugageV4

@@ -1,12 +1,9 @@
 #ifndef PASSES_PRECOMPILER_H
 #define PASSES_PRECOMPILER_H
 
-#include <map>
-#include <string>
+#include "seedtables/LanguageData.h"
 
 namespace LanugageV4 {
-
-class CLanguageData;
 
 // First stage of a compile. It changes nothing yet: it echoes every statement
 // at Debug level, so that a caller with a low log level sees what the compile
@@ -19,7 +16,7 @@ public:
     CPreCompiler& operator=(const CPreCompiler&) = delete;
 
     // Logs each statement text in ascending row order; the map is not changed.
-    void PreCompile(std::map<int, std::string>& statements);
+    void PreCompile(const StatementMap& statements);
 
 private:
     class CPreCompilerPrivate;

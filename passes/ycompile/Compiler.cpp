@@ -5,7 +5,6 @@
 #include "language/ErrorCode.h"
 #include "language/StackGuard.h"
 #include "language/SyntaxTreeNode.h"
-#include "language/Token.h"
 #include "makefile/MakeFile.h"
 #include "passes/lexer/Lexer.h"
 #include "passes/midform/MidForm.h"
@@ -36,8 +35,8 @@ public:
 
 private:
     bool RunPasses(std::vector<CSyntaxTreeNode*>& trees);
-    bool Lex(std::vector<std::vector<CToken*>>& rows);
-    bool Parse(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees);
+    bool Lex();
+    bool Parse(std::vector<CSyntaxTreeNode*>& trees);
     bool RunTreeStages(std::vector<CSyntaxTreeNode*>& trees);
     bool ToTargetCode(std::vector<CSyntaxTreeNode*>& trees);
     bool Pack(std::vector<CSyntaxTreeNode*>& trees, std::map<Y_FILE_TYPE, _YFile>& out);
@@ -56,7 +55,8 @@ bool CCompiler::CCompilerPrivate::Compile(const _YFile& in, std::map<Y_FILE_TYPE
     }
     clock.Restart();
     // A missing text is loaded as an empty one, so that the loader's own error reports it.
-    const std::string text = in.data ? std::string(in.data) : std::string();
+    // The caller's text outlives the compile: the statements are read where they stand.
+    const std::string_view text = in.data ? std::string_view(in.data) : std::string_view();
     bool loaded = data->LoadData(text);
     clock.Lap("数据加载总耗时");
     if (!loaded)
@@ -83,14 +83,7 @@ bool CCompiler::CCompilerPrivate::RunPasses(std::vector<CSyntaxTreeNode*>& trees
     if (!Finished("预编译耗时"))
         return false;
 
-    std::vector<std::vector<CToken*>> rows;
-    if (!Lex(rows)) {
-        CToken::ReleaseTokens(rows);
-        return false;
-    }
-    bool parsed = Parse(rows, trees);
-    CToken::ReleaseTokens(rows);
-    return parsed && RunTreeStages(trees);
+    return Lex() && Parse(trees) && RunTreeStages(trees);
 }
 
 // A stage that left an Error record stops the compile; otherwise its time is noted.
@@ -102,22 +95,26 @@ bool CCompiler::CCompilerPrivate::Finished(const char* lap)
     return true;
 }
 
-bool CCompiler::CCompilerPrivate::Lex(std::vector<std::vector<CToken*>>& rows)
+// Every statement is checked and listed here, before the parser reports on any; no
+// token is kept: the parser has each statement cut again as it reads it.
+bool CCompiler::CCompilerPrivate::Lex()
 {
     Announce("开始词法分析!");
     CLexer lexer(data);
-    if (!lexer.Analyze(data->GetLogics(), rows))
+    if (!lexer.Scan(data->GetLogics()))
         return false;
     clock.Lap("词法分析耗时");
     return true;
 }
 
-// The trees take the tokens of the rows that parsed; the caller releases what the rows keep.
-bool CCompiler::CCompilerPrivate::Parse(std::vector<std::vector<CToken*>>& rows, std::vector<CSyntaxTreeNode*>& trees)
+// No stage reads the statements after the parser; their map goes with its stage.
+bool CCompiler::CCompilerPrivate::Parse(std::vector<CSyntaxTreeNode*>& trees)
 {
     Announce("开始语法分析!");
     CParser parser(data);
-    return parser.AnalyzeTakingTokens(rows, trees) && Finished("语法分析耗时");
+    const bool parsed = parser.Analyze(data->GetLogics(), trees);
+    data->GetLogics().clear();
+    return parsed && Finished("语法分析耗时");
 }
 
 bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& trees)
@@ -129,6 +126,9 @@ bool CCompiler::CCompilerPrivate::RunTreeStages(std::vector<CSyntaxTreeNode*>& t
         return false;
     // Every compile passes here, whoever asked for it; an editor's token list does not.
     CActionCheck(data).Analyze(trees);
+    // It is the last to read the brackets: the later stages and the packer keep every
+    // tree to the end of the compile, without the brackets' nodes.
+    CSyntaxTreeNode::ReleaseBrackets(trees);
 
     Announce("开始中间代码分析!");
     CMidForm midForm(data);

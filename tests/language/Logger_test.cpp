@@ -95,6 +95,41 @@ TEST(CompileLogInfo, GettersReturnWhatWasGiven)
     EXPECT_EQ(freeText.GetMessageInfo(), "message");
 }
 
+// A caller that builds a long text for a record builds only the part the record
+// shows: the record of that part is the record of the whole text, line breaks at the
+// place of the cut, unsafe bytes and text that runs to its end included.
+TEST(CompileLogInfo, ShownPartShowsAsTheWholeText)
+{
+    const size_t at = CCompileLogInfo::kShownAtMost;
+    const std::string run(at, 'a');
+    const std::string wide = std::string(at / 3 + 5, ' ') + std::string((at / 3) * 3, '\xE6');
+    const struct {
+        std::string text;
+        size_t longest; // of the part
+    } cases[] = {
+        {"", 0},
+        {"short\r\n", 7},
+        {run, at},
+        {run + "b", at + 1},
+        {run + "\r\n\r\nb" + std::string(3 * at, 'c'), at + 5},
+        {run.substr(1) + "\n" + std::string(3 * at, 'c'), at + 1},
+        {run + std::string(at, '\n'), at},
+        // a record shows a run of line breaks inside a text, but leaves out the one
+        // that ends it: the part runs on to the character after them
+        {"x" + std::string(2 * at, '\n') + "y" + std::string(at, 'z'), 2 * at + 2},
+        {std::string(at / 2, '\x1B') + std::string(2 * at, 'x') + "\n", at + 1},
+        {wide + "\xE4\xB8\x80" + std::string(at, 'y'), at + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        const std::string_view part = CCompileLogInfo::ShownPart(c.text);
+        EXPECT_EQ(part, std::string_view(c.text).substr(0, part.size()));
+        EXPECT_LE(part.size(), c.longest);
+        EXPECT_EQ(line(LEVEL_INFO, std::string(part), MODULE_LEXER, 0, -1, -1),
+                  line(LEVEL_INFO, c.text, MODULE_LEXER, 0, -1, -1));
+    }
+}
+
 TEST(LanguageLogger, DefaultsAndVersion)
 {
     CLanguageLogger logger;

@@ -194,3 +194,31 @@ TEST(SyntaxTreeNode, ReleaseListSkipsNullEntriesAndEmptiesTheList)
     EXPECT_TRUE(list.empty());
     CSyntaxTreeNode::ReleaseSyntaxNode(static_cast<CSyntaxTreeNode*>(nullptr));
 }
+
+// A tree kept past the last reader of its brackets loses them at every depth and
+// keeps everything else.
+TEST(SyntaxTreeNode, ReleaseBracketsEmptiesEveryBracketListBelow)
+{
+    CSyntaxTreeNode* leaf = Var("a");
+    leaf->AddBracket(Bracket("("), false);
+    leaf->AddBracket(Bracket(")"), false);
+    CSyntaxTreeNode* root = Op("+", {leaf, Var("b")});
+    CSyntaxTreeNode* lowest = nullptr;
+    for (int i = 0; i < 3000; ++i) {
+        root = Op("*", {root, Var("c")});
+        root->AddBracket(Bracket("("), true);
+        root->AddBracket(Bracket(")"), false);
+        if (!lowest)
+            lowest = root;
+    }
+    CSyntaxTreeNode::ReleaseBrackets({root, nullptr});
+    int nodes = 0;
+    for (CSyntaxTreeNode* node = root; node; node = node->GetChilds().empty() ? nullptr : node->GetChilds()[0]) {
+        EXPECT_FALSE(node->GetWithBracket());
+        EXPECT_TRUE(node->GetBrackets().empty());
+        ++nodes;
+    }
+    EXPECT_EQ(nodes, 3002);
+    EXPECT_EQ(Prefix(lowest), "*(+(a,b),c)");
+    CSyntaxTreeNode::ReleaseSyntaxNode(root);
+}

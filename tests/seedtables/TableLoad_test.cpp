@@ -28,6 +28,12 @@ std::vector<std::string> NamesOf(const std::vector<CBasicObject*>& objects)
     return names;
 }
 
+// The statements as texts of their own, to compare and print.
+std::map<int, std::string> TextsOf(const StatementMap& statements)
+{
+    return std::map<int, std::string>(statements.begin(), statements.end());
+}
+
 std::vector<std::string> NamesOf(const std::vector<CFunction*>& functions)
 {
     std::vector<std::string> names;
@@ -45,7 +51,8 @@ TEST(SeedTableLoad, ReadsEverySectionOfAScrambledText)
 {
     LanguageDataFixture fixture;
     CLanguageData& data = fixture.ConfiguredData();
-    ASSERT_TRUE(data.LoadData(ReadFixture("full_table.txt")));
+    const std::string text = ReadFixture("full_table.txt");
+    ASSERT_TRUE(data.LoadData(text));
     EXPECT_TRUE(fixture.log.records.empty());
     EXPECT_FALSE(data.HasErr());
 
@@ -106,7 +113,7 @@ TEST(SeedTableLoad, ReadsEverySectionOfAScrambledText)
     EXPECT_EQ(data.GetFunctions()["设置"].size(), 2u);
 
     // Statements as written, under their line numbers; the blank row is skipped.
-    EXPECT_EQ(data.GetLogics(),
+    EXPECT_EQ(TextsOf(data.GetLogics()),
               (std::map<int, std::string>{{4, "灯==1||温度>20?@灯=0:模式=开!"}, {6, "温度 < 最大值 ? @ 延时(10) !"}}));
 }
 
@@ -140,7 +147,7 @@ TEST(SeedTableLoad, LineLayoutDoesNotChangeTheTables)
         LanguageDataFixture fixture;
         CLanguageData& data = fixture.ConfiguredData();
         ASSERT_TRUE(data.LoadData(c.text));
-        EXPECT_EQ(data.GetLogics(), c.logics);
+        EXPECT_EQ(TextsOf(data.GetLogics()), c.logics);
         ASSERT_EQ(data.getValueVec().size(), 1u);
         EXPECT_EQ(data.getValueVec()[0]->GetName(), "灯");
         EXPECT_EQ(data.getValueVec()[0]->GetLf()->GetKey(), "k1");

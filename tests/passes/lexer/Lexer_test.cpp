@@ -10,6 +10,7 @@
 #include "passes/lexer/Lexer.h"
 #include "seedtables/LanguageData.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/Statements.h"
 
 using namespace LanugageV4;
 using logtest::LoggedRecord;
@@ -58,7 +59,7 @@ protected:
     bool Analyze(const std::map<int, std::string>& texts)
     {
         statements = texts;
-        return CLexer(&data).Analyze(statements, rows, skipped);
+        return CLexer(&data).Analyze(StatementsOf(statements), rows, skipped);
     }
 
     // Each text alone as one statement: its tokens and its blanks as cut.
@@ -230,6 +231,56 @@ TEST_F(LexerTest, CutsEveryStatementInRowOrderAndEchoesItsTokens)
     EXPECT_EQ(echoes, (std::vector<std::string>{"a  ==  b  !", "", "b  =  \"x y\""}));
 }
 
+// The compile's lexer stage keeps no token, yet tells what the rows' form tells, in
+// the same words, order and places.
+TEST_F(LexerTest, ScanLogsWhatCuttingRowsLogs)
+{
+    const std::vector<std::map<int, std::string>> texts = {
+        {{20, "b = \"x y\""}, {5, "a  ==b!"}, {11, ""}, {12, "s = \"a\\\"b\" ; t = \""}},
+        {{3, "a @ b = 1 !"}, {4, "x == \"ab c"}, {9, "c @ d = 2 !"}},
+        {{1, "\"a\" \"b"}, {2, "\xFF\"\xE4\xB8 \"x"}},
+    };
+    for (CompileLogLevel level : {LEVEL_DEBUG, LEVEL_ERROR})
+        for (const std::map<int, std::string>& statements : texts) {
+            SCOPED_TRACE(statements.begin()->second);
+            logger.SetLogLevel(level);
+            logger.ClearErr();
+            log.records.clear();
+            const bool cut = Analyze(statements);
+            std::vector<std::string> fromRows;
+            for (const LoggedRecord& record : log.records)
+                fromRows.push_back(record.line);
+
+            logger.ClearErr();
+            log.records.clear();
+            EXPECT_EQ(CLexer(&data).Scan(StatementsOf(statements)), cut);
+            std::vector<std::string> scanned;
+            for (const LoggedRecord& record : log.records)
+                scanned.push_back(record.line);
+            EXPECT_EQ(scanned, fromRows);
+        }
+}
+
+// A statement of many thousand tokens is listed as far as its record shows the
+// listing: the record is the record of the whole listing.
+TEST_F(LexerTest, ListsALongStatementAsItsRecordShowsIt)
+{
+    std::string statement = "温度";
+    std::string listing = "温度";
+    for (int i = 0; i < 20000; ++i) {
+        statement += " + 温度";
+        listing += "  +  温度";
+    }
+    const std::string whole = CCompileLogInfo(LEVEL_INFO, listing, MODULE_LEXER, 0, -1, -1, {}).ToString();
+    for (bool keeping : {true, false}) {
+        log.records.clear();
+        const std::map<int, std::string> texts = {{2, statement}};
+        EXPECT_TRUE(keeping ? Analyze(texts) : CLexer(&data).Scan(StatementsOf(texts)));
+        ASSERT_EQ(log.records.size(), 1u);
+        EXPECT_EQ(log.records[0].line, whole);
+    }
+}
+
 TEST_F(LexerTest, StopsAfterTheFirstStatementOnceAnErrorIsLogged)
 {
     data.Logout(LEVEL_ERROR, MODULE_GLOBAL, "earlier failure");
@@ -249,7 +300,7 @@ TEST_F(LexerTest, EmptyStatementMapGivesNoRows)
 TEST_F(LexerTest, TwoArgumentFormDropsTheBlanks)
 {
     statements = {{2, "a == \"b c\" !"}};
-    EXPECT_TRUE(CLexer(&data).Analyze(statements, rows));
+    EXPECT_TRUE(CLexer(&data).Analyze(StatementsOf(statements), rows));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(Describe(rows[0]),
               (std::vector<Cut>{{"a", 0, kRaw}, {"==", 2, kOp}, {"\"b c\"", 5, kRaw}, {"!", 11, kOp}}));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,10 @@
 #include "language/Token.h"
 #include "passes/lexer/Lexer.h"
 #include "passes/parser/Parser.h"
+#include "passes/parser/ParserPrivate.h"
 #include "seedtables/LanguageData.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/Statements.h"
 
 using namespace LanugageV4;
 using logtest::LoggedRecord;
@@ -73,6 +77,14 @@ std::string Dump(const std::vector<std::vector<std::string>>& levels)
     return text;
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 std::vector<std::string> BracketTexts(CSyntaxTreeNode* node)
 {
     std::vector<std::string> texts;
@@ -89,21 +101,24 @@ protected:
         CSyntaxTreeNode::ReleaseSyntaxNode(trees);
     }
 
-    // Lexes and parses statements given by row; true when the parser ran.
-    bool Parse(const std::map<int, std::string>& texts, bool takeTokens = false)
+    // Parses statements given by row, from the rows the lexer cut or, reading,
+    // from the statements themselves; true when the parser ran.
+    bool Parse(const std::map<int, std::string>& texts, bool reading = false)
     {
         CToken::ReleaseTokens(rows);
         CSyntaxTreeNode::ReleaseSyntaxNode(trees);
         log.records.clear();
-        std::map<int, std::string> statements = texts;
-        CLexer(&data).Analyze(statements, rows);
+        const StatementMap statements = StatementsOf(texts);
         CParser parser(&data);
-        return takeTokens ? parser.AnalyzeTakingTokens(rows, trees) : parser.Analyze(rows, trees);
+        if (reading)
+            return parser.Analyze(statements, trees);
+        CLexer(&data).Analyze(statements, rows);
+        return parser.Analyze(rows, trees);
     }
 
-    CSyntaxTreeNode* ParseOne(const std::string& text)
+    CSyntaxTreeNode* ParseOne(const std::string& text, bool reading = false)
     {
-        EXPECT_TRUE(Parse({{7, text}}));
+        EXPECT_TRUE(Parse({{7, text}}, reading));
         return trees.empty() ? nullptr : trees[0];
     }
 
@@ -170,13 +185,14 @@ TEST_F(ParserTest, BuildsTheStatementShape)
           {"true(?)", "null(?)", "=(:)", "=(:)"},
           {"s(=)", "\"a b\"(=)", "s(=)", "2.5(=)"}}},
     };
-    for (const TreeCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        CSyntaxTreeNode* root = ParseOne(c.text);
-        ASSERT_NE(root, nullptr);
-        EXPECT_EQ(root->ToInfoString(), Dump(c.levels));
-        EXPECT_FALSE(data.HasErr());
-    }
+    for (bool reading : {false, true})
+        for (const TreeCase& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (reading ? " read" : " from rows"));
+            CSyntaxTreeNode* root = ParseOne(c.text, reading);
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->ToInfoString(), Dump(c.levels));
+            EXPECT_FALSE(data.HasErr());
+        }
 }
 
 TEST_F(ParserTest, ClassifiesNamesCallsAndConstants)
@@ -270,13 +286,14 @@ TEST_F(ParserTest, ReportsEverySyntaxError)
         {"\"开 灯\" = 状态 @ x = 1 !", {SyntaxError(P, 0, "\"开 灯\"")}},
         {"温度 > 26 @ 空调开关 = = 1 !", {SyntaxError(P, 17, "="), SyntaxError(P, 15, "="), SyntaxError(P, 17, "=")}},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        ASSERT_TRUE(Parse({{7, c.text}}));
-        ASSERT_EQ(trees.size(), 1u);
-        EXPECT_EQ(trees[0], nullptr);
-        EXPECT_EQ(ErrorsOf(log), c.records);
-    }
+    for (bool reading : {false, true})
+        for (const ErrorCase& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (reading ? " read" : " from rows"));
+            ASSERT_TRUE(Parse({{7, c.text}}, reading));
+            ASSERT_EQ(trees.size(), 1u);
+            EXPECT_EQ(trees[0], nullptr);
+            EXPECT_EQ(ErrorsOf(log), c.records);
+        }
     // What a statement lacks is told beside its syntax error, at Debug level.
     const struct {
         const char* text;
@@ -318,21 +335,16 @@ TEST_F(ParserTest, ReportsEveryTruncatedStatement)
 // The one record of the row names the limit.
 TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
 {
-    auto repeat = [](const std::string& text, int times) {
-        std::string all;
-        for (int i = 0; i < times; ++i)
-            all += text;
-        return all;
-    };
-    auto nested = [&](int depth) { return repeat("(", depth) + "a" + repeat(")", depth) + "@b=1!"; };
-    auto chain = [&](int operators) { return "a" + repeat("+a", operators) + "@b=1!"; };
-    auto actions = [&](int more) { return "a@b=1" + repeat(";b=1", more) + "!"; };
-    auto sums = [&](int depth) { return repeat("(a+", depth) + "a" + repeat(")", depth) + "@b=1!"; };
+    auto nested = [&](int depth) { return Repeated("(", depth) + "a" + Repeated(")", depth) + "@b=1!"; };
+    auto chain = [&](int operators) { return "a" + Repeated("+a", operators) + "@b=1!"; };
+    auto actions = [&](int more) { return "a@b=1" + Repeated(";b=1", more) + "!"; };
+    auto sums = [&](int depth) { return Repeated("(a+", depth) + "a" + Repeated(")", depth) + "@b=1!"; };
 
-    for (const std::string& text : {nested(999), chain(999), actions(998)}) {
-        ASSERT_NE(ParseOne(text), nullptr);
-        EXPECT_TRUE(ErrorsOf(log).empty());
-    }
+    for (bool reading : {false, true})
+        for (const std::string& text : {nested(999), chain(999), actions(998)}) {
+            ASSERT_NE(ParseOne(text, reading), nullptr);
+            EXPECT_TRUE(ErrorsOf(log).empty());
+        }
     const int P = MODULE_PARSER;
     const std::vector<std::pair<std::string, std::vector<Emitted>>> refused = {
         {nested(1000), {SyntaxError(P, 1000, "a")}},
@@ -342,72 +354,118 @@ TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
         // every operator around the place would have logged its own record too
         {sums(10000), {SyntaxError(P, 2998, "a")}},
     };
-    for (const auto& c : refused) {
-        SCOPED_TRACE(c.first.substr(0, 20));
-        ASSERT_TRUE(Parse({{7, c.first}}));
-        EXPECT_EQ(trees[0], nullptr);
-        EXPECT_EQ(ErrorsOf(log), c.second);
+    for (bool reading : {false, true})
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.first.substr(0, 20) + (reading ? " read" : " from rows"));
+            ASSERT_TRUE(Parse({{7, c.first}}, reading));
+            EXPECT_EQ(trees[0], nullptr);
+            EXPECT_EQ(ErrorsOf(log), c.second);
+            EXPECT_EQ(data.GetErr()->GetKeywords().at("nestingLimit"), "1000");
+        }
+}
+
+// A statement refused where its nesting or chain passes the limit is read no further
+// than that: what follows is never cut, however long it is.
+TEST_F(ParserTest, ReadsARefusedStatementNoFurtherThanTheLimit)
+{
+    const struct {
+        std::string text;
+        int read;
+    } cases[] = {
+        // the 1,000th bracket opens the 1,001st expression, which peeks at the next
+        {Repeated("(", 100000) + "a" + Repeated(")", 100000) + "@b=1!", 1001},
+        // the 1,000th "+" joins the 1,001st level, once the operator after it is peeked at
+        {"a" + Repeated("+a", 100000) + "@b=1!", 2002},
+    };
+    for (const auto& c : cases) {
+        CParserPrivate parser(&data);
+        EXPECT_EQ(parser.ParseStatement(c.text, 7), nullptr);
+        EXPECT_EQ(parser.count, c.read);
         EXPECT_EQ(data.GetErr()->GetKeywords().at("nestingLimit"), "1000");
+        logger.ClearErr();
     }
 }
 
 TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
 {
-    ASSERT_TRUE(Parse({{3, "a @ b = 1 : c = 2 !"}, {4, ""}, {5, "a @ b = 1 !"}}));
-    ASSERT_EQ(trees.size(), 3u);
-    EXPECT_EQ(trees[0], nullptr);
-    EXPECT_EQ(trees[1], nullptr);
-    ASSERT_NE(trees[2], nullptr);
-    EXPECT_EQ(trees[2]->ToInfoString(), Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}}));
-    ASSERT_EQ(ErrorsOf(log).size(), 1u);
-    EXPECT_EQ(ErrorsOf(log)[0].row, 3);
-    EXPECT_EQ(data.GetErr()->GetCode(), ErrorCode::SyntaxError);
+    for (bool reading : {false, true}) {
+        ASSERT_TRUE(Parse({{3, "a @ b = 1 : c = 2 !"}, {4, ""}, {5, "a @ b = 1 !"}}, reading));
+        ASSERT_EQ(trees.size(), 3u);
+        EXPECT_EQ(trees[0], nullptr);
+        EXPECT_EQ(trees[1], nullptr);
+        ASSERT_NE(trees[2], nullptr);
+        EXPECT_EQ(trees[2]->ToInfoString(), Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}}));
+        ASSERT_EQ(ErrorsOf(log).size(), 1u);
+        EXPECT_EQ(ErrorsOf(log)[0].row, 3);
+        EXPECT_EQ(data.GetErr()->GetCode(), ErrorCode::SyntaxError);
+        logger.ClearErr();
+    }
 }
 
-// Taking the tokens changes who owns them, never the trees or the records; the
-// failing row builds and drops subtrees before it fails, which must leave its
-// tokens in the row.
-TEST_F(ParserTest, TakingTokensBuildsTheSameTreesFromTheRowsOwnTokens)
+// A tree built while reading holds the very tokens it was read from, types and
+// positions as in a tree built from a row; what it leaves out (end marks, commas,
+// a sign and its number merged into one constant) is dropped, and a statement that
+// fails after building and dropping subtrees gives back every token it read.
+TEST_F(ParserTest, ReadingGivesTheTreesTheirTokens)
 {
     const std::map<int, std::string> texts = {{3, "a @ b = 1 : c = 2 !"},
                                               {4, "a == -1 @ b = (2 + c) * 3 !"},
-                                              {5, "a @ f((1), -2) !"}};
-    std::vector<std::string> copied;
-    LogRecorder copiedLog;
-    {
-        CLanguageLogger copyLogger{"test", LEVEL_DEBUG, &LogRecorder::Record, &copiedLog};
-        CLanguageData copyData{&copyLogger};
-        std::map<int, std::string> statements = texts;
-        std::vector<std::vector<CToken*>> copyRows;
-        std::vector<CSyntaxTreeNode*> copyTrees;
-        CLexer(&copyData).Analyze(statements, copyRows);
-        ASSERT_TRUE(CParser(&copyData).Analyze(copyRows, copyTrees));
-        for (CSyntaxTreeNode* tree : copyTrees)
-            copied.push_back(tree ? tree->ToInfoString() : "null");
-        CToken::ReleaseTokens(copyRows);
-        CSyntaxTreeNode::ReleaseSyntaxNode(copyTrees);
-    }
+                                              {5, "a @ f((1), -2) !"},
+                                              {6, "f(a, -1) > (b + 2) @ x = 1 ; y = g(-3 !"}};
+    auto describe = [](CSyntaxTreeNode* tree) {
+        if (!tree)
+            return std::string("null");
+        std::string text = tree->ToInfoString();
+        std::vector<CSyntaxTreeNode*> nodes{tree};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const CToken* token = nodes[i]->GetToken();
+            text += token->GetTokenValue() + "/" + std::to_string(token->GetTokenType()) + "@" +
+                std::to_string(token->GetPos()) + "r" + std::to_string(token->GetSrcRowNo()) + " ";
+            nodes.insert(nodes.end(), nodes[i]->GetChilds().begin(), nodes[i]->GetChilds().end());
+            nodes.insert(nodes.end(), nodes[i]->GetBrackets().begin(), nodes[i]->GetBrackets().end());
+        }
+        return text;
+    };
+    std::vector<std::string> fromRows;
+    ASSERT_TRUE(Parse(texts));
+    for (CSyntaxTreeNode* tree : trees)
+        fromRows.push_back(describe(tree));
+    const std::vector<Emitted> rowErrors = ErrorsOf(log);
+    logger.ClearErr();
 
     ASSERT_TRUE(Parse(texts, true));
-    ASSERT_EQ(trees.size(), 3u);
+    ASSERT_EQ(trees.size(), fromRows.size());
     for (size_t i = 0; i < trees.size(); ++i)
-        EXPECT_EQ(trees[i] ? trees[i]->ToInfoString() : "null", copied[i]) << i;
-    EXPECT_EQ(ErrorsOf(log), ErrorsOf(copiedLog));
-    EXPECT_FALSE(ErrorsOf(log).empty());
+        EXPECT_EQ(describe(trees[i]), fromRows[i]) << i;
+    EXPECT_EQ(ErrorsOf(log), rowErrors);
+    EXPECT_EQ(rowErrors.size(), 4u) << ::testing::PrintToString(rowErrors);
+}
 
-    for (CToken* token : rows[0])
-        EXPECT_NE(token, nullptr);
-    // What the trees do not hold stays in the rows: the end marks, the comma, and
-    // the sign and number that were merged into one new constant.
-    auto kept = [](const std::vector<CToken*>& row) {
-        std::vector<std::string> texts;
-        for (CToken* token : row)
-            if (token)
-                texts.push_back(token->GetTokenValue());
-        return texts;
+// Statements pieced together at random, most of them broken somewhere: read from
+// the lexer or parsed from its rows, each gives the same tree or the same records.
+TEST_F(ParserTest, ReadingAndRowsAgreeOnPiecedStatements)
+{
+    const char* const pieces[] = {"a", "b", "1", "2.5", "-", "+", "*", "(", ")", "@", "?", ":", ";", "!",
+                                  ",", "=", "==", "&&", "||", "f(", "\"x y\"", " ", "\\", "\"", "true"};
+    std::mt19937 random(20240611);
+    auto recordsAndTree = [&](bool reading, const std::string& text) {
+        logger.ClearErr();
+        EXPECT_TRUE(Parse({{7, text}}, reading));
+        std::string seen = trees[0] ? trees[0]->ToInfoString() : "null";
+        for (const LoggedRecord& record : log.records)
+            if (record.module != MODULE_LEXER)
+                seen += "\n" + record.line;
+        return seen;
     };
-    EXPECT_EQ(kept(rows[1]), (std::vector<std::string>{"-", "1", "!"}));
-    EXPECT_EQ(kept(rows[2]), (std::vector<std::string>{",", "-", "2", "!"}));
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        const int count = 1 + static_cast<int>(random() % 14);
+        for (int k = 0; k < count; ++k)
+            text += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(text);
+        const std::string fromRows = recordsAndTree(false, text);
+        EXPECT_EQ(recordsAndTree(true, text), fromRows);
+    }
 }
 
 TEST_F(ParserTest, NoRowsIsFalseWithoutRecord)

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 #include <vector>
 
 #include "language/LanguageLogger.h"
@@ -21,12 +19,11 @@ protected:
     CLanguageData data{&logger};
 };
 
-TEST_F(PreCompilerTest, EchoesEveryStatementInRowOrderAndChangesNothing)
+TEST_F(PreCompilerTest, EchoesEveryStatementInRowOrder)
 {
-    std::map<int, std::string> statements = {{12, "温度 > 26 @ 空调 = 1 !"},
-                                             {3, "a == 1 @ b = 2 !"},
-                                             {7, "  s == \"开 灯\" @ x = 1 !"}};
-    const std::map<int, std::string> before = statements;
+    const StatementMap statements = {{12, "温度 > 26 @ 空调 = 1 !"},
+                                     {3, "a == 1 @ b = 2 !"},
+                                     {7, "  s == \"开 灯\" @ x = 1 !"}};
 
     CPreCompiler(&data).PreCompile(statements);
 
@@ -37,18 +34,17 @@ TEST_F(PreCompilerTest, EchoesEveryStatementInRowOrderAndChangesNothing)
         EXPECT_EQ(log.records[i].module, MODULE_PRECOMPILE);
         EXPECT_EQ(log.records[i].message, expected[i]);
     }
-    EXPECT_EQ(statements, before);
     EXPECT_FALSE(data.HasErr());
 }
 
 TEST_F(PreCompilerTest, EmitsNothingForNoStatementsOrAboveDebugLevel)
 {
-    std::map<int, std::string> none;
+    const StatementMap none;
     CPreCompiler(&data).PreCompile(none);
     EXPECT_TRUE(log.records.empty());
 
     logger.SetLogLevel(LEVEL_INFO);
-    std::map<int, std::string> statements = {{1, "a @ b = 1 !"}};
+    const StatementMap statements = {{1, "a @ b = 1 !"}};
     CPreCompiler(&data).PreCompile(statements);
     EXPECT_TRUE(log.records.empty());
 }
