@@ -306,7 +306,8 @@ bool TransferTxt::TransferTxtPrivate::WithinBudgets(const YlcFileInfoData& group
         if (sizes.*budget.size <= limit)
             continue;
         languageData->Logout(Error, QXETransferTxt, QXError::DataOutOfRange, -1, -1,
-                             {{"ylcId", group.ylcId}, {"名称", budget.name}, {"最大字节数", std::to_string(limit)}}, -1);
+                             {{"ylcId", group.ylcId}, {"名称", budget.name}, {"最大字节数", std::to_string(limit)}},
+                             -1);
         return false;
     }
     return true;

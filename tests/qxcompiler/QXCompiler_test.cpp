@@ -613,7 +613,8 @@ TEST(QXCompilerTest, WhatARequestMakesFromItsTextsIsBoundedByTheCeiling)
     Request panels = Changed(QX_FILE_TYPE_SYSTEM, "\"ProductAttributeDefine\": [",
                              "\"ProductAttributeDefine\": [{\"productName\": \"面板\", \"productAttributeInfo\": "
                              "[{\"attributeName\": \"键\", \"attributeType\": 1, \"dataType\": \"int16\", "
-                             "\"valueDescription\": \"{" + aliases + "}\"}]},");
+                             "\"valueDescription\": \"{" +
+                                 aliases + "}\"}]},");
     std::string panelRows;
     for (int i = 0; i < 24; ++i)
         panelRows += "面板" + std::to_string(i) + "|面板|面板|键|" + std::to_string(9 + i) + "|-1|场景\n";
@@ -629,7 +630,8 @@ TEST(QXCompilerTest, WhatARequestMakesFromItsTextsIsBoundedByTheCeiling)
         {"a statement listed 300 times in a group: 8,727 bytes",
          groups(listing("living", "2", 300) + "," + listing("bedroom", "1", 1)),
          writerRefused("living", "输出组的语句表", 8192)},
-        {"a statement in several groups: 17,510 bytes", groups(spread), writerRefused("a3", "全部输出组的语句表", 16384)},
+        {"a statement in several groups: 17,510 bytes", groups(spread),
+         writerRefused("a3", "全部输出组的语句表", 16384)},
         {"102 groups of 1,291 bytes", groups(many), writerRefused("g101", "全部输出组的文本", 131072)},
         {"24 panels", panels,
          "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:123;产品内属性名称:键;"

@@ -266,8 +266,8 @@ TEST_F(QxTransferTxt, GroupTextsStayWithinTheirBudgets)
         return groups;
     };
     const auto refused = [](const std::string& group, const std::string& budget, int limit) {
-        return WriterLine(123, "ylcId:" + group + ";名称:" + budget + ";最大字节数:" + std::to_string(limit) + ";数据超范围",
-                          -1);
+        return WriterLine(
+            123, "ylcId:" + group + ";名称:" + budget + ";最大字节数:" + std::to_string(limit) + ";数据超范围", -1);
     };
     const struct {
         const char* name;
@@ -277,7 +277,8 @@ TEST_F(QxTransferTxt, GroupTextsStayWithinTheirBudgets)
         {"a table of 989 bytes", {{"g", listing(37)}}, ""},
         {"a table of 1,015 bytes", {{"g", listing(38)}}, refused("g", "输出组的语句表", 1000)},
         {"tables of 1,978 bytes", {{"a", listing(37)}, {"b", listing(37)}}, ""},
-        {"tables of 2,031 bytes", {{"a", listing(37)}, {"b", listing(37)}, {"c", {1}}},
+        {"tables of 2,031 bytes",
+         {{"a", listing(37)}, {"b", listing(37)}, {"c", {1}}},
          refused("c", "全部输出组的语句表", 2000)},
         {"texts of 15,801 bytes", groupsOf(23, {1}), ""},
         {"texts of 16,488 bytes", groupsOf(24, {1}), refused("g23", "全部输出组的文本", 16000)},
