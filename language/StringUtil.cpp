@@ -737,6 +737,14 @@ char32_t CStringUtil::DecodeUtf8Character(std::string_view text, size_t& i)
     return decodeUtf8(text, i);
 }
 
+size_t CStringUtil::CountCharacters(std::string_view text)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++characters)
+        decodeUtf8(text, i);
+    return characters;
+}
+
 void CStringUtil::EncodeUtf8Character(char32_t code, std::string& out)
 {
     encodeUtf8(code, out);

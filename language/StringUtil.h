@@ -94,6 +94,9 @@ public:
     // The wide form of the character that starts at byte i (U+FFFD for an ill-formed
     // sequence); i moves to the byte after it.
     static char32_t DecodeUtf8Character(std::string_view text, size_t& i);
+    // How many characters String2WString reads the text as, without making it: a
+    // position in characters is counted over texts of any length.
+    static size_t CountCharacters(std::string_view text);
     // Appends the UTF-8 form of a code point; a surrogate or a number past U+10FFFF
     // as U+FFFD.
     static void EncodeUtf8Character(char32_t code, std::string& out);

@@ -60,7 +60,7 @@ int SubtreePos(const std::vector<CSyntaxTreeNode*>& nodes)
 // The characters of a part as the statement was composed of it: without blanks.
 int ComposedLength(std::string part)
 {
-    return static_cast<int>(CStringUtil::String2WString(CStringUtil::trimBlanks(part)).size());
+    return static_cast<int>(CStringUtil::CountCharacters(CStringUtil::trimBlanks(part)));
 }
 
 // A part as the rule language's compiler reads it: a full-width blank is a blank,

@@ -66,7 +66,7 @@ std::string StandIn(const std::string& part, bool& empty)
 
 int Characters(const std::string& text)
 {
-    return static_cast<int>(CStringUtil::String2WString(text).size());
+    return static_cast<int>(CStringUtil::CountCharacters(text));
 }
 
 bool IsBlank(char c)

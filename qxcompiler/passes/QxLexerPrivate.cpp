@@ -35,7 +35,7 @@ QxLexer::Joints QxLexer::CellJoints(const CLogicInfo& logic)
     while (at < text.size() && CStringUtil::IsBlank(text.substr(at, 1)))
         ++at;
     if (text.compare(at, sizeof(OperatorDefine::At) - 1, OperatorDefine::At) == 0)
-        joints.join = static_cast<int>(CStringUtil::String2WString(text.substr(0, at)).size());
+        joints.join = static_cast<int>(CStringUtil::CountCharacters(std::string_view(text).substr(0, at)));
     return joints;
 }
 

@@ -48,7 +48,7 @@ void AddPieces(const CToken& word, std::vector<CToken*>& pieces)
             const std::string piece = text.substr(start, at - start);
             pieces.push_back(new CToken(piece, pos, word.GetSrcRowNo(), word.GetRowNo()));
             pieces.back()->SetLogicNo(word.GetLogicNo());
-            pos += static_cast<int>(CStringUtil::String2WString(piece).size());
+            pos += static_cast<int>(CStringUtil::CountCharacters(piece));
         }
         ++pos;
         start = at + 1;

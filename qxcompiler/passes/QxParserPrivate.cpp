@@ -237,7 +237,7 @@ void QxParserPrivate::RefuseUnread(int from, size_t offset, int to)
     const int pos = PlaceOf(first).pos;
     const int shown = pos < 0
         ? -1
-        : pos + static_cast<int>(CStringUtil::String2WString(first->GetTokenValue().substr(0, offset)).size());
+        : pos + static_cast<int>(CStringUtil::CountCharacters(std::string_view(first->GetTokenValue()).substr(0, offset)));
     data->Logout(Error, QXEParser, QXError::UnreadText, first->GetSrcRowNo(), shown, {{kUnreadKey, unread}},
                  first->GetLogicNo());
     refused = true;
@@ -567,7 +567,7 @@ QxParserPrivate::Place QxParserPrivate::PlaceOf(const CToken* token) const
     int pos = tokens[at]->GetPos();
     for (int before = 0; before < at; ++before)
         if (IsComposed(before))
-            pos -= static_cast<int>(CStringUtil::String2WString(tokens[before]->GetTokenValue()).size());
+            pos -= static_cast<int>(CStringUtil::CountCharacters(tokens[before]->GetTokenValue()));
     return {tokens[at], pos};
 }
 

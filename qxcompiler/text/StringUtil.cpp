@@ -240,6 +240,11 @@ wchar_t CStringUtil::DecodeUtf8Character(const std::string& text, size_t& i)
     return static_cast<wchar_t>(Lower::DecodeUtf8Character(text, i));
 }
 
+size_t CStringUtil::CountCharacters(std::string_view text)
+{
+    return Lower::CountCharacters(text);
+}
+
 std::string CStringUtil::AnsiToUtf8(const std::string& text)
 {
     return Lower::AnsiToUtf8(text);

@@ -2,6 +2,7 @@
 #define QXCOMPILER_TEXT_STRINGUTIL_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace QuixaLanugage {
@@ -57,6 +58,8 @@ public:
     // converts no whole text; i moves to the byte after it. Every character but
     // U+FFFD, which an ill-formed sequence reads as, is written as its own bytes.
     static wchar_t DecodeUtf8Character(const std::string& text, size_t& i);
+    // How many characters String2WString reads the text as, without making it.
+    static size_t CountCharacters(std::string_view text);
     // Texts are UTF-8 on this platform: the code-page forms pass texts through, and
     // the wide forms, which nothing here calls, answer empty texts.
     static std::string AnsiToUtf8(const std::string& text);

@@ -436,6 +436,7 @@ TEST(StringUtilText, CharacterWalkMatchesTheWholeTextRoundTrip)
             i = CStringUtil::AppendUtf8Character(text, i, walked);
         EXPECT_EQ(walked, CStringUtil::WString2String(CStringUtil::String2WString(text)));
         EXPECT_EQ(characters, CStringUtil::String2WString(text).size());
+        EXPECT_EQ(characters, CStringUtil::CountCharacters(text));
     }
     std::string out = "z";
     EXPECT_EQ(CStringUtil::AppendUtf8Character("ab", 2, out), 2u);
