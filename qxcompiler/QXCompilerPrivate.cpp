@@ -113,9 +113,7 @@ struct QXCompiler::QXCompilerPrivate::ProducedFiles {
     long long total = 0;
 };
 
-QXCompiler::QXCompilerPrivate::QXCompilerPrivate() : languageData(new QXLanguageData), textCeiling(kDefaultTextCeiling)
-{
-}
+QXCompiler::QXCompilerPrivate::QXCompilerPrivate() : languageData(new QXLanguageData) {}
 
 QXCompiler::QXCompilerPrivate::~QXCompilerPrivate()
 {
@@ -136,7 +134,7 @@ bool QXCompiler::QXCompilerPrivate::SetTextCeiling(size_t bytes)
 {
     if (!IsTextCeiling(bytes))
         return false;
-    textCeiling = bytes;
+    languageData->SetTextCeiling(bytes);
     return true;
 }
 
@@ -162,6 +160,7 @@ bool QXCompiler::QXCompilerPrivate::StackLeft()
 
 bool QXCompiler::QXCompilerPrivate::WithinTextCeiling(const std::map<QX_INTFILE_TYPE, std::string>& files)
 {
+    const size_t textCeiling = languageData->GetTextCeiling();
     for (const QxInFileKind& kind : kInFileKinds) {
         const auto file = files.find(kind.type);
         if (file == files.end() || file->second.size() <= textCeiling)

@@ -47,7 +47,6 @@ public:
 private:
     // What the host's request held besides the texts it read, told where a request starts.
     std::vector<std::string> ignoredMembers;
-    size_t textCeiling;
 
     using TokenLists = std::vector<std::vector<CToken*>>;
     // The token lists of one statement, or its blanks, and the trees parsed from

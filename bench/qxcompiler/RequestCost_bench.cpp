@@ -10,14 +10,21 @@
 //   build/bench/qxcompiler/request_cost_bench
 //   build/bench/qxcompiler/request_cost_bench --benchmark_filter='actions'
 //
-// Counters: input_bytes (the three texts), peak_MiB, peak_per_byte (bytes of memory for
-// each byte of text), cpu_us_per_byte, and refused (1 when the request failed, as the
-// deep shapes do at the depth limit).
+// Counters: input_bytes (the three texts), peak_MiB, cpu_s, peak_per_byte (bytes of
+// memory for each byte of text), cpu_us_per_byte, and refused (1 when the request
+// failed, as the deep shapes do at the depth limit).
+//
+// The shapes of AmplifiedCost make the compiler repeat what their texts hold once, so
+// that they cost with what they make, not with their size; each fills one of the
+// budgets that the default ceiling sets on what a request makes, or passes it and is
+// refused; they count no figures per byte.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -68,6 +75,22 @@ HomeRequest OpenHome(const std::string& statements, const std::string& variables
     return request;
 }
 
+// The request with output groups of these statement numbers, "g0", "g1" and so on.
+HomeRequest Grouped(HomeRequest request, const std::vector<std::vector<int>>& groups)
+{
+    std::string files;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        std::string numbers;
+        for (int number : groups[g])
+            numbers += (numbers.empty() ? "" : ",") + std::to_string(number);
+        files += std::string(g ? "," : "") + "{\"ylcId\": \"g" + std::to_string(g) + "\", \"logicNoList\": [" +
+            numbers + "]}";
+    }
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    project.insert(project.size() - 1, ", \"YlcFileInfo\": [" + files + "]");
+    return request;
+}
+
 // Statement lines made by `statement` as long as they fit `bytes`.
 std::string StatementsOf(size_t bytes, const std::function<std::string(int)>& statement)
 {
@@ -91,6 +114,9 @@ std::string Repeated(const std::string& piece, const std::string& joint, size_t 
 
 // The deepest a statement may nest: a longer list of one operator nests deeper.
 constexpr size_t kWithinDepth = 990;
+
+// Room in the user text for the example's tables beside the shape's statements.
+constexpr size_t kTablesBytes = 4096;
 
 // Each shape fills about `bytes` of user text.
 using Shape = HomeRequest (*)(size_t bytes);
@@ -163,6 +189,70 @@ HomeRequest DeepPhrases(size_t bytes)
     return OpenHome("1|" + Repeated("室温高于28", "且", bytes / 17) + "|打开卧室灯\n");
 }
 
+// Statement 1 of 990 actions, listed `times` in each of `groups` groups.
+HomeRequest ListedAgain(size_t times, size_t groups)
+{
+    const HomeRequest request = OpenHome("1|a>1|" + Repeated("a=1", ";", kWithinDepth) + "\n");
+    return Grouped(request, std::vector<std::vector<int>>(groups, std::vector<int>(times, 1)));
+}
+
+// Statements of 990 actions as long as they fit `bytes`, each group listing them all.
+HomeRequest EveryStatementInGroups(size_t groups, size_t bytes = kDefaultTextCeiling - kTablesBytes,
+                                   const std::string& variables = "")
+{
+    const std::string actions = Repeated("a=1", ";", kWithinDepth);
+    const std::string statements = StatementsOf(bytes, [&](int) { return "a>1|" + actions; });
+    std::vector<int> numbers(std::count(statements.begin(), statements.end(), '\n'));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return Grouped(OpenHome(statements, variables), std::vector<std::vector<int>>(groups, numbers));
+}
+
+// A user text at the ceiling of variables, each group text carrying them all.
+HomeRequest GroupsOverVariables(size_t groups)
+{
+    HomeRequest request = ManyVariables(kDefaultTextCeiling - kTablesBytes);
+    return Grouped(request, std::vector<std::vector<int>>(groups, std::vector<int>{1}));
+}
+
+// Rows of `variables` variables of one product attribute whose value description names
+// 5,000 values (some 60 KB), which each carries into the business data and every
+// group text; the request gets the product.
+std::string CarryingDescriptions(HomeRequest& request, size_t variables)
+{
+    std::string aliases;
+    for (int value = 0; value < 5000; ++value)
+        aliases += (value ? ",v" : "v") + std::to_string(value) + "=" + std::to_string(value);
+    ReplaceOnce(request[QX_FILE_TYPE_SYSTEM], "\"ProductAttributeDefine\": [",
+                "\"ProductAttributeDefine\": [{\"productName\": \"面板\", \"productAttributeInfo\": "
+                "[{\"attributeName\": \"键\", \"attributeType\": 1, \"dataType\": \"int16\", "
+                "\"valueDescription\": \"{" +
+                    aliases + "}\"}]},");
+    std::string rows;
+    for (size_t i = 0; i < variables; ++i)
+        rows += "p" + std::to_string(i) + "|面板|面板|键|" + std::to_string(10 + i) + "|-1|场景\n";
+    return rows;
+}
+
+HomeRequest CarriedDescriptions(size_t variables, size_t groups)
+{
+    HomeRequest product = ExampleHome();
+    const std::string rows = CarryingDescriptions(product, variables);
+    HomeRequest request = OpenHome("1|a>1|a=1\n", rows);
+    request[QX_FILE_TYPE_SYSTEM] = product[QX_FILE_TYPE_SYSTEM];
+    return Grouped(request, std::vector<std::vector<int>>(groups, std::vector<int>{1}));
+}
+
+// The costliest found within every budget: the costliest statements at the ceiling in
+// two groups, each group text carrying value descriptions of twice the ceiling.
+HomeRequest CostliestWithinBudgets()
+{
+    HomeRequest product = ExampleHome();
+    const std::string rows = CarryingDescriptions(product, 145);
+    HomeRequest request = EveryStatementInGroups(2, kDefaultTextCeiling - kTablesBytes - rows.size(), rows);
+    request[QX_FILE_TYPE_SYSTEM] = product[QX_FILE_TYPE_SYSTEM];
+    return request;
+}
+
 size_t InputBytes(const HomeRequest& request)
 {
     size_t bytes = 0;
@@ -171,13 +261,10 @@ size_t InputBytes(const HomeRequest& request)
     return bytes;
 }
 
-// Room in the user text for the example's tables beside the shape's statements.
-constexpr size_t kTablesBytes = 4096;
-
-void RequestCost(benchmark::State& state, Shape shape)
+// The compile of the request in a child, its peak above an idle child's; sets the
+// counters that every shape reports and gives the peak.
+double MeasuredPeak(benchmark::State& state, const HomeRequest& request)
 {
-    const HomeRequest request = shape(static_cast<size_t>(state.range(0)) - kTablesBytes);
-    const double inputBytes = static_cast<double>(InputBytes(request));
     ChildCost cost;
     double idle = 0;
     for (auto _ : state) {
@@ -186,11 +273,25 @@ void RequestCost(benchmark::State& state, Shape shape)
         state.SetIterationTime(cost.cpuSeconds);
     }
     const double peak = cost.peakBytes - idle;
-    state.counters["input_bytes"] = inputBytes;
+    state.counters["input_bytes"] = static_cast<double>(InputBytes(request));
     state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
-    state.counters["peak_per_byte"] = peak / inputBytes;
-    state.counters["cpu_us_per_byte"] = cost.cpuSeconds * 1e6 / inputBytes;
+    state.counters["cpu_s"] = cost.cpuSeconds;
     state.counters["refused"] = cost.succeeded ? 0 : 1;
+    return peak;
+}
+
+void RequestCost(benchmark::State& state, Shape shape)
+{
+    const HomeRequest request = shape(static_cast<size_t>(state.range(0)) - kTablesBytes);
+    const double peak = MeasuredPeak(state, request);
+    const double inputBytes = state.counters["input_bytes"];
+    state.counters["peak_per_byte"] = peak / inputBytes;
+    state.counters["cpu_us_per_byte"] = state.counters["cpu_s"] * 1e6 / inputBytes;
+}
+
+void AmplifiedCost(benchmark::State& state, const std::function<HomeRequest()>& shape)
+{
+    MeasuredPeak(state, shape());
 }
 
 void AtSizes(benchmark::internal::Benchmark* bench)
@@ -211,5 +312,28 @@ BENCHMARK_CAPTURE(RequestCost, phrase, LongPhrase)->Apply(AtSizes);
 BENCHMARK_CAPTURE(RequestCost, deep_chain, DeepChain)->Apply(AtSizes);
 BENCHMARK_CAPTURE(RequestCost, deep_brackets, DeepBrackets)->Apply(AtSizes);
 BENCHMARK_CAPTURE(RequestCost, deep_phrases, DeepPhrases)->Apply(AtSizes);
+
+void Once(benchmark::internal::Benchmark* bench)
+{
+    bench->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+// Within a budget, each shape's statement of some 4 KB fills one group's table (1,057
+// times) or two groups' (1,000 times each); listed 20,000 times it passes the budget.
+BENCHMARK_CAPTURE(AmplifiedCost, listed_1057_times, [] { return ListedAgain(1057, 1); })->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, listed_1000_times_in_2_groups, [] { return ListedAgain(1000, 2); })->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, listed_20000_times, [] { return ListedAgain(20000, 1); })->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, in_20000_groups, [] { return ListedAgain(1, 20000); })->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, every_statement_in_2_groups, [] { return EveryStatementInGroups(2); })->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, every_statement_in_3_groups, [] { return EveryStatementInGroups(3); })->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, variables_in_13_groups, [] { return GroupsOverVariables(13); })->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, variables_in_15_groups, [] { return GroupsOverVariables(15); })->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, descriptions_of_145_variables_in_7_groups, [] {
+    return CarriedDescriptions(145, 7);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, descriptions_of_2000_variables, [] {
+    return CarriedDescriptions(2000, 1);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, costliest_within_budgets, CostliestWithinBudgets)->Apply(Once);
 
 } // namespace

@@ -12,6 +12,16 @@ QXLanguageData::~QXLanguageData()
     delete d;
 }
 
+void QXLanguageData::SetTextCeiling(size_t bytes)
+{
+    d->textCeiling = bytes;
+}
+
+size_t QXLanguageData::GetTextCeiling() const
+{
+    return d->textCeiling;
+}
+
 bool QXLanguageData::LoadData(bool compileMode, const std::map<QX_INTFILE_TYPE, std::string>& texts)
 {
     return d->LoadData(compileMode, texts);

@@ -1,6 +1,7 @@
 #ifndef QXCOMPILER_DATA_LANGUAGEDATA_H
 #define QXCOMPILER_DATA_LANGUAGEDATA_H
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ public:
     QXLanguageData(const QXLanguageData&) = delete;
     QXLanguageData& operator=(const QXLanguageData&) = delete;
     virtual ~QXLanguageData();
+
+    // The ceiling on each text of the request, kDefaultTextCeiling until the
+    // compiler sets the host's: what the request makes from its texts is bounded in
+    // proportion to it.
+    void SetTextCeiling(size_t bytes);
+    size_t GetTextCeiling() const;
 
     // Loads the request's project, user and system texts, in that order, and starts
     // the glossary engine with what they define. In compile mode the user text's

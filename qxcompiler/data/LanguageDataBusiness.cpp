@@ -1,6 +1,8 @@
 // The data object's private part: the business data for the conversion script and the engine start.
 #include "qxcompiler/data/LanguageDataPrivate.h"
 
+#include <unordered_map>
+
 #include "qxcompiler/data/SystemDefine.h"
 #include "qxcompiler/model/AdaptSceneInfo.h"
 #include "qxcompiler/model/BasicData.h"
@@ -16,6 +18,18 @@ namespace QuixaLanugage {
 namespace {
 
 const char kValueDes[] = "值描述";
+
+// The value descriptions the variables carry, in text ceilings. Each variable
+// carries its product attribute's description, which the system text holds once,
+// into the business data (a list of aliases: 40 to 60 bytes of memory, the script's
+// and the compiler's, for each byte) and into every group text. An ordinary
+// description is shorter than a variable's row in the user text, so a home carries
+// less than its user text holds; twice the ceiling leaves room for long ones, and at
+// the default ceiling keeps the business data within what the script's memory
+// ceiling lets it read.
+constexpr size_t kValueDescriptionsInCeilings = 2;
+// What the record of that budget names.
+const char kCarriedDescriptions[] = "变量携带的值描述";
 // The keyword of the record of an engine that did not start.
 const char kGlossaryStartKey[] = "术语库初始化";
 
@@ -88,11 +102,11 @@ void QXLanguageData::QXLanguageDataPrivate::GloosaryInit()
     ZK_cJSON* business = GetQxBusinessData();
     if (!business)
         return;
-    const std::string printed = JsonView::Print(business);
+    std::string printed = JsonView::Print(business);
     cJSON_Delete(business);
-    const std::map<TERMWEAVE::DataSource, std::string> data = {
-        {TERMWEAVE::GLOSSARY_DEFINE, systemDefine->glossaryInfo->DefineText()},
-        {TERMWEAVE::GLOSSARY_BUSINESS_DATA, printed}};
+    std::map<TERMWEAVE::DataSource, std::string> data;
+    data.emplace(TERMWEAVE::GLOSSARY_DEFINE, systemDefine->glossaryInfo->DefineText());
+    data.emplace(TERMWEAVE::GLOSSARY_BUSINESS_DATA, std::move(printed));
     std::map<TERMWEAVE::LUATYPE, std::string> script;
     if (!luaConfig.empty())
         script.emplace(static_cast<TERMWEAVE::LUATYPE>(luaConfig.begin()->first), luaConfig.begin()->second);
@@ -145,33 +159,71 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateVariableTable()
 {
+    std::vector<VariableAttribute> carried;
+    if (!FindAttributes(carried) || !CarriedWithinBudget(carried))
+        return nullptr;
     OwnedJson list(cJSON_CreateArray(), cJSON_Delete);
-    for (const auto& [id, variable] : variables) {
-        const std::string& productName = variable->getProductName();
-        const auto product = systemDefine->productAttributes.find(productName);
-        if (product == systemDefine->productAttributes.end()) {
-            LoadError(QXError::SystemDataUndefined, variable->getValueName(), productName);
-            return nullptr;
-        }
-        const auto& attributes = product->second->attributes;
-        const auto attribute = attributes.find(variable->getProductProperty());
-        if (attribute == attributes.end()) {
-            LoadError(QXError::SystemDataUndefined, productName, variable->getProductProperty());
-            return nullptr;
-        }
-        const productAttributeInfo& property = *attribute->second;
+    for (const auto& [id, variable, property] : carried) {
         ZK_cJSON* item = cJSON_CreateObject();
         cJSON_AddStringToObject(item, "name", variable->getValueName().c_str());
         cJSON_AddNumberToObject(item, "id", id);
         cJSON_AddStringToObject(item, "key", variable->getValueKey().c_str());
         cJSON_AddStringToObject(item, "loadType", variable->getLoad().c_str());
-        cJSON_AddStringToObject(item, "dataType", property.dataType.c_str());
+        cJSON_AddStringToObject(item, "dataType", property->dataType.c_str());
         cJSON_AddItemToObject(item, "valueDes",
-                              GetValueDes(CCommonMethod::isDataType(property.dataType), property.valueDescription));
+                              GetValueDes(CCommonMethod::isDataType(property->dataType), property->valueDescription));
         cJSON_AddStringToObject(item, "areaNo", variable->getArea().c_str());
         cJSON_AddItemToArray(list.get(), item);
     }
     return list.release();
+}
+
+bool QXLanguageData::QXLanguageDataPrivate::FindAttributes(std::vector<VariableAttribute>& carried)
+{
+    carried.reserve(variables.size());
+    for (const auto& [id, variable] : variables) {
+        const std::string& productName = variable->getProductName();
+        const auto product = systemDefine->productAttributes.find(productName);
+        if (product == systemDefine->productAttributes.end())
+            return LoadError(QXError::SystemDataUndefined, variable->getValueName(), productName);
+        const auto& attributes = product->second->attributes;
+        const auto attribute = attributes.find(variable->getProductProperty());
+        if (attribute == attributes.end())
+            return LoadError(QXError::SystemDataUndefined, productName, variable->getProductProperty());
+        carried.push_back({id, variable, attribute->second});
+    }
+    return true;
+}
+
+// A request is refused before its business data is made when its variables would
+// carry more than the budget; the record blames the attribute they carry most of.
+bool QXLanguageData::QXLanguageDataPrivate::CarriedWithinBudget(const std::vector<VariableAttribute>& carried)
+{
+    const size_t budget = kValueDescriptionsInCeilings * textCeiling;
+    std::unordered_map<const productAttributeInfo*, size_t> perAttribute;
+    size_t total = 0;
+    size_t most = 0;
+    const CVariableInfo* blamed = nullptr;
+    for (const VariableAttribute& each : carried) {
+        const size_t bytes = each.attribute->valueDescription.size();
+        total += bytes;
+        size_t& own = perAttribute[each.attribute];
+        own += bytes;
+        if (own > most) {
+            most = own;
+            blamed = each.variable;
+        }
+    }
+    if (total <= budget)
+        return true;
+    Logout(Error, QXELanguageData, QXError::DataOutOfRange, -1, -1,
+           {{"产品名称", blamed->getProductName()},
+            {"产品内属性名称", blamed->getProductProperty()},
+            {"名称", kCarriedDescriptions},
+            {"字节数", std::to_string(total)},
+            {"最大字节数", std::to_string(budget)}},
+           -1);
+    return false;
 }
 
 // Only "{name=value,...}" gives aliases; intervals, plain value lists and texts

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxStatementPart.h"
 #include "qxcompiler/data/QxConfig.h"
 #include "qxcompiler/data/SystemDefine.h"
@@ -61,6 +62,7 @@ CBasicData* ConstantOf(DataType type, const ZK_cJSON* value)
 QXLanguageData::QXLanguageDataPrivate::QXLanguageDataPrivate()
     : conditionFlag(0),
       readLogics(true),
+      textCeiling(kDefaultTextCeiling),
       glossary(new TERMWEAVE::GlossaryCover),
       glossaryModule(QXELanguageData),
       glossaryLogicNo(-1),

@@ -16,6 +16,8 @@
 
 namespace QuixaLanugage {
 
+class productAttributeInfo;
+
 // The data object's state and work; the facade forwards every call here.
 class QXLanguageData::QXLanguageDataPrivate {
 public:
@@ -75,6 +77,18 @@ public:
     // property is not defined. The caller owns it.
     ZK_cJSON* GetQxBusinessData();
     ZK_cJSON* CreateVariableTable();
+    // A variable with the product attribute whose value description it carries.
+    struct VariableAttribute {
+        int id;
+        const CVariableInfo* variable;
+        const productAttributeInfo* attribute;
+    };
+    // Every variable's attribute, in variable order; false after Error 122 for the
+    // first variable whose product or attribute is not defined.
+    bool FindAttributes(std::vector<VariableAttribute>& carried);
+    // The value descriptions the variables carry within their budget, in proportion
+    // to the text ceiling; else false after Error 123 naming the budget.
+    bool CarriedWithinBudget(const std::vector<VariableAttribute>& carried);
     // The aliases of a "{name=value,...}" description; never null.
     ZK_cJSON* GetValueDes(DataType type, const std::string& valueDescription);
     ZK_cJSON* CreateConstTable();
@@ -100,6 +114,7 @@ public:
 
     int conditionFlag;
     bool readLogics;
+    size_t textCeiling;
     TERMWEAVE::GlossaryCover* glossary;
     QXCompileModule glossaryModule;
     int glossaryLogicNo;

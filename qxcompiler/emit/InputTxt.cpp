@@ -17,26 +17,30 @@ InputTxt::~InputTxt()
 void InputTxt::setTable(std::string line)
 {
     line += '\n';
+    bytes += line.size();
     tableList.push_back(std::move(line));
     ++rows;
 }
 
 void InputTxt::MoveLinesTo(std::string& text)
 {
-    size_t size = text.size();
-    for (const std::string& line : tableList)
-        size += line.size();
-    text.reserve(size);
+    text.reserve(text.size() + bytes);
     for (std::string& line : tableList) {
         text += line;
         std::string().swap(line);
     }
     tableList.clear();
+    bytes = 0;
 }
 
 int InputTxt::getRow()
 {
     return rows;
+}
+
+size_t InputTxt::getBytes() const
+{
+    return bytes;
 }
 
 std::string& InputTxt::GetName()
@@ -59,6 +63,7 @@ void InputTxt::clear()
 {
     tableList.clear();
     rows = 0;
+    bytes = 0;
     noVec.clear();
     covered.clear();
 }

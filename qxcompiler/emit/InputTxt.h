@@ -1,6 +1,7 @@
 #ifndef QXCOMPILER_EMIT_INPUTTXT_H
 #define QXCOMPILER_EMIT_INPUTTXT_H
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // table is written out once, and a group's table may be as long as its text.
     void MoveLinesTo(std::string& text);
     int getRow();
+    // The bytes of the lines stored, their line breaks included.
+    size_t getBytes() const;
     std::string& GetName();
     std::vector<int> getNoVec();
     // Adds a number the table does not cover yet.
@@ -33,6 +36,7 @@ private:
     std::vector<int> noVec;
     std::vector<std::string> tableList;
     int rows = 0;
+    size_t bytes = 0;
     // The numbers of noVec, so that adding one stays cheap on long tables.
     std::set<int> covered;
 };

@@ -130,8 +130,7 @@ bool QxBasicCompilePrivate::BasicCompileToYlc(const std::string& group, const st
                                               const std::string& text, std::vector<unsigned char>& ylc,
                                               std::vector<unsigned char>& moni)
 {
-    userData->group = group;
-    userData->noVec = logicNos;
+    userData->SetGroup(group, logicNos);
     std::map<YConfigType, std::string> config(configMap.lower_bound(kFirstConfigKey),
                                               configMap.upper_bound(kLastConfigKey));
     LanugageV4::CCompiler compiler;

@@ -1,5 +1,7 @@
 #include "qxcompiler/emit/QxBasicUserData.h"
 
+#include <algorithm>
+
 #include "language/CompileLogInfo.h"
 #include "language/ErrorCode.h"
 #include "qxcompiler/data/LanguageData.h"
@@ -23,30 +25,41 @@ bool RanOutOfMemory(const LanugageV4::CCompileLogInfo& record)
 
 } // namespace
 
-// The group text holds the statements of noVec in order, each generated statement
-// taking as many lines as the writer gave it, so the row is charged to the first
-// user statement at which the running line count reaches the row's offset.
+// The group text holds the statements of the group in order, each generated
+// statement taking as many lines as the writer gave it.
+void QxBasicUserData::SetGroup(const std::string& id, const std::vector<int>& logicNos)
+{
+    group = id;
+    statementEnds.clear();
+    if (!logicMap)
+        return;
+    long long lines = 0;
+    for (int number : logicNos) {
+        const auto links = logicMap->find(number);
+        if (links == logicMap->end() || links->second.empty())
+            continue;
+        for (const QxLogicData* link : links->second)
+            lines += link->rowCount;
+        statementEnds.push_back({lines, number, links->second.front()->srcRow});
+    }
+}
+
+// A row is charged to the first user statement at which the running line count
+// reaches the row's offset.
 void QxBasicUserData::FindStatement(int row, int& logicNo, int& srcRow) const
 {
     logicNo = -1;
     srcRow = -1;
     const long long offset = static_cast<long long>(row) - beginRow;
     // A token list's lower compile has no statements to trace a row back to.
-    if (offset < 0 || !logicMap)
+    if (offset < 0)
         return;
-    long long lines = 0;
-    for (int number : noVec) {
-        const auto links = logicMap->find(number);
-        if (links == logicMap->end() || links->second.empty())
-            continue;
-        for (const QxLogicData* link : links->second)
-            lines += link->rowCount;
-        if (offset <= lines) {
-            logicNo = number;
-            srcRow = links->second.front()->srcRow;
-            return;
-        }
-    }
+    const auto end = std::lower_bound(statementEnds.begin(), statementEnds.end(), offset,
+                                      [](const StatementEnd& each, long long at) { return each.lastLine < at; });
+    if (end == statementEnds.end())
+        return;
+    logicNo = end->logicNo;
+    srcRow = end->srcRow;
 }
 
 void QxBasicUserData::ReportFailure(const LanugageV4::CCompileLogInfo& record) const

@@ -22,6 +22,10 @@ class QxLogicData;
 struct QxBasicUserData {
     explicit QxBasicUserData(QXLanguageData* data) : languageData(data) {}
 
+    // The group about to be compiled: its id and its user statement numbers in group
+    // order, whose lines are counted here once, since a compile may log a record
+    // for every line.
+    void SetGroup(const std::string& id, const std::vector<int>& logicNos);
     // The user statement number and its source row for a row of the group text;
     // (-1, -1) for a row before the statements or beyond them.
     void FindStatement(int row, int& logicNo, int& srcRow) const;
@@ -43,10 +47,19 @@ struct QxBasicUserData {
     // User statement number -> its generated statements: the pipeline's, which
     // outlive the group compiles. One of them for every statement of the request.
     const std::map<int, std::vector<QxLogicData*>>* logicMap = nullptr;
-    // The user statement numbers of the group being compiled, in group order.
-    std::vector<int> noVec;
     // Null where every failure is told as the lower compiler tells it.
     QxBasicCompile::FailureTeller failureTeller;
+
+private:
+    // Where the lines of one user statement of the group end, counted from the
+    // first statement line; a statement that generated nothing has none.
+    struct StatementEnd {
+        long long lastLine;
+        int logicNo;
+        int srcRow;
+    };
+    // In group order, so in the order of their last lines.
+    std::vector<StatementEnd> statementEnds;
 };
 
 } // namespace QuixaLanugage

@@ -43,7 +43,8 @@ public:
     // Appends one text record per output group, in group order, to files (the
     // caller deletes them). Groups are written up to the first one that refers to
     // a statement the links do not hold; nothing is written when a variable's
-    // product or property is not defined. Both are logged as Error records.
+    // product or property is not defined, or when the texts would grow past a
+    // budget in proportion to the text ceiling. Each is logged as an Error record.
     void TransferFile(std::map<int, std::vector<QxLogicData*>>& logicMap, std::vector<QXFileInfo*>& files);
     std::map<TransferConfigType, std::string> getConfigMap();
     // How many lines stand before the first statement line of every group text.

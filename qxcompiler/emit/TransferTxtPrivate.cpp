@@ -118,25 +118,59 @@ std::string ConstantText(const CBasicData& value)
     }
 }
 
-// The lines of one statement, each ending in its end mark; how many there are.
-int AddStatementLines(const std::string& statement, std::vector<std::string>& lines)
+// Stores the lines of one statement, each ending in its end mark; how many there are.
+int AddStatementLines(const std::string& statement, InputTxt& table)
 {
     const std::vector<std::string> pieces = QxRuleText::Lines(statement);
     for (const std::string& piece : pieces)
-        lines.push_back(piece + OperatorDefine::Tailed);
+        table.setTable(piece + OperatorDefine::Tailed);
     return static_cast<int>(pieces.size());
 }
 
-std::unique_ptr<InputTxt> NewLogicTable(const std::string& name, std::vector<int>& numbers,
-                                        const std::vector<std::string>& lines)
+// The sizes up to a group: the groups before it, with its declarations and the
+// statement table it has so far.
+GroupSizes Grown(const GroupSizes& before, size_t declarationBytes, size_t tableBytes)
+{
+    return {tableBytes, before.tables + tableBytes, before.texts + declarationBytes + tableBytes};
+}
+
+std::unique_ptr<InputTxt> NewLogicTable(const std::string& name, std::vector<int>& numbers)
 {
     auto table = std::make_unique<InputTxt>(name, numbers);
     table->setTable(LanugageV4::kStatementTable.title);
     table->setTable(LanugageV4::kStatementTable.columns[0]);
-    for (const std::string& line : lines)
-        table->setTable(line);
     return table;
 }
+
+// One of the sizes may grow to so many text ceilings; the record names it so.
+struct GroupBudget {
+    size_t GroupSizes::*size;
+    size_t ceilings;
+    const char* name;
+};
+
+// What the group texts may grow to, in text ceilings, each row bounding one way in
+// which a project makes the compiler repeat what its texts hold once. Every group
+// text is held until the last group is compiled, becomes a packed file and, in the
+// Debug model, a TXT and a list file; and the rule-language compiler needs some 400
+// bytes and 3 us for each byte of the costliest statements, some 20 bytes and 0.1 us
+// for a byte of declarations.
+const GroupBudget kGroupBudgets[] = {
+    // One group's statement table. Written once, the statements of a request fit in
+    // its user text, and a statement converted from phrases is mostly shorter than
+    // they are; a group packs more only when it lists a statement again (Warning
+    // 134). At one ceiling a group costs the rule-language compiler no more memory
+    // than the costliest user text of the ceiling.
+    {&GroupSizes::table, 1, "输出组的语句表"},
+    // The statement tables of all groups: a statement listed in a second group is
+    // packed again. Two ceilings let every statement of a user text at the ceiling
+    // stand in two groups, and keep the time within twice that of one such group.
+    {&GroupSizes::tables, 2, "全部输出组的语句表"},
+    // All group texts, each with the declarations of every variable, constant and
+    // function: sixteen ceilings hold a hundred groups over a table of some 10,000
+    // variables, which cost about 100 MB and 6 s (160 MB in the Debug model).
+    {&GroupSizes::texts, 16, "全部输出组的文本"},
+};
 
 } // namespace
 
@@ -215,6 +249,7 @@ void TransferTxt::TransferTxtPrivate::UnknownStatement(int number)
 }
 
 void TransferTxt::TransferTxtPrivate::makeLogics(std::map<int, std::vector<QxLogicData*>>& logicMap,
+                                                 size_t declarationBytes,
                                                  std::vector<std::unique_ptr<InputTxt>>& tables)
 {
     logicRow += kLogicHeaderRows;
@@ -224,8 +259,20 @@ void TransferTxt::TransferTxtPrivate::makeLogics(std::map<int, std::vector<QxLog
         return;
     }
     const auto& logics = languageData->GetLogics();
+    GroupSizes before{0, 0, 0}; // of the groups written before
     for (YlcFileInfoData* group : groups) {
-        std::vector<std::string> lines;
+        std::unique_ptr<InputTxt> table = NewLogicTable(group->ylcId, group->logicNoList);
+        // Checked as the text grows, from a group's declarations on: a group that
+        // lists one statement thousands of times stops at the budget, not at its
+        // end; and no group is written, so that none is compiled for a refused request.
+        const auto fits = [&] {
+            if (WithinBudgets(*group, Grown(before, declarationBytes, table->getBytes())))
+                return true;
+            tables.clear();
+            return false;
+        };
+        if (!fits())
+            return;
         for (int number : group->logicNoList) {
             const auto links = logicMap.find(number);
             if (links == logicMap.end()) {
@@ -238,15 +285,32 @@ void TransferTxt::TransferTxtPrivate::makeLogics(std::map<int, std::vector<QxLog
                     UnknownStatement(link->logicNo);
                     break;
                 }
-                link->rowCount = AddStatementLines(logic->second->GetBasicLogic(), lines);
+                link->rowCount = AddStatementLines(logic->second->GetBasicLogic(), *table);
+                if (!fits())
+                    return;
             }
         }
         // A group written without some of its statements would compile as if
         // complete: this group and every later one are left out.
         if (languageData->GetErr())
             return;
-        tables.push_back(NewLogicTable(group->ylcId, group->logicNoList, lines));
+        before = Grown(before, declarationBytes, table->getBytes());
+        tables.push_back(std::move(table));
     }
+}
+
+bool TransferTxt::TransferTxtPrivate::WithinBudgets(const YlcFileInfoData& group, const GroupSizes& sizes)
+{
+    for (const GroupBudget& budget : kGroupBudgets) {
+        const size_t limit = budget.ceilings * languageData->GetTextCeiling();
+        if (sizes.*budget.size <= limit)
+            continue;
+        languageData->Logout(Error, QXETransferTxt, QXError::DataOutOfRange, -1, -1,
+                             {{"ylcId", group.ylcId}, {"名称", budget.name}, {"最大字节数", std::to_string(limit)}},
+                             -1);
+        return false;
+    }
+    return true;
 }
 
 // Every statement, each under the first user statement (lowest number) whose
@@ -260,16 +324,13 @@ TransferTxt::TransferTxtPrivate::AllStatementsTable(std::map<int, std::vector<Qx
             firstLink.emplace(link->logicNo, std::make_pair(number, link));
     }
     std::vector<int> none;
-    std::unique_ptr<InputTxt> table = NewLogicTable(kDefaultGroup, none, {});
+    std::unique_ptr<InputTxt> table = NewLogicTable(kDefaultGroup, none);
     for (const auto& [logicNo, logic] : languageData->GetLogics()) {
         const auto found = firstLink.find(logicNo);
         table->setNoVec(found == firstLink.end() ? logicNo : found->second.first);
-        std::vector<std::string> lines;
-        const int rows = AddStatementLines(logic->GetBasicLogic(), lines);
+        const int rows = AddStatementLines(logic->GetBasicLogic(), *table);
         if (found != firstLink.end())
             found->second.second->rowCount = rows;
-        for (const std::string& line : lines)
-            table->setTable(line);
     }
     return table;
 }
@@ -283,7 +344,7 @@ void TransferTxt::TransferTxtPrivate::TransferFile(std::map<int, std::vector<QxL
         return;
     logicRow += rows;
     std::vector<std::unique_ptr<InputTxt>> tables;
-    makeLogics(logicMap, tables);
+    makeLogics(logicMap, declarations.size(), tables);
     // Room for every record first: a record once made is in the caller's list.
     files.reserve(files.size() + tables.size());
     for (const std::unique_ptr<InputTxt>& table : tables) {

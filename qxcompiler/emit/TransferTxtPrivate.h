@@ -11,6 +11,16 @@
 
 namespace QuixaLanugage {
 
+class YlcFileInfoData;
+
+// What the group texts have grown to, in bytes, up to a group: its statement table,
+// the statement tables of all groups, and all group texts with their declarations.
+struct GroupSizes {
+    size_t table;
+    size_t tables;
+    size_t texts;
+};
+
 class TransferTxt::TransferTxtPrivate {
 public:
     explicit TransferTxtPrivate(QXLanguageData* data);
@@ -29,8 +39,11 @@ public:
     std::unique_ptr<InputTxt> makeConst();
     std::unique_ptr<InputTxt> makeFunc();
     // One statement table per output group, up to the first group with an unknown
-    // statement; without groups one table "1" of every statement.
-    void makeLogics(std::map<int, std::vector<QxLogicData*>>& logicMap, std::vector<std::unique_ptr<InputTxt>>& tables);
+    // statement, and none when the texts would pass a budget, given the bytes of the
+    // declarations that every group text carries; without groups one table "1" of
+    // every statement.
+    void makeLogics(std::map<int, std::vector<QxLogicData*>>& logicMap, size_t declarationBytes,
+                    std::vector<std::unique_ptr<InputTxt>>& tables);
 
     QXLanguageData* languageData;
     int logicRow;
@@ -42,6 +55,9 @@ private:
     std::unique_ptr<InputTxt> AllStatementsTable(std::map<int, std::vector<QxLogicData*>>& logicMap);
     // A group names a statement that was not generated: Error 120.
     void UnknownStatement(int number);
+    // What the group texts have grown to, up to this group, within every budget;
+    // else false after Error 123 naming the group and the budget it passed.
+    bool WithinBudgets(const YlcFileInfoData& group, const GroupSizes& sizes);
 
     // A data object that Init made; the one given to the constructor is the caller's.
     std::unique_ptr<QXLanguageData> ownData;

@@ -576,6 +576,92 @@ TEST(QXCompilerTest, EachTextIsHeldToTheCeilingBeforeItIsRead)
     EXPECT_TRUE(exact.QXCompile(home, out.Map()));
 }
 
+// What a request makes from its texts is bounded in proportion to the ceiling, here
+// 8,192 bytes, which the example home's texts stay within: a request that would make
+// more is refused before any group is compiled, with a record that names what grew,
+// its limit and the part of the request that made it.
+TEST(QXCompilerTest, WhatARequestMakesFromItsTextsIsBoundedByTheCeiling)
+{
+    const auto groups = [](const std::string& list) {
+        return Changed(QX_FILE_TYPE_PROJECT,
+                       "{\"ylcId\": \"living\", \"logicNoList\": [2, 3, 4, 5, 8]},\n"
+                       "        {\"ylcId\": \"bedroom\", \"logicNoList\": [1, 6, 7]}",
+                       list);
+    };
+    const auto listing = [](const std::string& id, const std::string& number, int times) {
+        std::string list = "{\"ylcId\": \"" + id + "\", \"logicNoList\": [" + number;
+        for (int i = 1; i < times; ++i)
+            list += "," + number;
+        return list + "]}";
+    };
+    const auto writerRefused = [](const std::string& group, const std::string& budget, int limit) {
+        return "语句编号:-1;模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Error;错误码:123;ylcId:" + group +
+            ";名称:" + budget + ";最大字节数:" + std::to_string(limit) + ";数据超范围";
+    };
+    // Statement 2 is "室温>28@空调=1;窗帘=0!", 29 bytes with its line break; each group
+    // text holds 1,236 bytes of declarations and 27 of a table's title and columns.
+    std::string spread = listing("living", "2", 1);
+    for (const char* id : {"a1", "a2", "a3"})
+        spread += "," + listing(id, "2", 200);
+    std::string many;
+    for (int i = 0; i < 102; ++i)
+        many += (i ? "," : "") + listing("g" + std::to_string(i), "5", 1);
+    // 24 panels carry a description of 701 bytes; the home's own nine variables 120.
+    std::string aliases;
+    for (int i = 0; i < 100; ++i)
+        aliases += (i ? ",a" : "a") + std::string(i < 10 ? "00" : "0") + std::to_string(i) + "=0";
+    Request panels = Changed(QX_FILE_TYPE_SYSTEM, "\"ProductAttributeDefine\": [",
+                             "\"ProductAttributeDefine\": [{\"productName\": \"面板\", \"productAttributeInfo\": "
+                             "[{\"attributeName\": \"键\", \"attributeType\": 1, \"dataType\": \"int16\", "
+                             "\"valueDescription\": \"{" +
+                                 aliases + "}\"}]},");
+    std::string panelRows;
+    for (int i = 0; i < 24; ++i)
+        panelRows += "面板" + std::to_string(i) + "|面板|面板|键|" + std::to_string(9 + i) + "|-1|场景\n";
+    Replace(panels[QX_FILE_TYPE_USER], "当前场景|场景面板|场景面板|场景号|8|-1|场景\n",
+            "当前场景|场景面板|场景面板|场景号|8|-1|场景\n" + panelRows);
+
+    const struct {
+        const char* name;
+        Request request;
+        std::string refused; // empty: compiled
+    } cases[] = {
+        {"the example home", HomeRequest(), ""},
+        {"a statement listed 300 times in a group: 8,727 bytes",
+         groups(listing("living", "2", 300) + "," + listing("bedroom", "1", 1)),
+         writerRefused("living", "输出组的语句表", 8192)},
+        {"a statement in several groups: 17,510 bytes", groups(spread),
+         writerRefused("a3", "全部输出组的语句表", 16384)},
+        {"102 groups of 1,291 bytes", groups(many), writerRefused("g101", "全部输出组的文本", 131072)},
+        {"24 panels", panels,
+         "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:123;产品内属性名称:键;"
+         "产品名称:面板;名称:变量携带的值描述;字节数:16944;最大字节数:16384;数据超范围"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [key, text] : c.request)
+            ASSERT_LE(text.size(), 8192u) << c.name;
+        QXCompiler compiler;
+        LogCapture log;
+        compiler.SetLogout("home", LogCapture::Collect, &log);
+        ASSERT_TRUE(compiler.SetTextCeiling(8192));
+        QxOutFiles out;
+        EXPECT_EQ(compiler.QXCompile(c.request, out.Map()), c.refused.empty()) << c.name;
+        if (c.refused.empty())
+            continue;
+        ASSERT_NE(compiler.GetErr(), nullptr) << c.name;
+        EXPECT_EQ(compiler.GetErr()->LogToString(), c.refused) << c.name;
+        EXPECT_TRUE(out.Map().empty()) << c.name << ": no group compiled";
+    }
+    // A token list carries the value descriptions too.
+    QXCompiler tokenList;
+    LogCapture log;
+    tokenList.SetLogout("home", LogCapture::Collect, &log);
+    ASSERT_TRUE(tokenList.SetTextCeiling(8192));
+    EXPECT_EQ(tokenList.GetTokenList(panels, "窗帘是开", "", "", ""), "");
+    ASSERT_NE(tokenList.GetErr(), nullptr);
+    EXPECT_EQ(tokenList.GetErr()->LogToString(), cases[4].refused);
+}
+
 // Every road makes file names of the group ids: an id that cannot name a file of its
 // own refuses the compile before any work, with the id shown as a record shows a name
 // and the rule it breaks, the first group first.

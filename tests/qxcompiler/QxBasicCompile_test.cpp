@@ -175,7 +175,7 @@ TEST(QxBasicUserDataTest, RowsAreChargedByTheLinesOfEachGeneratedStatement)
     // Statement 7 is in the group but generated nothing: it is passed over.
     const Links links{{2, {&a}}, {5, {&b, &c}}, {7, {}}, {8, {&cut}}};
     user.logicMap = &links;
-    user.noVec = {5, 7, 2, 8};
+    user.SetGroup("g", {5, 7, 2, 8});
     const struct {
         int row;
         int logicNo;

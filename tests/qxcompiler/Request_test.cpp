@@ -230,6 +230,42 @@ TEST(QxRequestLoad, TheProjectLogLevelTakesOverOnceTheSystemFileIsRead)
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+// Each variable carries its attribute's description (灯/开关 "{关=0,开=1}" 13 bytes,
+// 窗帘/位置 "{打开=100,关闭=0}" 21) into the business data and every group text: at
+// most twice the text ceiling, else the request is refused before the business data
+// is made, blaming the attribute carried most, wherever the sum passed the budget.
+TEST(QxBusinessData, VariablesCarryValueDescriptionsWithinTwoTextCeilings)
+{
+    const std::string fixtureVariables = "客厅灯|灯1|灯|开关|0|1|开关\n窗帘|帘1|窗帘|位置|1|1|窗帘\n走廊灯|灯2|灯|开关|2|2|开关\n";
+    // The curtains come first and carry the most; the light after them passes the budget.
+    const std::string curtainsFirst = "窗帘|帘1|窗帘|位置|0|1|窗帘\n窗帘二|帘2|窗帘|位置|1|1|窗帘\n客厅灯|灯1|灯|开关|2|1|开关\n";
+    const struct {
+        const char* name;
+        std::string variables;
+        size_t ceiling;
+        std::string line; // empty: loaded
+    } cases[] = {
+        {"47 bytes carried, 48 allowed", fixtureVariables, 24, ""},
+        {"47 bytes carried, 46 allowed", fixtureVariables, 23,
+         LoadErrorLine(123, "产品内属性名称:开关;产品名称:灯;名称:变量携带的值描述;字节数:47;最大字节数:46;数据超范围")},
+        {"the attribute carried most is blamed", curtainsFirst, 27,
+         LoadErrorLine(123,
+                       "产品内属性名称:位置;产品名称:窗帘;名称:变量携带的值描述;字节数:55;最大字节数:54;数据超范围")},
+    };
+    for (const auto& c : cases) {
+        Request request = FixtureRequest();
+        std::string& user = request[QX_FILE_TYPE_USER];
+        user.replace(user.find(fixtureVariables), fixtureVariables.size(), c.variables);
+        QXLanguageData data;
+        LogCapture log;
+        data.SetLogout("b", LogCapture::Collect, &log);
+        data.SetTextCeiling(c.ceiling);
+        EXPECT_EQ(data.LoadData(true, request), c.line.empty()) << c.name;
+        EXPECT_EQ(log.lines, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line}) << c.name;
+        EXPECT_EQ(BusinessDataSeen(data).empty(), !c.line.empty()) << c.name << ": the engine starts only within it";
+    }
+}
+
 TEST(QxBusinessData, ValueDescriptionsGiveAliasesOnlyInBraces)
 {
     const struct {

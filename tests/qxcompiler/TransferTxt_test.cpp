@@ -251,6 +251,50 @@ TEST_F(QxTransferTxt, GroupsKeepTheirOrderAndRepetitions)
     EXPECT_EQ(std::string(written[1]->getData()), declarations + "<<语句表>>\n语句内容\n");
 }
 
+// With a ceiling of 1,000 bytes: each group text is the 634 bytes of declarations and
+// its statement table, 27 bytes of title and column lines and 26 for each listing of
+// statement 1 ("客厅灯==1@走廊灯=1!"). A group's table may take one ceiling, the
+// tables of all groups two, all texts sixteen; past any of them no group is written,
+// and the record names the group where it was passed.
+TEST_F(QxTransferTxt, GroupTextsStayWithinTheirBudgets)
+{
+    const auto listing = [](size_t times) { return std::vector<int>(times, 1); };
+    const auto groupsOf = [](int count, const std::vector<int>& numbers) {
+        std::vector<std::pair<std::string, std::vector<int>>> groups;
+        for (int i = 0; i < count; ++i)
+            groups.push_back({"g" + std::to_string(i), numbers});
+        return groups;
+    };
+    const auto refused = [](const std::string& group, const std::string& budget, int limit) {
+        return WriterLine(
+            123, "ylcId:" + group + ";名称:" + budget + ";最大字节数:" + std::to_string(limit) + ";数据超范围", -1);
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::vector<int>>> groups;
+        std::string line; // empty: every group written
+    } cases[] = {
+        {"a table of 989 bytes", {{"g", listing(37)}}, ""},
+        {"a table of 1,015 bytes", {{"g", listing(38)}}, refused("g", "输出组的语句表", 1000)},
+        {"tables of 1,978 bytes", {{"a", listing(37)}, {"b", listing(37)}}, ""},
+        {"tables of 2,031 bytes",
+         {{"a", listing(37)}, {"b", listing(37)}, {"c", {1}}},
+         refused("c", "全部输出组的语句表", 2000)},
+        {"texts of 15,801 bytes", groupsOf(23, {1}), ""},
+        {"texts of 16,488 bytes", groupsOf(24, {1}), refused("g23", "全部输出组的文本", 16000)},
+        {"empty groups of 661 bytes each", groupsOf(25, {}), refused("g24", "全部输出组的文本", 16000)},
+    };
+    for (const auto& c : cases) {
+        Load(FixtureRequest());
+        data->SetTextCeiling(1000);
+        SetGroups(c.groups);
+        TransferTxt writer(data.get());
+        EXPECT_EQ(Transfer(writer).size(), c.line.empty() ? c.groups.size() : 0u) << c.name;
+        EXPECT_EQ(log.lines, c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line}) << c.name;
+        files.clear();
+    }
+}
+
 TEST_F(QxTransferTxt, WithoutGroupsOneTableHoldsEveryStatement)
 {
     SetGroups({});
