@@ -128,6 +128,8 @@ enum Code : int {
 // The keyword under which an error told in words of its own keeps them: such an
 // error carries OtherError, so that every Error record has a code.
 constexpr char kReasonKey[] = "原因";
+// The key of the nesting limit that a statement refused for its depth names.
+constexpr char kNestingLimitKey[] = "nestingLimit";
 // The words under kReasonKey of an OtherError whose cause is memory that ran out: a
 // host of the compiler tells it as such, and blames no part of the text.
 constexpr char kOutOfMemoryReason[] = "内存不足";

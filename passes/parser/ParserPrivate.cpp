@@ -496,7 +496,7 @@ bool CParserPrivate::TooDeep(CSyntaxTreeNode* node)
 void CParserPrivate::NestingTooDeep(const CToken* token)
 {
     data->Logout(LEVEL_ERROR, MODULE_PARSER, ErrorCode::SyntaxError, token->GetSrcRowNo(), token->GetPos(),
-                 {{"tokenValue", token->GetTokenValue()}, {"nestingLimit", std::to_string(kMaxDepth)}});
+                 {{"tokenValue", token->GetTokenValue()}, {kNestingLimitKey, std::to_string(kMaxDepth)}});
     nestingReached = true;
 }
 

@@ -146,7 +146,7 @@ void QXLanguageData::QXLanguageDataPrivate::CreateLogic(const std::string& event
     conditionFlag = (hasEvent ? 0 : 1) + (hasPart ? 0 : 2);
     std::string text = condition + OperatorDefine::At + result + OperatorDefine::Tailed;
     CStringUtil::trimBlanks(text);
-    logics[1] = new CLogicInfo(-1, text, eventCondition, trueResult, LOGIC_GLOSSARY);
+    logics[1] = new CLogicInfo(-1, std::move(text), eventCondition, trueResult, LOGIC_GLOSSARY);
 }
 
 bool QXLanguageData::QXLanguageDataPrivate::AnalysisProduct(ZK_cJSON* products)

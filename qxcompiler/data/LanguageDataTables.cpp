@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <climits>
+#include <string_view>
+#include <utility>
 
 #include "qxcompiler/model/AdaptSceneInfo.h"
 #include "qxcompiler/model/LogicInfo.h"
@@ -325,8 +327,13 @@ bool QXLanguageData::QXLanguageDataPrivate::addLogics(int index, std::vector<std
         return LoadError(QXError::TableFormatError, kTableName, kLogicTable, row, pos);
     if (logics.count(static_cast<int>(number)))
         return LoadError(QXError::NameRedefined, "语句表的语句编号", first, row, pos);
+    // Made at its size: a statement of megabytes grown by doubling would keep up to
+    // twice its room for the whole request.
+    std::string text;
+    text.reserve(condition.size() + std::string_view(kConditionResult).size() + result.size());
+    text.append(condition).append(kConditionResult).append(result);
     logics.emplace_hint(logics.end(), static_cast<int>(number),
-                        new CLogicInfo(row, condition + kConditionResult + result, condition, result, LOGIC_GLOSSARY));
+                        new CLogicInfo(row, std::move(text), condition, result, LOGIC_GLOSSARY));
     return true;
 }
 

@@ -23,6 +23,14 @@ bool RanOutOfMemory(const LanugageV4::CCompileLogInfo& record)
         reason->second == LanugageV4::kOutOfMemoryReason;
 }
 
+// A statement refused for its depth was read as the rule language down to the
+// limit: no other reading of its cells can tell it better, and a re-read of a
+// statement of megabytes would cost as much as the compile that refused it.
+bool RefusedForItsDepth(const LanugageV4::CCompileLogInfo& record)
+{
+    return record.GetKeywords().count(LanugageV4::kNestingLimitKey) > 0;
+}
+
 } // namespace
 
 // The group text holds the statements of the group in order, each generated
@@ -67,7 +75,7 @@ void QxBasicUserData::ReportFailure(const LanugageV4::CCompileLogInfo& record) c
     int logicNo = -1;
     int srcRow = -1;
     FindStatement(record.GetRowNo(), logicNo, srcRow);
-    if (logicNo >= 0 && failureTeller && failureTeller(logicNo, srcRow, record.GetCode()))
+    if (logicNo >= 0 && failureTeller && !RefusedForItsDepth(record) && failureTeller(logicNo, srcRow, record.GetCode()))
         return;
     Report(record, -1);
 }

@@ -1,6 +1,7 @@
 #include "qxcompiler/emit/TransferTxtPrivate.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "passes/ycompile/Compiler.h" // the words of the table text the lower compiler reads
 #include "qxcompiler/data/LanguageData.h"
@@ -122,8 +123,15 @@ std::string ConstantText(const CBasicData& value)
 int AddStatementLines(const std::string& statement, InputTxt& table)
 {
     const std::vector<std::string> pieces = QxRuleText::Lines(statement);
-    for (const std::string& piece : pieces)
-        table.setTable(piece + OperatorDefine::Tailed);
+    const std::string_view tail = OperatorDefine::Tailed;
+    for (const std::string& piece : pieces) {
+        // Made with room for its end mark and line break only: a line of a statement
+        // of megabytes that grew by doubling would keep twice its room to the end.
+        std::string line;
+        line.reserve(piece.size() + tail.size() + 1);
+        line.append(piece).append(tail);
+        table.setTable(std::move(line));
+    }
     return static_cast<int>(pieces.size());
 }
 

@@ -18,9 +18,9 @@ struct CLogicInfo::Apart {
     std::string basicLogic;
 };
 
-CLogicInfo::CLogicInfo(int srcRow, const std::string& logic, const std::string& condition, const std::string& result,
+CLogicInfo::CLogicInfo(int srcRow, std::string logic, const std::string& condition, const std::string& result,
                        LogicInfoType type)
-    : logic(logic),
+    : logic(std::move(logic)),
       srcRow(srcRow),
       type(type),
       basicIsLogic(false)
@@ -28,7 +28,8 @@ CLogicInfo::CLogicInfo(int srcRow, const std::string& logic, const std::string& 
     bool conditionApart = false;
     bool resultApart = false;
     this->condition = Place(condition, 0, conditionApart);
-    this->result = Place(result, logic.size() - std::min(result.size(), logic.size()), resultApart);
+    const size_t size = this->logic.size();
+    this->result = Place(result, size - std::min(result.size(), size), resultApart);
     if (apart) {
         apart->conditionApart = conditionApart;
         apart->resultApart = resultApart;

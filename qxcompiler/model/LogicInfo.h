@@ -16,7 +16,8 @@ enum LogicInfoType : int { LOGIC_BASIC = 0, LOGIC_GLOSSARY = 1 };
 // once it is made.
 class CLogicInfo {
 public:
-    CLogicInfo(int srcRow, const std::string& logic, const std::string& condition, const std::string& result,
+    // Takes the text, which a caller moves in when it is made for the statement.
+    CLogicInfo(int srcRow, std::string logic, const std::string& condition, const std::string& result,
                LogicInfoType type);
     // A statement the pipeline wrote: its text is its rule-language text, and it
     // has no cells.

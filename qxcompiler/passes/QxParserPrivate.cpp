@@ -1,5 +1,7 @@
 #include "qxcompiler/passes/QxParserPrivate.h"
 
+#include "language/ErrorCode.h"
+
 #include <algorithm>
 
 #include "qxcompiler/data/GlossaryInfoField.h"
@@ -21,7 +23,6 @@ constexpr int kMaxDepth = 1000;
 
 const char kTokenValueKey[] = "tokenValue";
 const char kPriorityKey[] = "nCurrPriority";
-const char kNestingLimitKey[] = "nestingLimit";
 const char kUnreadKey[] = "未读内容";
 
 bool IsBracket(const std::string& text)
@@ -521,7 +522,7 @@ bool QxParserPrivate::TooDeep(CSyntaxTreeNode* node)
 // rest of the statement logs nothing more.
 void QxParserPrivate::NestingTooDeep(const CToken* token)
 {
-    LogAt(QXError::SyntaxError, token, kTokenValueKey, {{kNestingLimitKey, std::to_string(kMaxDepth)}});
+    LogAt(QXError::SyntaxError, token, kTokenValueKey, {{LanugageV4::kNestingLimitKey, std::to_string(kMaxDepth)}});
     refused = true;
 }
 

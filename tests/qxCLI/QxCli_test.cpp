@@ -1964,6 +1964,47 @@ TEST(QxCliTest, TheRunAfterAKilledOneTakesAwayWhatItLeft)
     }
 }
 
+// A statement far deeper than the parsers take is refused as its depth passes the
+// limit, with no work on it after the refusal, so that a run stays within 32 MiB
+// however long the statement is: a chain of 300,000 rule-language terms (3.6 MB), a
+// glossary chain of 100,000 phrases (2.4 MB), 100,000 nested brackets.
+TEST(QxCliTest, AStatementFarDeeperThanTheLimitIsRefusedWithin32MiB)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "memory is measured in the plain build";
+#endif
+    const auto joined = [](const std::string& term, const std::string& joint, int terms) {
+        std::string chain = term;
+        for (int i = 1; i < terms; ++i)
+            chain += joint + term;
+        return chain;
+    };
+    const struct {
+        const char* name;
+        std::string statement;
+        std::string refused;
+    } cases[] = {
+        {"300,000 terms joined by ||", joined("室温>=30", "||", 300000) + "|空调=制冷",
+         "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:3801;nestingLimit:1000;"
+         "tokenValue:||;附近出现语法错误"},
+        {"100,000 phrases joined by 且", joined("卧室人感是有人", "且", 100000) + "|打开卧室灯",
+         "语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;nestingLimit:1000;tokenValue:且;"
+         "语法错误"},
+        {"100,000 nested brackets", std::string(100000, '(') + "室温>=30" + std::string(100000, ')') + "|空调=制冷",
+         "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:3801;nestingLimit:1000;"
+         "tokenValue:(;附近出现语法错误"},
+    };
+    CliFolder folder;
+    for (const auto& c : cases) {
+        folder.Write("user.txt", Replaced(CliFolder::Example("user.txt"), "1|卧室人感是有人且夜间时段|打开卧室灯",
+                                          "1|" + c.statement));
+        const CliFolder::Result result = folder.Run(kCompile);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_NE(result.out.find(c.refused + "\n"), std::string::npos) << c.name << ":\n" << result.out;
+        EXPECT_LT(result.peakKilobytes, 32 * 1024) << c.name;
+    }
+}
+
 // A phrase that no rule converts, 16 MiB of characters of one byte each (the most a
 // phrase costs for its size), costs the run less than ten times its size at the most,
 // and its record quotes it cut. The memory is that of a run of the example over it.
