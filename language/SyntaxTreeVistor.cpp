@@ -526,16 +526,18 @@ void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxT
 void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text,
                                      bool withIds)
 {
-    const auto word = [withIds](CSyntaxTreeNode* n) -> const std::string& {
+    const auto word = [withIds, &text](CSyntaxTreeNode* n) {
         CToken* token = n->GetToken();
         const TokenTypeE type = token->GetTokenType();
-        const bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
-        return named ? token->GetTokenID() : token->GetTokenValue();
+        if (withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION))
+            text += token->GetTokenID();
+        else
+            text += token->GetTokenValue();
     };
     const auto write = [&](CSyntaxTreeNode* n) {
         out.push_back(n);
         text += kBlank;
-        text += word(n);
+        word(n);
         text += kBlank;
     };
     DepthFirst(
@@ -545,7 +547,7 @@ void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxT
                 return;
             out.push_back(n);
             text += kBlank;
-            text += word(n);
+            word(n);
             text += kArgumentsOpen;
         },
         [&](CSyntaxTreeNode* n, size_t child) {
