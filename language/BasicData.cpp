@@ -10,11 +10,23 @@
 
 namespace LanugageV4 {
 
+// The members a value has only once they are set; from a pool of their own.
+struct CBasicData::Parts : CPooled<CBasicData::Parts> {
+    std::string text;
+    std::vector<unsigned char> bytes;
+};
+
 namespace {
 
 const std::vector<unsigned char>& NoBytes()
 {
     static const std::vector<unsigned char> none;
+    return none;
+}
+
+const std::string& NoText()
+{
+    static const std::string none;
     return none;
 }
 
@@ -123,8 +135,7 @@ CBasicData::CBasicData(const CBasicData& other)
     : type(other.type),
       valid(other.valid),
       scalar(other.scalar),
-      text(other.text),
-      bytes(other.bytes ? new std::vector<unsigned char>(*other.bytes) : nullptr)
+      parts(other.parts ? new Parts(*other.parts) : nullptr)
 {
 }
 
@@ -142,14 +153,20 @@ CBasicData& CBasicData::operator=(CBasicData&& other) noexcept
     std::swap(type, other.type);
     std::swap(valid, other.valid);
     std::swap(scalar, other.scalar);
-    text.swap(other.text);
-    std::swap(bytes, other.bytes);
+    std::swap(parts, other.parts);
     return *this;
 }
 
 CBasicData::~CBasicData()
 {
-    delete bytes;
+    delete parts;
+}
+
+CBasicData::Parts& CBasicData::OwnParts()
+{
+    if (!parts)
+        parts = new Parts;
+    return *parts;
 }
 
 CBasicData* CBasicData::Copy() const
@@ -204,12 +221,12 @@ double CBasicData::GetDouble64() const
 
 const std::string& CBasicData::GetString() const
 {
-    return text;
+    return parts ? parts->text : NoText();
 }
 
 const std::vector<unsigned char>& CBasicData::GetArray() const
 {
-    return bytes ? *bytes : NoBytes();
+    return parts ? parts->bytes : NoBytes();
 }
 
 void CBasicData::SetBool(bool value)
@@ -265,17 +282,14 @@ void CBasicData::SetString(const std::string& value)
 {
     valid = true;
     type = TYPE_STRING;
-    text = value;
+    OwnParts().text = value;
 }
 
 void CBasicData::SetArray(const std::vector<unsigned char>& value)
 {
     valid = true;
     type = TYPE_ARRAY;
-    if (bytes)
-        *bytes = value;
-    else
-        bytes = new std::vector<unsigned char>(value);
+    OwnParts().bytes = value;
 }
 
 void CBasicData::SetValue(DataType valueType, const std::string& literal)
@@ -361,7 +375,7 @@ std::string CBasicData::ToString() const
     case KIND_REAL:
         return CCommonMethod::do_fraction(GetReal());
     default:
-        return text;
+        return GetString();
     }
 }
 
@@ -369,7 +383,7 @@ bool CBasicData::equal(const CBasicData& other) const
 {
     if (this == &other)
         return true;
-    return valid == other.valid && type == other.type && text == other.text && ToString() == other.ToString();
+    return valid == other.valid && type == other.type && GetString() == other.GetString() && ToString() == other.ToString();
 }
 
 bool CBasicData::operator==(const CBasicData& other) const

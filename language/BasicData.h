@@ -28,8 +28,9 @@ enum DataType : int {
 // One compile-time value: a validity flag, a type, a scalar slot shared by the
 // numeric types, a text and a byte array. Setters touch only their own member,
 // so a value read from a literal keeps the literal as its text. A compile keeps
-// one for every constant of every statement, so a value is a record of its own
-// fields, and the byte array that few values have is held apart.
+// one for every constant of every statement, nearly all of them numbers or truth
+// values, so a value is a record of its own fields, 24 bytes, and the text and the
+// byte array that few of them have are held apart, made when first set.
 class CBasicData {
 public:
     CBasicData();
@@ -106,11 +107,13 @@ private:
         double f64;
     };
 
+    struct Parts;
+    Parts& OwnParts();
+
     DataType type = TYPE_UNKNOW;
     bool valid = false;
     Scalar scalar{};
-    std::string text;
-    std::vector<unsigned char>* bytes = nullptr; // owned; null while never set
+    Parts* parts = nullptr; // owned; null while neither text nor bytes were set
 };
 
 } // namespace LanugageV4

@@ -56,7 +56,7 @@ void CCommonMethod::InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFuncti
         if (!function)
             continue;
         const std::vector<DataType>& parameters = function->GetParamsList();
-        std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
+        CNodeList& arguments = call->GetChilds();
         for (size_t j = 0; j < parameters.size(); ++j) {
             // A call with fewer arguments than parameters fits no further.
             CSyntaxTreeNode* argument = j < arguments.size() ? arguments[j] : nullptr;

@@ -11,23 +11,14 @@ namespace LanugageV4 {
 
 namespace {
 
-bool Contains(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
+bool Contains(const CNodeList& list, CSyntaxTreeNode* node)
 {
     return std::find(list.begin(), list.end(), node) != list.end();
 }
 
-// Most lists hold a pair (the operands of an operator, the brackets of a call or
-// of a bracketed expression): room for two on the first entry saves the regrowth
-// from one to two.
-void MakeRoom(std::vector<CSyntaxTreeNode*>& list)
+const CNodeList& NoBrackets()
 {
-    if (list.capacity() == 0)
-        list.reserve(2);
-}
-
-const std::vector<CSyntaxTreeNode*>& NoBrackets()
-{
-    static const std::vector<CSyntaxTreeNode*> none;
+    static const CNodeList none;
     return none;
 }
 
@@ -57,7 +48,7 @@ void CSyntaxTreeNode::ReleaseBelow()
 {
     CSyntaxTreeNode* at = this;
     for (;;) {
-        std::vector<CSyntaxTreeNode*>* list = at->childs.empty() ? at->brackets : &at->childs;
+        CNodeList* list = at->childs.empty() ? at->brackets : &at->childs;
         if (list == nullptr || list->empty()) {
             if (at == this)
                 return;
@@ -104,7 +95,6 @@ bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child)
         return false;
     if (index < 0 || index > static_cast<int>(childs.size()))
         return false;
-    MakeRoom(childs);
     childs.insert(childs.begin() + index, child);
     child->parent = this;
     return true;
@@ -115,8 +105,7 @@ bool CSyntaxTreeNode::AddBracket(CSyntaxTreeNode* bracket, bool atFront)
     if (bracket == nullptr || (brackets && Contains(*brackets, bracket)))
         return false;
     if (!brackets)
-        brackets = new std::vector<CSyntaxTreeNode*>;
-    MakeRoom(*brackets);
+        brackets = new CNodeList;
     brackets->insert(atFront ? brackets->begin() : brackets->end(), bracket);
     return true;
 }
@@ -126,7 +115,7 @@ bool CSyntaxTreeNode::Remove(CSyntaxTreeNode* child)
     return Remove(childs, child);
 }
 
-bool CSyntaxTreeNode::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
+bool CSyntaxTreeNode::Remove(CNodeList& list, CSyntaxTreeNode* node)
 {
     if (node == nullptr)
         return false;
@@ -137,11 +126,11 @@ bool CSyntaxTreeNode::Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNod
     return true;
 }
 
-std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetChilds()
+CNodeList& CSyntaxTreeNode::GetChilds()
 {
     return childs;
 }
-const std::vector<CSyntaxTreeNode*>& CSyntaxTreeNode::GetBrackets()
+const CNodeList& CSyntaxTreeNode::GetBrackets()
 {
     return brackets ? *brackets : NoBrackets();
 }
@@ -215,7 +204,7 @@ CSyntaxTreeNode* CSyntaxTreeNode::Clone()
     // The clones are new nodes, so they go straight into the list without the
     // check for duplicates.
     if (GetWithBracket()) {
-        clone->brackets = new std::vector<CSyntaxTreeNode*>;
+        clone->brackets = new CNodeList;
         clone->brackets->reserve(brackets->size());
         for (CSyntaxTreeNode* bracket : *brackets) {
             if (bracket != nullptr)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "language/BasicData.h"
+#include "language/NodeList.h"
 #include "language/Token.h"
 
 namespace LanugageV4 {
@@ -13,8 +14,8 @@ namespace LanugageV4 {
 // One node of a statement tree. A node owns its token, its result value, its
 // children and its bracket nodes, so releasing a root releases the statement. A
 // compile keeps every node of every statement until it has packed them all, so a
-// node is a record of its own fields, and the brackets that most nodes lack are
-// held apart.
+// node is a record of its own fields, 56 bytes, and the brackets that most nodes
+// lack are held apart.
 class CSyntaxTreeNode {
 public:
     CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicData* value);
@@ -30,11 +31,11 @@ public:
     bool Insert(int index, CSyntaxTreeNode* child);
     bool AddBracket(CSyntaxTreeNode* bracket, bool atFront);
     bool Remove(CSyntaxTreeNode* child);
-    static bool Remove(std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
+    static bool Remove(CNodeList& list, CSyntaxTreeNode* node);
 
-    std::vector<CSyntaxTreeNode*>& GetChilds();
+    CNodeList& GetChilds();
     // Brackets are added with AddBracket only.
-    const std::vector<CSyntaxTreeNode*>& GetBrackets();
+    const CNodeList& GetBrackets();
     bool GetWithBracket();
 
     CToken* GetToken();
@@ -73,8 +74,8 @@ private:
     bool IsLeaf() const { return childs.empty() && !brackets; }
 
     CSyntaxTreeNode* parent;
-    std::vector<CSyntaxTreeNode*> childs;
-    std::vector<CSyntaxTreeNode*>* brackets = nullptr; // owned; null while there are none
+    CNodeList childs;
+    CNodeList* brackets = nullptr; // owned; null while there are none
     CToken* token;
     CBasicData* returnData;
     DataType returnType = TYPE_UNKNOW;

@@ -28,7 +28,7 @@ bool IsOperand(CSyntaxTreeNode* node)
 
 bool IsBinary(CSyntaxTreeNode* node)
 {
-    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+    CNodeList& childs = node->GetChilds();
     return childs.size() == 2 && childs[0] != nullptr && childs[1] != nullptr;
 }
 
@@ -271,7 +271,7 @@ private:
 
     void NormalizeChildren(CSyntaxTreeNode* node)
     {
-        std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+        CNodeList& childs = node->GetChilds();
         for (size_t i = 0; i < childs.size(); ++i)
             Normalize(childs[i], &childs[i]);
     }
@@ -281,7 +281,7 @@ private:
     {
         if (StackLow())
             return;
-        std::vector<CSyntaxTreeNode*>& childs = conjunction->GetChilds();
+        CNodeList& childs = conjunction->GetChilds();
         for (size_t i = 0; i < childs.size(); ++i) {
             if (IsConjunction(childs[i]))
                 NormalizeOperands(childs[i]);
@@ -441,7 +441,7 @@ void CSyntaxTreeVistor::DescendByPath(CSyntaxTreeNode* root, Walk& walk)
         CSyntaxTreeNode* child = step.childs[next];
         walk.before(node, next);
         if (child != nullptr) {
-            const std::vector<CSyntaxTreeNode*>& childs = child->GetChilds();
+            const CNodeList& childs = child->GetChilds();
             path.push_back({child, childs.data(), 0, childs.size()});
             walk.enter(child);
         }
@@ -499,7 +499,7 @@ void CSyntaxTreeVistor::InOrder(CSyntaxTreeNode* node, int* low, int* high)
         if (IsFunction(current))
             continue;
         Widen(current->GetToken()->GetPos(), low, high);
-        const std::vector<CSyntaxTreeNode*>& childs = current->GetChilds();
+        const CNodeList& childs = current->GetChilds();
         pending.insert(pending.end(), childs.begin(), childs.end());
     }
 }
@@ -526,16 +526,18 @@ void CSyntaxTreeVistor::InOrderIDStr(CSyntaxTreeNode* node, std::vector<CSyntaxT
 void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text,
                                      bool withIds)
 {
-    const auto word = [withIds](CSyntaxTreeNode* n) -> const std::string& {
+    const auto word = [withIds, &text](CSyntaxTreeNode* n) {
         CToken* token = n->GetToken();
         const TokenTypeE type = token->GetTokenType();
-        const bool named = withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION);
-        return named ? token->GetTokenID() : token->GetTokenValue();
+        if (withIds && (type == TOKEN_VARIABLE || type == TOKEN_FUNCTION))
+            text += token->GetTokenID();
+        else
+            text += token->GetTokenValue();
     };
     const auto write = [&](CSyntaxTreeNode* n) {
         out.push_back(n);
         text += kBlank;
-        text += word(n);
+        word(n);
         text += kBlank;
     };
     DepthFirst(
@@ -545,7 +547,7 @@ void CSyntaxTreeVistor::WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxT
                 return;
             out.push_back(n);
             text += kBlank;
-            text += word(n);
+            word(n);
             text += kArgumentsOpen;
         },
         [&](CSyntaxTreeNode* n, size_t child) {
@@ -623,7 +625,7 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node
         if (current == nullptr)
             break;
         if (SplitsBelow(current)) {
-            std::vector<CSyntaxTreeNode*>& childs = current->GetChilds();
+            CNodeList& childs = current->GetChilds();
             pending.insert(pending.end(), childs.begin(), childs.end());
         } else {
             parts.push_back(current);
@@ -716,7 +718,7 @@ bool CSyntaxTreeVistor::SplitsBelow(CSyntaxTreeNode* node)
     return node != nullptr && LanugageV4::SplitsBelow(node);
 }
 
-int CSyntaxTreeVistor::GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node)
+int CSyntaxTreeVistor::GetIndex(const CNodeList& list, CSyntaxTreeNode* node)
 {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] == node)

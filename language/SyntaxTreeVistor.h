@@ -52,7 +52,7 @@ public:
     bool StackRanOut() const { return stackRanOut; }
 
 private:
-    int GetIndex(const std::vector<CSyntaxTreeNode*>& list, CSyntaxTreeNode* node);
+    int GetIndex(const CNodeList& list, CSyntaxTreeNode* node);
 
     void WriteInOrder(CSyntaxTreeNode* node, std::vector<CSyntaxTreeNode*>& out, std::string& text, bool withIds);
     template <typename Enter, typename Before, typename Leave>

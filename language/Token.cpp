@@ -6,29 +6,34 @@
 
 namespace LanugageV4 {
 
-// A text a token holds apart from its record, from a pool of its own.
+// The texts a token holds apart from its record, from a pool of its own.
 class CTokenText : public CPooled<CTokenText> {
 public:
-    explicit CTokenText(const std::string& text) : text(text) {}
-
-    std::string text;
+    std::string value;
+    std::string id;
+    bool hasValue = false;
+    bool hasID = false;
 };
 
 namespace {
 
-const std::string& UnsetID()
-{
-    static const std::string id = "-1";
-    return id;
-}
+const char* const kUnsetID = "-1";
+// Ids from 0 to kHeldIDs - 1 are held in the token's record.
+constexpr unsigned kHeldIDs = 65535;
 
-// Replaces the text, making it on first use.
-void Store(CTokenText*& held, const std::string& text)
+// The id plus one when the text is a number the record holds, written as a number
+// is printed (no sign, no leading zero); 0 otherwise.
+std::uint16_t HeldForm(const std::string& id)
 {
-    if (held)
-        held->text = text;
-    else
-        held = new CTokenText(text);
+    if (id.empty() || id.size() > 5 || (id[0] == '0' && id.size() > 1))
+        return 0;
+    unsigned number = 0;
+    for (char c : id) {
+        if (c < '0' || c > '9')
+            return 0;
+        number = number * 10 + static_cast<unsigned>(c - '0');
+    }
+    return number < kHeldIDs ? static_cast<std::uint16_t>(number + 1) : 0;
 }
 
 } // namespace
@@ -79,8 +84,14 @@ CToken::CToken(const CToken& other)
 
 CToken::~CToken()
 {
-    delete tokenValue;
-    delete tokenID;
+    delete texts;
+}
+
+CTokenText& CToken::OwnTexts()
+{
+    if (!texts)
+        texts = new CTokenText;
+    return *texts;
 }
 
 void* CToken::operator new(std::size_t size)
@@ -96,10 +107,9 @@ void CToken::operator delete(void* object, std::size_t size) noexcept
 CToken* CToken::Copy() const
 {
     CToken* copy = new CToken(std::string(srcValue), pos, srcRowNo, rowNo, GetTokenType());
-    if (tokenValue)
-        copy->SetTokenValue(tokenValue->text);
-    if (tokenID)
-        copy->SetTokenID(tokenID->text);
+    if (texts)
+        copy->texts = new CTokenText(*texts);
+    copy->heldID = heldID;
     return copy;
 }
 
@@ -110,12 +120,14 @@ const std::string& CToken::GetSrcValue() const
 
 const std::string& CToken::GetTokenValue() const
 {
-    return tokenValue ? tokenValue->text : srcValue;
+    return texts && texts->hasValue ? texts->value : srcValue;
 }
 
 void CToken::SetTokenValue(const std::string& value)
 {
-    Store(tokenValue, value);
+    CTokenText& own = OwnTexts();
+    own.value = value;
+    own.hasValue = true;
 }
 
 int CToken::GetPos() const
@@ -153,14 +165,22 @@ void CToken::SetTokenType(TokenTypeE type)
     tokenType = static_cast<unsigned char>(type);
 }
 
-const std::string& CToken::GetTokenID() const
+std::string CToken::GetTokenID() const
 {
-    return tokenID ? tokenID->text : UnsetID();
+    if (heldID != 0)
+        return std::to_string(heldID - 1);
+    return texts && texts->hasID ? texts->id : kUnsetID;
 }
 
 void CToken::SetTokenID(const std::string& id)
 {
-    Store(tokenID, id);
+    heldID = HeldForm(id);
+    const bool apart = heldID == 0 && id != kUnsetID;
+    if (!apart && !texts)
+        return;
+    CTokenText& own = OwnTexts();
+    own.hasID = apart;
+    own.id = apart ? id : std::string();
 }
 
 bool CToken::IsSkip() const

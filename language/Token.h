@@ -2,6 +2,7 @@
 #define LANGUAGE_TOKEN_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ class CTokenText;
 // beside the current text that later passes may replace (tokenValue), and the
 // row in the source text beside the statement row the compiler numbers. A compile
 // keeps a token for every node of every statement, so a token is a record of its
-// own fields, 64 bytes: the current text and the id, which most tokens never get,
-// are held apart and only once set.
+// own fields, 56 bytes. Its id, the number of a variable or function of the data,
+// is held in the record while it is below 65535; the current text, which most
+// tokens never get, and any other id are held apart and only once set.
 class CToken {
 public:
     CToken();
@@ -57,7 +59,7 @@ public:
     void SetRowNo(int rowNo);
     TokenTypeE GetTokenType() const;
     void SetTokenType(TokenTypeE type);
-    const std::string& GetTokenID() const;
+    std::string GetTokenID() const;
     void SetTokenID(const std::string& tokenID);
     bool IsSkip() const;
     void SetSkip();
@@ -70,14 +72,16 @@ public:
     static void ReleaseTokens(std::vector<std::vector<CToken*>>& rows);
 
 private:
+    CTokenText& OwnTexts();
+
     std::string srcValue;
-    CTokenText* tokenValue = nullptr; // owned; null while it is the source text
-    CTokenText* tokenID = nullptr;    // owned; null while it is "-1"
+    CTokenText* texts = nullptr; // owned; null while neither a current text nor an id is held apart
     int srcRowNo;
     int rowNo;
     int pos;
     unsigned char tokenType; // a TokenTypeE, each of which fits a byte
     bool skip = false;
+    std::uint16_t heldID = 0; // the id plus one while it is held here; 0 otherwise
 };
 
 } // namespace LanugageV4

@@ -45,7 +45,7 @@ struct ItemSource {
     int tokenType;
     DataType returnType;
     const std::string& text;
-    const std::string& id;
+    std::string id;
 };
 
 ItemSource SourceOf(CSyntaxTreeNode* node)

@@ -329,7 +329,7 @@ void CSemanticTokenProvider::CSemanticTokenProviderPrivate::AddCallChildren(CSem
 {
     token->SetChildren(FromToken(call->GetToken(), CHILDTYPE_FUNCTION_NAME));
     AddBrackets(token, call, OperatorDefine::LeftParenthesis);
-    const std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
+    const CNodeList& arguments = call->GetChilds();
     for (size_t i = 0; i < arguments.size(); ++i) {
         token->SetChildren(Convert(arguments[i]));
         if (i + 1 < arguments.size())
@@ -343,7 +343,7 @@ void CSemanticTokenProvider::CSemanticTokenProviderPrivate::AddOperationChildren
                                                                                  CSyntaxTreeNode* node)
 {
     AddBrackets(token, node, OperatorDefine::LeftParenthesis);
-    const std::vector<CSyntaxTreeNode*>& operands = node->GetChilds();
+    const CNodeList& operands = node->GetChilds();
     if (!operands.empty())
         token->SetChildren(Convert(operands.front()));
     token->SetChildren(FromToken(node->GetToken(), CHILDTYPE_OPERATOR));

@@ -176,7 +176,7 @@ void COptimizer::COptimizerPrivate::FoldToLeaf(CSyntaxTreeNode* node)
         token->SetTokenValue(text);
     else
         languageData->Logout(LEVEL_ERROR, MODULE_OPTIMIZER, "Optimizer:" + token->GetTokenValue() + " error!");
-    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+    CNodeList& childs = node->GetChilds();
     std::vector<CSyntaxTreeNode*> operands(childs.begin(), childs.begin() + std::min<size_t>(childs.size(), 2));
     for (CSyntaxTreeNode* operand : operands) {
         node->Remove(operand);
@@ -233,7 +233,7 @@ void COptimizer::COptimizerPrivate::funcAnalyzer(CSyntaxTreeNode* call)
     if (!function || !function->GetFuncDes() || function->GetFuncDes()->GetSrcName().empty())
         return;
     std::vector<CValueDesObject*>& descriptions = function->GetFuncDes()->GetParamList();
-    std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
+    CNodeList& arguments = call->GetChilds();
     size_t count = function->GetParamsList().size();
     for (size_t k = 0; k < count && k < arguments.size() && k < descriptions.size(); ++k) {
         CSyntaxTreeNode* argument = arguments[k];

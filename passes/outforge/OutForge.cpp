@@ -49,7 +49,7 @@ bool COutForge::COutForgePrivate::ToTargetCode(CSyntaxTreeNode* root)
         data->Logout(LEVEL_ERROR, MODULE_OUTFORGE, "EOutForge node is null \n");
         return false;
     }
-    std::vector<CSyntaxTreeNode*>& childs = root->GetChilds();
+    CNodeList& childs = root->GetChilds();
     if (!childs.empty() && childs.front()->GetToken()->GetTokenValue() != OperatorDefine::ConditionSplit)
         AddParticipatingCondition(root);
 

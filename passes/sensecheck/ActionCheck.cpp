@@ -38,7 +38,7 @@ struct Piece {
 // half of its bracket list; a call's own pair is the innermost one.
 void AddPieces(CSyntaxTreeNode* node, std::vector<Piece>& pieces)
 {
-    const std::vector<CSyntaxTreeNode*>& children = node->GetChilds();
+    const CNodeList& children = node->GetChilds();
     const bool call = IsCall(node);
     size_t wrapping = node->GetBrackets().size() / 2;
     if (call && wrapping > 0)
@@ -101,7 +101,7 @@ public:
             CSyntaxTreeNode* node = pending.back();
             pending.pop_back();
             if (Is(node, OperatorDefine::TrueFalseSplit) || Is(node, OperatorDefine::ResultSplit)) {
-                const std::vector<CSyntaxTreeNode*>& parts = node->GetChilds();
+                const CNodeList& parts = node->GetChilds();
                 pending.insert(pending.end(), parts.rbegin(), parts.rend());
             } else if (!IsCall(node) && !Is(node, OperatorDefine::Assign)) {
                 Warn(node);

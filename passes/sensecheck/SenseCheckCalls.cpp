@@ -32,7 +32,7 @@ void Candidates(const std::vector<CFunction*>& overloads, size_t argumentCount, 
 
 // The first candidate with the smallest conversion score; a call that fits none
 // binds the first one and its argument checks report the mismatch.
-CFunction* BestOverload(const std::vector<CSyntaxTreeNode*>& arguments, const std::vector<CFunction*>& candidates)
+CFunction* BestOverload(const CNodeList& arguments, const std::vector<CFunction*>& candidates)
 {
     // A lone candidate is bound whatever its score: no need to work the score out.
     if (candidates.size() == 1)
@@ -63,7 +63,7 @@ void CSenseCheck::CSenseCheckPrivate::funcAnalyzer(CSyntaxTreeNode* call)
         LogTokenValue(ErrorCode::NoCompatibleFunction, token);
         return;
     }
-    std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
+    CNodeList& arguments = call->GetChilds();
     Candidates(overloads->second, arguments.size(), candidates);
 
     // Overloading and parameter value descriptions exclude each other.
@@ -144,7 +144,7 @@ bool CSenseCheck::CSenseCheckPrivate::funcBasicData(CSyntaxTreeNode* call, std::
 void CSenseCheck::CSenseCheckPrivate::CoerceArguments(CSyntaxTreeNode* call, CFunction* chosen)
 {
     CToken* token = call->GetToken();
-    std::vector<CSyntaxTreeNode*>& arguments = call->GetChilds();
+    CNodeList& arguments = call->GetChilds();
     std::vector<DataType> params = chosen->GetParamsList();
     for (size_t k = 0; k < params.size() && k < arguments.size(); ++k) {
         CSyntaxTreeNode* argument = arguments[k];

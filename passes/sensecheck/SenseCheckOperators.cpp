@@ -111,7 +111,7 @@ void CSenseCheck::CSenseCheckPrivate::operatorAnalyzer(CSyntaxTreeNode* node)
         {OperatorDefine::MUL, &CSenseCheckPrivate::arithmeticOperator},
         {OperatorDefine::DIV, &CSenseCheckPrivate::arithmeticOperator},
     };
-    std::vector<CSyntaxTreeNode*>& childs = node->GetChilds();
+    CNodeList& childs = node->GetChilds();
     if (childs.size() < 2)
         return;
     CSyntaxTreeNode* left = childs[0];

@@ -200,3 +200,10 @@ TEST(BasicData, EqualityComparesFlagTypeTextAndPrintedValue)
 
     EXPECT_FALSE(CBasicData() == CBasicData(std::string("")));
 }
+
+// A compile keeps a value for every constant of every statement; text and bytes,
+// which few of them have, must not make every number larger.
+TEST(BasicData, ANumberKeepsNoRoomForTextOrBytes)
+{
+    EXPECT_LE(sizeof(CBasicData), 24u);
+}

@@ -81,9 +81,11 @@ TEST(SyntaxTreeNode, RemoveTakesOutWithoutDeletingOrClearingTheParent)
     EXPECT_EQ(a->GetParent(), root);
     EXPECT_EQ(Prefix(root), "+(b)");
 
-    std::vector<CSyntaxTreeNode*> list = {stranger, a, stranger};
+    CNodeList list;
+    for (CSyntaxTreeNode* node : {stranger, a, stranger})
+        list.push_back(node);
     EXPECT_TRUE(CSyntaxTreeNode::Remove(list, stranger));
-    EXPECT_EQ(list, (std::vector<CSyntaxTreeNode*>{a, stranger}));
+    EXPECT_EQ(std::vector<CSyntaxTreeNode*>(list.begin(), list.end()), (std::vector<CSyntaxTreeNode*>{a, stranger}));
     for (CSyntaxTreeNode* node : {a, stranger, root})
         CSyntaxTreeNode::ReleaseSyntaxNode(node);
 }

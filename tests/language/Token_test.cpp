@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "language/Token.h"
 
 using namespace LanugageV4;
@@ -124,4 +126,30 @@ TEST(Token, ReleaseTokensPassesOverNullEntries)
                                               {nullptr, new CToken("c"), new CToken("d")}};
     CToken::ReleaseTokens(rows);
     EXPECT_TRUE(rows.empty());
+}
+
+// An id is read back as it was set, whether the record holds it as a number or it
+// is held apart; a copy and a later current text keep it, and "-1" unsets it.
+TEST(Token, EveryIdReadsBackAsSetWhereverItIsHeld)
+{
+    const char* ids[] = {"0", "7", "65534", "65535", "4294967296", "007", "-3", "x1", ""};
+    for (const char* id : ids) {
+        CToken token("a", 1, 2, 3, TOKEN_VARIABLE, "9");
+        token.SetTokenID(id);
+        token.SetTokenValue("b");
+        std::unique_ptr<CToken> copy(token.Copy());
+        for (const CToken* each : {static_cast<const CToken*>(&token), static_cast<const CToken*>(copy.get())}) {
+            EXPECT_EQ(each->GetTokenID(), id);
+            EXPECT_EQ(each->GetTokenValue(), "b");
+        }
+        token.SetTokenID("-1");
+        EXPECT_EQ(token.GetTokenID(), "-1");
+        EXPECT_EQ(token.GetTokenValue(), "b");
+    }
+}
+
+// A compile keeps a token for every node of every statement.
+TEST(Token, ATokenStaysSmall)
+{
+    EXPECT_LE(sizeof(CToken), 56u);
 }

@@ -68,7 +68,9 @@ inline std::string Prefix(CSyntaxTreeNode* node)
     return text + ")";
 }
 
-inline std::string Values(const std::vector<CSyntaxTreeNode*>& nodes)
+// Of a vector of nodes or of a node's own list.
+template <typename NodeList>
+std::string Values(const NodeList& nodes)
 {
     std::string text;
     for (CSyntaxTreeNode* node : nodes)
