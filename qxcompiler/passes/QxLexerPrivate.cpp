@@ -34,8 +34,12 @@ QxLexer::Joints QxLexer::CellJoints(const CLogicInfo& logic)
     size_t at = condition.size();
     while (at < text.size() && CStringUtil::IsBlank(text.substr(at, 1)))
         ++at;
-    if (text.compare(at, sizeof(OperatorDefine::At) - 1, OperatorDefine::At) == 0)
-        joints.join = static_cast<int>(CStringUtil::String2WString(text.substr(0, at)).size());
+    if (text.compare(at, sizeof(OperatorDefine::At) - 1, OperatorDefine::At) != 0)
+        return joints;
+    // The characters before it, counted as the scan reads them.
+    joints.join = 0;
+    for (size_t byte = 0; byte < at; ++joints.join)
+        CStringUtil::DecodeUtf8Character(text, byte);
     return joints;
 }
 

@@ -377,6 +377,8 @@ bool QxSenseCheck::QxSenseCheckPrivate::ReadRequests(CSyntaxTreeNode* node,
                                                      std::map<std::string, CSyntaxTreeNode*>& requests)
 {
     CToken* token = node->GetToken();
+    if (!JsonView::MayHoldItems(token->GetBasicValue()))
+        return true;
     const OwnedJson items(JsonView::Parse(token->GetBasicValue().c_str()), cJSON_Delete);
     bool asked = false;
     const ZK_cJSON* item = nullptr;
