@@ -65,6 +65,7 @@ struct QxLexer::QxLexerPrivate::Scan {
     std::vector<CToken*>& tokens;
     size_t at = 0;
     std::string character; // the character at `at`, as narrow text
+    const CharacterFacts* facts = nullptr; // and what the cut rules ask of it
     bool escaped = false;  // whether a backslash stands right before it
     std::string word;
     size_t wordStart = 0;
@@ -170,6 +171,7 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
     Scan scan(text, words, logicNo, srcRow, row, joints, tokens);
     while (scan.reader.Has(0)) {
         scan.character.assign(scan.reader.Narrow(0));
+        scan.facts = &FactsOf(scan);
         for (CutRule rule : CutRules)
             if ((this->*rule)(scan))
                 break;
@@ -177,12 +179,24 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
     EndAnalyze(tokens, blanks);
 }
 
+const QxLexer::QxLexerPrivate::CharacterFacts& QxLexer::QxLexerPrivate::FactsOf(const Scan& scan)
+{
+    const auto [found, made] = facts.try_emplace(scan.reader.Wide(0));
+    if (made) {
+        const std::string& character = scan.character;
+        found->second = CharacterFacts{character == OperatorDefine::Quotes, CToken::IsStructural(character),
+                                       GetOperator(character), matchTexts.count(character) > 0,
+                                       CStringUtil::IsBlank(character)};
+    }
+    return found->second;
+}
+
 // A character inside a quoted text is text, whatever it would be outside: the text,
 // its quotes included, goes into the word being collected. A quote that no other
 // closes is a character like any.
 bool QxLexer::QxLexerPrivate::CutQuotedText(Scan& scan) const
 {
-    if (scan.character != OperatorDefine::Quotes || scan.escaped)
+    if (!scan.facts->quote || scan.escaped)
         return false;
     const size_t closing = scan.ClosingQuote();
     if (closing == 0)
@@ -202,7 +216,7 @@ bool QxLexer::QxLexerPrivate::CutQuotedText(Scan& scan) const
 // statement are told from the others.
 bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 {
-    if (!CToken::IsStructural(scan.character))
+    if (!scan.facts->structural)
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
     const int at = static_cast<int>(scan.at);
@@ -229,11 +243,10 @@ bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
         scan.Advance(length);
         return true;
     }
-    if (!GetOperator(scan.character))
+    if (!scan.facts->operatorName)
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
-    const bool matched = matchTexts.count(scan.character) > 0;
-    scan.Append(scan.character, scan.at, TOKEN_TYPE_WORD, matched ? GLOSSARY_OPERATOR : GLOSSARY_NONE);
+    scan.Append(scan.character, scan.at, TOKEN_TYPE_WORD, scan.facts->operatorMatch ? GLOSSARY_OPERATOR : GLOSSARY_NONE);
     scan.Advance(1);
     return true;
 }
@@ -241,7 +254,7 @@ bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
 // A blank ends the word and is kept apart, marked to be moved out.
 bool QxLexer::QxLexerPrivate::CutBlank(Scan& scan) const
 {
-    if (!CStringUtil::IsBlank(scan.character))
+    if (!scan.facts->blank)
         return false;
     scan.CloseWord(TOKEN_TYPE_MARK);
     scan.Append(scan.character, scan.at, TOKEN_TYPE_MARK, GLOSSARY_NONE)->SetSkip();

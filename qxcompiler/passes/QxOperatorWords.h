@@ -29,6 +29,9 @@ public:
         bool Has(size_t ahead) { return first + ahead < read.size() || ReadTo(ahead); }
         // The character there, which must stand, as narrow text.
         std::string_view Narrow(size_t ahead) const;
+        // The character there, which must stand, as read: the same character reads
+        // as the same narrow text wherever it stands.
+        wchar_t Wide(size_t ahead) const { return read[first + ahead].wide; }
         // How many characters the scan has passed.
         size_t Place() const { return place; }
         // The statement's text, and the byte where the character at the place (which
@@ -49,7 +52,6 @@ public:
         };
 
         bool ReadTo(size_t ahead);
-        wchar_t Wide(size_t ahead) const { return read[first + ahead].wide; }
         // The hash of the statement up to `ahead` characters past the place.
         uint64_t Prefix(size_t ahead) const { return ahead == 0 ? passed : read[first + ahead - 1].prefix; }
 
