@@ -46,9 +46,9 @@ QxLexer::Joints QxLexer::CellJoints(const CLogicInfo& logic)
 // One statement being cut: the text read so far, the place of the scan, the word
 // being collected and the tokens made so far.
 struct QxLexer::QxLexerPrivate::Scan {
-    Scan(const std::string& text, const QxOperatorWords& words, int logicNo, int srcRow, int row,
-         const QxLexer::Joints& joints, std::vector<CToken*>& tokens)
-        : reader(words, text),
+    Scan(const std::string& text, const QxOperatorWords& words, QxOperatorWords::Reader::Room& room, int logicNo,
+         int srcRow, int row, const QxLexer::Joints& joints, std::vector<CToken*>& tokens)
+        : reader(words, text, room),
           logicNo(logicNo),
           srcRow(srcRow),
           row(row),
@@ -168,7 +168,7 @@ bool QxLexer::QxLexerPrivate::Analyze(int logicNo, CLogicInfo* logic, const Join
 void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int srcRow, int row, const Joints& joints,
                                       std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
 {
-    Scan scan(text, words, logicNo, srcRow, row, joints, tokens);
+    Scan scan(text, words, readRoom, logicNo, srcRow, row, joints, tokens);
     while (scan.reader.Has(0)) {
         scan.character.assign(scan.reader.Narrow(0));
         scan.facts = &FactsOf(scan);

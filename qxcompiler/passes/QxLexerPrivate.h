@@ -63,6 +63,7 @@ private:
     const CharacterFacts& FactsOf(const Scan& scan);
 
     QxOperatorWords words;
+    QxOperatorWords::Reader::Room readRoom;
     std::unordered_set<std::string> names;
     std::unordered_set<std::string> matchTexts;
     std::unordered_map<wchar_t, CharacterFacts> facts;

@@ -1,6 +1,5 @@
 #include "qxcompiler/passes/QxOperatorWords.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "qxcompiler/text/StringUtil.h"
@@ -76,11 +75,12 @@ uint64_t QxOperatorWords::Hash(const std::wstring& text) const
     return hash;
 }
 
-// Room for a short statement whole, or for what a long one holds at most: no
-// statement grows the list character by character.
-QxOperatorWords::Reader::Reader(const QxOperatorWords& words, const std::string& text) : base(words.base), text(text)
+QxOperatorWords::Reader::Reader(const QxOperatorWords& words, const std::string& text, Room& room)
+    : base(words.base),
+      text(text),
+      read(room)
 {
-    read.reserve(std::min(text.size(), 2 * kPassedKept) + 1);
+    read.clear();
 }
 
 // What String2WString reads as U+FFFD, WString2String writes as U+FFFD; every other

@@ -23,7 +23,17 @@ public:
     // are held: a statement of any length costs no more than its longest word.
     class Reader {
     public:
-        Reader(const QxOperatorWords& words, const std::string& text);
+        struct Character {
+            uint64_t prefix; // the hash of the statement up to this character, itself included
+            size_t start;    // its first byte in the text
+            wchar_t wide;
+            unsigned char bytes;
+        };
+        // Where a reader keeps the characters it holds. A lexer hands the same room
+        // to the reader of each statement, which then makes no room of its own.
+        using Room = std::vector<Character>;
+
+        Reader(const QxOperatorWords& words, const std::string& text, Room& room);
 
         // Whether a character stands `ahead` places past the scan's place.
         bool Has(size_t ahead) { return first + ahead < read.size() || ReadTo(ahead); }
@@ -44,13 +54,6 @@ public:
     private:
         friend class QxOperatorWords;
 
-        struct Character {
-            uint64_t prefix; // the hash of the statement up to this character, itself included
-            size_t start;    // its first byte in the text
-            wchar_t wide;
-            unsigned char bytes;
-        };
-
         bool ReadTo(size_t ahead);
         // The hash of the statement up to `ahead` characters past the place.
         uint64_t Prefix(size_t ahead) const { return ahead == 0 ? passed : read[first + ahead - 1].prefix; }
@@ -60,7 +63,7 @@ public:
         size_t byte = 0; // the first byte not read
         size_t place = 0;
         uint64_t passed = 0;         // the hash of the characters before the place
-        std::vector<Character> read; // the characters at the place and past it from `first` on
+        Room& read; // the characters at the place and past it from `first` on
         size_t first = 0;
     };
 
