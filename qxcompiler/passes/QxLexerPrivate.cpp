@@ -281,7 +281,7 @@ bool QxLexer::QxLexerPrivate::GetOperator(const std::string& text) const
 // A quote that stands as a token of its own, not escaped by the token before it.
 bool QxLexer::QxLexerPrivate::IsStringOutterQuotes(std::vector<CToken*>& tokens, int index) const
 {
-    if (tokens[index]->GetTokenValue() != OperatorDefine::Quotes)
+    if (std::string_view(tokens[index]->GetTokenValue()) != OperatorDefine::Quotes)
         return false;
     return index == 0 || !CStringUtil::StringEndWith(tokens[index - 1]->GetTokenValue(), "\\");
 }

@@ -1,6 +1,10 @@
 #include "qxcompiler/passes/QxSenseCheckPrivate.h"
 
+#include <algorithm>
+#include <charconv>
 #include <iterator>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "qxcompiler/data/GlossaryInfoField.h"
@@ -272,11 +276,20 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
     return false;
 }
 
+// The place as {"CutType":c,"Pos":p}, written into one buffer: it is made before
+// every phrase a request converts.
 void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* glossary, CutType cutType, CToken* token)
 {
-    glossary->contextData(kContextFunction,
-                          "{\"CutType\":" + std::to_string(cutType) + ",\"Pos\":" + std::to_string(token->GetPos()) +
-                              "}");
+    char text[sizeof "{\"CutType\":,\"Pos\":}" + 2 * (std::numeric_limits<int>::digits10 + 2)];
+    char* end = text;
+    const auto write = [&](std::string_view words) { end = std::copy(words.begin(), words.end(), end); };
+    const auto number = [&](int value) { end = std::to_chars(end, text + sizeof text, value).ptr; };
+    write("{\"CutType\":");
+    number(cutType);
+    write(",\"Pos\":");
+    number(token->GetPos());
+    write("}");
+    glossary->contextData(kContextFunction, std::string(text, end));
 }
 
 // Every converted text becomes rule-language text, a statement to a line, which
