@@ -27,10 +27,7 @@ bool RegexCache::matchWhole(const std::string& expression, const std::string& te
                             std::vector<std::string>* captures)
 {
     Expression& entry = compiledOf(expression);
-    Outcomes* outcomes = outcomesOf(text);
-    if (outcomes != nullptr && outcomes->size() <= entry.slot)
-        outcomes->resize(entry.slot + 1);
-    Outcome* kept = outcomes != nullptr ? &(*outcomes)[entry.slot] : nullptr;
+    Outcome* kept = outcomeOf(outcomesOf(text), entry.slot);
     if (kept != nullptr && kept->state != Outcome::UNKNOWN) {
         const bool matched = kept->state == Outcome::MATCHED;
         if (captures != nullptr && matched)
@@ -90,6 +87,19 @@ RegexCache::Outcomes* RegexCache::outcomesOf(const std::string& text)
     lastText = &found->first;
     lastOutcomes = &found->second;
     return lastOutcomes;
+}
+
+// A text's row grows to the slot of each expression met, within the ceiling too.
+RegexCache::Outcome* RegexCache::outcomeOf(Outcomes* outcomes, size_t slot)
+{
+    if (outcomes == nullptr)
+        return nullptr;
+    if (outcomes->size() <= slot) {
+        if (!withinCeiling((slot + 1 - outcomes->size()) * sizeof(Outcome)))
+            return nullptr;
+        outcomes->resize(slot + 1);
+    }
+    return &(*outcomes)[slot];
 }
 
 void RegexCache::keep(Outcome& outcome, bool matched, const std::vector<std::string>& captures)
