@@ -27,7 +27,10 @@ bool RegexCache::matchWhole(const std::string& expression, const std::string& te
                             std::vector<std::string>* captures)
 {
     Expression& entry = compiledOf(expression);
-    Outcome* kept = outcomeOf(outcomesOf(text), entry.slot);
+    Outcomes* outcomes = outcomesOf(text);
+    if (outcomes != nullptr && outcomes->size() <= entry.slot && !grow(*outcomes, entry.slot))
+        outcomes = nullptr;
+    Outcome* kept = outcomes != nullptr ? &(*outcomes)[entry.slot] : nullptr;
     if (kept != nullptr && kept->state != Outcome::UNKNOWN) {
         const bool matched = kept->state == Outcome::MATCHED;
         if (captures != nullptr && matched)
@@ -90,16 +93,12 @@ RegexCache::Outcomes* RegexCache::outcomesOf(const std::string& text)
 }
 
 // A text's row grows to the slot of each expression met, within the ceiling too.
-RegexCache::Outcome* RegexCache::outcomeOf(Outcomes* outcomes, size_t slot)
+bool RegexCache::grow(Outcomes& outcomes, size_t slot)
 {
-    if (outcomes == nullptr)
-        return nullptr;
-    if (outcomes->size() <= slot) {
-        if (!withinCeiling((slot + 1 - outcomes->size()) * sizeof(Outcome)))
-            return nullptr;
-        outcomes->resize(slot + 1);
-    }
-    return &(*outcomes)[slot];
+    if (!withinCeiling((slot + 1 - outcomes.size()) * sizeof(Outcome)))
+        return false;
+    outcomes.resize(slot + 1);
+    return true;
 }
 
 void RegexCache::keep(Outcome& outcome, bool matched, const std::vector<std::string>& captures)

@@ -48,9 +48,8 @@ private:
     Expression& compiledOf(const std::string& expression);
     // The row of the text's outcomes, null when the kept texts are at their ceiling.
     Outcomes* outcomesOf(const std::string& text);
-    // The place of an expression's outcome in a text's row, null when the row is
-    // none or cannot grow to it within the ceiling.
-    Outcome* outcomeOf(Outcomes* outcomes, size_t slot);
+    // Grows a text's row to the slot; false when it cannot within the ceiling.
+    bool grow(Outcomes& outcomes, size_t slot);
     // Keeps an outcome while the kept texts stay within their ceiling.
     void keep(Outcome& outcome, bool matched, const std::vector<std::string>& captures);
     bool withinCeiling(size_t bytes);

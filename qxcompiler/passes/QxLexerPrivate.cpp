@@ -181,11 +181,12 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
 
 const QxLexer::QxLexerPrivate::CharacterFacts& QxLexer::QxLexerPrivate::FactsOf(const Scan& scan)
 {
-    const auto [found, made] = facts.try_emplace(scan.reader.Wide(0));
+    const wchar_t wide = scan.reader.Wide(0);
+    const auto [found, made] = facts.try_emplace(wide);
     if (made) {
         const std::string& character = scan.character;
         found->second = CharacterFacts{character == OperatorDefine::Quotes, CToken::IsStructural(character),
-                                       GetOperator(character), matchTexts.count(character) > 0,
+                                       words.Begins(wide), GetOperator(character), matchTexts.count(character) > 0,
                                        CStringUtil::IsBlank(character)};
     }
     return found->second;
@@ -233,7 +234,7 @@ bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 // that, the character alone may be an operator name.
 bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
 {
-    const size_t length = words.WordAt(scan.reader);
+    const size_t length = scan.facts->beginsOperatorWord ? words.WordAt(scan.reader) : 0;
     if (length > 0) {
         scan.CloseWord(TOKEN_TYPE_WORD);
         std::string text;

@@ -46,6 +46,7 @@ private:
     struct CharacterFacts {
         bool quote;
         bool structural;
+        bool beginsOperatorWord;
         bool operatorName;
         bool operatorMatch; // an operator name that its rule's pattern is
         bool blank;

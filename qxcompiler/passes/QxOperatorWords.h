@@ -74,6 +74,8 @@ public:
     // The number of characters read at the reader's place when they spell a word,
     // else 0.
     size_t WordAt(Reader& reader) const;
+    // Whether a word begins with the character: WordAt finds none where none does.
+    bool Begins(wchar_t character) const { return initials.count(character) > 0; }
 
 private:
     struct Initial {
