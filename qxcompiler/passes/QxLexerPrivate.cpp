@@ -18,6 +18,8 @@ namespace {
 
 // The room a word's token may hold beyond its text; a long word gives back the rest.
 constexpr size_t kWordSlack = 4096;
+// The characters whose facts a lexer keeps: a home's texts use a few hundred.
+constexpr size_t kCharactersKept = 4096;
 
 } // namespace
 
@@ -179,17 +181,21 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
     EndAnalyze(tokens, blanks);
 }
 
+// Past the characters kept, a text of ever new characters has each one's facts found
+// where it stands, and costs no table as large as the characters it could use.
 const QxLexer::QxLexerPrivate::CharacterFacts& QxLexer::QxLexerPrivate::FactsOf(const Scan& scan)
 {
     const wchar_t wide = scan.reader.Wide(0);
-    const auto [found, made] = facts.try_emplace(wide);
-    if (made) {
-        const std::string& character = scan.character;
-        found->second = CharacterFacts{character == OperatorDefine::Quotes, CToken::IsStructural(character),
-                                       words.Begins(wide), GetOperator(character), matchTexts.count(character) > 0,
-                                       CStringUtil::IsBlank(character)};
-    }
-    return found->second;
+    const auto found = facts.find(wide);
+    if (found != facts.end())
+        return found->second;
+    const std::string& character = scan.character;
+    unkept = CharacterFacts{character == OperatorDefine::Quotes, CToken::IsStructural(character),
+                            words.Begins(wide), GetOperator(character), matchTexts.count(character) > 0,
+                            CStringUtil::IsBlank(character)};
+    if (facts.size() < kCharactersKept)
+        facts.emplace(wide, unkept);
+    return unkept;
 }
 
 // A character inside a quoted text is text, whatever it would be outside: the text,

@@ -60,7 +60,8 @@ private:
     bool CutBlank(Scan& scan) const;
     bool CollectWordCharacter(Scan& scan) const;
     // The facts of the character at the scan's place, found once for each character
-    // a lexer meets: a statement says the same few characters again and again.
+    // a lexer meets: a statement says the same few characters again and again. Valid
+    // until the next call.
     const CharacterFacts& FactsOf(const Scan& scan);
 
     QxOperatorWords words;
@@ -68,6 +69,7 @@ private:
     std::unordered_set<std::string> names;
     std::unordered_set<std::string> matchTexts;
     std::unordered_map<wchar_t, CharacterFacts> facts;
+    CharacterFacts unkept{}; // the facts of the character at hand when they are not kept
 };
 
 } // namespace QuixaLanugage
