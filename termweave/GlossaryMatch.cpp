@@ -99,7 +99,7 @@ bool GlossaryMatch::initLua()
 {
     regexes.clear();
     std::string message;
-    if (interpreter.start(message) != LuaScript::OK) {
+    if (interpreter.start(message) != LuaScript::OK || interpreter.keepName(kErrorGlobal, message) != LuaScript::OK) {
         owner->logout(GLOSSARY_ERROR, kCallFailed + message);
         return false;
     }

@@ -7,7 +7,9 @@
 // engine, shows its records as the engine and the home compiler show theirs.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -168,7 +170,7 @@ private:
         for (size_t at = 0; at < text.size();) {
             const unsigned char byte = static_cast<unsigned char>(text[at]);
             if (byte >= 0x20 && byte < 0x7F) {
-                ++at;
+                at = pastPrintableWords(text, at + 1);
                 continue;
             }
             if (byte < kPlainLeadFirst || byte > kPlainLeadLast || text.size() - at < 3 ||
@@ -177,6 +179,26 @@ private:
             at += 3;
         }
         return true;
+    }
+
+    // Past the words of eight printable ASCII bytes from the offset on: a run of
+    // ASCII is checked a word at a time, not a byte at a time.
+    static size_t pastPrintableWords(std::string_view text, size_t at)
+    {
+        constexpr uint64_t ones = 0x0101010101010101ull;
+        constexpr uint64_t highBits = 0x8080808080808080ull;
+        for (uint64_t word = 0; text.size() - at >= sizeof word; at += sizeof word) {
+            std::memcpy(&word, text.data() + at, sizeof word);
+            // A byte past ASCII has its high bit; one below the blank gets it by the
+            // subtraction (an earlier such byte, whose borrow might spoil the next,
+            // has it already); and DEL is the byte that the XOR makes zero.
+            const uint64_t withoutDel = word ^ (0x7F * ones);
+            const bool printable = ((word | (word - 0x20 * ones)) & highBits) == 0 &&
+                ((withoutDel - ones) & ~withoutDel & highBits) == 0;
+            if (!printable)
+                break;
+        }
+        return at;
     }
 
     static bool endsWith(std::string_view text, std::string_view end)

@@ -18,6 +18,8 @@ const boost::regex kTraitsHolder(".");
 const size_t kKeptBytesCeiling = 1024 * 1024;
 // What an outcome costs beside its texts: its place in the table and its strings.
 const size_t kOutcomeOverhead = 64;
+// The places an expression's text may be met at before they are all forgotten.
+const size_t kPlacesPerExpression = 4;
 
 } // namespace
 
@@ -25,15 +27,20 @@ bool RegexCache::matchWhole(const std::string& expression, const std::string& te
                             std::vector<std::string>* captures)
 {
     Expression& entry = compiledOf(expression);
-    const auto found = entry.outcomes.find(text);
-    if (found != entry.outcomes.end()) {
-        if (captures != nullptr && found->second.matched)
-            *captures = found->second.captures;
-        return found->second.matched;
+    Outcomes* outcomes = outcomesOf(text);
+    if (outcomes != nullptr && outcomes->size() <= entry.slot && !grow(*outcomes, entry.slot))
+        outcomes = nullptr;
+    Outcome* kept = outcomes != nullptr ? &(*outcomes)[entry.slot] : nullptr;
+    if (kept != nullptr && kept->state != Outcome::UNKNOWN) {
+        const bool matched = kept->state == Outcome::MATCHED;
+        if (captures != nullptr && matched)
+            *captures = kept->captures;
+        return matched;
     }
     std::vector<std::string> caught;
     const bool matched = BoundedMatch::whole(text, entry.regex, &caught);
-    keep(entry, text, matched, caught);
+    if (kept != nullptr)
+        keep(*kept, matched, caught);
     if (captures != nullptr && matched)
         *captures = std::move(caught);
     return matched;
@@ -41,30 +48,77 @@ bool RegexCache::matchWhole(const std::string& expression, const std::string& te
 
 void RegexCache::clear()
 {
+    byPlace.clear();
     compiled.clear();
+    lastText = nullptr;
+    lastOutcomes = nullptr;
+    texts.clear();
     keptBytes = 0;
 }
 
+// The caller's text of the expression may move or change between calls; it is
+// taken for the one met there before only when it still reads the same.
 RegexCache::Expression& RegexCache::compiledOf(const std::string& expression)
 {
+    const auto met = byPlace.find(&expression);
+    if (met != byPlace.end() && *met->second.text == expression)
+        return *met->second.compiled;
     auto found = compiled.find(expression);
-    if (found != compiled.end())
-        return found->second;
-    boost::regex regex(kTraitsHolder);
-    regex.assign(expression);
-    return compiled.emplace(expression, Expression{std::move(regex), {}}).first->second;
+    if (found == compiled.end()) {
+        boost::regex regex(kTraitsHolder);
+        regex.assign(expression);
+        found = compiled.emplace(expression, Expression{std::move(regex), compiled.size()}).first;
+    }
+    // Rules hold their expressions for the request; a caller that hands them from
+    // ever new places would otherwise grow this table without end.
+    if (byPlace.size() > kPlacesPerExpression * compiled.size())
+        byPlace.clear();
+    byPlace[&expression] = Place{&found->first, &found->second};
+    return found->second;
 }
 
-void RegexCache::keep(Expression& entry, const std::string& text, bool matched,
-                      const std::vector<std::string>& captures)
+RegexCache::Outcomes* RegexCache::outcomesOf(const std::string& text)
 {
-    size_t bytes = kOutcomeOverhead + text.size();
+    if (lastText != nullptr && *lastText == text)
+        return lastOutcomes;
+    auto found = texts.find(text);
+    if (found == texts.end()) {
+        if (!withinCeiling(kOutcomeOverhead + text.size()))
+            return nullptr;
+        found = texts.emplace(text, Outcomes()).first;
+    }
+    lastText = &found->first;
+    lastOutcomes = &found->second;
+    return lastOutcomes;
+}
+
+// A text's row grows to the slot of each expression met, within the ceiling too.
+bool RegexCache::grow(Outcomes& outcomes, size_t slot)
+{
+    if (!withinCeiling((slot + 1 - outcomes.size()) * sizeof(Outcome)))
+        return false;
+    outcomes.resize(slot + 1);
+    return true;
+}
+
+void RegexCache::keep(Outcome& outcome, bool matched, const std::vector<std::string>& captures)
+{
+    size_t bytes = kOutcomeOverhead;
     for (const std::string& capture : captures)
         bytes += kOutcomeOverhead + capture.size();
-    if (bytes > kKeptBytesCeiling - keptBytes)
+    if (!withinCeiling(bytes))
         return;
+    outcome.state = matched ? Outcome::MATCHED : Outcome::MISSED;
+    if (matched)
+        outcome.captures = captures;
+}
+
+bool RegexCache::withinCeiling(size_t bytes)
+{
+    if (bytes > kKeptBytesCeiling - keptBytes)
+        return false;
     keptBytes += bytes;
-    entry.outcomes.emplace(text, Outcome{matched, matched ? captures : std::vector<std::string>()});
+    return true;
 }
 
 } // namespace TERMWEAVE

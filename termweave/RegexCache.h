@@ -16,6 +16,10 @@ namespace TERMWEAVE {
 // and again, and every phrase meets every rule. A malformed expression is never
 // kept: it throws its error again on every try, and so does a match that spends
 // its steps.
+//
+// A phrase meets the rules one after another, each expression held by its rule
+// for the whole request: the text met last and each expression's place are
+// found again by a comparison, not by hashing their texts once per rule.
 class RegexCache {
 public:
     // True when the expression matches the whole text, its captures 1 to n in
@@ -25,20 +29,36 @@ public:
     void clear();
 
 private:
-    struct Outcome {
-        bool matched;
-        std::vector<std::string> captures;
-    };
     struct Expression {
         boost::regex regex;
-        std::unordered_map<std::string, Outcome> outcomes;
+        size_t slot; // its outcomes' place in each text's row
+    };
+    struct Outcome {
+        enum State : unsigned char { UNKNOWN, MISSED, MATCHED } state = UNKNOWN;
+        std::vector<std::string> captures;
+    };
+    // What the expressions matched of one text, by their slots.
+    using Outcomes = std::vector<Outcome>;
+    // Where an expression was last met: the caller's text of it, and the compiled one.
+    struct Place {
+        const std::string* text;
+        Expression* compiled;
     };
 
     Expression& compiledOf(const std::string& expression);
+    // The row of the text's outcomes, null when the kept texts are at their ceiling.
+    Outcomes* outcomesOf(const std::string& text);
+    // Grows a text's row to the slot; false when it cannot within the ceiling.
+    bool grow(Outcomes& outcomes, size_t slot);
     // Keeps an outcome while the kept texts stay within their ceiling.
-    void keep(Expression& compiled, const std::string& text, bool matched, const std::vector<std::string>& captures);
+    void keep(Outcome& outcome, bool matched, const std::vector<std::string>& captures);
+    bool withinCeiling(size_t bytes);
 
     std::unordered_map<std::string, Expression> compiled;
+    std::unordered_map<const std::string*, Place> byPlace;
+    std::unordered_map<std::string, Outcomes> texts;
+    const std::string* lastText = nullptr;
+    Outcomes* lastOutcomes = nullptr;
     size_t keptBytes = 0;
 };
 

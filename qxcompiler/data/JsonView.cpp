@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "qxcompiler/text/StringUtil.h"
+
 namespace QuixaLanugage {
 
 namespace {
@@ -27,6 +29,15 @@ struct NameLevel {
 ZK_cJSON* JsonView::Parse(const char* text)
 {
     return text ? cJSON_ParseWithOpts(text, nullptr, true) : nullptr;
+}
+
+// The parser skips one byte-order mark at the start and then every byte up to the blank.
+bool JsonView::MayHoldItems(const std::string& text)
+{
+    size_t at = CStringUtil::SkipByteOrderMark(text);
+    while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ' && text[at] != '\0')
+        ++at;
+    return at < text.size() && (text[at] == '[' || text[at] == '{');
 }
 
 ZK_cJSON* JsonView::Item(const ZK_cJSON* object, const char* key)

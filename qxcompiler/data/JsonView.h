@@ -23,6 +23,10 @@ public:
     // The whole text as one JSON value; null when it does not parse or when
     // anything but white space follows the value.
     static ZK_cJSON* Parse(const char* text);
+    // False when Parse could give no array or object of the text, which holds no
+    // items then: after a byte-order mark and white space it begins with neither
+    // '[' nor '{'. Such a text need not be parsed to be read as no list.
+    static bool MayHoldItems(const std::string& text);
     // The member of exactly that name, or null (also for a null or non-object item).
     static ZK_cJSON* Item(const ZK_cJSON* object, const char* key);
     // The integer part of a number (clamped to the int range), 1 for true and 0 for

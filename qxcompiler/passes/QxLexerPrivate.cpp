@@ -18,6 +18,8 @@ namespace {
 
 // The room a word's token may hold beyond its text; a long word gives back the rest.
 constexpr size_t kWordSlack = 4096;
+// The characters whose facts a lexer keeps: a home's texts use a few hundred.
+constexpr size_t kCharactersKept = 4096;
 
 } // namespace
 
@@ -42,9 +44,9 @@ QxLexer::Joints QxLexer::CellJoints(const CLogicInfo& logic)
 // One statement being cut: the text read so far, the place of the scan, the word
 // being collected and the tokens made so far.
 struct QxLexer::QxLexerPrivate::Scan {
-    Scan(const std::string& text, const QxOperatorWords& words, int logicNo, int srcRow, int row,
-         const QxLexer::Joints& joints, std::vector<CToken*>& tokens)
-        : reader(words, text),
+    Scan(const std::string& text, const QxOperatorWords& words, QxOperatorWords::Reader::Room& room, int logicNo,
+         int srcRow, int row, const QxLexer::Joints& joints, std::vector<CToken*>& tokens)
+        : reader(words, text, room),
           logicNo(logicNo),
           srcRow(srcRow),
           row(row),
@@ -61,6 +63,7 @@ struct QxLexer::QxLexerPrivate::Scan {
     std::vector<CToken*>& tokens;
     size_t at = 0;
     std::string character; // the character at `at`, as narrow text
+    const CharacterFacts* facts = nullptr; // and what the cut rules ask of it
     bool escaped = false;  // whether a backslash stands right before it
     std::string word;
     size_t wordStart = 0;
@@ -163,9 +166,10 @@ bool QxLexer::QxLexerPrivate::Analyze(int logicNo, CLogicInfo* logic, const Join
 void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int srcRow, int row, const Joints& joints,
                                       std::vector<CToken*>& tokens, std::vector<CToken*>& blanks)
 {
-    Scan scan(text, words, logicNo, srcRow, row, joints, tokens);
+    Scan scan(text, words, readRoom, logicNo, srcRow, row, joints, tokens);
     while (scan.reader.Has(0)) {
         scan.character.assign(scan.reader.Narrow(0));
+        scan.facts = &FactsOf(scan);
         for (CutRule rule : CutRules)
             if ((this->*rule)(scan))
                 break;
@@ -173,12 +177,29 @@ void QxLexer::QxLexerPrivate::Analyze(const std::string& text, int logicNo, int 
     EndAnalyze(tokens, blanks);
 }
 
+// Past the characters kept, a text of ever new characters has each one's facts found
+// where it stands, and costs no table as large as the characters it could use.
+const QxLexer::QxLexerPrivate::CharacterFacts& QxLexer::QxLexerPrivate::FactsOf(const Scan& scan)
+{
+    const wchar_t wide = scan.reader.Wide(0);
+    const auto found = facts.find(wide);
+    if (found != facts.end())
+        return found->second;
+    const std::string& character = scan.character;
+    unkept = CharacterFacts{character == OperatorDefine::Quotes, CToken::IsStructural(character),
+                            words.Begins(wide), GetOperator(character), matchTexts.count(character) > 0,
+                            CStringUtil::IsBlank(character)};
+    if (facts.size() < kCharactersKept)
+        facts.emplace(wide, unkept);
+    return unkept;
+}
+
 // A character inside a quoted text is text, whatever it would be outside: the text,
 // its quotes included, goes into the word being collected. A quote that no other
 // closes is a character like any.
 bool QxLexer::QxLexerPrivate::CutQuotedText(Scan& scan) const
 {
-    if (scan.character != OperatorDefine::Quotes || scan.escaped)
+    if (!scan.facts->quote || scan.escaped)
         return false;
     const size_t closing = scan.ClosingQuote();
     if (closing == 0)
@@ -198,7 +219,7 @@ bool QxLexer::QxLexerPrivate::CutQuotedText(Scan& scan) const
 // statement are told from the others.
 bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 {
-    if (!CToken::IsStructural(scan.character))
+    if (!scan.facts->structural)
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
     const int at = static_cast<int>(scan.at);
@@ -215,7 +236,7 @@ bool QxLexer::QxLexerPrivate::CutStructural(Scan& scan) const
 // that, the character alone may be an operator name.
 bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
 {
-    const size_t length = words.WordAt(scan.reader);
+    const size_t length = scan.facts->beginsOperatorWord ? words.WordAt(scan.reader) : 0;
     if (length > 0) {
         scan.CloseWord(TOKEN_TYPE_WORD);
         std::string text;
@@ -225,11 +246,10 @@ bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
         scan.Advance(length);
         return true;
     }
-    if (!GetOperator(scan.character))
+    if (!scan.facts->operatorName)
         return false;
     scan.CloseWord(TOKEN_TYPE_WORD);
-    const bool matched = matchTexts.count(scan.character) > 0;
-    scan.Append(scan.character, scan.at, TOKEN_TYPE_WORD, matched ? GLOSSARY_OPERATOR : GLOSSARY_NONE);
+    scan.Append(scan.character, scan.at, TOKEN_TYPE_WORD, scan.facts->operatorMatch ? GLOSSARY_OPERATOR : GLOSSARY_NONE);
     scan.Advance(1);
     return true;
 }
@@ -237,7 +257,7 @@ bool QxLexer::QxLexerPrivate::CutOperator(Scan& scan) const
 // A blank ends the word and is kept apart, marked to be moved out.
 bool QxLexer::QxLexerPrivate::CutBlank(Scan& scan) const
 {
-    if (!CStringUtil::IsBlank(scan.character))
+    if (!scan.facts->blank)
         return false;
     scan.CloseWord(TOKEN_TYPE_MARK);
     scan.Append(scan.character, scan.at, TOKEN_TYPE_MARK, GLOSSARY_NONE)->SetSkip();
@@ -264,7 +284,7 @@ bool QxLexer::QxLexerPrivate::GetOperator(const std::string& text) const
 // A quote that stands as a token of its own, not escaped by the token before it.
 bool QxLexer::QxLexerPrivate::IsStringOutterQuotes(std::vector<CToken*>& tokens, int index) const
 {
-    if (tokens[index]->GetTokenValue() != OperatorDefine::Quotes)
+    if (std::string_view(tokens[index]->GetTokenValue()) != OperatorDefine::Quotes)
         return false;
     return index == 0 || !CStringUtil::StringEndWith(tokens[index - 1]->GetTokenValue(), "\\");
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -41,6 +42,15 @@ public:
 
 private:
     struct Scan;
+    // What the cut rules ask of a character alone, whatever stands around it.
+    struct CharacterFacts {
+        bool quote;
+        bool structural;
+        bool beginsOperatorWord;
+        bool operatorName;
+        bool operatorMatch; // an operator name that its rule's pattern is
+        bool blank;
+    };
     using CutRule = bool (QxLexerPrivate::*)(Scan& scan) const;
     static const CutRule CutRules[];
 
@@ -49,10 +59,17 @@ private:
     bool CutOperator(Scan& scan) const;
     bool CutBlank(Scan& scan) const;
     bool CollectWordCharacter(Scan& scan) const;
+    // The facts of the character at the scan's place, found once for each character
+    // a lexer meets: a statement says the same few characters again and again. Valid
+    // until the next call.
+    const CharacterFacts& FactsOf(const Scan& scan);
 
     QxOperatorWords words;
+    QxOperatorWords::Reader::Room readRoom;
     std::unordered_set<std::string> names;
     std::unordered_set<std::string> matchTexts;
+    std::unordered_map<wchar_t, CharacterFacts> facts;
+    CharacterFacts unkept{}; // the facts of the character at hand when they are not kept
 };
 
 } // namespace QuixaLanugage

@@ -75,7 +75,13 @@ uint64_t QxOperatorWords::Hash(const std::wstring& text) const
     return hash;
 }
 
-QxOperatorWords::Reader::Reader(const QxOperatorWords& words, const std::string& text) : base(words.base), text(text) {}
+QxOperatorWords::Reader::Reader(const QxOperatorWords& words, const std::string& text, Room& room)
+    : base(words.base),
+      text(text),
+      read(room)
+{
+    read.clear();
+}
 
 // What String2WString reads as U+FFFD, WString2String writes as U+FFFD; every other
 // character is its own bytes.

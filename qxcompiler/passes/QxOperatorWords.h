@@ -23,12 +23,25 @@ public:
     // are held: a statement of any length costs no more than its longest word.
     class Reader {
     public:
-        Reader(const QxOperatorWords& words, const std::string& text);
+        struct Character {
+            uint64_t prefix; // the hash of the statement up to this character, itself included
+            size_t start;    // its first byte in the text
+            wchar_t wide;
+            unsigned char bytes;
+        };
+        // Where a reader keeps the characters it holds. A lexer hands the same room
+        // to the reader of each statement, which then makes no room of its own.
+        using Room = std::vector<Character>;
+
+        Reader(const QxOperatorWords& words, const std::string& text, Room& room);
 
         // Whether a character stands `ahead` places past the scan's place.
         bool Has(size_t ahead) { return first + ahead < read.size() || ReadTo(ahead); }
         // The character there, which must stand, as narrow text.
         std::string_view Narrow(size_t ahead) const;
+        // The character there, which must stand, as read: the same character reads
+        // as the same narrow text wherever it stands.
+        wchar_t Wide(size_t ahead) const { return read[first + ahead].wide; }
         // How many characters the scan has passed.
         size_t Place() const { return place; }
         // The statement's text, and the byte where the character at the place (which
@@ -41,15 +54,7 @@ public:
     private:
         friend class QxOperatorWords;
 
-        struct Character {
-            uint64_t prefix; // the hash of the statement up to this character, itself included
-            size_t start;    // its first byte in the text
-            wchar_t wide;
-            unsigned char bytes;
-        };
-
         bool ReadTo(size_t ahead);
-        wchar_t Wide(size_t ahead) const { return read[first + ahead].wide; }
         // The hash of the statement up to `ahead` characters past the place.
         uint64_t Prefix(size_t ahead) const { return ahead == 0 ? passed : read[first + ahead - 1].prefix; }
 
@@ -58,7 +63,7 @@ public:
         size_t byte = 0; // the first byte not read
         size_t place = 0;
         uint64_t passed = 0;         // the hash of the characters before the place
-        std::vector<Character> read; // the characters at the place and past it from `first` on
+        Room& read; // the characters at the place and past it from `first` on
         size_t first = 0;
     };
 
@@ -69,6 +74,8 @@ public:
     // The number of characters read at the reader's place when they spell a word,
     // else 0.
     size_t WordAt(Reader& reader) const;
+    // Whether a word begins with the character: WordAt finds none where none does.
+    bool Begins(wchar_t character) const { return initials.count(character) > 0; }
 
 private:
     struct Initial {

@@ -1,5 +1,12 @@
 #include "qxcompiler/passes/QxSenseCheckPrivate.h"
 
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
+#include <string_view>
+#include <utility>
+
 #include "qxcompiler/data/GlossaryInfoField.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/data/LanguageData.h"
@@ -77,10 +84,13 @@ void QxSenseCheck::QxSenseCheckPrivate::Analyze(std::vector<CSyntaxTreeNode*>& t
         return;
     tokenLists = tokens;
     blankLists = blanks;
-    if (!MarkSides(trees) || !ConvertTrees(trees, &QxSenseCheckPrivate::InnerAnalyzer))
+    if (!MarkSides(trees))
         return;
-    trees = GetAddAnalyzerVec(trees);
-    if (data->HasErr() || !ConversionsAreSound(trees))
+    PostOrders orders = PostOrderOf(trees);
+    if (!ConvertTrees(orders, &QxSenseCheckPrivate::InnerAnalyzer))
+        return;
+    trees = GetAddAnalyzerVec(trees, orders);
+    if (data->HasErr() || !ConversionsAreSound(orders))
         return;
     WarnOfMixedJoins(trees);
     LogTrees(trees, true);
@@ -94,7 +104,10 @@ void QxSenseCheck::QxSenseCheckPrivate::AnalyzeTokenList(std::vector<CSyntaxTree
         return;
     tokenLists = tokens;
     blankLists = blanks;
-    if (!ShiftPositions(trees) || !ConvertTrees(trees, &QxSenseCheckPrivate::InnerAnalyzerTokenList))
+    if (!ShiftPositions(trees))
+        return;
+    PostOrders orders = PostOrderOf(trees);
+    if (!ConvertTrees(orders, &QxSenseCheckPrivate::InnerAnalyzerTokenList))
         return;
     LogTrees(trees, false);
 }
@@ -185,15 +198,21 @@ bool QxSenseCheck::QxSenseCheckPrivate::ShiftPositions(std::vector<CSyntaxTreeNo
     return true;
 }
 
-bool QxSenseCheck::QxSenseCheckPrivate::ConvertTrees(std::vector<CSyntaxTreeNode*>& trees, Converter converter)
+QxSenseCheck::QxSenseCheckPrivate::PostOrders
+QxSenseCheck::QxSenseCheckPrivate::PostOrderOf(const std::vector<CSyntaxTreeNode*>& trees)
 {
     CSyntaxTreeVistor vistor;
-    for (CSyntaxTreeNode* tree : trees) {
-        std::vector<CSyntaxTreeNode*> nodes;
-        vistor.PostOrder(tree, nodes);
+    PostOrders orders(trees.size());
+    for (size_t tree = 0; tree < trees.size(); ++tree)
+        vistor.PostOrder(trees[tree], orders[tree]);
+    return orders;
+}
+
+bool QxSenseCheck::QxSenseCheckPrivate::ConvertTrees(PostOrders& orders, Converter converter)
+{
+    for (std::vector<CSyntaxTreeNode*>& nodes : orders)
         if (!(this->*converter)(nodes) || data->HasErr())
             return false;
-    }
     return true;
 }
 
@@ -257,11 +276,20 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
     return false;
 }
 
+// The place as {"CutType":c,"Pos":p}, written into one buffer: it is made before
+// every phrase a request converts.
 void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* glossary, CutType cutType, CToken* token)
 {
-    glossary->contextData(kContextFunction,
-                          "{\"CutType\":" + std::to_string(cutType) + ",\"Pos\":" + std::to_string(token->GetPos()) +
-                              "}");
+    char text[sizeof "{\"CutType\":,\"Pos\":}" + 2 * (std::numeric_limits<int>::digits10 + 2)];
+    char* end = text;
+    const auto write = [&](std::string_view words) { end = std::copy(words.begin(), words.end(), end); };
+    const auto number = [&](int value) { end = std::to_chars(end, text + sizeof text, value).ptr; };
+    write("{\"CutType\":");
+    number(cutType);
+    write(",\"Pos\":");
+    number(token->GetPos());
+    write("}");
+    glossary->contextData(kContextFunction, std::string(text, end));
 }
 
 // Every converted text becomes rule-language text, a statement to a line, which
@@ -273,13 +301,9 @@ void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* gl
 // A 条件 cell written in the rule language is the whole condition and no
 // conversion: the rule-language compiler reads it as it reads any statement of
 // its own.
-bool QxSenseCheck::QxSenseCheckPrivate::ConversionsAreSound(const std::vector<CSyntaxTreeNode*>& trees)
+bool QxSenseCheck::QxSenseCheckPrivate::ConversionsAreSound(const PostOrders& orders)
 {
-    CSyntaxTreeVistor vistor;
-    std::vector<CSyntaxTreeNode*> nodes;
-    for (CSyntaxTreeNode* tree : trees) {
-        nodes.clear();
-        vistor.PostOrder(tree, nodes);
+    for (const std::vector<CSyntaxTreeNode*>& nodes : orders) {
         for (CSyntaxTreeNode* node : nodes) {
             if (written.count(node->GetToken()))
                 continue;
@@ -335,23 +359,28 @@ bool QxSenseCheck::QxSenseCheckPrivate::IsPlainConversion(CSyntaxTreeNode* node,
     return false;
 }
 
-std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::GetAddAnalyzerVec(std::vector<CSyntaxTreeNode*> trees)
+std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::GetAddAnalyzerVec(
+    const std::vector<CSyntaxTreeNode*>& trees, PostOrders& orders)
 {
     std::vector<CSyntaxTreeNode*> all;
-    for (CSyntaxTreeNode* tree : trees) {
-        all.push_back(tree);
-        const std::vector<CSyntaxTreeNode*> added = addNodeAnalyzer(tree);
+    PostOrders allOrders;
+    for (size_t tree = 0; tree < trees.size(); ++tree) {
+        const std::vector<CSyntaxTreeNode*> added = addNodeAnalyzer(trees[tree], orders[tree]);
+        all.push_back(trees[tree]);
+        allOrders.push_back(std::move(orders[tree]));
         all.insert(all.end(), added.begin(), added.end());
+        PostOrders addedOrders = PostOrderOf(added);
+        std::move(addedOrders.begin(), addedOrders.end(), std::back_inserter(allOrders));
     }
+    orders.swap(allOrders);
     return all;
 }
 
 // A further statement is asked for once, by the first node in post-order; the
 // statements follow in the byte order of their texts.
-std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::addNodeAnalyzer(CSyntaxTreeNode* root)
+std::vector<CSyntaxTreeNode*> QxSenseCheck::QxSenseCheckPrivate::addNodeAnalyzer(
+    CSyntaxTreeNode* root, const std::vector<CSyntaxTreeNode*>& nodes)
 {
-    std::vector<CSyntaxTreeNode*> nodes;
-    CSyntaxTreeVistor().PostOrder(root, nodes);
     std::map<std::string, CSyntaxTreeNode*> requests;
     for (CSyntaxTreeNode* node : nodes)
         if (!ReadRequests(node, requests))
@@ -377,6 +406,8 @@ bool QxSenseCheck::QxSenseCheckPrivate::ReadRequests(CSyntaxTreeNode* node,
                                                      std::map<std::string, CSyntaxTreeNode*>& requests)
 {
     CToken* token = node->GetToken();
+    if (!JsonView::MayHoldItems(token->GetBasicValue()))
+        return true;
     const OwnedJson items(JsonView::Parse(token->GetBasicValue().c_str()), cJSON_Delete);
     bool asked = false;
     const ZK_cJSON* item = nullptr;

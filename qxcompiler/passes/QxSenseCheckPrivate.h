@@ -35,10 +35,15 @@ public:
     bool InnerAnalyzerTokenList(std::vector<CSyntaxTreeNode*>& nodes);
     // Tells the script where the next phrase stands.
     void ContextData(TERMWEAVE::GlossaryCover* glossary, CutType cutType, CToken* token);
-    // The statements the conversions of one tree ask for, as new trees.
-    std::vector<CSyntaxTreeNode*> addNodeAnalyzer(CSyntaxTreeNode* root);
-    // Each tree followed by the trees it asked for.
-    std::vector<CSyntaxTreeNode*> GetAddAnalyzerVec(std::vector<CSyntaxTreeNode*> trees);
+    // Each tree's nodes in post-order. No pass changes the shape of a tree, so the
+    // passes over the same trees walk them once.
+    using PostOrders = std::vector<std::vector<CSyntaxTreeNode*>>;
+    static PostOrders PostOrderOf(const std::vector<CSyntaxTreeNode*>& trees);
+    // The statements the conversions of one tree, its nodes in post-order, ask for,
+    // as new trees.
+    std::vector<CSyntaxTreeNode*> addNodeAnalyzer(CSyntaxTreeNode* root, const std::vector<CSyntaxTreeNode*>& nodes);
+    // Each tree followed by the trees it asked for; the orders follow alike.
+    std::vector<CSyntaxTreeNode*> GetAddAnalyzerVec(const std::vector<CSyntaxTreeNode*>& trees, PostOrders& orders);
 
     QXLanguageData* data;
     std::vector<std::vector<CToken*>> tokenLists;
@@ -55,13 +60,13 @@ private:
     bool RefuseEmpty(const std::vector<CSyntaxTreeNode*>& trees);
     bool MarkSides(std::vector<CSyntaxTreeNode*>& trees);
     bool ShiftPositions(std::vector<CSyntaxTreeNode*>& trees);
-    bool ConvertTrees(std::vector<CSyntaxTreeNode*>& trees, Converter converter);
+    bool ConvertTrees(PostOrders& orders, Converter converter);
     bool ConvertNodes(std::vector<CSyntaxTreeNode*>& nodes, Conversion conversion, bool passPlaceholder);
     bool ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token);
     bool ReadRequests(CSyntaxTreeNode* node, std::map<std::string, CSyntaxTreeNode*>& requests);
     // False, after reporting the first, when a conversion is no text a line of
     // rule language may hold, or no operand of one.
-    bool ConversionsAreSound(const std::vector<CSyntaxTreeNode*>& trees);
+    bool ConversionsAreSound(const PostOrders& orders);
     bool IsPlainConversion(CSyntaxTreeNode* node, const CToken* token);
     bool BracketsPair(CSyntaxTreeNode* node);
     void WarnOfMixedJoins(const std::vector<CSyntaxTreeNode*>& trees);

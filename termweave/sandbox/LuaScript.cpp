@@ -42,6 +42,7 @@ struct Request {
     bool oversized;
     // A global read from the global table itself, as a string: no script code ran.
     bool plainRead;
+    int keptRef = LUA_NOREF; // where a name was kept in the registry
 };
 
 // Leaves a string or number result on top as a string (the conversion of a
@@ -92,6 +93,13 @@ int readGlobalText(lua_State* L, Request& request)
         return textResult(L, request);
     lua_pop(L, 2);
     return pushGlobal(L, request) ? textResult(L, request) : 0;
+}
+
+int keepNameString(lua_State* L, Request& request)
+{
+    lua_pushlstring(L, request.name->data(), request.name->size());
+    request.keptRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
 }
 
 int callGlobal(lua_State* L, Request& request)
@@ -273,7 +281,7 @@ bool readFile(const std::string& path, std::string& text, std::string& message)
 
 } // namespace
 
-LuaScript::LuaScript() : state(nullptr), touches(0) {}
+LuaScript::LuaScript() : state(nullptr), touches(0), keptRef(LUA_NOREF) {}
 
 LuaScript::~LuaScript()
 {
@@ -285,6 +293,7 @@ void LuaScript::close()
     if (state != nullptr)
         budget.close(state);
     state = nullptr;
+    keptRef = LUA_NOREF;
 }
 
 LuaScript::Status LuaScript::start(std::string& message)
@@ -327,8 +336,47 @@ LuaScript::Status LuaScript::call(const std::string& function, const std::string
     return touch(state, budget, rq, result, message);
 }
 
+LuaScript::Status LuaScript::keepName(const std::string& name, std::string& message)
+{
+    Request rq{keepNameString, &name, nullptr, nullptr, false, false, false, false, false};
+    const Status status = touch(state, budget, rq, nullptr, message);
+    if (status == OK) {
+        keptName = name;
+        keptRef = rq.keptRef;
+    }
+    return status;
+}
+
+// Nothing here allocates or raises: the registry and the global table are read
+// raw, the name's string is the one kept, and the stack has the room that every
+// host call into Lua is given. The text stays where it is while the global table
+// holds it, and nothing runs before the caller has copied it.
+const char* LuaScript::readKept(const std::string& name, size_t& length)
+{
+    if (state == nullptr || keptRef == LUA_NOREF || name != keptName)
+        return nullptr;
+    const int base = lua_gettop(state);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, keptRef);
+    const char* text = lua_rawget(state, -2) == LUA_TSTRING ? lua_tolstring(state, -1, &length) : nullptr;
+    lua_settop(state, base);
+    return text;
+}
+
 LuaScript::Status LuaScript::readGlobal(const std::string& name, std::string& value, std::string& message)
 {
+    // A read of the kept name that finds a string is what the protected read
+    // would be, its checks of the request's limits included.
+    size_t length = 0;
+    const char* kept = budget.ended().empty() ? readKept(name, length) : nullptr;
+    if (kept != nullptr) {
+        if (length > kScriptTextCeiling || !budget.handBack(length)) {
+            message = length > kScriptTextCeiling ? kResultTooLarge : budget.ended();
+            return LIMIT;
+        }
+        value.assign(kept, length);
+        return OK;
+    }
     Request rq{readGlobalText, &name, nullptr, nullptr, true, false, false, false, false};
     const Status status = touch(state, budget, rq, &value, message);
     if (!rq.plainRead)

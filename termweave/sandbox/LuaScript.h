@@ -45,6 +45,10 @@ public:
     // result is read back.
     Status call(const std::string& function, const std::string& text, const std::vector<std::string>* list,
                 std::string* result, std::string& message);
+    // Makes the name of a global that is read often once, after a start: while
+    // the global table holds that global as a string, reading it then makes
+    // nothing, runs no script code and needs no protected call.
+    Status keepName(const std::string& name, std::string& message);
     // Reads a global that is a string or a number; the message is set for LIMIT only.
     Status readGlobal(const std::string& name, std::string& value, std::string& message);
     // The limit that ended the request, or the empty text.
@@ -57,10 +61,15 @@ public:
 
 private:
     void close();
+    // The text of the kept name's global when the global table holds it as a
+    // string; null for anything else.
+    const char* readKept(const std::string& name, size_t& length);
 
     LuaBudget budget;
     lua_State* state;
     unsigned long long touches;
+    std::string keptName;
+    int keptRef; // the kept name's string in the registry, or LUA_NOREF
 };
 
 } // namespace TERMWEAVE

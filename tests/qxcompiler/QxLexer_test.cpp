@@ -101,6 +101,23 @@ TEST(QxLexerTests, CutsStatementsIntoTokensAndBlanks)
         ExpectCut(c.text, c.tokens, c.blanks);
 }
 
+// A lexer keeps what it found of the characters it met up to a bound: past it, in a
+// statement of ever new characters, operator words, blanks and quotes cut as before.
+TEST(QxLexerTests, CutsAsBeforePastTheCharactersItKeeps)
+{
+    const std::u32string operatorCharacters = U"或者且同时大于小";
+    std::string prefix;
+    for (char32_t c = 0x4E00; prefix.size() < 3 * 5000; ++c) {
+        if (operatorCharacters.find(c) != std::u32string::npos)
+            continue;
+        prefix += static_cast<char>(0xE0 | (c >> 12));
+        prefix += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        prefix += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    ExpectCut(prefix + " A大于B且\"x y\"", prefix + "(0,2,-1) A(5001,0,-1) 大于(5002,0,0) B(5004,0,-1) 且(5005,0,0) \"x y\"(5006,2,-1)",
+              " (5000,2,-1)");
+}
+
 // The "@" that the compiler puts between a user statement's cells is told from one
 // written in a cell; a statement that does not begin with its 条件 cell so joined has
 // none told. A quoted text ends with its cell: a quote no other closes there is a

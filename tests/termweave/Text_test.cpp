@@ -152,6 +152,25 @@ TEST(TermweaveText, InvisibleAndDirectionCharactersAreEscapedInARecordOnly)
     EXPECT_EQ(GlossaryText::forRecord(lead + "\xE2\x80\xAE" + "b"), lead + "\\xE2\\x80\\xAE…(cut)");
 }
 
+// A run of ASCII is read a word of eight bytes at a time: a byte to escape is found at
+// any place of a word, and the bytes around it show as they are.
+TEST(TermweaveText, AByteToEscapeIsFoundAnywhereInARunOfAscii)
+{
+    const std::pair<char, std::string> bytes[] = {
+        {'\x01', "\\x01"}, {'\x1F', "\\x1F"}, {'\x7F', "\\x7F"}, {'\x80', "\\x80"}, {'\xFF', "\\xFF"},
+    };
+    for (const auto& [byte, escaped] : bytes) {
+        for (size_t place = 0; place < 24; ++place) {
+            SCOPED_TRACE(escaped + " at " + std::to_string(place));
+            std::string text(24, 'a');
+            text[place] = byte;
+            EXPECT_EQ(GlossaryText::forRecord(text), std::string(place, 'a') + escaped + std::string(23 - place, 'a'));
+        }
+    }
+    EXPECT_EQ(GlossaryText::forRecord(" ~ !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}"),
+              " ~ !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}");
+}
+
 // A record shows a text that a caller has shown already as it was: with words of
 // the caller's around it, and cut or not, it is neither escaped nor cut again.
 TEST(TermweaveText, ARecordShowsAShownTextAsItWas)
