@@ -34,6 +34,18 @@ const std::string kDelayRegex = "延时\\S+秒后\\S+";
 // A delay phrase inside a delay phrase is converted through its own actions;
 // rules that capture a whole delay phrase as one action would recurse forever.
 const int kMaxDelayNesting = 16;
+
+// A phrase meets the rules one by one until one converts it, so a glossary of many
+// rules over a home of many phrases costs their product, which no text's size
+// bounds. What the rules' patterns scan for one request is therefore held to a
+// budget, in bytes of phrase met, each try counted as kTryBytes more for what a try
+// costs beside its bytes: a home of 20,000 statements (1 MB) scans 23 MB with the
+// example's sixteen rules, a user text at the ceiling some 100 MB, and the budget,
+// some 13 s of CPU time, lets a glossary of a hundred times as many rules convert it.
+const unsigned long long kRequestScanBytes = 16ULL << 30;
+const unsigned long long kTryBytes = 64;
+const char kScanSpent[] = "术语规则的匹配超过一次请求的上限(字节):";
+unsigned long long configuredScanBytes = kRequestScanBytes;
 // Every rule of the delay-piece category may be tried on an action, and an action
 // may itself be a delay phrase: each level of nesting that fails multiplies the
 // tries by the number of rules. A phrase is therefore granted tries in proportion
@@ -95,9 +107,16 @@ GlossaryMatch::GlossaryMatch(GlossaryData* owner)
 
 GlossaryMatch::~GlossaryMatch() = default;
 
+void GlossaryMatch::setScanBudgetForTests(unsigned long long bytes)
+{
+    configuredScanBytes = bytes;
+}
+
 bool GlossaryMatch::initLua()
 {
     regexes.clear();
+    scanLeft = configuredScanBytes;
+    scanSpent.clear();
     std::string message;
     if (interpreter.start(message) != LuaScript::OK || interpreter.keepName(kErrorGlobal, message) != LuaScript::OK) {
         owner->logout(GLOSSARY_ERROR, kCallFailed + message);
@@ -140,7 +159,7 @@ bool GlossaryMatch::runScript()
 std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 {
     if (requestEnded()) {
-        owner->logout(GLOSSARY_ERROR, kCallFailed + interpreter.ended());
+        owner->logout(GLOSSARY_ERROR, scanSpent.empty() ? kCallFailed + interpreter.ended() : scanSpent);
         return std::string();
     }
     abandoned = false;
@@ -178,6 +197,8 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 
 std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth)
 {
+    if (!chargeScan(phrase))
+        return std::string();
     try {
         std::vector<std::string> captures;
         if (!regexes.matchWhole(rule.regex(road), phrase, &captures))
@@ -226,7 +247,19 @@ std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& a
 
 bool GlossaryMatch::requestEnded() const
 {
-    return !interpreter.ended().empty();
+    return !interpreter.ended().empty() || !scanSpent.empty();
+}
+
+bool GlossaryMatch::chargeScan(const std::string& phrase)
+{
+    const unsigned long long cost = phrase.size() + kTryBytes;
+    if (scanLeft >= cost) {
+        scanLeft -= cost;
+        return true;
+    }
+    scanSpent = kScanSpent + std::to_string(configuredScanBytes);
+    owner->logout(GLOSSARY_ERROR, scanSpent);
+    return false;
 }
 
 bool GlossaryMatch::stopped() const

@@ -28,6 +28,9 @@ public:
     void setScriptMap(const std::map<LUATYPE, std::string>& script) { scriptMap = script; }
     // Starts a new interpreter, runs the script and hands it the data tables.
     bool initLua();
+    // Lets the tests meet the budget of what the rules scan with small homes;
+    // engines started afterwards use it.
+    static void setScanBudgetForTests(unsigned long long bytes);
 
     // The converted phrase, or the empty text with the reason logged.
     std::string analyze(GlossaryRoad road, const std::string& phrase);
@@ -39,8 +42,12 @@ private:
     bool runScript();
     std::string convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth);
     std::string convertAction(GlossaryRoad road, const std::string& action, int depth);
-    // True once a limit of the script ended the request.
+    // True once a limit of the script, or the budget of what the rules scan, ended
+    // the request.
     bool requestEnded() const;
+    // Spends what matching a rule on the phrase scans; false, after logging, once
+    // the request has spent its budget, which ends it.
+    bool chargeScan(const std::string& phrase);
     // True once the phrase's conversion must end: its delay phrases went too far,
     // or the request ended.
     bool stopped() const;
@@ -52,6 +59,9 @@ private:
     bool describeDelayActions(const std::vector<std::string>& captures, int depth);
     std::string callLuaGlossary(const GlossaryList& rule, GlossaryRoad road, const std::vector<std::string>& captures);
 
+    // What the rules may still scan for this request, and the reason once spent.
+    unsigned long long scanLeft = 0;
+    std::string scanSpent;
     GlossaryData* owner;
     LuaScript interpreter;
     LUATYPE scriptKind;

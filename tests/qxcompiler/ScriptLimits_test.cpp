@@ -13,6 +13,7 @@
 
 #include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "termweave/GlossaryMatch.h"
 #include "termweave/sandbox/LuaBudget.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
@@ -218,6 +219,24 @@ TEST_F(ScriptLimitsTest, AScriptThatFailsAsItStartsFailsWithTheGlossarysCode)
             EXPECT_EQ(outcome.error.substr(outcome.error.size() - 16), ";术语库报错") << outcome.error;
         }
     }
+}
+
+// A phrase meets the rules one by one, so many rules over many phrases would cost
+// their product: what the rules scan for a request is held to a budget, and once it
+// is spent the request ends with an Error record that names it. The same home
+// compiles within the real budget.
+TEST_F(ScriptLimitsTest, WhatTheRulesScanForARequestIsHeldToABudget)
+{
+    const Request home = ManyStatements(40, "return convert(rule, caps)");
+    TERMWEAVE::GlossaryMatch::setScanBudgetForTests(2000);
+    const Outcome spent = Compile(home);
+    TERMWEAVE::GlossaryMatch::setScanBudgetForTests(16ULL << 30);
+    EXPECT_FALSE(spent.succeeded);
+    const std::string why = "术语规则的匹配超过一次请求的上限(字节):2000;术语库报错";
+    EXPECT_NE(spent.error.find(";日志等级:Error;错误码:104;"), std::string::npos) << spent.error;
+    EXPECT_EQ(spent.error.substr(spent.error.size() - why.size()), why) << spent.error;
+    const Outcome compiled = Compile(home);
+    EXPECT_TRUE(compiled.succeeded) << compiled.error;
 }
 
 TEST_F(ScriptLimitsTest, PrintedLinesReachTheLogAtDebugLevelEachAsARecordOfItsOwn)
