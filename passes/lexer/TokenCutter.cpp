@@ -39,6 +39,12 @@ CTokenCutter::CTokenCutter(const COperatorData& operators, std::string_view text
     FindNextSymbol();
 }
 
+// A double quote with no backslash before it: one that opens or closes a literal.
+bool CTokenCutter::IsQuoteMark(size_t at) const
+{
+    return text[at] == kQuote && (at == 0 || text[at - 1] != kEscape);
+}
+
 // Every double quote is a symbol of its own, and the token before it ends with the
 // byte before it: a symbol is ASCII, which no UTF-8 sequence holds.
 size_t CTokenCutter::QuoteMarkFrom(size_t from) const
@@ -48,7 +54,7 @@ size_t CTokenCutter::QuoteMarkFrom(size_t from) const
         if (found == nullptr)
             return std::string_view::npos;
         const size_t quote = static_cast<const char*>(found) - text.data();
-        if (quote == 0 || text[quote - 1] != kEscape)
+        if (IsQuoteMark(quote))
             return quote;
         from = quote + 1;
     }
@@ -96,7 +102,7 @@ bool CTokenCutter::Advance()
     if (at == symbolAt) {
         // Quote marks pair up in order and each literal is passed whole, so a quote
         // mark met here opens a literal, or is the lone last character.
-        const bool opens = text[at] == kQuote && !HasUnclosedQuote() && QuoteMarkFrom(at) == at;
+        const bool opens = !HasUnclosedQuote() && IsQuoteMark(at);
         const size_t close = opens ? QuoteMarkFrom(at + 1) : std::string_view::npos;
         if (close != std::string_view::npos)
             CutLiteral(close);

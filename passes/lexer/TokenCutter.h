@@ -42,6 +42,7 @@ public:
 private:
     enum Kind { KIND_OPERATOR, KIND_BLANK, KIND_TEXT };
 
+    bool IsQuoteMark(size_t at) const;
     size_t QuoteMarkFrom(size_t from) const;
     size_t FindUnclosedQuote() const;
     int CharactersIn(size_t begin, size_t end) const;
