@@ -69,9 +69,10 @@ size_t FolderLimit(const std::string& folder, int which, long fallback)
 }
 
 // Why a group's id cannot name its file of the kind, whichever other groups there are;
-// empty when it can. The compile has refused every id that can name no file in any
-// folder; what is left is this folder's to say. The name is measured before it is
-// made: an id may be as long as the project file.
+// empty when it can. This compile's ids have passed the group-id rule already, but
+// names read back from an earlier run's summary have not, so the rule is applied
+// here too, before this folder's own limit. The name is measured before it is made:
+// an id may be as long as the project file.
 std::string WhyNoFileName(const OutputKind& kind, const std::string& id, size_t nameMax)
 {
     if (const char* why = QxGroupId::WhyNoFileName(id))

@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 
 #include <new>
+#include <utility>
 
 #include <boost/regex.hpp>
 
@@ -46,6 +47,7 @@ const unsigned long long kRequestScanBytes = 16ULL << 30;
 const unsigned long long kTryBytes = 64;
 const char kScanSpent[] = "术语规则的匹配超过一次请求的上限(字节):";
 unsigned long long configuredScanBytes = kRequestScanBytes;
+
 // Every rule of the delay-piece category may be tried on an action, and an action
 // may itself be a delay phrase: each level of nesting that fails multiplies the
 // tries by the number of rules. A phrase is therefore granted tries in proportion
@@ -107,9 +109,9 @@ GlossaryMatch::GlossaryMatch(GlossaryData* owner)
 
 GlossaryMatch::~GlossaryMatch() = default;
 
-void GlossaryMatch::setScanBudgetForTests(unsigned long long bytes)
+unsigned long long GlossaryMatch::setScanBudgetForTests(unsigned long long bytes)
 {
-    configuredScanBytes = bytes;
+    return std::exchange(configuredScanBytes, bytes);
 }
 
 bool GlossaryMatch::initLua()

@@ -29,8 +29,8 @@ public:
     // Starts a new interpreter, runs the script and hands it the data tables.
     bool initLua();
     // Lets the tests meet the budget of what the rules scan with small homes;
-    // engines started afterwards use it.
-    static void setScanBudgetForTests(unsigned long long bytes);
+    // engines started afterwards use it. Answers the budget it replaces.
+    static unsigned long long setScanBudgetForTests(unsigned long long bytes);
 
     // The converted phrase, or the empty text with the reason logged.
     std::string analyze(GlossaryRoad road, const std::string& phrase);

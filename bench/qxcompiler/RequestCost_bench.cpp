@@ -33,6 +33,7 @@
 #include "bench/support/HomeProject.h"
 #include "bench/support/QuietCompile.h"
 #include "qxcompiler/api/QxInputLimit.h"
+#include "tests/support/Repeated.h"
 
 using namespace QuixaLanugage;
 
@@ -103,15 +104,6 @@ std::string StatementsOf(size_t bytes, const std::function<std::string(int)>& st
     }
 }
 
-std::string Repeated(const std::string& piece, const std::string& joint, size_t count)
-{
-    std::string text = piece;
-    text.reserve(count * (piece.size() + joint.size()));
-    for (size_t i = 1; i < count; ++i)
-        text += joint + piece;
-    return text;
-}
-
 // The deepest a statement may nest: a longer list of one operator nests deeper.
 constexpr size_t kWithinDepth = 990;
 
@@ -130,13 +122,13 @@ HomeRequest OrdinaryHome(size_t bytes)
 
 HomeRequest ManyActions(size_t bytes)
 {
-    const std::string actions = Repeated("a=1", ";", kWithinDepth);
+    const std::string actions = Joined("a=1", ";", kWithinDepth);
     return OpenHome(StatementsOf(bytes, [&](int) { return "a>1|" + actions; }));
 }
 
 HomeRequest ManyConditions(size_t bytes)
 {
-    const std::string conditions = Repeated("a>1", "&&", kWithinDepth);
+    const std::string conditions = Joined("a>1", "&&", kWithinDepth);
     return OpenHome(StatementsOf(bytes, [&](int) { return conditions + "|a=1"; }));
 }
 
@@ -153,7 +145,7 @@ HomeRequest NestedBrackets(size_t bytes)
 
 HomeRequest ManyArguments(size_t bytes)
 {
-    return OpenHome("1|a>1|延时(" + Repeated("a", ",", bytes / 2) + ")\n");
+    return OpenHome("1|a>1|延时(" + Joined("a", ",", bytes / 2) + ")\n");
 }
 
 HomeRequest LongLiteral(size_t bytes)
@@ -176,7 +168,7 @@ HomeRequest LongPhrase(size_t bytes)
 
 HomeRequest DeepChain(size_t bytes)
 {
-    return OpenHome("1|" + Repeated("a>1", "||", bytes / 5) + "|a=1\n");
+    return OpenHome("1|" + Joined("a>1", "||", bytes / 5) + "|a=1\n");
 }
 
 HomeRequest DeepBrackets(size_t bytes)
@@ -186,13 +178,13 @@ HomeRequest DeepBrackets(size_t bytes)
 
 HomeRequest DeepPhrases(size_t bytes)
 {
-    return OpenHome("1|" + Repeated("室温高于28", "且", bytes / 17) + "|打开卧室灯\n");
+    return OpenHome("1|" + Joined("室温高于28", "且", bytes / 17) + "|打开卧室灯\n");
 }
 
 // Statement 1 of 990 actions, listed `times` in each of `groups` groups.
 HomeRequest ListedAgain(size_t times, size_t groups)
 {
-    const HomeRequest request = OpenHome("1|a>1|" + Repeated("a=1", ";", kWithinDepth) + "\n");
+    const HomeRequest request = OpenHome("1|a>1|" + Joined("a=1", ";", kWithinDepth) + "\n");
     return Grouped(request, std::vector<std::vector<int>>(groups, std::vector<int>(times, 1)));
 }
 
@@ -200,7 +192,7 @@ HomeRequest ListedAgain(size_t times, size_t groups)
 HomeRequest EveryStatementInGroups(size_t groups, size_t bytes = kDefaultTextCeiling - kTablesBytes,
                                    const std::string& variables = "")
 {
-    const std::string actions = Repeated("a=1", ";", kWithinDepth);
+    const std::string actions = Joined("a=1", ";", kWithinDepth);
     const std::string statements = StatementsOf(bytes, [&](int) { return "a>1|" + actions; });
     std::vector<int> numbers(std::count(statements.begin(), statements.end(), '\n'));
     std::iota(numbers.begin(), numbers.end(), 1);

@@ -81,7 +81,9 @@ std::string QXFileInfo::TakeText()
     std::string text = std::move(d->data);
     d->data.clear();
     d->held = false;
-    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+    const size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
     return text;
 }
 

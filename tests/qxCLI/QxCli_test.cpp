@@ -20,6 +20,7 @@
 #include "qxCLI/CliOutputPlan.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "tests/qxCLI/CliFolder.h"
+#include "tests/support/Repeated.h"
 #include "tests/support/RecordLine.h"
 #include "tests/support/TextFile.h"
 #include "tests/support/YlcReader.h"
@@ -1973,21 +1974,15 @@ TEST(QxCliTest, AStatementFarDeeperThanTheLimitIsRefusedWithin32MiB)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "memory is measured in the plain build";
 #endif
-    const auto joined = [](const std::string& term, const std::string& joint, int terms) {
-        std::string chain = term;
-        for (int i = 1; i < terms; ++i)
-            chain += joint + term;
-        return chain;
-    };
     const struct {
         const char* name;
         std::string statement;
         std::string refused;
     } cases[] = {
-        {"300,000 terms joined by ||", joined("室温>=30", "||", 300000) + "|空调=制冷",
+        {"300,000 terms joined by ||", ::Joined("室温>=30", "||", 300000) + "|空调=制冷",
          "语句编号:1;模块名:QXECompiler;行号:41;位置:-1;日志等级:Error;错误码:3801;nestingLimit:1000;"
          "tokenValue:||;附近出现语法错误"},
-        {"100,000 phrases joined by 且", joined("卧室人感是有人", "且", 100000) + "|打开卧室灯",
+        {"100,000 phrases joined by 且", ::Joined("卧室人感是有人", "且", 100000) + "|打开卧室灯",
          "语句编号:1;模块名:QXEParser;行号:41;位置:-1;日志等级:Error;错误码:300;nestingLimit:1000;tokenValue:且;"
          "语法错误"},
         {"100,000 nested brackets", std::string(100000, '(') + "室温>=30" + std::string(100000, ')') + "|空调=制冷",

@@ -2,6 +2,7 @@
 #include "qxcompiler/model/CompileLog.h"
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "tests/support/Repeated.h"
 #include "termweave/GlossaryText.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@
 using namespace QuixaLanugage;
 
 namespace {
-
-std::string Repeated(const std::string& text, size_t times)
-{
-    std::string repeated;
-    for (size_t i = 0; i < times; ++i)
-        repeated += text;
-    return repeated;
-}
 
 std::string Line(int logicNo, int level, int module, int code, int row, int pos,
                  const std::map<std::string, std::string>& keywords, const std::string& message = "")

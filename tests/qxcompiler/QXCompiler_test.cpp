@@ -10,6 +10,7 @@
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
+#include "tests/support/Repeated.h"
 #include "tests/qxcompiler/LogCapture.h"
 #include "tests/support/ChildPeak.h"
 #include "tests/support/RecordLine.h"
@@ -173,10 +174,7 @@ TEST(QXCompilerTest, HomeCompilesIntoTheFilesOfBothGroups)
 // The phrase 窗帘是开 the given number of times, joined by 且.
 std::string PhraseChain(int phrases)
 {
-    std::string chain = "窗帘是开";
-    for (int i = 1; i < phrases; ++i)
-        chain += "且窗帘是开";
-    return chain;
+    return Joined("窗帘是开", "且", static_cast<size_t>(phrases));
 }
 
 // One fault each; the first Error record names its statement and source row

@@ -228,9 +228,9 @@ TEST_F(ScriptLimitsTest, AScriptThatFailsAsItStartsFailsWithTheGlossarysCode)
 TEST_F(ScriptLimitsTest, WhatTheRulesScanForARequestIsHeldToABudget)
 {
     const Request home = ManyStatements(40, "return convert(rule, caps)");
-    TERMWEAVE::GlossaryMatch::setScanBudgetForTests(2000);
+    const unsigned long long budget = TERMWEAVE::GlossaryMatch::setScanBudgetForTests(2000);
     const Outcome spent = Compile(home);
-    TERMWEAVE::GlossaryMatch::setScanBudgetForTests(16ULL << 30);
+    TERMWEAVE::GlossaryMatch::setScanBudgetForTests(budget);
     EXPECT_FALSE(spent.succeeded);
     const std::string why = "术语规则的匹配超过一次请求的上限(字节):2000;术语库报错";
     EXPECT_NE(spent.error.find(";日志等级:Error;错误码:104;"), std::string::npos) << spent.error;

@@ -19,6 +19,7 @@
 #include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "tests/support/Repeated.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/support/ReadmeStackTable.h"
 #include "tests/support/SmallStack.h"
@@ -132,14 +133,6 @@ std::string Nested(const std::string& text, int levels = kDeepestNesting)
     return std::string(levels, '(') + text + std::string(levels, ')');
 }
 
-std::string Joined(const std::string& phrase, int count, const std::string& word)
-{
-    std::string text = phrase;
-    for (int i = 1; i < count; ++i)
-        text += word + phrase;
-    return text;
-}
-
 // The home whose project lets a statement part be as long as the ceiling allows.
 Request HomeForLongParts()
 {
@@ -238,14 +231,14 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
          WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Nested("打开卧室灯", 999))), "窗帘是开",
          Nested("打开卧室灯", 999)},
         {"a chain of 999 operators, `室温>=30&&室温>=30&&…`",
-         HomeWith(rule, "5|" + Joined("室温>=30", 999, "&&") + "|空调=制冷"), Joined("室温>=30", 999, "&&"),
+         HomeWith(rule, "5|" + Joined("室温>=30", "&&", 999) + "|空调=制冷"), Joined("室温>=30", "&&", 999),
          "空调=制冷"},
         {"a chain of 999 phrases joined by `且`",
-         WithBrackets(HomeWith(glossary, "1|" + Joined("卧室人感是有人", 999, "且") + "|打开卧室灯")),
-         Joined("窗帘是开", 999, "且"), "打开卧室灯"},
+         WithBrackets(HomeWith(glossary, "1|" + Joined("卧室人感是有人", "且", 999) + "|打开卧室灯")),
+         Joined("窗帘是开", "且", 999), "打开卧室灯"},
         {"a chain of 999 actions joined by `同时`",
-         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Joined("打开卧室灯", 999, "同时"))),
-         "窗帘是开", Joined("打开卧室灯", 999, "同时")},
+         WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Joined("打开卧室灯", "同时", 999))),
+         "窗帘是开", Joined("打开卧室灯", "同时", 999)},
         {"the example home as it is", HomeRequest(), "窗帘是开", "打开卧室灯"},
     };
     const size_t given = small_stack::kThreadStack * small_stack::kSanitizerFactor;
@@ -442,7 +435,7 @@ TEST(SmallStackTest, AThreadWithTooLittleForTheScriptsStartFailsBeforeTheDataLoa
 // roomy one.
 TEST(SmallStackTest, TokenListsOfTheDeepestPartsAnswerOrEndWithTheRecord)
 {
-    const Outcome chain = OnThread(kSmallThread, [] { return TokenList(Joined("窗帘是开", 990, "且"), "打开卧室灯"); });
+    const Outcome chain = OnThread(kSmallThread, [] { return TokenList(Joined("窗帘是开", "且", 990), "打开卧室灯"); });
     EXPECT_TRUE(chain.succeeded) << chain.error;
 
     const struct {

@@ -12,6 +12,7 @@
 #include "bench/support/LowerCompile.h"
 #include "bench/support/RuleText.h"
 #include "passes/ycompile/Compiler.h"
+#include "tests/support/Repeated.h"
 
 using namespace LanugageV4;
 
@@ -60,15 +61,6 @@ std::string OneStatement(const std::string& condition)
 {
     return "<<变量表>>\n变量名称|数据类型|唯一标识\n室温|int16|4\n空调|int8|7\n<<语句表>>\n语句内容\n" + condition +
         "@空调=1!\n";
-}
-
-std::string Repeated(const std::string& text, int times)
-{
-    std::string all;
-    all.reserve(text.size() * static_cast<size_t>(times));
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
 }
 
 // 室温>=30||室温>=30||... of n terms, compiled at the log level of the second argument.

@@ -11,6 +11,7 @@
 #include "language/LanguageLogger.h"
 #include "language/SyntaxTreeNode.h"
 #include "language/Token.h"
+#include "tests/support/Repeated.h"
 #include "passes/lexer/Lexer.h"
 #include "passes/parser/Parser.h"
 #include "passes/parser/ParserPrivate.h"
@@ -75,14 +76,6 @@ std::string Dump(const std::vector<std::vector<std::string>>& levels)
         text += "\n";
     }
     return text;
-}
-
-std::string Repeated(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
 }
 
 std::vector<std::string> BracketTexts(CSyntaxTreeNode* node)
