@@ -415,12 +415,18 @@ CToken* CParserPrivate::Next()
 CToken* CParserPrivate::Peek()
 {
     if (index == count) {
-        CToken* token = readToEnd ? nullptr : ReadFromSource();
+        if (readToEnd)
+            return nullptr;
+        // Room first: a token once read is in the list, which gives it back however
+        // the statement ends, even when memory runs out as the list grows.
+        tokens.push_back(nullptr);
+        CToken* token = ReadFromSource();
         if (!token) {
+            tokens.pop_back();
             readToEnd = true;
             return nullptr;
         }
-        tokens.push_back(token);
+        tokens.back() = token;
         ++count;
     }
     return tokens[index];
