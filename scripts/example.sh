@@ -3,11 +3,14 @@
 # examples/home with qxCLI into out/ (YLC, TXT and MONI files per output group, the summary
 # outFile.json and the log qxlog.txt); then, as a smaller second step, the rule-language
 # texts of examples/rules with ylcc into out/rules/.
+# The build runs CMAKE_BUILD_PARALLEL_LEVEL jobs at once, every core when it is not set:
+#   CMAKE_BUILD_PARALLEL_LEVEL=3 bash scripts/example.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/jobs.sh"
 bash "$root/scripts/install.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target qxCLI ylcc
+cmake --build "$root/build" -j"$jobs" --target qxCLI ylcc
 mkdir -p "$root/out/rules"
 
 # The example's system file names its conversion script relative to the repository's root.

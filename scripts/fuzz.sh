@@ -3,8 +3,10 @@
 # replay of its corpus (every input that ever crashed is kept there), then about 20
 # seconds of new inputs. Exits non-zero on any crash, leak, hang or sanitizer report.
 #   FUZZ_SECONDS=<n> scripts/fuzz.sh     runs each target for n seconds instead
+# The build runs CMAKE_BUILD_PARALLEL_LEVEL jobs at once, every core when it is not set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/jobs.sh"
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
 targets=(loaddata compile statements semantictokens qxloaddata qxloaders qxstatement qxcompile qxtokenlist glossary)
@@ -22,7 +24,7 @@ mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
          -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
          -DQX_BUILD_FUZZ=ON -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF &&
-       cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"; } >"$build/build.log" 2>&1; then
+       cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"; } >"$build/build.log" 2>&1; then
   tail -n 40 "$build/build.log"
   echo "the fuzz targets did not build" >&2
   exit 1

@@ -3,10 +3,12 @@
 # and one under AddressSanitizer and UndefinedBehaviorSanitizer; then the compile on
 # several threads alone under ThreadSanitizer, the host that unloads the compiler
 # against libraries built with clang, and a short fuzzing run.
+# Builds and tests run CMAKE_BUILD_PARALLEL_LEVEL jobs at once, every core when it is
+# not set: CMAKE_BUILD_PARALLEL_LEVEL=3 bash scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/jobs.sh"
 bash "$root/scripts/install.sh"
-jobs=$(nproc)
 
 run_suite() { # <build dir> <extra cmake args...>
   local dir=$1; shift
