@@ -20,7 +20,7 @@ namespace QuixaLanugage {
 // cleared, so a second request on it would meet the tables and the kept error of the
 // first (116 after a good one, that error again after a failed one). Make one for each
 // request. Objects on different threads compile at once, each used by one thread at a
-// time; the thread needs the stack README's "Safety" gives, and with less the request
+// time; the thread needs the stack docs/safety.md gives, and with less the request
 // fails with error 137 or 6004. Nothing is thrown out of a request.
 class QXCompiler {
 public:

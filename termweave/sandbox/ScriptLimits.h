@@ -5,7 +5,7 @@
 
 namespace TERMWEAVE {
 
-// Every limit of the conversion script, as the README's table lists them. The
+// Every limit of the conversion script, as docs/safety.md's table lists them. The
 // script may come with the request, so no call into it may run or grow without
 // bound: the host can be a Java VM that must outlive any script.
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The minimal host of examples/java/ run as the README runs it, from the repository's
+# The minimal host of examples/java/ run as docs/embedding.md runs it, from the repository's
 # root: it refuses the example's system file, which names its conversion script by
 # path, compiles the example home once the script is carried inline, and shows no file
 # of a compile that fails.

@@ -21,7 +21,7 @@
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/support/Repeated.h"
 #include "tests/qxcompiler/Fixtures.h"
-#include "tests/support/ReadmeStackTable.h"
+#include "tests/support/SafetyStackTable.h"
 #include "tests/support/SmallStack.h"
 
 using namespace QuixaLanugage;
@@ -199,10 +199,10 @@ TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
 
 // The deepest statement of each kind that the parsers accept, each a level short of
 // the nesting limit, compiles, and lists its tokens, on a thread of the size that the
-// README tells a host to give. In a plain build the test measures the smallest thread
-// each needs, prints the README's table of them and holds each figure against the
-// README's.
-TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
+// docs/safety.md tells a host to give. In a plain build the test measures the smallest
+// thread each needs, prints the page's table of them and holds each figure against the
+// page's.
+TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheSafetyPageGives)
 {
     const std::string rule = "5|室温>=30|空调=制冷";
     const std::string glossary = "1|卧室人感是有人且夜间时段|打开卧室灯";
@@ -251,7 +251,7 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
             [&request](size_t stack) { return OnThread(stack, request).succeeded; }, fails, given);
     };
     std::string table = "| the deepest statement of its kind | its compile | its token list |\n|---|---|---|\n";
-    const std::map<std::string, std::vector<std::string>> readme = readme_stack::table();
+    const std::map<std::string, std::vector<std::string>> onThePage = safety_stack::table();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t compile = smallest([&c] { return Compile(c.request); });
@@ -261,8 +261,8 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
         table += std::string("| ") + c.name + " | " + small_stack::inKiB(compile) + " | " +
                  small_stack::inKiB(tokens) + " |\n";
         if (measures) {
-            const auto row = readme.find(c.name);
-            ASSERT_NE(row, readme.end()) << "the README's table has no row for the kind";
+            const auto row = onThePage.find(c.name);
+            ASSERT_NE(row, onThePage.end()) << "the safety page's table has no row for the kind";
             EXPECT_EQ(row->second, (std::vector<std::string>{small_stack::inKiB(compile), small_stack::inKiB(tokens)}));
         }
     }

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_READMESTACKTABLE_H
-#define TESTS_SUPPORT_READMESTACKTABLE_H
+#ifndef TESTS_SUPPORT_SAFETYSTACKTABLE_H
+#define TESTS_SUPPORT_SAFETYSTACKTABLE_H
 
 #include <fstream>
 #include <map>
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-// The stack figures that README.md tells a host, read from the README itself, so that
-// the tests that measure them compare what they measure with what it says, and the
-// README cannot go stale.
-namespace readme_stack {
+// The stack figures that docs/safety.md tells a host, read from the page itself, so
+// that the tests that measure them compare what they measure with what it says, and
+// the page cannot go stale.
+namespace safety_stack {
 
-inline std::string readme()
+inline std::string page()
 {
-    std::ifstream in(std::string(QX_SOURCE_DIR) + "/README.md", std::ios::binary);
+    std::ifstream in(std::string(QX_SOURCE_DIR) + "/docs/safety.md", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -44,7 +44,7 @@ inline std::vector<std::string> cells(const std::string& row)
 // and its token list's, as written ("544 KiB").
 inline std::map<std::string, std::vector<std::string>> table()
 {
-    std::istringstream lines(readme());
+    std::istringstream lines(page());
     std::map<std::string, std::vector<std::string>> rows;
     bool inTable = false;
     for (std::string line; std::getline(lines, line);) {
@@ -62,12 +62,12 @@ inline std::map<std::string, std::vector<std::string>> table()
     return rows;
 }
 
-// The figure the README's text gives the rule-language compiler on its own for a kind:
+// The figure the page's text gives the rule-language compiler on its own for a kind:
 // "<n> KiB for <kind>" in the sentence that begins "The rule-language compiler on its
 // own needs"; empty when it names none.
 inline std::string ownCompilerFigure(const std::string& kind)
 {
-    std::string text = readme();
+    std::string text = page();
     for (char& c : text)
         if (c == '\n')
             c = ' ';
@@ -80,6 +80,6 @@ inline std::string ownCompilerFigure(const std::string& kind)
     return text.substr(number, at - number) + " KiB";
 }
 
-} // namespace readme_stack
+} // namespace safety_stack
 
 #endif

@@ -12,7 +12,7 @@
 
 namespace small_stack {
 
-// The thread stack that the README and the guide tell a host to give, and that the
+// The thread stack that docs/safety.md and the guide tell a host to give, and that the
 // Java bridge's tests give their VM: the deepest statement of every kind that the
 // parsers accept compiles on it, with room to spare. A Java VM gives its threads
 // 1 MiB unless told otherwise, and hosts choose less.

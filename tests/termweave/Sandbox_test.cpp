@@ -397,7 +397,7 @@ TEST_F(TermweaveSandbox, RefusedEncodesCaughtInALoopLeaveNothingBehind)
     EXPECT_LT(mallinfo2().uordblks, heapBefore + (8u << 20));
 }
 
-// On a thread smaller than the README tells a host to give, 512 KiB against 640:
+// On a thread smaller than docs/safety.md tells a host to give, 512 KiB against 640:
 // the deepest nesting cjson takes, and any deeper, ends with a result or a clean
 // error.
 TEST_F(TermweaveSandbox, DeepNestingEndsCleanlyOnASmallThread)

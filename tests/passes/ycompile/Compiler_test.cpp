@@ -14,7 +14,7 @@
 #include "language/StackGuard.h"
 #include "passes/ycompile/Compiler.h"
 #include "tests/support/LogRecorder.h"
-#include "tests/support/ReadmeStackTable.h"
+#include "tests/support/SafetyStackTable.h"
 #include "tests/support/SmallStack.h"
 #include "tests/support/YlcReader.h"
 
@@ -476,18 +476,18 @@ TEST(CompilerTest, AStatementTooDeepForTheThreadsStackFailsWithARecordAtItsRow)
 }
 
 // The rule-language compiler on its own: the deepest statement of each kind that its
-// parser accepts compiles on a thread of the size that the README tells a host to
+// parser accepts compiles on a thread of the size that docs/safety.md tells a host to
 // give. The test measures the smallest thread each needs and prints the rows of the
-// README's table, for the build it runs in; in a plain build each figure is the one
-// the README gives.
-TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
+// page's table, for the build it runs in; in a plain build each figure is the one
+// the page gives.
+TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheSafetyPageGives)
 {
     std::string chain = "温度>1";
     for (int i = 1; i < 999; ++i)
         chain += "&&温度>1";
     const struct {
         const char* name;
-        const char* inReadme;
+        const char* onThePage;
         std::string statement;
     } cases[] = {
         {"998 brackets each holding an operator", "the first kind",
@@ -511,7 +511,7 @@ TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
         table += std::string("| the rule-language compiler on its own: ") + c.name + " | " +
                  small_stack::inKiB(needed) + " |\n";
         if (small_stack::kSanitizerFactor == 1) {
-            EXPECT_EQ(small_stack::inKiB(needed), readme_stack::ownCompilerFigure(c.inReadme));
+            EXPECT_EQ(small_stack::inKiB(needed), safety_stack::ownCompilerFigure(c.onThePage));
         }
     }
     std::cout << table;
