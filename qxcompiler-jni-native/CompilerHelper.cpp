@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -382,7 +383,8 @@ jboolean JNICALL jni_api_qxCompiler_global_set_text_ceiling(JNIEnv*, jclass, jin
     return JNI_FALSE;
 }
 
-JNINativeMethod nativeMethods[] = {
+// The natives every host class declares.
+const JNINativeMethod kNatives[] = {
     {const_cast<char*>("qxGetTokenList"),
      const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
                        "Lcom/example/ylanguage/qxcompiler/jni/callbacks/IqxCompilerLogCallBack;)Ljava/lang/String;"),
@@ -395,9 +397,45 @@ JNINativeMethod nativeMethods[] = {
      reinterpret_cast<void*>(jni_api_get_qxVersion)},
     {const_cast<char*>("qxCompilerGlobalSetBufSize"), const_cast<char*>("(I)Z"),
      reinterpret_cast<void*>(jni_api_qxCompiler_global_set_buf_size)},
+};
+
+// The natives that came after hosts were written: a host class declares them or not,
+// and one written before them loads the bridge as it always did.
+const JNINativeMethod kOptionalNatives[] = {
     {const_cast<char*>("qxCompilerGlobalSetTextCeiling"), const_cast<char*>("(I)Z"),
      reinterpret_cast<void*>(jni_api_qxCompiler_global_set_text_ceiling)},
 };
+
+// Whether the host class declares the native as a static method; the
+// NoSuchMethodError of a class without it is cleared. The lookup initialises the
+// class: that is under way on this thread when its static block loads the bridge,
+// and when another class loaded it first, the static block's load finds the bridge
+// loading on this thread and returns at once.
+bool Declares(JNIEnv* env, jclass host, const JNINativeMethod& native)
+{
+    const jmethodID method = env->GetStaticMethodID(host, native.name, native.signature);
+    return !JniUtil::ClearException(env) && method;
+}
+
+bool Register(JNIEnv* env, jclass host, const JNINativeMethod* natives, size_t count)
+{
+    const jint registered = env->RegisterNatives(host, natives, static_cast<jint>(count));
+    JniUtil::ClearException(env);
+    return registered >= 0;
+}
+
+// The natives registered on the host class: all of kNatives, and each optional one
+// it declares. A declared one that cannot be registered fails the load as a missing
+// one of kNatives does.
+bool RegisterAll(JNIEnv* env, jclass host)
+{
+    if (!Register(env, host, kNatives, std::size(kNatives)))
+        return false;
+    for (const JNINativeMethod& native : kOptionalNatives)
+        if (Declares(env, host, native) && !Register(env, host, &native, 1))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -406,11 +444,9 @@ bool y_jni_register_native_methods(JNIEnv* env)
     jclass host = env->FindClass(kHostClass);
     if (JniUtil::ClearException(env) || !host)
         return false;
-    const jint registered =
-        env->RegisterNatives(host, nativeMethods, static_cast<jint>(sizeof(nativeMethods) / sizeof(nativeMethods[0])));
-    JniUtil::ClearException(env);
+    const bool registered = RegisterAll(env, host);
     env->DeleteLocalRef(host);
-    if (registered < 0) {
+    if (!registered) {
         Print("RegisterNatives fail !!!\n");
         return false;
     }

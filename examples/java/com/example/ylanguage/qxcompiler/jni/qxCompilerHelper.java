@@ -3,8 +3,9 @@ package com.example.ylanguage.qxcompiler.jni;
 import com.example.ylanguage.qxcompiler.jni.callbacks.IqxCompilerLogCallBack;
 
 /**
- * The host of the bridge's natives. Loading the class loads the bridge, which registers the five natives on it;
- * the library is found on java.library.path.
+ * The host of the bridge's natives. Loading the class loads the bridge, which registers the natives on it; the
+ * library is found on java.library.path. A host class needs the first four; qxCompilerGlobalSetTextCeiling it may
+ * leave out, and the bridge then registers the four alone.
  */
 public final class qxCompilerHelper {
     static {
