@@ -20,7 +20,9 @@ const unsigned long long kStepsPerByte = 64;
 class Steps {
 public:
     Steps(unsigned long long own, unsigned long long& caller)
-        : caller(caller), granted(std::min(own, caller)), left(granted)
+        : caller(caller),
+          granted(std::min(own, caller)),
+          left(granted)
     {
     }
     ~Steps() { caller -= granted - left; }

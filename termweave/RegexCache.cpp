@@ -35,8 +35,8 @@ const char kRecursive[] = "正则表达式不可调用自身的子表达式:";
 
 } // namespace
 
-bool RegexCache::matchWhole(const std::string& expression, const std::string& text,
-                            std::vector<std::string>* captures, unsigned long long& steps)
+bool RegexCache::matchWhole(const std::string& expression, const std::string& text, std::vector<std::string>* captures,
+                            unsigned long long& steps)
 {
     Expression& entry = compiledOf(expression, steps);
     if (entry.refusal)

@@ -35,7 +35,7 @@ public:
 private:
     struct Expression {
         boost::regex regex;
-        size_t slot; // its outcomes' place in each text's row
+        size_t slot;                               // its outcomes' place in each text's row
         std::optional<boost::regex_error> refusal; // why it cannot be matched
     };
     struct Outcome {
