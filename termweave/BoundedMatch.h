@@ -16,9 +16,11 @@ namespace TERMWEAVE {
 class BoundedMatch {
 public:
     // True when the expression matches the whole text; the captures 1 to n go to
-    // `captures` when given. Throws boost::regex_error (error_complexity) once
-    // the match has spent its steps, as the library does past its own bound.
-    static bool whole(const std::string& text, const boost::regex& regex, std::vector<std::string>* captures);
+    // `captures` when given. The match takes the steps it spends from `steps`, and
+    // throws boost::regex_error (error_complexity) once it has spent its own
+    // bound or all of `steps`, as the library does past its own bound.
+    static bool whole(const std::string& text, const boost::regex& regex, std::vector<std::string>* captures,
+                      unsigned long long& steps);
 };
 
 } // namespace TERMWEAVE

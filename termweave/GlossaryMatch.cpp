@@ -38,15 +38,17 @@ const int kMaxDelayNesting = 16;
 
 // A phrase meets the rules one by one until one converts it, so a glossary of many
 // rules over a home of many phrases costs their product, which no text's size
-// bounds. What the rules' patterns scan for one request is therefore held to a
-// budget, in bytes of phrase met, each try counted as kTryBytes more for what a try
-// costs beside its bytes: a home of 20,000 statements (1 MB) scans 23 MB with the
-// example's sixteen rules, a user text at the ceiling some 100 MB, and the budget,
-// some 13 s of CPU time, lets a glossary of a hundred times as many rules convert it.
-const unsigned long long kRequestScanBytes = 16ULL << 30;
-const unsigned long long kTryBytes = 64;
-const char kScanSpent[] = "术语规则的匹配超过一次请求的上限(字节):";
-unsigned long long configuredScanBytes = kRequestScanBytes;
+// bounds, and one match may spend many steps on a costly expression. What the
+// rules cost one request is therefore held to a budget of steps: compiling an
+// expression and making a match take the steps they spend (RegexCache), and each
+// try kTrySteps more, and a step for each byte of its phrase and expression, for
+// finding them again. A step takes 2 to 6 ns, the budget some 6 s of CPU time;
+// the home of 20,000 statements (1 MB) spends 2.5% of it with the example's
+// sixteen rules, an ordinary home at the text ceiling 9%.
+const unsigned long long kRequestSteps = 1ULL << 30;
+const unsigned long long kTrySteps = 64;
+const char kStepsSpent[] = "术语规则的匹配超过一次请求的上限(步数):";
+unsigned long long configuredSteps = kRequestSteps;
 
 // Every rule of the delay-piece category may be tried on an action, and an action
 // may itself be a delay phrase: each level of nesting that fails multiplies the
@@ -57,9 +59,9 @@ size_t actionTriesFor(size_t rules, const std::string& phrase)
     return (rules + 1) * (phrase.size() + 1);
 }
 
-bool isDelay(RegexCache& regexes, const std::string& phrase)
+bool isDelay(RegexCache& regexes, const std::string& phrase, unsigned long long& steps)
 {
-    return regexes.matchWhole(kDelayRegex, phrase, nullptr);
+    return regexes.matchWhole(kDelayRegex, phrase, nullptr, steps);
 }
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
@@ -109,16 +111,16 @@ GlossaryMatch::GlossaryMatch(GlossaryData* owner)
 
 GlossaryMatch::~GlossaryMatch() = default;
 
-unsigned long long GlossaryMatch::setScanBudgetForTests(unsigned long long bytes)
+unsigned long long GlossaryMatch::setStepBudgetForTests(unsigned long long steps)
 {
-    return std::exchange(configuredScanBytes, bytes);
+    return std::exchange(configuredSteps, steps);
 }
 
 bool GlossaryMatch::initLua()
 {
     regexes.clear();
-    scanLeft = configuredScanBytes;
-    scanSpent.clear();
+    stepsLeft = configuredSteps;
+    stepsSpent.clear();
     std::string message;
     if (interpreter.start(message) != LuaScript::OK || interpreter.keepName(kErrorGlobal, message) != LuaScript::OK) {
         owner->logout(GLOSSARY_ERROR, kCallFailed + message);
@@ -161,7 +163,7 @@ bool GlossaryMatch::runScript()
 std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 {
     if (requestEnded()) {
-        owner->logout(GLOSSARY_ERROR, scanSpent.empty() ? kCallFailed + interpreter.ended() : scanSpent);
+        owner->logout(GLOSSARY_ERROR, stepsSpent.empty() ? kCallFailed + interpreter.ended() : stepsSpent);
         return std::string();
     }
     abandoned = false;
@@ -199,15 +201,16 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 
 std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth)
 {
-    if (!chargeScan(phrase))
+    const std::string& expression = rule.regex(road);
+    if (!chargeTry(phrase, expression))
         return std::string();
     try {
         std::vector<std::string> captures;
-        if (!regexes.matchWhole(rule.regex(road), phrase, &captures))
+        if (!regexes.matchWhole(expression, phrase, &captures, stepsLeft))
             return std::string();
         // A rule without captures has no action list to split: it converts the
         // delay phrase as a whole.
-        if (!captures.empty() && isDelay(regexes, phrase)) {
+        if (!captures.empty() && isDelay(regexes, phrase, stepsLeft)) {
             bool complete = road == GlossaryRoad::Logic ? replaceDelayActions(captures, depth)
                                                         : describeDelayActions(captures, depth);
             if (!complete)
@@ -218,6 +221,12 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
         // Memory that ran out is the request's failure, which no phrase caused.
         throw;
     } catch (const boost::regex_error& e) {
+        // A match that ran out of the request's steps ends the request, whatever
+        // its own bound would have allowed.
+        if (stepsLeft == 0) {
+            spendSteps();
+            return std::string();
+        }
         // The library's description quotes the rule's expression.
         std::string message = kMatchError + GlossaryText::forRecord(e.what()) + "\n";
         if (e.code() == boost::regex_constants::error_brack)
@@ -249,19 +258,24 @@ std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& a
 
 bool GlossaryMatch::requestEnded() const
 {
-    return !interpreter.ended().empty() || !scanSpent.empty();
+    return !interpreter.ended().empty() || !stepsSpent.empty();
 }
 
-bool GlossaryMatch::chargeScan(const std::string& phrase)
+bool GlossaryMatch::chargeTry(const std::string& phrase, const std::string& expression)
 {
-    const unsigned long long cost = phrase.size() + kTryBytes;
-    if (scanLeft >= cost) {
-        scanLeft -= cost;
+    const unsigned long long cost = kTrySteps + phrase.size() + expression.size();
+    if (stepsLeft >= cost) {
+        stepsLeft -= cost;
         return true;
     }
-    scanSpent = kScanSpent + std::to_string(configuredScanBytes);
-    owner->logout(GLOSSARY_ERROR, scanSpent);
+    spendSteps();
     return false;
+}
+
+void GlossaryMatch::spendSteps()
+{
+    stepsSpent = kStepsSpent + std::to_string(configuredSteps);
+    owner->logout(GLOSSARY_ERROR, stepsSpent);
 }
 
 bool GlossaryMatch::stopped() const

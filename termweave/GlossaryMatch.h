@@ -28,9 +28,9 @@ public:
     void setScriptMap(const std::map<LUATYPE, std::string>& script) { scriptMap = script; }
     // Starts a new interpreter, runs the script and hands it the data tables.
     bool initLua();
-    // Lets the tests meet the budget of what the rules scan with small homes;
-    // engines started afterwards use it. Answers the budget it replaces.
-    static unsigned long long setScanBudgetForTests(unsigned long long bytes);
+    // Lets the tests meet the budget of the steps the rules' matches spend with
+    // small homes; engines started afterwards use it. Answers the budget it replaces.
+    static unsigned long long setStepBudgetForTests(unsigned long long steps);
 
     // The converted phrase, or the empty text with the reason logged.
     std::string analyze(GlossaryRoad road, const std::string& phrase);
@@ -42,12 +42,15 @@ private:
     bool runScript();
     std::string convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth);
     std::string convertAction(GlossaryRoad road, const std::string& action, int depth);
-    // True once a limit of the script, or the budget of what the rules scan, ended
+    // True once a limit of the script, or the budget of the rules' steps, ended
     // the request.
     bool requestEnded() const;
-    // Spends what matching a rule on the phrase scans; false, after logging, once
-    // the request has spent its budget, which ends it.
-    bool chargeScan(const std::string& phrase);
+    // Spends what a try of a rule's expression on the phrase costs beside its
+    // match's steps; false, after logging, once the request has spent its budget,
+    // which ends it.
+    bool chargeTry(const std::string& phrase, const std::string& expression);
+    // Ends the request, its budget of steps spent, and logs why.
+    void spendSteps();
     // True once the phrase's conversion must end: its delay phrases went too far,
     // or the request ended.
     bool stopped() const;
@@ -59,9 +62,10 @@ private:
     bool describeDelayActions(const std::vector<std::string>& captures, int depth);
     std::string callLuaGlossary(const GlossaryList& rule, GlossaryRoad road, const std::vector<std::string>& captures);
 
-    // What the rules may still scan for this request, and the reason once spent.
-    unsigned long long scanLeft = 0;
-    std::string scanSpent;
+    // The steps the rules' matches may still spend for this request, and the
+    // reason once they are spent.
+    unsigned long long stepsLeft = 0;
+    std::string stepsSpent;
     GlossaryData* owner;
     LuaScript interpreter;
     LUATYPE scriptKind;

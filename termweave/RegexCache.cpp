@@ -21,12 +21,26 @@ const size_t kOutcomeOverhead = 64;
 // The places an expression's text may be met at before they are all forgotten.
 const size_t kPlacesPerExpression = 4;
 
+// The library compiles some expressions (alternatives, conditions, named groups
+// referred to) at microseconds a byte, and some in time that grows with the square
+// of their length: an expression is charged for its bytes before it is compiled,
+// and a longer one than any rule needs is never compiled.
+const unsigned long long kCompileStepsPerByte = 1000;
+const size_t kExpressionCeiling = 64 * 1024;
+const char kTooLong[] = "正则表达式超过上限(字节):";
+// A match that calls a group of its own expression keeps every call's captures
+// and counters, and spends on each step time that grows with their depth, which
+// no count of steps bounds.
+const char kRecursive[] = "正则表达式不可调用自身的子表达式:";
+
 } // namespace
 
-bool RegexCache::matchWhole(const std::string& expression, const std::string& text,
-                            std::vector<std::string>* captures)
+bool RegexCache::matchWhole(const std::string& expression, const std::string& text, std::vector<std::string>* captures,
+                            unsigned long long& steps)
 {
-    Expression& entry = compiledOf(expression);
+    Expression& entry = compiledOf(expression, steps);
+    if (entry.refusal)
+        throw *entry.refusal;
     Outcomes* outcomes = outcomesOf(text);
     if (outcomes != nullptr && outcomes->size() <= entry.slot && !grow(*outcomes, entry.slot))
         outcomes = nullptr;
@@ -38,7 +52,7 @@ bool RegexCache::matchWhole(const std::string& expression, const std::string& te
         return matched;
     }
     std::vector<std::string> caught;
-    const bool matched = BoundedMatch::whole(text, entry.regex, &caught);
+    const bool matched = BoundedMatch::whole(text, entry.regex, &caught, steps);
     if (kept != nullptr)
         keep(*kept, matched, caught);
     if (captures != nullptr && matched)
@@ -58,23 +72,43 @@ void RegexCache::clear()
 
 // The caller's text of the expression may move or change between calls; it is
 // taken for the one met there before only when it still reads the same.
-RegexCache::Expression& RegexCache::compiledOf(const std::string& expression)
+RegexCache::Expression& RegexCache::compiledOf(const std::string& expression, unsigned long long& steps)
 {
     const auto met = byPlace.find(&expression);
     if (met != byPlace.end() && *met->second.text == expression)
         return *met->second.compiled;
     auto found = compiled.find(expression);
-    if (found == compiled.end()) {
-        boost::regex regex(kTraitsHolder);
-        regex.assign(expression);
-        found = compiled.emplace(expression, Expression{std::move(regex), compiled.size()}).first;
-    }
+    if (found == compiled.end())
+        found = compiled.emplace(expression, compile(expression, steps)).first;
     // Rules hold their expressions for the request; a caller that hands them from
     // ever new places would otherwise grow this table without end.
     if (byPlace.size() > kPlacesPerExpression * compiled.size())
         byPlace.clear();
     byPlace[&expression] = Place{&found->first, &found->second};
     return found->second;
+}
+
+RegexCache::Expression RegexCache::compile(const std::string& expression, unsigned long long& steps) const
+{
+    Expression entry{boost::regex(kTraitsHolder), compiled.size(), std::nullopt};
+    if (expression.size() > kExpressionCeiling) {
+        entry.refusal.emplace(kTooLong + std::to_string(kExpressionCeiling), boost::regex_constants::error_size);
+        return entry;
+    }
+    const unsigned long long cost = kCompileStepsPerByte * expression.size();
+    if (steps < cost) {
+        steps = 0;
+        throw boost::regex_error(boost::regex_constants::error_complexity);
+    }
+    steps -= cost;
+    try {
+        entry.regex.assign(expression);
+        if (entry.regex.get_data().m_has_recursions)
+            entry.refusal.emplace(kRecursive + expression, boost::regex_constants::error_bad_pattern);
+    } catch (const boost::regex_error& e) {
+        entry.refusal = e;
+    }
+    return entry;
 }
 
 RegexCache::Outcomes* RegexCache::outcomesOf(const std::string& text)

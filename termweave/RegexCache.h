@@ -2,6 +2,7 @@
 #define TERMWEAVE_REGEXCACHE_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,9 +14,9 @@ namespace TERMWEAVE {
 // The rules' regular expressions, compiled and kept by their text, so that
 // converting a phrase costs matching, not compiling; and what each matched of
 // the phrases met so far, since a home's statements say the same phrases again
-// and again, and every phrase meets every rule. A malformed expression is never
-// kept: it throws its error again on every try, and so does a match that spends
-// its steps.
+// and again, and every phrase meets every rule. An expression that cannot be
+// matched (malformed, too long, calling itself) is compiled once and throws its
+// error again on every try, and so does a match that spends its steps.
 //
 // A phrase meets the rules one after another, each expression held by its rule
 // for the whole request: the text met last and each expression's place are
@@ -23,15 +24,19 @@ namespace TERMWEAVE {
 class RegexCache {
 public:
     // True when the expression matches the whole text, its captures 1 to n in
-    // `captures` when given. Throws boost::regex_error for a malformed expression
-    // or a match past its steps.
-    bool matchWhole(const std::string& expression, const std::string& text, std::vector<std::string>* captures);
+    // `captures` when given. Compiling the expression and making the match take
+    // the steps they spend from `steps`; a kept outcome spends none. Throws
+    // boost::regex_error for an expression that cannot be matched or a match past
+    // its steps, and, with `steps` then 0, once they are spent.
+    bool matchWhole(const std::string& expression, const std::string& text, std::vector<std::string>* captures,
+                    unsigned long long& steps);
     void clear();
 
 private:
     struct Expression {
         boost::regex regex;
-        size_t slot; // its outcomes' place in each text's row
+        size_t slot;                               // its outcomes' place in each text's row
+        std::optional<boost::regex_error> refusal; // why it cannot be matched
     };
     struct Outcome {
         enum State : unsigned char { UNKNOWN, MISSED, MATCHED } state = UNKNOWN;
@@ -45,7 +50,8 @@ private:
         Expression* compiled;
     };
 
-    Expression& compiledOf(const std::string& expression);
+    Expression& compiledOf(const std::string& expression, unsigned long long& steps);
+    Expression compile(const std::string& expression, unsigned long long& steps) const;
     // The row of the text's outcomes, null when the kept texts are at their ceiling.
     Outcomes* outcomesOf(const std::string& text);
     // Grows a text's row to the slot; false when it cannot within the ceiling.

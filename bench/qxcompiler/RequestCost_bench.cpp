@@ -17,7 +17,11 @@
 // The shapes of AmplifiedCost make the compiler repeat what their texts hold once, so
 // that they cost with what they make, not with their size; each fills one of the
 // budgets that the default ceiling sets on what a request makes, or passes it and is
-// refused; they count no figures per byte.
+// refused; they count no figures per byte. Those of glossary rules spend, or pass, the
+// budget of the steps that the rules' compiles and matches take for a request.
+//
+// GlossaryShare finds what share of that budget an ordinary home spends: counters
+// steps and budget_share.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +37,7 @@
 #include "bench/support/HomeProject.h"
 #include "bench/support/QuietCompile.h"
 #include "qxcompiler/api/QxInputLimit.h"
+#include "termweave/GlossaryMatch.h"
 #include "tests/support/Repeated.h"
 
 using namespace QuixaLanugage;
@@ -92,11 +97,11 @@ HomeRequest Grouped(HomeRequest request, const std::vector<std::vector<int>>& gr
     return request;
 }
 
-// Statement lines made by `statement` as long as they fit `bytes`.
-std::string StatementsOf(size_t bytes, const std::function<std::string(int)>& statement)
+// Statement lines made by `statement` as long as they fit `bytes`, numbered from `first`.
+std::string StatementsOf(size_t bytes, const std::function<std::string(int)>& statement, int first = 1)
 {
     std::string lines;
-    for (int number = 1;; ++number) {
+    for (int number = first;; ++number) {
         const std::string line = std::to_string(number) + "|" + statement(number) + "\n";
         if (lines.size() + line.size() > bytes)
             return lines;
@@ -188,12 +193,15 @@ HomeRequest ListedAgain(size_t times, size_t groups)
     return Grouped(request, std::vector<std::vector<int>>(groups, std::vector<int>(times, 1)));
 }
 
-// Statements of 990 actions as long as they fit `bytes`, each group listing them all.
+// Statements of 990 actions after the statements `before`, all as long as they fit
+// `bytes`, each group listing them all.
 HomeRequest EveryStatementInGroups(size_t groups, size_t bytes = kDefaultTextCeiling - kTablesBytes,
-                                   const std::string& variables = "")
+                                   const std::string& variables = "", const std::string& before = "")
 {
     const std::string actions = Joined("a=1", ";", kWithinDepth);
-    const std::string statements = StatementsOf(bytes, [&](int) { return "a>1|" + actions; });
+    const int first = static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const auto statement = [&](int) { return "a>1|" + actions; };
+    const std::string statements = before + StatementsOf(bytes - before.size(), statement, first);
     std::vector<int> numbers(std::count(statements.begin(), statements.end(), '\n'));
     std::iota(numbers.begin(), numbers.end(), 1);
     return Grouped(OpenHome(statements, variables), std::vector<std::vector<int>>(groups, numbers));
@@ -235,15 +243,85 @@ HomeRequest CarriedDescriptions(size_t variables, size_t groups)
 }
 
 // The costliest found within every budget: the costliest statements at the ceiling in
-// two groups, each group text carrying value descriptions of twice the ceiling.
-HomeRequest CostliestWithinBudgets()
+// two groups, after the statements `before`, each group text carrying value
+// descriptions of twice the ceiling.
+HomeRequest CostliestWithinBudgets(const std::string& before = "")
 {
     HomeRequest product = ExampleHome();
     const std::string rows = CarryingDescriptions(product, 145);
-    HomeRequest request = EveryStatementInGroups(2, kDefaultTextCeiling - kTablesBytes - rows.size(), rows);
+    HomeRequest request = EveryStatementInGroups(2, kDefaultTextCeiling - kTablesBytes - rows.size(), rows, before);
     request[QX_FILE_TYPE_SYSTEM] = product[QX_FILE_TYPE_SYSTEM];
     return request;
 }
+
+// The request with glossary rules of these expressions before the example's own, rule
+// i at level i: the example's rules, moved behind them, take every phrase they leave.
+HomeRequest RulesFirst(HomeRequest request, const std::vector<std::string>& expressions)
+{
+    std::string& system = request[QX_FILE_TYPE_SYSTEM];
+    // Levels 1 to 27 become 10001 to 100027, in the same order.
+    const std::string level = "{\"level\": ";
+    for (size_t at = system.find(level); at != std::string::npos; at = system.find(level, at + level.size()))
+        system.insert(at + level.size(), "1000");
+    std::string rules;
+    for (size_t i = 0; i < expressions.size(); ++i)
+        rules += level + std::to_string(i) + ", \"category\": 2, \"type\": \"condition\", \"name\": \"r" +
+            std::to_string(i) + "\", \"logicRegularMatch\": \"" + expressions[i] +
+            "\", \"logicConversionRules\": \"during\", \"tokenRegularMatch\": \"" + expressions[i] +
+            "\", \"tokenConversionRules\": \"token 条件\"},";
+    ReplaceOnce(system, "\"GlossaryDefine\": [", "\"GlossaryDefine\": [" + rules);
+    return request;
+}
+
+// Statements i of two phrases that only the example's rules convert, `室温低于i` and
+// `通知wi`, the notice's word `width` bytes long when that is more.
+std::string PhraseStatements(size_t count, size_t width = 0)
+{
+    std::string lines;
+    for (size_t i = 1; i <= count; ++i) {
+        const std::string number = std::to_string(i);
+        const std::string word = std::string(std::max(width, number.size() + 1) - number.size(), 'w') + number;
+        lines += number + "|室温低于" + number + "|通知" + word + "\n";
+    }
+    return lines;
+}
+
+// `rules` expressions, each `(?:.*){6}` that tries every way to cut the phrase in six,
+// then a character no phrase holds, its number, and `fill` bytes that never match but
+// raise what one match may spend.
+std::vector<std::string> CostlyExpressions(size_t rules, size_t fill)
+{
+    std::vector<std::string> expressions;
+    for (size_t i = 0; i < rules; ++i)
+        expressions.push_back("(?:.*){6}丙" + std::to_string(i) + "(?:" + Repeated("丁", fill / 3) + ")?");
+    return expressions;
+}
+
+std::vector<std::string> PlainExpressions(size_t rules)
+{
+    std::vector<std::string> expressions;
+    for (size_t i = 0; i < rules; ++i)
+        expressions.push_back("丙" + std::to_string(i));
+    return expressions;
+}
+
+// Rules whose expressions are `alternatives` alternatives, which the regular expression
+// library compiles at microseconds a byte.
+std::vector<std::string> AlternativesExpressions(size_t rules, size_t alternatives)
+{
+    std::vector<std::string> expressions;
+    for (size_t i = 0; i < rules; ++i)
+        expressions.push_back("丙" + std::to_string(i) + "(?:" + Joined("a", "|", alternatives) + ")");
+    return expressions;
+}
+
+HomeRequest RulesOverPhrases(const std::vector<std::string>& expressions, size_t statements, size_t width = 0)
+{
+    return RulesFirst(OpenHome(PhraseStatements(statements, width)), expressions);
+}
+
+// The longest expression a rule may have, less room for its number.
+constexpr size_t kLongestFill = 64 * 1024 - 32;
 
 size_t InputBytes(const HomeRequest& request)
 {
@@ -286,6 +364,28 @@ void AmplifiedCost(benchmark::State& state, const std::function<HomeRequest()>& 
     MeasuredPeak(state, shape());
 }
 
+// The least budget of the glossary's steps that the request compiles within, found to
+// 1/1024 of the budget by halving, each compile in a child: what the request spends.
+void GlossaryShare(benchmark::State& state, const std::function<HomeRequest()>& shape)
+{
+    const HomeRequest request = shape();
+    const unsigned long long budget = TERMWEAVE::GlossaryMatch::setStepBudgetForTests(0);
+    unsigned long long refused = 0;
+    unsigned long long compiled = budget;
+    for (auto _ : state) {
+        for (unsigned long long steps = budget; compiled - refused > budget / 1024; steps = (refused + compiled) / 2) {
+            TERMWEAVE::GlossaryMatch::setStepBudgetForTests(steps);
+            (InChild([&] { return CompiledQuietly(request); }).succeeded ? compiled : refused) = steps;
+        }
+        state.SetIterationTime(1);
+    }
+    TERMWEAVE::GlossaryMatch::setStepBudgetForTests(budget);
+    if (compiled == budget && refused == budget)
+        state.SkipWithError("the request does not compile within the whole budget");
+    state.counters["steps"] = static_cast<double>(compiled);
+    state.counters["budget_share"] = static_cast<double>(compiled) / static_cast<double>(budget);
+}
+
 void AtSizes(benchmark::internal::Benchmark* bench)
 {
     bench->Arg(1 << 20)->Arg(static_cast<int64_t>(kDefaultTextCeiling));
@@ -326,6 +426,42 @@ BENCHMARK_CAPTURE(AmplifiedCost, descriptions_of_145_variables_in_7_groups, [] {
 BENCHMARK_CAPTURE(AmplifiedCost, descriptions_of_2000_variables, [] {
     return CarriedDescriptions(2000, 1);
 })->Apply(Once);
-BENCHMARK_CAPTURE(AmplifiedCost, costliest_within_budgets, CostliestWithinBudgets)->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, costliest_within_budgets, [] { return CostliestWithinBudgets(); })->Apply(Once);
+
+// Each phrase meets every rule before the example's own take it: the rules' work is
+// held to the request's budget of steps. A costly rule's match misses after many
+// steps, the more the longer the phrase, short of all that a match may spend (some
+// 260,000 steps for 4 KB of expression, 4 million for 64 KiB), which would end the
+// request at once; 300 or 400 such rules pass the budget in their compiles alone.
+// Cheap rules spend the least that a try costs; rules of alternatives compile slowest.
+BENCHMARK_CAPTURE(AmplifiedCost, costly_rules_300_phrases_600, [] {
+    return RulesOverPhrases(CostlyExpressions(300, 3900), 300);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, costly_rules_400_phrases_800, [] {
+    return RulesOverPhrases(CostlyExpressions(400, 3900), 400);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, costly_rules_20_longer_phrases_10000, [] {
+    return RulesOverPhrases(CostlyExpressions(20, 3900), 5000, 10);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, longest_rules_4_longer_phrases_2000, [] {
+    return RulesOverPhrases(CostlyExpressions(4, kLongestFill), 1000, 18);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, cheap_rules_8000_phrases_16000, [] {
+    return RulesOverPhrases(PlainExpressions(8000), 8000);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, slow_to_compile_rules_30_phrases_2, [] {
+    return RulesOverPhrases(AlternativesExpressions(30, kLongestFill / 2), 1);
+})->Apply(Once);
+// The costliest within every budget, its glossary's budget all but spent first: 20
+// costly rules over the phrases of 130 statements, of some 150 that it lets through.
+BENCHMARK_CAPTURE(AmplifiedCost, costliest_within_budgets_after_costly_rules, [] {
+    return RulesFirst(CostliestWithinBudgets(PhraseStatements(130, 10)), CostlyExpressions(20, 3900));
+})->Apply(Once);
+
+// What share of the glossary's budget ordinary homes spend.
+BENCHMARK_CAPTURE(GlossaryShare, home_of_20000_statements, [] { return GeneratedHome(20000, 1); })->Apply(Once);
+BENCHMARK_CAPTURE(GlossaryShare, ordinary_home_at_ceiling, [] {
+    return OrdinaryHome(kDefaultTextCeiling - kTablesBytes);
+})->Apply(Once);
 
 } // namespace

@@ -222,19 +222,22 @@ TEST_F(ScriptLimitsTest, AScriptThatFailsAsItStartsFailsWithTheGlossarysCode)
 }
 
 // A phrase meets the rules one by one, so many rules over many phrases would cost
-// their product: what the rules scan for a request is held to a budget, and once it
-// is spent the request ends with an Error record that names it. The same home
-// compiles within the real budget.
-TEST_F(ScriptLimitsTest, WhatTheRulesScanForARequestIsHeldToABudget)
+// their product: the steps that compiling and matching the rules take for a request
+// are held to a budget, and once it is spent the compile and the token list end with
+// an Error record that names it. The same home compiles within the real budget.
+TEST_F(ScriptLimitsTest, WhatTheRulesSpendForARequestIsHeldToABudgetOfSteps)
 {
     const Request home = ManyStatements(40, "return convert(rule, caps)");
-    const unsigned long long budget = TERMWEAVE::GlossaryMatch::setScanBudgetForTests(2000);
-    const Outcome spent = Compile(home);
-    TERMWEAVE::GlossaryMatch::setScanBudgetForTests(budget);
-    EXPECT_FALSE(spent.succeeded);
-    const std::string why = "术语规则的匹配超过一次请求的上限(字节):2000;术语库报错";
-    EXPECT_NE(spent.error.find(";日志等级:Error;错误码:104;"), std::string::npos) << spent.error;
-    EXPECT_EQ(spent.error.substr(spent.error.size() - why.size()), why) << spent.error;
+    const unsigned long long budget = TERMWEAVE::GlossaryMatch::setStepBudgetForTests(2000);
+    const std::string why = "术语规则的匹配超过一次请求的上限(步数):2000;术语库报错";
+    for (Outcome (*run)(const Request&) : {Compile, TokenList, CCompile}) {
+        const Outcome spent = run(home);
+        EXPECT_FALSE(spent.succeeded);
+        EXPECT_NE(spent.error.find(";日志等级:Error;错误码:104;"), std::string::npos) << spent.error;
+        EXPECT_EQ(spent.error.substr(spent.error.size() - std::min(why.size(), spent.error.size())), why)
+            << spent.error;
+    }
+    TERMWEAVE::GlossaryMatch::setStepBudgetForTests(budget);
     const Outcome compiled = Compile(home);
     EXPECT_TRUE(compiled.succeeded) << compiled.error;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "termweave/GlossaryCover.h"
+#include "termweave/GlossaryMatch.h"
 #include "tests/termweave/GlossaryFixture.h"
 
 using namespace glossary_fixture;
@@ -176,4 +177,65 @@ TEST(RuleMatches, AreTheSameEveryTimeAPhraseIsMetAgain)
         EXPECT_FALSE(engine.GlossaryAnalyze("bbb", out)) << lastError(engine);
         EXPECT_EQ(out, "bbbb");
     }
+}
+
+namespace {
+
+const char kStepsSpent[] = "术语规则的匹配超过一次请求的上限(步数):";
+
+// The rules of one request held to a budget of steps, set for the test and put back
+// after it: a first rule of the expression under test, then one that converts every
+// phrase the first leaves.
+class RequestSteps : public testing::Test {
+protected:
+    void SetUp() override { TERMWEAVE::GlossaryMatch::setStepBudgetForTests(budget); }
+    void TearDown() override { TERMWEAVE::GlossaryMatch::setStepBudgetForTests(budget); }
+
+    // How many of the phrases the rules convert, in turn, before the budget ends the
+    // request; every phrase when it does not.
+    size_t ConvertedWithin(unsigned long long steps, const std::string& expression,
+                           const std::vector<std::string>& phrases)
+    {
+        TERMWEAVE::GlossaryMatch::setStepBudgetForTests(steps);
+        GlossaryCover engine;
+        Capture capture{engine};
+        const std::string script = "function LuaGlossary(rule, caps) return rule .. caps[1] end\n";
+        const std::string table = rules({rule(1, 2, expression, "x"), rule(2, 2, "(\\S+)", "y")});
+        EXPECT_TRUE(engine.Init({{DataSource(0), table}}, scriptText(script))) << lastError(engine);
+        std::string out;
+        for (size_t converted = 0; converted < phrases.size(); ++converted)
+            if (engine.GlossaryAnalyze(phrases[converted], out)) {
+                EXPECT_EQ(lastError(engine), kStepsSpent + std::to_string(steps));
+                return converted;
+            }
+        return phrases.size();
+    }
+
+    const unsigned long long budget = TERMWEAVE::GlossaryMatch::setStepBudgetForTests(0);
+};
+
+} // namespace
+
+// What a match spends is charged, not what its phrase holds: over the same 100
+// phrases, `(?:.*){3}丙` tries thousands of ways to cut each before it misses, `丙`
+// one, and the costly rule needs some ten times the budget that the plain one fits.
+TEST_F(RequestSteps, ACostlyExpressionIsChargedFarMoreThanAPlainOneOverTheSamePhrases)
+{
+    std::vector<std::string> phrases;
+    for (int i = 10; i < 110; ++i)
+        phrases.push_back("室温低于" + std::to_string(i));
+    const unsigned long long plainFits = 200000;
+    EXPECT_EQ(ConvertedWithin(plainFits, "丙", phrases), phrases.size());
+    EXPECT_LT(ConvertedWithin(plainFits, "(?:.*){3}丙", phrases), phrases.size() / 2);
+    EXPECT_EQ(ConvertedWithin(10 * plainFits, "(?:.*){3}丙", phrases), phrases.size());
+}
+
+// A try costs more than its phrase's and expression's bytes, even where the match's
+// outcome is kept: 5,000 tries of a one-byte phrase whose bytes come to some 30,000
+// steps spend a budget of 100,000.
+TEST_F(RequestSteps, EveryTryIsChargedBesideThePhrasesOwnShare)
+{
+    const std::vector<std::string> phrases(5000, "a");
+    EXPECT_LT(ConvertedWithin(100000, "(\\S+)", phrases), phrases.size());
+    EXPECT_EQ(ConvertedWithin(1000000, "(\\S+)", phrases), phrases.size());
 }
