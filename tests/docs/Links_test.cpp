@@ -153,9 +153,11 @@ TEST(DocsLinks, TheReadmeLeadsToEveryPage)
     std::set<fs::path> linked;
     for (const Link& link : Links(ReadFile(kRoot / "README.md")))
         linked.insert((kRoot / link.target.substr(0, link.target.find('#'))).lexically_normal());
-    for (const fs::path& page : Pages())
-        if (page.filename() != "README.md")
+    for (const fs::path& page : Pages()) {
+        if (page.filename() != "README.md") {
             EXPECT_TRUE(linked.count(page.lexically_normal())) << page.filename() << " is not linked from the README";
+        }
+    }
 }
 
 } // namespace
