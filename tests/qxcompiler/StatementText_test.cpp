@@ -163,6 +163,10 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28|打开卧室灯同时?2", false, "?2"},
         {"1|室温高于28|打开卧室灯同时!关闭窗帘", true, "!关闭窗帘"},
         {"1|室温高于28|打开卧室灯同时)关闭窗帘", true, ")关闭窗帘"},
+        // Brackets closed in the condition, around a phrase or behind one, leave none
+        // open for the result.
+        {"1|(室温高于28)|打开卧室灯同时)关闭窗帘", true, ")关闭窗帘"},
+        {"1|夜间时段(室温高于28)|打开卧室灯同时)关闭窗帘", true, ")关闭窗帘"},
         {"1|室温>28|)打开卧室灯", true, ")打开卧室灯"},
         // Brackets that hold nothing, quoted from their "(".
         {"1|室温高于28()|打开卧室灯()", true, "()"},
