@@ -74,9 +74,23 @@ CParserPrivate::Node CParserPrivate::Leaf(CToken* token)
 CParserPrivate::Node CParserPrivate::Join(CToken* op, Node left, Node right)
 {
     Node node = Leaf(op);
-    node->Add(left.release());
-    node->Add(right.release());
+    AddChild(*node, std::move(left));
+    AddChild(*node, std::move(right));
     return node;
+}
+
+// A node is its parent's once listed there, and stays with its owner until then: a
+// list that cannot grow as memory runs out loses nothing.
+void CParserPrivate::AddChild(CSyntaxTreeNode& parent, Node child)
+{
+    parent.Add(child.get());
+    child.release();
+}
+
+void CParserPrivate::AddBracket(CSyntaxTreeNode& parent, Node bracket, bool atFront)
+{
+    parent.AddBracket(bracket.get(), atFront);
+    bracket.release();
 }
 
 // A token read and built into no node.
@@ -361,7 +375,7 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
     }
     name->SetTokenType(TOKEN_FUNCTION);
     Node call = Leaf(name);
-    call->AddBracket(Leaf(Next()).release(), false);
+    AddBracket(*call, Leaf(Next()), false);
     if (!Peek()) {
         SyntaxError(CurrentOrLast());
         return nullptr;
@@ -371,7 +385,7 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
             Node argument = Expression();
             if (!argument)
                 return nullptr;
-            call->Add(argument.release());
+            AddChild(*call, std::move(argument));
             if (PeekIs(OperatorDefine::RightParenthesis))
                 break;
             if (!PeekIs(OperatorDefine::FuntioncParamSplit)) {
@@ -381,7 +395,7 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
             Drop(Next());
         }
     }
-    call->AddBracket(Leaf(Next()).release(), false);
+    AddBracket(*call, Leaf(Next()), false);
     if (TooDeep(call.get()))
         return nullptr;
     return call;
@@ -394,12 +408,12 @@ CParserPrivate::Node CParserPrivate::Bracketed()
     Node inner = Expression();
     if (!inner)
         return nullptr;
-    inner->AddBracket(Leaf(open).release(), true);
+    AddBracket(*inner, Leaf(open), true);
     if (!PeekIs(OperatorDefine::RightParenthesis)) {
         SyntaxError(CurrentOrLast());
         return nullptr;
     }
-    inner->AddBracket(Leaf(Next()).release(), false);
+    AddBracket(*inner, Leaf(Next()), false);
     return inner;
 }
 
