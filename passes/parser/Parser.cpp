@@ -15,6 +15,8 @@ bool CParser::Analyze(std::vector<std::vector<CToken*>>& rows, std::vector<CSynt
 {
     if (rows.empty())
         return false;
+    // Room for every tree first: a tree once parsed is in the caller's list.
+    trees.reserve(trees.size() + rows.size());
     for (std::vector<CToken*>& row : rows)
         trees.push_back(d->ParseRow(row));
     return true;
@@ -24,6 +26,7 @@ bool CParser::Analyze(const StatementMap& statements, std::vector<CSyntaxTreeNod
 {
     if (statements.empty())
         return false;
+    trees.reserve(trees.size() + statements.size());
     for (const auto& [row, text] : statements)
         trees.push_back(d->ParseStatement(text, row));
     return true;

@@ -74,9 +74,24 @@ CParserPrivate::Node CParserPrivate::Leaf(CToken* token)
 CParserPrivate::Node CParserPrivate::Join(CToken* op, Node left, Node right)
 {
     Node node = Leaf(op);
-    node->Add(left.release());
-    node->Add(right.release());
+    AddChild(*node, left);
+    AddChild(*node, right);
     return node;
+}
+
+// A node is its parent's once listed there, and stays with its owner until then: a
+// list that cannot grow as memory runs out loses nothing. The owner is a named node
+// of the caller's, which keeps the parser's frames as small as they were.
+void CParserPrivate::AddChild(CSyntaxTreeNode& parent, Node& child)
+{
+    parent.Add(child.get());
+    child.release();
+}
+
+void CParserPrivate::AddBracket(CSyntaxTreeNode& parent, Node& bracket, bool atFront)
+{
+    parent.AddBracket(bracket.get(), atFront);
+    bracket.release();
 }
 
 // A token read and built into no node.
@@ -361,7 +376,8 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
     }
     name->SetTokenType(TOKEN_FUNCTION);
     Node call = Leaf(name);
-    call->AddBracket(Leaf(Next()).release(), false);
+    Node opening = Leaf(Next());
+    AddBracket(*call, opening, false);
     if (!Peek()) {
         SyntaxError(CurrentOrLast());
         return nullptr;
@@ -371,7 +387,7 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
             Node argument = Expression();
             if (!argument)
                 return nullptr;
-            call->Add(argument.release());
+            AddChild(*call, argument);
             if (PeekIs(OperatorDefine::RightParenthesis))
                 break;
             if (!PeekIs(OperatorDefine::FuntioncParamSplit)) {
@@ -381,7 +397,8 @@ CParserPrivate::Node CParserPrivate::NameOrCall()
             Drop(Next());
         }
     }
-    call->AddBracket(Leaf(Next()).release(), false);
+    Node closing = Leaf(Next());
+    AddBracket(*call, closing, false);
     if (TooDeep(call.get()))
         return nullptr;
     return call;
@@ -394,12 +411,14 @@ CParserPrivate::Node CParserPrivate::Bracketed()
     Node inner = Expression();
     if (!inner)
         return nullptr;
-    inner->AddBracket(Leaf(open).release(), true);
+    Node opening = Leaf(open);
+    AddBracket(*inner, opening, true);
     if (!PeekIs(OperatorDefine::RightParenthesis)) {
         SyntaxError(CurrentOrLast());
         return nullptr;
     }
-    inner->AddBracket(Leaf(Next()).release(), false);
+    Node closing = Leaf(Next());
+    AddBracket(*inner, closing, false);
     return inner;
 }
 

@@ -83,6 +83,8 @@ private:
     Node MakeNode(CToken* token);
     Node Leaf(CToken* token);
     Node Join(CToken* op, Node left, Node right);
+    static void AddChild(CSyntaxTreeNode& parent, Node& child);
+    static void AddBracket(CSyntaxTreeNode& parent, Node& bracket, bool atFront);
     void Drop(CToken* token);
 
     Node Statement();

@@ -47,6 +47,13 @@ void ReleaseBlocks(CBlockPool& pool, const std::vector<void*>& blocks, std::size
         pool.Release(block, size);
 }
 
+// The bytes the C heap has handed out and not had back.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 } // namespace
 
 // Sizes that do not divide a chunk, and one below a pointer.
@@ -94,6 +101,17 @@ TEST(BlockPool, OtherSizesAndNullAreHandledByTheHeap)
     pool.Release(nullptr, 16);
 }
 
+// Once every block is back, the thread's heap gives back all its chunks but those of
+// its first slab: 20,000 blocks of 88 bytes took four slabs.
+TEST(BlockPool, AnIdlePoolGivesItsMemoryBack)
+{
+    const std::size_t size = 88;
+    CBlockPool pool(size);
+    const std::size_t before = HeapInUse();
+    ReleaseBlocks(pool, FillBlocks(pool, size, kManyBlocks), size);
+    EXPECT_LT(HeapInUse(), before + 1024 * 1024);
+}
+
 // Blocks made on one thread may be dropped on another, as when a caller hands
 // a compile's results across threads.
 TEST(BlockPool, ThreadsShareOnePool)
@@ -122,19 +140,15 @@ TEST(BlockPool, BlocksDroppedOnAnotherThreadGoBackToTheirMaker)
 {
     const std::size_t size = 48;
     CBlockPool pool(size);
-    const auto heapInUse = [] {
-        const struct mallinfo2 heap = mallinfo2();
-        return heap.uordblks + heap.hblkhd;
-    };
     const std::vector<void*> live = FillBlocks(pool, size, 3000);
     std::size_t settled = 0;
     for (int round = 0; round < 50; ++round) {
         const std::vector<void*> made = FillBlocks(pool, size, 1000);
         std::thread([&] { ReleaseBlocks(pool, made, size); }).join();
         if (round == 0)
-            settled = heapInUse();
+            settled = HeapInUse();
     }
-    EXPECT_LT(heapInUse(), settled + 16 * 1024);
+    EXPECT_LT(HeapInUse(), settled + 16 * 1024);
     EXPECT_TRUE(BlocksIntact(live, size));
     ReleaseBlocks(pool, live, size);
 }

@@ -56,6 +56,20 @@ TEST(NodeList, KeepsItsOrderAsItGrowsPastItsFirstRoom)
     EXPECT_EQ(Items(list), std::vector<CSyntaxTreeNode*>{Fake(5)});
 }
 
+// A list grows by a factor, so that a call of n arguments costs time in n: 10,000
+// pushes grow it 14 times by doubling, and by any factor of 1.5 or more at most 24.
+TEST(NodeList, GrowsByAFactor)
+{
+    CNodeList list;
+    std::size_t growths = 0;
+    for (std::size_t i = 0; i < 10000; ++i) {
+        const std::size_t room = list.capacity();
+        list.push_back(Fake(i % 64));
+        growths += list.capacity() != room;
+    }
+    EXPECT_LE(growths, 24u);
+}
+
 // A compile keeps a node, and a list in it, for every part of every statement.
 TEST(NodeList, ANodeAndItsListStaySmall)
 {

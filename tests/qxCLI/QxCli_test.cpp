@@ -522,6 +522,14 @@ TEST(QxCliTest, TheCeilingOnAnInputFileIsTheOptionsToSet)
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(ErrorRecords(big.out), "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:124;"
                                      "名称:用户文件;零字节偏移:0;数据内容错误\n");
+    // The token list's compile gets the ceiling too: the example's user text, one byte
+    // above the default ceiling by the lines before its first table, is listed.
+    const std::string example = CliFolder::Example("user.txt");
+    folder.Write("user.txt", std::string(QuixaLanugage::kDefaultTextCeiling - example.size(), 'x') + "\n" + example);
+    folder.Write("split.json", kSplitStatement);
+    const CliFolder::Result listed = folder.Run(Joined(kListTokens, {"-m", "8388608"}));
+    EXPECT_EQ(listed.status, 0) << listed.out;
+    EXPECT_EQ(folder.Read("getTokenListData.json"), kStatementTokens);
 }
 
 // Memory that runs out, here under an address space of 128 MiB, ends the run with the
@@ -1998,6 +2006,28 @@ TEST(QxCliTest, AStatementFarDeeperThanTheLimitIsRefusedWithin32MiB)
         EXPECT_NE(result.out.find(c.refused + "\n"), std::string::npos) << c.name << ":\n" << result.out;
         EXPECT_LT(result.peakKilobytes, 32 * 1024) << c.name;
     }
+}
+
+// A group's statement table is held to its budget as it grows: a statement of 100 KB
+// that a group lists 1,000 times stops at the budget of one text ceiling, not at the
+// 100 MB the whole table would take, and the run stays within 32 MiB.
+TEST(QxCliTest, AStatementListedPastTheGroupsBudgetIsRefusedWithin32MiB)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "memory is measured in the plain build";
+#endif
+    CliFolder folder;
+    folder.Write("user.txt", Replaced(CliFolder::Example("user.txt"), "5|室温>=30|空调=制冷",
+                                      "5|室温>=30|通知(\"" + std::string(100 * 1000, 'x') + "\")"));
+    folder.Write("project.json",
+                 Replaced(CliFolder::Example("project.json"), "[2, 3, 4, 5, 8]", "[" + ::Joined("5", ",", 1000) + "]"));
+    const CliFolder::Result result = folder.Run(kCompile);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(ErrorRecords(result.out),
+              "语句编号:-1;模块名:QXETransferTxt;行号:-1;位置:-1;日志等级:Error;错误码:123;ylcId:living;"
+              "名称:输出组的语句表;最大字节数:" +
+                  std::to_string(QuixaLanugage::kDefaultTextCeiling) + ";数据超范围\n");
+    EXPECT_LT(result.peakKilobytes, 32 * 1024);
 }
 
 // A phrase that no rule converts, 16 MiB of characters of one byte each (the most a

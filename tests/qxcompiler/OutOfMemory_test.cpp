@@ -3,9 +3,7 @@
 // blame the user's text, never a success with something lost, never a throw.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -14,85 +12,7 @@
 #include "qxcompiler/api/QxOutFiles.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
-
-namespace {
-
-// The allocations of operator new made on this thread while it counts, and how many
-// more succeed before one fails (a negative count: none fails). Only one fails: what
-// the request gives back as it ends is then there to be had again, as when a large
-// block is refused.
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-thread_local long t_beforeFailure = -1;
-
-// The block of a counted allocation, or null when it is the one planned to fail.
-void* Allocated(std::size_t size) noexcept
-{
-    if (t_counting) {
-        ++t_allocations;
-        if (t_beforeFailure >= 0 && t_beforeFailure-- == 0)
-            return nullptr;
-    }
-    return std::malloc(size > 0 ? size : 1);
-}
-
-} // namespace
-
-// Every form of operator new and delete that the program's libraries call, so that
-// each block is given back by the allocator that made it.
-void* operator new(std::size_t size)
-{
-    if (void* block = Allocated(size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocated(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocated(size);
-}
-
-// Never inlined where this file's own code allocates, where the compiler would take
-// the C library's free for a mismatch.
-__attribute__((noinline)) void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-__attribute__((noinline)) void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-__attribute__((noinline)) void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-
-__attribute__((noinline)) void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-__attribute__((noinline)) void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-
-__attribute__((noinline)) void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
+#include "tests/support/FailingAllocation.h"
 
 // What a request had made half-way when memory ran out is not all given back yet (the
 // tokens, nodes and records of a stage that no owner holds yet): this test asks what the
@@ -118,13 +38,8 @@ thread_local long t_planned = -1;
 template <typename Call>
 auto Counted(Call call)
 {
-    t_allocations = 0;
-    t_beforeFailure = t_planned;
-    t_counting = true;
-    auto result = call();
-    t_counting = false;
-    t_beforeFailure = -1;
-    return result;
+    const FailingAllocation failing(t_planned);
+    return call();
 }
 
 // What a request answered: its files (or its token trees), its result and the lines of
@@ -204,7 +119,7 @@ void FailEachAllocation(Run run, long step)
 {
     t_planned = -1;
     const Answer whole = run();
-    const long allocations = t_allocations;
+    const long allocations = FailingAllocation::Counted();
     ASSERT_TRUE(whole.ok);
     ASSERT_GT(allocations, 1000);
     long failed = 0;

@@ -711,9 +711,21 @@ TEST(QXCompilerTest, GroupIdsThatCannotNameAFileRefuseTheCompile)
         EXPECT_EQ(run.FirstError(),
                   "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:" + c.refused +
                       ";输出组编号不能用作文件名");
+        ASSERT_NE(run.compiler.GetErr(), nullptr);
         EXPECT_EQ(run.compiler.GetErr()->LogToString(), run.FirstError());
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+// An id is refused as repeated wherever its repeat stands, also behind another id.
+TEST(QXCompilerTest, AGroupIdRepeatedBehindAnotherIsRefused)
+{
+    const std::string bedroom = R"({"ylcId": "bedroom", "logicNoList": [1, 6, 7]})";
+    Compile run(Changed(QX_FILE_TYPE_PROJECT, bedroom, bedroom + R"(, {"ylcId": "living", "logicNoList": [1]})"));
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.FirstError(), "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;"
+                                "ylcId:\"living\";原因:重复;输出组编号不能用作文件名");
+    EXPECT_TRUE(run.out.empty());
 }
 
 // The rule-language compiler finds an empty group's statement table empty without
@@ -725,6 +737,7 @@ TEST(QXCompilerTest, AnEmptyGroupIsNamed)
     EXPECT_EQ(run.FirstError(),
               "语句编号:-1;模块名:QXECompiler;行号:-1;位置:-1;日志等级:Error;错误码:3300;"
               "ylcId:bedroom;语句表内容为空");
+    ASSERT_NE(run.compiler.GetErr(), nullptr);
     EXPECT_EQ(run.compiler.GetErr()->LogToString(), run.FirstError());
 }
 

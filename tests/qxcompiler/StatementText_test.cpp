@@ -163,6 +163,10 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28|打开卧室灯同时?2", false, "?2"},
         {"1|室温高于28|打开卧室灯同时!关闭窗帘", true, "!关闭窗帘"},
         {"1|室温高于28|打开卧室灯同时)关闭窗帘", true, ")关闭窗帘"},
+        // Brackets closed in the condition, around a phrase or behind one, leave none
+        // open for the result.
+        {"1|(室温高于28)|打开卧室灯同时)关闭窗帘", true, ")关闭窗帘"},
+        {"1|夜间时段(室温高于28)|打开卧室灯同时)关闭窗帘", true, ")关闭窗帘"},
         {"1|室温>28|)打开卧室灯", true, ")打开卧室灯"},
         // Brackets that hold nothing, quoted from their "(".
         {"1|室温高于28()|打开卧室灯()", true, "()"},
@@ -224,20 +228,36 @@ TEST(StatementTextTest, AConditionCellInTheRuleLanguageIsNoConversion)
 }
 
 // A character inside a quoted text is text: rule language that holds "!", "?" or "@"
-// in a notice compiles, and lists its tokens, with and without the glossary's
-// bracket words; a "=!" there ends no line of the TXT file.
+// in a notice compiles, and lists its tokens, the text one constant, with and without
+// the glossary's bracket words; a "=!" there ends no line of the TXT file.
 TEST(StatementTextTest, ACharacterInsideAQuotedTextIsText)
 {
+    const std::string condition =
+        R"j({"eventCondition":{"SrcValue":"室温>28","Pos":0,"TokenType":"Expression","Children":[)j"
+        R"j({"SrcValue":"室温","Pos":0,"TokenType":"Variable","Children":[]},)j"
+        R"j({"SrcValue":">","Pos":2,"TokenType":"Operator","Children":[]},)j"
+        R"j({"SrcValue":"28","Pos":3,"TokenType":"Const","Children":[]}]},"partCondition":{},)j";
+    // Each notice with the place of its ")": the text starts at 8, behind "室温>28通知(".
+    const std::pair<std::string, int> notices[] = {
+        {"天热!", 13}, {"天热?", 13}, {"天热@", 13}, {"天热!?@且", 16}, {"x=!y", 14}};
     for (const bool rules : {false, true}) {
-        for (const std::string notice : {"天热!", "天热?", "天热@", "天热!?@且", "x=!y"}) {
+        for (const auto& [notice, closing] : notices) {
             SCOPED_TRACE(notice + (rules ? " with bracket words" : ""));
             const std::string action = "通知(\"" + notice + "\")";
             Compile compile(WithStatement("1|室温>28|" + action, rules));
             ASSERT_TRUE(compile.result) << compile.log.lines.back();
             EXPECT_EQ(compile.FirstStatement(), "室温>28 @ " + action + "!");
 
-            Request request = WithStatement(kFirstStatement, rules);
-            EXPECT_NE(QXCompiler().GetTokenList(request, "室温>28", "", action, ""), "");
+            const std::string text = R"(\")" + notice + R"(\")";
+            const std::string tokens = condition + R"j("trueResult":{"SrcValue":"通知()j" + text +
+                R"j()","Pos":5,"TokenType":"Expression","Children":[)j"
+                R"j({"SrcValue":"通知","Pos":5,"TokenType":"Function","Children":[]},)j"
+                R"j({"SrcValue":"(","Pos":7,"TokenType":"Operator","Children":[]},)j"
+                R"j({"SrcValue":")j" + text + R"j(","Pos":8,"TokenType":"Const","Children":[]},)j"
+                R"j({"SrcValue":")","Pos":)j" + std::to_string(closing) +
+                R"j(,"TokenType":"Operator","Children":[]}]},"falseResult":{}})j";
+            EXPECT_EQ(QXCompiler().GetTokenList(WithStatement(kFirstStatement, rules), "室温>28", "", action, ""),
+                      tokens);
         }
     }
 }

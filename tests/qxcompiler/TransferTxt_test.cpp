@@ -295,6 +295,31 @@ TEST_F(QxTransferTxt, GroupTextsStayWithinTheirBudgets)
     }
 }
 
+// A budget is a size that may be reached: texts of exactly its size are written, with
+// the sizes above and a ceiling that makes the budget that size.
+TEST_F(QxTransferTxt, GroupTextsOfExactlyTheirBudgetsAreWritten)
+{
+    const std::vector<int> listed37(37, 1);
+    const struct {
+        const char* name;
+        size_t ceiling;
+        std::vector<std::pair<std::string, std::vector<int>>> groups;
+    } cases[] = {
+        {"a table of 989 bytes", 989, {{"g", listed37}}},
+        {"tables of 1,978 bytes", 989, {{"a", listed37}, {"b", listed37}}},
+        {"texts of 16 times 687 bytes", 687, std::vector<std::pair<std::string, std::vector<int>>>(16, {"g", {1}})},
+    };
+    for (const auto& c : cases) {
+        Load(FixtureRequest());
+        data->SetTextCeiling(c.ceiling);
+        SetGroups(c.groups);
+        TransferTxt writer(data.get());
+        EXPECT_EQ(Transfer(writer).size(), c.groups.size()) << c.name;
+        EXPECT_EQ(log.lines, std::vector<std::string>{}) << c.name;
+        files.clear();
+    }
+}
+
 TEST_F(QxTransferTxt, WithoutGroupsOneTableHoldsEveryStatement)
 {
     SetGroups({});

@@ -139,6 +139,7 @@ TEST(Optimizer, StopsAtTheFirstStatementOutOfRange)
     ASSERT_TRUE(run.Check());
     EXPECT_FALSE(run.Optimize());
     ASSERT_EQ(run.log.Of(MODULE_OPTIMIZER, LEVEL_ERROR).size(), 1u);
+    ASSERT_NE(run.data.GetErr(), nullptr);
     EXPECT_EQ(run.data.GetErr()->GetKeywords().at("mode"), "9");
 }
 

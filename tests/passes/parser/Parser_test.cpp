@@ -353,6 +353,7 @@ TEST_F(ParserTest, RefusesTreesDeeperThanTheLimit)
             ASSERT_TRUE(Parse({{7, c.first}}, reading));
             EXPECT_EQ(trees[0], nullptr);
             EXPECT_EQ(ErrorsOf(log), c.second);
+            ASSERT_NE(data.GetErr(), nullptr);
             EXPECT_EQ(data.GetErr()->GetKeywords().at("nestingLimit"), "1000");
         }
 }
@@ -374,6 +375,7 @@ TEST_F(ParserTest, ReadsARefusedStatementNoFurtherThanTheLimit)
         CParserPrivate parser(&data);
         EXPECT_EQ(parser.ParseStatement(c.text, 7), nullptr);
         EXPECT_EQ(parser.count, c.read);
+        ASSERT_NE(data.GetErr(), nullptr);
         EXPECT_EQ(data.GetErr()->GetKeywords().at("nestingLimit"), "1000");
         logger.ClearErr();
     }
@@ -390,6 +392,7 @@ TEST_F(ParserTest, ParsesEveryRowWhenOneFails)
         EXPECT_EQ(trees[2]->ToInfoString(), Dump({{"@(Parent:NULL)"}, {"a(@)", "=(@)"}, {"b(=)", "1(=)"}}));
         ASSERT_EQ(ErrorsOf(log).size(), 1u);
         EXPECT_EQ(ErrorsOf(log)[0].row, 3);
+        ASSERT_NE(data.GetErr(), nullptr);
         EXPECT_EQ(data.GetErr()->GetCode(), ErrorCode::SyntaxError);
         logger.ClearErr();
     }

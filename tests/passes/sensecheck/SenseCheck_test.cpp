@@ -132,6 +132,7 @@ TEST(SenseCheck, StopsAtTheFirstFailingTree)
     ASSERT_TRUE(run.Parse({Statement("foo == 1"), Statement("bar == 1")}));
     EXPECT_FALSE(run.Check());
     EXPECT_EQ(run.log.Of(MODULE_SENSECHECK, LEVEL_ERROR).size(), 1u);
+    ASSERT_NE(run.data.GetErr(), nullptr);
     EXPECT_EQ(run.data.GetErr()->GetKeywords().at("tokenValue"), "foo");
 }
 
