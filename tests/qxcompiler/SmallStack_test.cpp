@@ -200,8 +200,8 @@ TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
 // The deepest statement of each kind that the parsers accept, each a level short of
 // the nesting limit, compiles, and lists its tokens, on a thread of the size that the
 // README tells a host to give. In a plain build the test measures the smallest thread
-// each needs, prints the README's table of them and holds each figure against the
-// README's.
+// each needs and prints the README's table of them; in the README's own build it
+// holds each figure against the README's.
 TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
 {
     const std::string rule = "5|室温>=30|空调=制冷";
@@ -263,7 +263,10 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheReadmeGives)
         if (measures) {
             const auto row = readme.find(c.name);
             ASSERT_NE(row, readme.end()) << "the README's table has no row for the kind";
-            EXPECT_EQ(row->second, (std::vector<std::string>{small_stack::inKiB(compile), small_stack::inKiB(tokens)}));
+            if (small_stack::kMeasuresReadmeFigures) {
+                EXPECT_EQ(row->second,
+                          (std::vector<std::string>{small_stack::inKiB(compile), small_stack::inKiB(tokens)}));
+            }
         }
     }
     if (measures)
