@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1168,6 +1170,34 @@ TEST(QxCliTest, AnOutputFolderGoneDuringTheRunTakesNoFiles)
               (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
                      "输出目录不能写入，未写出任何文件:out", kFooter}));
     EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
+}
+
+// A system that refuses renameat2, as older container runtimes' profiles and systemd's
+// SystemCallFilter= do, still takes the files: the hidden folder gets its name after a
+// look. Where the plain rename is refused too, nothing is written, and the run names
+// the call and its error.
+TEST(QxCliTest, ARefusedRenameat2StillTakesTheFiles)
+{
+    for (const int error : {EPERM, ENOSYS, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(error);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        const CliFolder::Result result =
+            folder.RunRefusing({{SYS_renameat2, error}}, Joined(kCompile, {"-o", "out"}));
+        ASSERT_EQ(result.status, 0) << result.out;
+        EXPECT_EQ(Messages(result.out), Joined({"m_json:outFile.json"}, Written("out")));
+        EXPECT_EQ(folder.Entries(),
+                  WithInputs(Joined(InFolder("out", Joined(kHomeOutputs, {"outFile.json"})), {"qxlog.txt"})));
+    }
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    const CliFolder::Result result =
+        folder.RunRefusing({{SYS_renameat2, EPERM}, {SYS_renameat, EPERM}}, Joined(kCompile, {"-o", "out"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+                     "输出目录不能写入，系统调用renameat失败(Operation not permitted)，未写出任何文件:out", kFooter}));
+    EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
 }
 
 // Two runs into one output folder put their sets there one after the other: a run
