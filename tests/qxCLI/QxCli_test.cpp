@@ -899,6 +899,10 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         {R"(living\u202etxt.gpj)",
          refused + R"("living\xE2\x80\xAEtxt.gpj";原因:含有无法显示的字符;输出组编号不能用作文件名)",
          {"总用时:N毫秒", "编译失败！"}},
+        // Its files would look like those of "living".
+        {R"(liv\u00ading)",
+         refused + R"("liv\xC2\xADing";原因:含有无法显示的字符;输出组编号不能用作文件名)",
+         {"总用时:N毫秒", "编译失败！"}},
         {"bedroom", refused + R"("bedroom";原因:重复;输出组编号不能用作文件名)", {"总用时:N毫秒", "编译失败！"}},
         // "outFileMoni_<id>.json" must fit the folder's 255 bytes.
         {std::string(239, 'a'),

@@ -696,6 +696,19 @@ TEST(QXCompilerTest, GroupIdsThatCannotNameAFileRefuseTheCompile)
         {R"(living\u2029)", R"("living\xE2\x80\xA9";原因:含有无法显示的字符)"},
         {R"(living\u2060)", R"("living\xE2\x81\xA0";原因:含有无法显示的字符)"},
         {R"(living\u2065)", R"("living\xE2\x81\xA5";原因:含有无法显示的字符)"},
+        // Characters that show nothing: "liv\u00ading" shows as "living".
+        {R"(liv\u00ading)", R"("liv\xC2\xADing";原因:含有无法显示的字符)"},
+        {R"(liv\u034fing)", R"("liv\xCD\x8Fing";原因:含有无法显示的字符)"},
+        {R"(liv\u115fing)", R"("liv\xE1\x85\x9Fing";原因:含有无法显示的字符)"},
+        {R"(liv\u17b4ing)", R"("liv\xE1\x9E\xB4ing";原因:含有无法显示的字符)"},
+        {R"(liv\u180eing)", R"("liv\xE1\xA0\x8Eing";原因:含有无法显示的字符)"},
+        {R"(liv\u206aing)", R"("liv\xE2\x81\xAAing";原因:含有无法显示的字符)"},
+        {R"(liv\u2800ing)", R"("liv\xE2\xA0\x80ing";原因:含有无法显示的字符)"},
+        {R"(liv\u3164ing)", R"("liv\xE3\x85\xA4ing";原因:含有无法显示的字符)"},
+        {R"(liv\ufe0fing)", R"("liv\xEF\xB8\x8Fing";原因:含有无法显示的字符)"},
+        {R"(liv\ufff9ing)", R"("liv\xEF\xBF\xB9ing";原因:含有无法显示的字符)"},
+        {R"(liv\ud834\udd73ing)", R"("liv\xF0\x9D\x85\xB3ing";原因:含有无法显示的字符)"},
+        {R"(liv\udb40\udc41ing)", R"("liv\xF3\xA0\x81\x81ing";原因:含有无法显示的字符)"},
         // Bytes that are no UTF-8; an overlong "/" among them.
         {"living\xFF", R"("living\xFF";原因:不是有效的UTF-8文本)"},
         {"\xC0\xAFliving", R"("\xC0\xAFliving";原因:不是有效的UTF-8文本)"},
@@ -711,6 +724,7 @@ TEST(QXCompilerTest, GroupIdsThatCannotNameAFileRefuseTheCompile)
         EXPECT_EQ(run.FirstError(),
                   "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:135;ylcId:" + c.refused +
                       ";输出组编号不能用作文件名");
+        ASSERT_NE(run.compiler.GetErr(), nullptr);
         EXPECT_EQ(run.compiler.GetErr()->LogToString(), run.FirstError());
         EXPECT_TRUE(run.out.empty());
     }
