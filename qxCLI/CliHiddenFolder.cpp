@@ -155,7 +155,6 @@ int CliHiddenFolder::Make(int folder, std::string& name, FailedCall& failed)
         if (mkdirat(folder, unborn.c_str(), kMode) != 0) {
             if (errno == EEXIST)
                 continue;
-            Failed("mkdirat", failed);
             return -1;
         }
         const int hidden =

@@ -35,9 +35,9 @@ public:
     static constexpr char kNewSuffix[] = ".new";
     static constexpr char kOldSuffix[] = ".old";
 
-    // A call of the system that failed, and its error.
+    // A call of the system that failed in a folder that takes files, and its error.
     struct FailedCall {
-        const char* call = nullptr; // null when no call failed
+        const char* call = nullptr; // null when none did
         int error = 0;
     };
 
@@ -47,7 +47,7 @@ public:
 
     // Makes a hidden folder afresh in the open folder, never taking over a name that
     // exists, a link among them, and holds its lock; the descriptor open on it, and
-    // its name, or -1 when none can be made, with the call that failed, if one did. It
+    // its name, or -1 when none can be made, with the rename that failed, if one did. It
     // waits for nobody: an unborn folder that someone else opened and locked first is
     // given up for another.
     static int Make(int folder, std::string& name, FailedCall& failed);
