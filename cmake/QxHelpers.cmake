@@ -16,13 +16,14 @@ endfunction()
 # qx_add_test(<name> SOURCES <files...> LINKS <targets...>)
 # One GoogleTest program, registered with CTest case by case. Tests run from the
 # source tree so that they can read examples/ and their own fixtures; the fixtures
-# that several folders share are in tests/support.
+# that several folders share are in tests/support. A test that holds a figure measured
+# in one build type against the docs knows the build type it runs in.
 function(qx_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QX_BUILD_TYPE="$<CONFIG>")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <random>
 
 #include "qxCLI/CliFileStat.h"
@@ -42,22 +43,41 @@ bool IsLowerHex(char character)
     return std::isdigit(static_cast<unsigned char>(character)) || (character >= 'a' && character <= 'f');
 }
 
-// Gives the folder its name when nothing stands there. A file system that cannot
-// refuse to replace (EINVAL) gets the name after a look: a name of random digits that
-// appears in between was put there to be in the way, which costs it nothing but the
-// folder it replaced.
-bool Rename(int folder, const std::string& from, const std::string& to)
+// The errors of a call that this system does not take, whatever its arguments: a file
+// system that cannot do what the flags ask (EINVAL, EOPNOTSUPP), a kernel without the
+// call (ENOSYS), or a seccomp filter that forbids it, as the default profiles of older
+// container runtimes and systemd's SystemCallFilter= do (EPERM, ENOSYS).
+constexpr int kRefusedCallErrors[] = {EINVAL, EOPNOTSUPP, ENOSYS, EPERM};
+
+bool IsRefusedCall(int error)
+{
+    return std::find(std::begin(kRefusedCallErrors), std::end(kRefusedCallErrors), error) !=
+        std::end(kRefusedCallErrors);
+}
+
+// False, with the call and its error kept for the failure to name.
+bool Failed(const char* call, CliHiddenFolder::FailedCall& failed)
+{
+    failed = {call, errno};
+    return false;
+}
+
+// Gives the folder its name when nothing stands there. Where renameat2 is refused, the
+// name is given after a look: the output folder's lock keeps other sets out, and a name
+// of random digits that appears in between was put there to be in the way, which costs
+// it nothing but the folder it replaced.
+bool Rename(int folder, const std::string& from, const std::string& to, CliHiddenFolder::FailedCall& failed)
 {
     if (renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
-    if (errno != EINVAL)
-        return false;
+    if (!IsRefusedCall(errno))
+        return Failed("renameat2", failed);
     struct stat status {};
     if (fstatat(folder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
-        return false;
+        return Failed("renameat2", failed);
     }
-    return renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+    return renameat(folder, from.c_str(), folder, to.c_str()) == 0 || Failed("renameat", failed);
 }
 
 // The prefix, then the random digits, and nothing else.
@@ -127,8 +147,9 @@ std::string CliHiddenFolder::StagedName(size_t index, const char* suffix)
 
 // The folder is locked under its unborn name and then given its own, never taking
 // over one that exists: whoever finds it under that name finds a live run's folder.
-int CliHiddenFolder::Make(int folder, std::string& name)
+int CliHiddenFolder::Make(int folder, std::string& name, FailedCall& failed)
 {
+    failed = {};
     for (int attempt = 0; attempt < kMakeAttempts; ++attempt) {
         const std::string unborn = kUnbornPrefix + RandomDigits();
         if (mkdirat(folder, unborn.c_str(), kMode) != 0) {
@@ -139,16 +160,16 @@ int CliHiddenFolder::Make(int folder, std::string& name)
         const int hidden =
             Locked(openat(folder, unborn.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), TakeOwn);
         const std::string made = kPrefix + RandomDigits();
-        if (hidden >= 0 && Rename(folder, unborn, made)) {
+        if (hidden >= 0 && Rename(folder, unborn, made, failed)) {
             name = made;
             return hidden;
         }
-        const int error = errno;
         if (hidden >= 0)
             close(hidden);
         unlinkat(folder, unborn.c_str(), AT_REMOVEDIR);
-        if (hidden >= 0 && error != EEXIST)
+        if (hidden >= 0 && failed.error != EEXIST)
             return -1;
+        failed = {};
     }
     return -1;
 }

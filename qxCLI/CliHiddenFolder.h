@@ -35,15 +35,22 @@ public:
     static constexpr char kNewSuffix[] = ".new";
     static constexpr char kOldSuffix[] = ".old";
 
+    // A call of the system that failed in a folder that takes files, and its error.
+    struct FailedCall {
+        const char* call = nullptr; // null when none did
+        int error = 0;
+    };
+
     static bool IsOne(const std::string& name);
     static bool IsUnborn(const std::string& name);
     static std::string StagedName(size_t index, const char* suffix);
 
     // Makes a hidden folder afresh in the open folder, never taking over a name that
     // exists, a link among them, and holds its lock; the descriptor open on it, and
-    // its name, or -1 when none can be made. It waits for nobody: an unborn folder
-    // that someone else opened and locked first is given up for another.
-    static int Make(int folder, std::string& name);
+    // its name, or -1 when none can be made, with the rename that failed, if one did. It
+    // waits for nobody: an unborn folder that someone else opened and locked first is
+    // given up for another.
+    static int Make(int folder, std::string& name, FailedCall& failed);
     // Opens the hidden folder of that name in the open folder, not following a link,
     // when its run has ended, holding a shared lock until the descriptor is closed; -1
     // otherwise.

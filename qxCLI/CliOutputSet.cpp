@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "qxCLI/CliFileStat.h"
@@ -115,7 +116,7 @@ bool CliOutputSet::StillNamed()
 
 bool CliOutputSet::MakeStaging()
 {
-    staging = CliHiddenFolder::Make(folder, stagingName);
+    staging = CliHiddenFolder::Make(folder, stagingName, stagingFault);
     return staging >= 0;
 }
 
@@ -289,6 +290,15 @@ std::string CliOutputSet::InFolder(const std::string& name) const
     return folderPath + "/" + name;
 }
 
+// A folder that takes files in every other way may still refuse a call: the call and
+// the system's words for its error tell what to allow.
+std::string CliOutputSet::FailedCallText() const
+{
+    if (stagingFault.call == nullptr)
+        return "";
+    return std::string("，系统调用") + stagingFault.call + "失败(" + std::strerror(stagingFault.error) + ")";
+}
+
 std::vector<std::string> CliOutputSet::Failure() const
 {
     std::vector<std::string> lines;
@@ -304,7 +314,7 @@ std::vector<std::string> CliOutputSet::Failure() const
     const std::string settled = lines.empty() ? kNothingWritten : "";
     std::string fault;
     if (failedName.empty())
-        fault = CliText::Naming(kFolderFaults[static_cast<int>(folderFault)] + settled, folderPath);
+        fault = CliText::Naming(kFolderFaults[static_cast<int>(folderFault)] + FailedCallText() + settled, folderPath);
     else if (failedKind != 0)
         fault = CliText::Naming("输出文件是" + CliFileStat::KindName(failedKind) + "，不能替换" + settled,
                                 InFolder(failedName));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qxCLI/CliEarlierSet.h"
+#include "qxCLI/CliHiddenFolder.h"
 #include "qxCLI/CliOutputFile.h"
 
 // The files one run writes into its output folder, written whole or not at all.
@@ -114,11 +115,13 @@ private:
     void Clean();
     void Finish();
     std::string InFolder(const std::string& name) const;
+    std::string FailedCallText() const;
 
     const std::string folderPath;
     int folder = -1;
     int staging = -1;
     std::string stagingName;
+    CliHiddenFolder::FailedCall stagingFault; // why the hidden folder could not be made
     std::vector<Entry> entries;
     size_t marker = 0; // the entry of the file added last
     std::unique_ptr<CliEarlierSet> earlier;

@@ -144,14 +144,16 @@ private:
 
     // The most bytes a character takes.
     static constexpr size_t kLongestCharacter = 4;
-    // The characters of the lead bytes E3 to EC (U+3000 to U+CFFF: the CJK blocks, the
-    // most of a text past ASCII) are none of them a control or unsafe to show.
-    static constexpr unsigned char kPlainLeadFirst = 0xE3;
+    // The characters of the lead bytes E4 to EC (U+4000 to U+CFFF: the CJK ideographs,
+    // the most of a text past ASCII) are none of them a control or unsafe to show. E3
+    // is not among them: it leads the Hangul filler.
+    static constexpr unsigned char kPlainLeadFirst = 0xE4;
     static constexpr unsigned char kPlainLeadLast = 0xEC;
     static_assert(
         [] {
             for (const CodePointRange& range : kUnsafeToShow)
-                if (range.last >= 0x3000 && range.first <= 0xCFFF)
+                if (range.last >= char32_t{kPlainLeadFirst & 0x0Fu} << 12 &&
+                    range.first <= (char32_t{kPlainLeadLast & 0x0Fu} << 12 | 0xFFF))
                     return false;
             return true;
         }(),

@@ -1,10 +1,8 @@
 #include "qxcompiler/passes/QxSenseCheckPrivate.h"
 
-#include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <iterator>
 #include <limits>
-#include <string_view>
 #include <utility>
 
 #include "qxcompiler/data/GlossaryInfoField.h"
@@ -281,15 +279,9 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
 void QxSenseCheck::QxSenseCheckPrivate::ContextData(TERMWEAVE::GlossaryCover* glossary, CutType cutType, CToken* token)
 {
     char text[sizeof "{\"CutType\":,\"Pos\":}" + 2 * (std::numeric_limits<int>::digits10 + 2)];
-    char* end = text;
-    const auto write = [&](std::string_view words) { end = std::copy(words.begin(), words.end(), end); };
-    const auto number = [&](int value) { end = std::to_chars(end, text + sizeof text, value).ptr; };
-    write("{\"CutType\":");
-    number(cutType);
-    write(",\"Pos\":");
-    number(token->GetPos());
-    write("}");
-    glossary->contextData(kContextFunction, std::string(text, end));
+    const int length = std::snprintf(text, sizeof text, "{\"CutType\":%d,\"Pos\":%d}", static_cast<int>(cutType),
+                                     token->GetPos());
+    glossary->contextData(kContextFunction, std::string(text, static_cast<size_t>(length)));
 }
 
 // Every converted text becomes rule-language text, a statement to a line, which

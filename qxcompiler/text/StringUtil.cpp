@@ -83,9 +83,16 @@ const char kReplacementText[] = "\xEF\xBF\xBD";
 
 std::string Escape(const char* format, unsigned value)
 {
-    char escape[sizeof "\\uffff"];
+    char escape[sizeof "\\U0010ffff"];
     std::snprintf(escape, sizeof escape, format, value);
     return escape;
+}
+
+// Four digits within the basic plane, eight beyond it, as C writes them: a fifth digit
+// would read as the character after the escape.
+std::string CharacterEscape(wchar_t code)
+{
+    return Escape(code > 0xFFFF ? "\\U%08x" : "\\u%04x", static_cast<unsigned>(code));
 }
 
 } // namespace
@@ -287,7 +294,7 @@ std::string CStringUtil::WithEscapes(const std::string& text)
             for (const char byte : character)
                 shown += Escape("\\x%02X", static_cast<unsigned char>(byte));
         } else if (IsUnsafeToShow(code)) {
-            shown += Escape("\\u%04x", static_cast<unsigned>(code));
+            shown += CharacterEscape(code);
         } else {
             shown += (code == '"' || code == '\\' ? "\\" : "") + character;
         }

@@ -1,7 +1,10 @@
 #include "tests/qxCLI/CliFolder.h"
 
 #include <fcntl.h>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -74,6 +78,52 @@ void DropPermissionOverride()
         prctl(PR_CAPBSET_DROP, power, 0, 0, 0);
 }
 
+// The machine whose calls the filter reads; a call of another is let through.
+#if defined(__x86_64__)
+constexpr __u32 kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr __u32 kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr __u32 kAuditArch = 0;
+#endif
+
+sock_filter Statement(__u16 code, __u32 value)
+{
+    return {code, 0, 0, value};
+}
+
+sock_filter Jump(__u16 code, __u32 value, __u8 ifTrue, __u8 ifFalse)
+{
+    return {code, ifTrue, ifFalse, value};
+}
+
+// The filter's program: each refused call answers its error, every other call runs.
+std::vector<sock_filter> Refusing(const std::vector<CliFolder::RefusedCall>& refused)
+{
+    std::vector<sock_filter> program{
+        Statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        Jump(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        Statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        Statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const CliFolder::RefusedCall& call : refused) {
+        program.push_back(Jump(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call.number), 0, 1));
+        program.push_back(Statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (call.error & SECCOMP_RET_DATA)));
+    }
+    program.push_back(Statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    return program;
+}
+
+// In the child, before the program starts; a process that asks for no new powers
+// needs none to filter its own calls.
+bool Filter(std::vector<sock_filter>& program)
+{
+    if (program.empty())
+        return true;
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 fs::path MakeFolder()
 {
     std::string pattern = (fs::temp_directory_path() / "qxcli_test.XXXXXX").string();
@@ -110,6 +160,22 @@ std::string CliFolder::Example(const std::string& name)
 CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, const Watcher& watch,
                                  size_t stackLimit, size_t addressSpaceLimit) const
 {
+    return Start(arguments, watch, stackLimit, addressSpaceLimit, {});
+}
+
+CliFolder::Result CliFolder::RunRefusing(const std::vector<RefusedCall>& refused,
+                                         const std::vector<std::string>& arguments) const
+{
+    if (kAuditArch == 0)
+        return {-1, "no system-call filter for this machine", 0};
+    return Start(arguments, nullptr, 0, 0, refused);
+}
+
+CliFolder::Result CliFolder::Start(const std::vector<std::string>& arguments, const Watcher& watch,
+                                   size_t stackLimit, size_t addressSpaceLimit,
+                                   const std::vector<RefusedCall>& refused) const
+{
+    std::vector<sock_filter> filter = refused.empty() ? std::vector<sock_filter>() : Refusing(refused);
     std::vector<char*> argv{const_cast<char*>(QXCLI_PROGRAM)};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -129,6 +195,8 @@ CliFolder::Result CliFolder::Run(const std::vector<std::string>& arguments, cons
             _exit(127);
         const rlimit addressSpace{addressSpaceLimit, addressSpaceLimit};
         if (addressSpaceLimit != 0 && setrlimit(RLIMIT_AS, &addressSpace) != 0)
+            _exit(127);
+        if (!Filter(filter))
             _exit(127);
         char* noEnvironment[] = {nullptr};
         if (chdir(folder.c_str()) == 0 && dup2(pipeEnds[1], STDOUT_FILENO) >= 0)

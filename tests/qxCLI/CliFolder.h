@@ -43,6 +43,16 @@ public:
     Result Run(const std::vector<std::string>& arguments, const Watcher& watch = nullptr, size_t stackLimit = 0,
                size_t addressSpaceLimit = 0) const;
 
+    // A call of the system, by its number (SYS_...), and the error it fails with.
+    struct RefusedCall {
+        long number;
+        int error;
+    };
+    // Runs qxCLI as Run does, under a seccomp filter that refuses these calls, as a
+    // container runtime's profile or systemd's SystemCallFilter= does: each fails with
+    // its error, doing nothing.
+    Result RunRefusing(const std::vector<RefusedCall>& refused, const std::vector<std::string>& arguments) const;
+
     void Write(const std::string& name, const std::string& bytes) const;
     // A fifo, and a socket file (which stays once its socket is closed), of that name.
     void Fifo(const std::string& name) const;
@@ -52,6 +62,10 @@ public:
     std::vector<std::string> Entries() const;
 
     const std::filesystem::path path;
+
+private:
+    Result Start(const std::vector<std::string>& arguments, const Watcher& watch, size_t stackLimit,
+                 size_t addressSpaceLimit, const std::vector<RefusedCall>& refused) const;
 };
 
 #endif

@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -905,6 +907,10 @@ TEST(QxCliTest, GroupIdsThatCannotNameAFileAreRefused)
         {R"(living\u202etxt.gpj)",
          refused + R"("living\xE2\x80\xAEtxt.gpj";原因:含有无法显示的字符;输出组编号不能用作文件名)",
          {"总用时:N毫秒", "编译失败！"}},
+        // Its files would look like those of "living".
+        {R"(liv\u00ading)",
+         refused + R"("liv\xC2\xADing";原因:含有无法显示的字符;输出组编号不能用作文件名)",
+         {"总用时:N毫秒", "编译失败！"}},
         {"bedroom", refused + R"("bedroom";原因:重复;输出组编号不能用作文件名)", {"总用时:N毫秒", "编译失败！"}},
         // "outFileMoni_<id>.json" must fit the folder's 255 bytes.
         {std::string(239, 'a'),
@@ -1176,6 +1182,34 @@ TEST(QxCliTest, AnOutputFolderGoneDuringTheRunTakesNoFiles)
               (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
                      "输出目录不能写入，未写出任何文件:out", kFooter}));
     EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
+}
+
+// A system that refuses renameat2, as older container runtimes' profiles and systemd's
+// SystemCallFilter= do, still takes the files: the hidden folder gets its name after a
+// look. Where the plain rename is refused too, nothing is written, and the run names
+// the call and its error.
+TEST(QxCliTest, ARefusedRenameat2StillTakesTheFiles)
+{
+    for (const int error : {EPERM, ENOSYS, EOPNOTSUPP, EINVAL}) {
+        SCOPED_TRACE(error);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        const CliFolder::Result result =
+            folder.RunRefusing({{SYS_renameat2, error}}, Joined(kCompile, {"-o", "out"}));
+        ASSERT_EQ(result.status, 0) << result.out;
+        EXPECT_EQ(Messages(result.out), Joined({"m_json:outFile.json"}, Written("out")));
+        EXPECT_EQ(folder.Entries(),
+                  WithInputs(Joined(InFolder("out", Joined(kHomeOutputs, {"outFile.json"})), {"qxlog.txt"})));
+    }
+    CliFolder folder;
+    fs::create_directory(folder.path / "out");
+    const CliFolder::Result result =
+        folder.RunRefusing({{SYS_renameat2, EPERM}, {SYS_renameat, EPERM}}, Joined(kCompile, {"-o", "out"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(Messages(result.out),
+              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+                     "输出目录不能写入，系统调用renameat失败(Operation not permitted)，未写出任何文件:out", kFooter}));
+    EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
 }
 
 // Two runs into one output folder put their sets there one after the other: a run

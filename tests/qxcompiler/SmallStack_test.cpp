@@ -200,8 +200,8 @@ TEST(SmallStackTest, TheDeepestStatementCompilesOnASmallThread)
 // The deepest statement of each kind that the parsers accept, each a level short of
 // the nesting limit, compiles, and lists its tokens, on a thread of the size that the
 // docs/safety.md tells a host to give. In a plain build the test measures the smallest
-// thread each needs, prints the page's table of them and holds each figure against the
-// page's.
+// thread each needs and prints the page's table of them; in the page's own build it
+// holds each figure against the page's.
 TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheSafetyPageGives)
 {
     const std::string rule = "5|室温>=30|空调=制冷";
@@ -263,7 +263,10 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheSafetyPageGiv
         if (measures) {
             const auto row = onThePage.find(c.name);
             ASSERT_NE(row, onThePage.end()) << "the safety page's table has no row for the kind";
-            EXPECT_EQ(row->second, (std::vector<std::string>{small_stack::inKiB(compile), small_stack::inKiB(tokens)}));
+            if (small_stack::kMeasuresPageFigures) {
+                EXPECT_EQ(row->second,
+                          (std::vector<std::string>{small_stack::inKiB(compile), small_stack::inKiB(tokens)}));
+            }
         }
     }
     if (measures)

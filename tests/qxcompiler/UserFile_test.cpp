@@ -127,6 +127,10 @@ TEST(QxUserFile, EachFaultIsItsFirstErrorRecord)
          LoadErrorLine(127, R"(变量名:"卧室\u200b灯";名称含有无法显示的字符)", 4)},
         {With("灯\xEF\xBB\xBF|d|p|a|1|-1|l\n"), LoadErrorLine(127, R"(变量名:"灯\ufeff";名称含有无法显示的字符)", 4)},
         {With("灯\x01|d|p|a|1|-1|l\n"), LoadErrorLine(127, R"(变量名:"灯\u0001";名称含有无法显示的字符)", 4)},
+        {With("灯\xC2\xAD|d|p|a|1|-1|l\n"), LoadErrorLine(127, R"(变量名:"灯\u00ad";名称含有无法显示的字符)", 4)},
+        // Beyond the basic plane, eight digits: "\ue00411" would read as U+E004 and "11".
+        {With("灯\xF3\xA0\x81\x81" "11|d|p|a|1|-1|l\n"),
+         LoadErrorLine(127, R"(变量名:"灯\U000e004111";名称含有无法显示的字符)", 4)},
         {With("灯\xFF|d|p|a|1|-1|l\n"), LoadErrorLine(127, R"(变量名:"灯\xFF";名称含有无法显示的字符)", 4)},
         {With("<<场景表>>\n名称|场景编号\n回\xE2\x80\xAE家|1\n"),
          LoadErrorLine(127, R"(场景表的名称:"回\u202e家";名称含有无法显示的字符)", 6)},

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace small_stack {
@@ -32,6 +33,14 @@ const size_t kSanitizerFactor = 1;
 #else
 const size_t kSanitizerFactor = 1;
 #endif
+
+// Whether this build measures the stack figures of docs/safety.md: they are measured
+// in the build that scripts/example.sh makes. Other build types lay their frames out
+// otherwise (a Release build keeps one register more in each frame of the parsers'
+// recursion, a Debug build's frames are larger), and there each statement need only
+// fit the thread the page tells a host to give.
+inline const bool kMeasuresPageFigures =
+    kSanitizerFactor == 1 && std::string_view(QX_BUILD_TYPE) == "RelWithDebInfo";
 
 // How far down from its top a stack mapped at `lowest` with `bytes` went: the pages
 // from the lowest one that the system holds in memory up to the top, as only a

@@ -478,8 +478,8 @@ TEST(CompilerTest, AStatementTooDeepForTheThreadsStackFailsWithARecordAtItsRow)
 // The rule-language compiler on its own: the deepest statement of each kind that its
 // parser accepts compiles on a thread of the size that docs/safety.md tells a host to
 // give. The test measures the smallest thread each needs and prints the rows of the
-// page's table, for the build it runs in; in a plain build each figure is the one
-// the page gives.
+// page's table, for the build it runs in; in the page's own build each figure is the
+// one the page gives.
 TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheSafetyPageGives)
 {
     std::string chain = "温度>1";
@@ -510,7 +510,7 @@ TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheSafetyPageGives
         EXPECT_NE(needed, 0u) << "the compile fails on a thread of " << given;
         table += std::string("| the rule-language compiler on its own: ") + c.name + " | " +
                  small_stack::inKiB(needed) + " |\n";
-        if (small_stack::kSanitizerFactor == 1) {
+        if (small_stack::kMeasuresPageFigures) {
             EXPECT_EQ(small_stack::inKiB(needed), safety_stack::ownCompilerFigure(c.onThePage));
         }
     }
