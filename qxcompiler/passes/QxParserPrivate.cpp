@@ -353,7 +353,8 @@ bool QxParserPrivate::EmptyBrackets()
     return true;
 }
 
-// "(" expression ")": the brackets stay on the inner expression's node.
+// "(" expression ")": the brackets stay on the inner expression's node. Brackets
+// that hold nothing behind them are the slip they are behind a phrase.
 QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
 {
     if (EmptyBrackets())
@@ -370,6 +371,8 @@ QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
     }
     inner->AddBracket(MakeNode(EatToken()).release(), false);
     --openBrackets;
+    if (LookIs(OperatorDefine::LeftParenthesis) && EmptyBrackets())
+        return nullptr;
     return inner;
 }
 

@@ -168,6 +168,9 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28()|打开卧室灯()", true, "()"},
         {"1|室温高于28|打开卧室灯()同时关闭窗帘", true, "()同时关闭窗帘"},
         {"1|室温高于28|()", true, "()"},
+        {"1|(室温高于28)()|打开卧室灯", true, "()"},
+        {"1|(室温高于28)()且夜间时段|打开卧室灯", true, "()且夜间时段"},
+        {"1|室温高于28|(打开卧室灯)()", true, "()"},
         // "!=" is an operator: the stray "!" is the one behind it.
         {"1|窗帘!=!0|打开卧室灯", false, "!0"},
         // A 条件 cell in the rule language beside phrases is read as the rule language
