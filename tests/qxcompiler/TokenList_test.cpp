@@ -251,7 +251,7 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
         {"a phrase that no token rule matches",
          HomeRequest(),
          {"窗帘是开", "", "窗帘飞走", ""},
-         "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Error;错误码:104;窗帘飞走:匹配失败;"
+         "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:4;日志等级:Error;错误码:104;窗帘飞走:匹配失败;"
          "术语库报错"},
         {"a rule-language statement the lower compiler refuses",
          HomeRequest(),
