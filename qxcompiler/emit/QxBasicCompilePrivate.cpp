@@ -88,7 +88,7 @@ size_t LastWord(const std::string& part, size_t& end)
     const std::string& quote = LanugageV4::OperatorDefine::Quotes;
     if (part.compare(end - 1, 1, quote) == 0) {
         for (size_t at = end - 1; at-- > 0;)
-            if (part.compare(at, 1, quote) == 0 && (at == 0 || part[at - 1] != '\\'))
+            if (CStringUtil::IsQuoteMark(part, at))
                 return at;
         return end - 1;
     }

@@ -82,7 +82,7 @@ struct ConditionScan {
         }
         bool literal = false;
         for (size_t at = 0; at < text.size(); ++at) {
-            if (text[at] == '"' && (at == 0 || text[at - 1] != '\\'))
+            if (CStringUtil::IsQuoteMark(text, at))
                 literal = !literal;
             else if (literal)
                 continue;

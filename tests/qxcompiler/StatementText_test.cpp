@@ -268,6 +268,10 @@ TEST(StatementTextTest, ANoticeOfTheExampleHoldsItsWordsAsText)
         {"通知x\");卧室灯=0;通知(\"", "室温>28@通知(\"x\\\");卧室灯=0;通知(\\\"\")!", "x\");卧室灯=0;通知(\""},
         {"通知x\");延时(5);通知(\"", "室温>28@通知(\"x\\\");延时(5);通知(\\\"\")!", "x\");延时(5);通知(\""},
         {"通知\"开或关\"同时打开卧室灯", "室温>28@通知(\"\\\"开或关\\\"\");卧室灯=1!", "\"开或关\""},
+        // A quote pair within a phrase keeps what it holds from making the cell rule language.
+        {"通知\"a;b\"c", "室温>28@通知(\"\\\"a;b\\\"c\")!", "\"a;b\"c"},
+        {"通知\"a=b\"了", "室温>28@通知(\"\\\"a=b\\\"了\")!", "\"a=b\"了"},
+        {"通知请按\"确定;取消\"之一", "室温>28@通知(\"请按\\\"确定;取消\\\"之一\")!", "请按\"确定;取消\"之一"},
         // A backslash before a quote is text too: the quote gets one of its own.
         {"通知a\\\"b", "室温>28@通知(\"a\\\\\"b\")!", "a\\\"b"},
     };
