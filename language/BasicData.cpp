@@ -295,7 +295,7 @@ void CBasicData::SetArray(const std::vector<unsigned char>& value)
 void CBasicData::SetValue(DataType valueType, const std::string& literal)
 {
     SetString(literal);
-    if (literal == "null") {
+    if (CStringUtil::IsNullLiteral(literal)) {
         type = valueType;
         return;
     }

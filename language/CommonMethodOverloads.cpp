@@ -4,6 +4,7 @@
 #include "language/BasicData.h"
 #include "language/DataTypeTable.h"
 #include "language/Function.h"
+#include "language/StringUtil.h"
 #include "language/SyntaxTreeNode.h"
 #include "language/Token.h"
 
@@ -62,7 +63,8 @@ void CCommonMethod::InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFuncti
             CSyntaxTreeNode* argument = j < arguments.size() ? arguments[j] : nullptr;
             if (!argument)
                 break;
-            const bool isNull = argument->GetToken() && argument->GetToken()->GetTokenValue() == "null";
+            const bool isNull =
+                argument->GetToken() && CStringUtil::IsNullLiteral(argument->GetToken()->GetTokenValue());
             if (parameters[j] == TYPE_STRING && !isNull && argument->GetReturnType() != TYPE_STRING)
                 break;
             CBasicDataSameType(parameters[j], argument);
@@ -78,7 +80,7 @@ bool CCommonMethod::CBasicDataSameType(DataType type, CSyntaxTreeNode* node)
     CBasicData* value = node->GetBasicData();
     bool answer = false;
     if (!value) {
-        const bool isNull = node->GetToken() && node->GetToken()->GetTokenValue() == "null";
+        const bool isNull = node->GetToken() && CStringUtil::IsNullLiteral(node->GetToken()->GetTokenValue());
         answer = CheckDataTypeCompatibility(type, isNull ? type : node->GetReturnType());
     } else if (CheckDataTypeCompatibility(type, value->GetDataType())) {
         // The node keeps its value object; only its content becomes the converted value.

@@ -231,7 +231,7 @@ bool CCommonMethod::isDataRange(DataType type, const std::string& literal)
         CStringUtil::toBoolean(literal, &isBooleanText);
         answer = isBooleanText;
     }
-    if (literal == "null")
+    if (CStringUtil::IsNullLiteral(literal))
         answer = true;
     return answer;
 }
@@ -273,7 +273,7 @@ bool CCommonMethod::isRegex(const std::string& name)
     // No operator symbol may stand in a name ("|" or "&" alone is none). UTF-8 never
     // hides an ASCII byte inside a multibyte character, so searching the bytes finds
     // what a search of the wide text would.
-    if (COperatorData::Shared().HoldsOperator(name) || name == "null" || CStringUtil::IsNumber(name))
+    if (COperatorData::Shared().HoldsOperator(name) || CStringUtil::IsNullLiteral(name) || CStringUtil::IsNumber(name))
         return true;
     if (!name.empty() && name[0] >= '0' && name[0] <= '9')
         return true;

@@ -424,6 +424,16 @@ bool CStringUtil::IsConst(const std::string& text)
     return IsNumber(text) || IsString(text) || IsBoolean(text) || IsNull(text);
 }
 
+bool CStringUtil::IsNullLiteral(const std::string& text)
+{
+    return text == kNull;
+}
+
+bool CStringUtil::IsLiteral(const std::string& text)
+{
+    return IsNumber(text) || IsOXNumber(text) || IsString(text) || IsBoolean(text) || IsNullLiteral(text);
+}
+
 bool CStringUtil::CheckStringRemoveOuterDoubleQuates(const std::string& text)
 {
     return !text.empty() && text.front() == '"' && text.rfind('"') == text.size() - 1;

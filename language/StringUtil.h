@@ -32,6 +32,12 @@ public:
     static bool IsBoolean(const std::string& text);
     static bool IsNull(const std::string& text);
     static bool IsConst(const std::string& text);
+    // null as the compiler takes it for no value: in lower case only. (Its parser takes
+    // "NULL" for a constant as IsNull does, and its semantic check then refuses it.)
+    static bool IsNullLiteral(const std::string& text);
+    // A word the compiler reads as a value of its own: a number, a hexadecimal number
+    // written with "0x", a quoted text, true or false in any letter case, or null.
+    static bool IsLiteral(const std::string& text);
     static bool CheckStringRemoveOuterDoubleQuates(const std::string& text);
 
     // Trimming and blank tests

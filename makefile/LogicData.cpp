@@ -80,7 +80,7 @@ void WriteValue(TablePacker& packer, const ItemSource& item)
         packer.PackSigned(id, label, id);
         return;
     }
-    if (text == "null") {
+    if (CStringUtil::IsNullLiteral(text)) {
         packer.PackNil(label);
         return;
     }

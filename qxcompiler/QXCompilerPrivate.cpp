@@ -38,8 +38,11 @@ namespace {
 constexpr uint32_t kMaxLogicCount = 500;
 constexpr int kMaxYlcBytes = 262144;
 
-// The rule-language compiler names a word that is none of its own under this key.
+// The rule-language compiler names a word that is none of its own under this key;
+// a statement that mixed the notations names the word of its 结果 cell that made
+// it one of the rule language under the other.
 constexpr char kUnknownTokenKey[] = "token";
+constexpr char kRuleLanguageKey[] = "结果中的规则语言";
 
 std::string Numbered(const char* before, int logicNo, const char* after)
 {
@@ -57,6 +60,8 @@ std::unique_ptr<CLogicInfo> TreeLogic(int srcRow, CSyntaxTreeNode* tree)
 {
     return std::make_unique<CLogicInfo>(srcRow, QxRuleText().Write(tree), LOGIC_GLOSSARY);
 }
+
+using OwnedTokens = OwningList<std::vector<CToken*>, &CToken::ReleaseTokens>;
 
 // The writer's group texts, which the compile reads and nobody else keeps.
 using GroupTexts = OwningList<std::vector<QXFileInfo*>, &QXFileInfo::ReleaseFiles>;
@@ -316,11 +321,16 @@ bool QXCompiler::QXCompilerPrivate::GenerateLogic(QxLexer& lexer, const QxNotati
     if (!Lex(lexer, logicNo, logicNo, logic, QxLexer::CellJoints(*logic), tokens.Get(), blanks.Get()))
         return false;
     Progress(Numbered("词法分析", logicNo, "结束!"));
-    logicsIsGlossary(logic, tokens.Get());
-    if (tokens.Get().size() == 1 && notation.ResultHoldsRuleLanguage(tokens.Get().front()))
-        WriteInRuleLanguage(logic);
-    else if (logic->GetLogicType() == LOGIC_GLOSSARY || TakeConditionAsWritten(logic, tokens.Get()))
+    switch (notation.ReadingOf(tokens.Get().front())) {
+    case QxNotation::READ_CONDITION_AS_WRITTEN:
+        TakeConditionAsWritten(tokens.Get().front(), {std::string(logic->GetConditionLogic())});
         return TranslateGlossary(logicNo, logic, tokens.Get(), blanks.Get(), generated);
+    case QxNotation::READ_AS_PHRASES:
+        return TranslateGlossary(logicNo, logic, tokens.Get(), blanks.Get(), generated);
+    case QxNotation::READ_AS_RULE_LANGUAGE:
+        break;
+    }
+    WriteInRuleLanguage(logic);
     // The statement read is dropped once every statement is generated: the one
     // generated takes its texts over.
     auto taken = std::make_unique<CLogicInfo>(std::move(*logic));
@@ -337,45 +347,40 @@ bool QXCompiler::QXCompilerPrivate::Lex(QxLexer& lexer, int logicNo, int lexerNo
     return lexer.Analyze(lexerNo, logic, joints, tokens, blanks);
 }
 
-void QXCompiler::QXCompilerPrivate::logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens)
-{
-    for (const auto& list : tokens) {
-        for (const CToken* token : list) {
-            if (CStringUtil::isNotGlossary(token->GetTokenValue())) {
-                WriteInRuleLanguage(logic);
-                return;
-            }
-        }
-    }
-}
-
 void QXCompiler::QXCompilerPrivate::WriteInRuleLanguage(CLogicInfo* logic)
 {
     logic->SetLogicType(LOGIC_BASIC);
     logic->SetBasicLogic(logic->GetLogic());
 }
 
-bool QXCompiler::QXCompilerPrivate::TakeConditionAsWritten(CLogicInfo* logic, TokenLists& tokens)
+// Every token is made before one is dropped: memory that runs out leaves the list
+// as it was, each token in it once.
+void QXCompiler::QXCompilerPrivate::TakeConditionAsWritten(std::vector<CToken*>& list,
+                                                           const std::vector<std::string>& texts)
 {
-    if (tokens.size() != 1)
-        return false;
-    std::vector<CToken*>& list = tokens[0];
     const auto join = std::find_if(list.begin(), list.end(), CToken::IsCellJoin);
-    if (join == list.begin() || join == list.end())
-        return false;
-    const CToken* first = list.front();
-    const std::string cell(logic->GetConditionLogic());
-    auto* condition =
-        new CToken(cell, first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(), TOKEN_TYPE_WORD, GLOSSARY_NONE);
-    condition->SetLogicNo(first->GetLogicNo());
-    condition->SetBasicValue(cell);
-    const auto cellTokens = join - list.begin();
+    std::vector<CToken*> taken;
+    taken.reserve(list.size());
+    OwnedTokens written;
+    written.Get().reserve(texts.size());
+    auto text = texts.begin();
+    for (auto part = list.begin(); part != join; ++text) {
+        const CToken* first = *part;
+        written.Get().push_back(new CToken(*text, first->GetPos(), first->GetSrcRowNo(), first->GetRowNo(),
+                                           TOKEN_TYPE_WORD, GLOSSARY_NONE));
+        written.Get().back()->SetLogicNo(first->GetLogicNo());
+        written.Get().back()->SetBasicValue(*text);
+        taken.push_back(written.Get().back());
+        part = std::find_if(part, join, CToken::IsPartSplit);
+        if (part != join)
+            taken.push_back(*part++);
+    }
+    taken.insert(taken.end(), join, list.end());
     for (auto token = list.begin(); token != join; ++token)
-        delete *token;
-    list.erase(list.begin() + 1, list.begin() + cellTokens);
-    list.front() = condition;
-    logic->SetLogicType(LOGIC_GLOSSARY);
-    return true;
+        if (!CToken::IsPartSplit(*token))
+            delete *token;
+    written.Get().clear();
+    list.swap(taken);
 }
 
 bool QXCompiler::QXCompilerPrivate::TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens,
@@ -456,15 +461,29 @@ bool QXCompiler::QXCompilerPrivate::WriteAndCompile(LogicLinks& links, const std
 bool QXCompiler::QXCompilerPrivate::TellMixedNotation(LogicLinks& links, const std::set<int>& written, int logicNo,
                                                       int srcRow, int code)
 {
-    if (code == LanugageV4::ErrorCode::StackTooSmall || !written.count(logicNo))
+    if (!written.count(logicNo))
         return false;
-    // A statement compiled as written generated itself alone.
+    // A statement compiled as written generated itself alone. It was cut once
+    // already, without an error: the same text is cut alike.
     CLogicInfo* statement = languageData->GetLogics().at(links.Map().at(logicNo).front()->logicNo);
-    const std::string cell = QxNotation(languageData).CellOfPhrases(*statement, logicNo);
-    if (cell.empty())
+    OwnedTokenLists tokens;
+    OwnedTokenLists blanks;
+    QxLexer(languageData).Analyze(logicNo, statement, tokens.Get(), blanks.Get());
+    return TellMixing(tokens.Get().front(), code, {srcRow, logicNo, -1, -1});
+}
+
+bool QXCompiler::QXCompilerPrivate::TellMixing(const std::vector<CToken*>& tokens, int code, const RecordPlace& place)
+{
+    if (code == LanugageV4::ErrorCode::StackTooSmall)
         return false;
-    languageData->Logout(Error, QXECompiler, LanugageV4::ErrorCode::UnknownTokenType, srcRow, -1,
-                         {{kUnknownTokenKey, cell}}, logicNo);
+    const QxNotation::Mixing mixing = QxNotation(languageData).MixingOf(tokens);
+    if (mixing.cell.empty())
+        return false;
+    std::map<std::string, std::string> keywords{{kUnknownTokenKey, mixing.cell}};
+    if (!mixing.ruleLanguage.empty())
+        keywords.emplace(kRuleLanguageKey, mixing.ruleLanguage);
+    languageData->Logout(Error, QXECompiler, LanugageV4::ErrorCode::UnknownTokenType, place.row,
+                         mixing.side == CUT_CONDITION ? place.conditionPos : place.resultPos, keywords, place.logicNo);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qxcompiler/QXCompiler.h"
+#include "qxcompiler/api/QxStatementPart.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/model/OwningList.h"
 #include "qxcompiler/model/SyntaxTreeNode.h"
@@ -24,6 +25,7 @@ class CLogicInfo;
 class QXLanguageData;
 class QxBasicCompile;
 class QxNotation;
+class QxTokenTrees;
 
 class QXCompiler::QXCompilerPrivate {
 public:
@@ -71,9 +73,6 @@ private:
     // logging it as statement logicNo and handing the lexer lexerNo.
     bool Lex(QxLexer& lexer, int logicNo, int lexerNo, CLogicInfo* logic, const QxLexer::Joints& joints,
              TokenLists& tokens, TokenLists& blanks);
-    // One token in the rule language makes the whole statement a rule-language
-    // one, which is then compiled as it was written.
-    void logicsIsGlossary(CLogicInfo* logic, const TokenLists& tokens);
     // Marks the statement as one to compile as it was written.
     void WriteInRuleLanguage(CLogicInfo* logic);
     // Parses a glossary statement's token lists into trees and converts their
@@ -100,10 +99,11 @@ private:
     // written.
     bool GenerateLogic(QxLexer& lexer, const QxNotation& notation, int logicNo, CLogicInfo* logic,
                        std::vector<std::unique_ptr<CLogicInfo>>& generated, std::set<int>& written);
-    // A 条件 cell in the rule language may stand beside a 结果 cell of phrases: the
-    // cell becomes one token that holds its rule-language text already, and the
-    // statement is a glossary one again.
-    bool TakeConditionAsWritten(CLogicInfo* logic, TokenLists& tokens);
+    // A 条件 cell in the rule language may stand beside a 结果 cell of phrases: each
+    // part of the cell (the whole cell; in a token list, each condition given) becomes
+    // one token that holds the part's text as given, its rule-language text already,
+    // and the statement is parsed as a glossary one.
+    void TakeConditionAsWritten(std::vector<CToken*>& tokens, const std::vector<std::string>& texts);
     // Parses a glossary statement, converts its phrases and writes one statement
     // per tree.
     bool TranslateGlossary(int logicNo, CLogicInfo* logic, TokenLists& tokens, TokenLists& blanks,
@@ -116,9 +116,21 @@ private:
                          LanugageV4::CStageClock& clock);
     // A statement compiled as written that the rule-language compiler refused, where
     // a cell of it reads as glossary phrases, mixed the two notations by mistake:
-    // error 6003 names that cell, whatever the rule language made of its words. A
+    // error 6003 names that cell, whatever the rule language made of its words, and
+    // the word of the 结果 cell that made the statement one of the rule language. A
     // thread short of stack is told as it is. True when it told the failure.
     bool TellMixedNotation(LogicLinks& links, const std::set<int>& written, int logicNo, int srcRow, int code);
+    // Where a record about a statement points: its row and number, and the place of
+    // each of its cells.
+    struct RecordPlace {
+        int row;
+        int logicNo;
+        int conditionPos;
+        int resultPos;
+    };
+    // The same for the tokens of a statement read as the rule language that its
+    // compiler refused with the code given.
+    bool TellMixing(const std::vector<CToken*>& tokens, int code, const RecordPlace& place);
     // Compiles the group texts in order up to the first that fails or is too
     // large; true when every one compiled.
     bool CompileGroups(QxBasicCompile& bridge, const std::vector<QXFileInfo*>& texts, ProducedFiles& produced);
@@ -135,8 +147,20 @@ private:
     // The token list of a glossary statement: its trees with the token rules'
     // conversions of every phrase. A glossary statement has no false result.
     std::string GlossaryTokenList(TokenLists& tokens, TokenLists& blanks, const std::string& falseResult);
-    // The four members of one statement tree.
-    std::string GlossaryAnswer(CSyntaxTreeNode* tree);
+    // The token list of a statement in the rule language, from the rule-language
+    // compiler's tokens; a statement that mixed the notations is refused as a compile
+    // refuses it.
+    std::string RuleLanguageTokenList(const std::vector<CToken*>& tokens, const QxStatementTexts& parts);
+    // The token list of conditions in the rule language beside a result of phrases
+    // and no false result, read as a compile reads the statement: the conditions'
+    // trees are the rule-language compiler's, as they are written, and the result's
+    // the glossary's.
+    std::string WrittenConditionsTokenList(TokenLists& tokens, TokenLists& blanks, const QxStatementTexts& parts);
+    // The glossary's answer of a statement cut into tokens; false after an Error record,
+    // and where the statement makes no tree of two sides.
+    bool GlossaryTrees(TokenLists& tokens, TokenLists& blanks, QxTokenTrees& answer);
+    // The four members of one statement tree; false where it has no two sides.
+    bool GlossaryAnswer(CSyntaxTreeNode* tree, QxTokenTrees& answer);
     // A subtree as an editor sees it: one converted phrase as the script made it,
     // anything larger as an "Expression" over its pieces in text order.
     ZK_cJSON* getCJSON_Order(CSyntaxTreeNode* node);

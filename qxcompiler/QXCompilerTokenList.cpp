@@ -17,6 +17,7 @@
 #include "qxcompiler/model/SyntaxTreeVistor.h"
 #include "qxcompiler/model/Token.h"
 #include "qxcompiler/passes/QxLexer.h"
+#include "qxcompiler/passes/QxNotation.h"
 #include "qxcompiler/passes/QxPreCompiler.h"
 #include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/QxConstants.h"
@@ -63,11 +64,20 @@ int ComposedLength(std::string part)
     return static_cast<int>(CStringUtil::CountCharacters(CStringUtil::trimBlanks(part)));
 }
 
-// A part as the rule language's compiler reads it: a full-width blank is a blank,
-// one character as it is, so that positions count alike.
-std::string WithBlanks(const std::string& part)
+// A part's characters as given: the rule language counts them so, blanks included.
+int Characters(const std::string& part)
 {
-    return CStringUtil::Replace(part, CStringUtil::FullWidthBlank, " ");
+    return static_cast<int>(CStringUtil::CountCharacters(part));
+}
+
+// The parts as the rule language's compiler reads them: a full-width blank is a
+// blank, one character as it is, so that positions count alike.
+QxStatementTexts WithBlanks(const QxStatementTexts& parts)
+{
+    QxStatementTexts read;
+    for (int part = 0; part < kStatementPartCount; ++part)
+        read[part] = CStringUtil::Replace(parts[part], CStringUtil::FullWidthBlank, " ");
+    return read;
 }
 
 // The statement is composed of the parts with a "?" between the two conditions and
@@ -131,13 +141,20 @@ std::string QXCompiler::QXCompilerPrivate::GetTokenList(const std::map<QX_INTFIL
     if (!Lex(lexer, logicNo, logic->GetSrcRow(), logic, PartJoints(eventCondition, partCondition), tokens.Get(),
              blanks.Get()))
         return "";
-    logicsIsGlossary(logic, tokens.Get());
-    if (logic->GetLogicType() == LOGIC_GLOSSARY)
+    const QxStatementTexts parts{eventCondition, partCondition, trueResult, falseResult};
+    switch (QxNotation(languageData).ReadingOf(tokens.Get().front())) {
+    case QxNotation::READ_AS_PHRASES:
         return GlossaryTokenList(tokens.Get(), blanks.Get(), falseResult);
-    TransferTxt writer(languageData);
-    QxBasicCompile bridge(languageData);
-    return bridge.BaseicGetSemanticTokens(writer.tansferGetTokenList(), WithBlanks(eventCondition),
-                                          WithBlanks(partCondition), WithBlanks(trueResult), WithBlanks(falseResult));
+    case QxNotation::READ_CONDITION_AS_WRITTEN:
+        // Actions otherwise are the rule language's alone: beside them the statement
+        // is read as one of the rule language.
+        if (falseResult.empty())
+            return WrittenConditionsTokenList(tokens.Get(), blanks.Get(), parts);
+        break;
+    case QxNotation::READ_AS_RULE_LANGUAGE:
+        break;
+    }
+    return RuleLanguageTokenList(tokens.Get().front(), parts);
 }
 
 bool QXCompiler::QXCompilerPrivate::WithinPartCeiling(const std::string& eventCondition,
@@ -164,25 +181,74 @@ std::string QXCompiler::QXCompilerPrivate::GlossaryTokenList(TokenLists& tokens,
                              {{"名称", kStatementPartTitles[QX_FALSE_RESULT]}}, -1);
         return "";
     }
+    QxTokenTrees answer;
+    return GlossaryTrees(tokens, blanks, answer) ? answer.Print() : "";
+}
+
+std::string QXCompiler::QXCompilerPrivate::RuleLanguageTokenList(const std::vector<CToken*>& tokens,
+                                                                 const QxStatementTexts& parts)
+{
+    // A cell of phrases begins where its first part does, as the parts are given.
+    const RecordPlace place{-1, -1, 0, Characters(parts[QX_EVENT_CONDITION]) + Characters(parts[QX_PART_CONDITION])};
+    TransferTxt writer(languageData);
+    QxBasicCompile bridge(languageData);
+    bridge.SetFailureTeller([this, &tokens, &place](int, int, int code) { return TellMixing(tokens, code, place); });
+    QxTokenTrees answer;
+    return bridge.SemanticTokenTrees(writer.tansferGetTokenList(), WithBlanks(parts), answer) ? answer.Print() : "";
+}
+
+// The conditions count as given, blanks included, as the rule language counts them:
+// every token behind a condition moves on by the blanks the condition lost.
+std::string QXCompiler::QXCompilerPrivate::WrittenConditionsTokenList(TokenLists& tokens, TokenLists& blanks,
+                                                                      const QxStatementTexts& parts)
+{
+    std::vector<std::string> conditions;
+    for (const std::string& part : {parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION]})
+        if (!part.empty())
+            conditions.push_back(part);
+    std::vector<CToken*>& list = tokens.front();
+    TakeConditionAsWritten(list, conditions);
+    int lost = 0;
+    auto condition = conditions.begin();
+    for (CToken* token : list) {
+        token->SetPos(token->GetPos() + lost);
+        if (!token->GetBasicValue().empty() && condition != conditions.end()) {
+            lost += Characters(*condition) - ComposedLength(*condition);
+            ++condition;
+        }
+    }
+    QxTokenTrees answer;
+    if (!GlossaryTrees(tokens, blanks, answer))
+        return "";
+    TransferTxt writer(languageData);
+    QxBasicCompile bridge(languageData);
+    QxTokenTrees written;
+    QxStatementTexts conditionParts = WithBlanks(parts);
+    conditionParts[QX_TRUE_RESULT].clear();
+    if (!bridge.SemanticTokenTrees(writer.tansferGetTokenList(), conditionParts, written))
+        return "";
+    answer.Set(QX_EVENT_CONDITION, written.Take(QX_EVENT_CONDITION));
+    answer.Set(QX_PART_CONDITION, written.Take(QX_PART_CONDITION));
+    return answer.Print();
+}
+
+bool QXCompiler::QXCompilerPrivate::GlossaryTrees(TokenLists& tokens, TokenLists& blanks, QxTokenTrees& answer)
+{
     OwnedTrees trees;
     if (!AnalyzeGlossary("", true, tokens, blanks, trees.Get()))
-        return "";
-    std::string answer;
-    for (CSyntaxTreeNode* tree : trees.Get())
-        answer = GlossaryAnswer(tree);
-    return answer;
+        return false;
+    return !trees.Get().empty() && GlossaryAnswer(trees.Get().back(), answer);
 }
 
 // The root is the statement's "@": the condition side before it, the result after.
-std::string QXCompiler::QXCompilerPrivate::GlossaryAnswer(CSyntaxTreeNode* tree)
+bool QXCompiler::QXCompilerPrivate::GlossaryAnswer(CSyntaxTreeNode* tree, QxTokenTrees& answer)
 {
     const std::vector<CSyntaxTreeNode*>& sides = tree->GetChilds();
     if (sides.size() < 2)
-        return "";
+        return false;
     CSyntaxTreeNode* condition = sides[0];
     CSyntaxTreeNode* result = sides[1];
     const int flag = languageData->GetConditionFlag();
-    QxTokenTrees answer;
     if (IsText(condition, OperatorDefine::ConditionSplit)) {
         const std::vector<CSyntaxTreeNode*>& conditions = condition->GetChilds();
         if (conditions.size() == 2) {
@@ -203,7 +269,7 @@ std::string QXCompiler::QXCompilerPrivate::GlossaryAnswer(CSyntaxTreeNode* tree)
     }
     answer.Set(QX_TRUE_RESULT, IsText(result, OperatorDefine::Tailed) ? cJSON_CreateObject() : getCJSONResult(result));
     answer.Set(QX_FALSE_RESULT, cJSON_CreateObject());
-    return answer.Print();
+    return true;
 }
 
 // The item of each subtree is made before its pieces: the expressions whose pieces are

@@ -220,7 +220,7 @@ void COptimizer::COptimizerPrivate::AssignAnalyzer(CSyntaxTreeNode* constant)
     CToken* token = constant->GetToken();
     const std::string& text = token->GetTokenValue();
     bool inside = des->GetType() == DesInterval ? DesOverRange(des, target->GetReturnType(), text)
-                                                : text == "null" || des->HasValue(text);
+                                                : CStringUtil::IsNullLiteral(text) || des->HasValue(text);
     if (!inside)
         LogOutOfRange(token, target->GetToken()->GetSrcValue(), token->GetSrcValue());
 }

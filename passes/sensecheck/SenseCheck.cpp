@@ -138,7 +138,7 @@ void CSenseCheck::CSenseCheckPrivate::identiferAnalyzer(CSyntaxTreeNode* node, C
         node->SetReturnType(field->GetDataType());
         return;
     }
-    if (token->GetSrcValue() == "null") {
+    if (CStringUtil::IsNullLiteral(token->GetSrcValue())) {
         node->SetReturnType(TYPE_UNKNOW);
         token->SetTokenType(TOKEN_CONST);
         return;
@@ -228,7 +228,7 @@ void CSenseCheck::CSenseCheckPrivate::constAnalyzer(CSyntaxTreeNode* node, CBasi
         value = new CBasicData(text);
         break;
     default:
-        if (text != "null") {
+        if (!CStringUtil::IsNullLiteral(text)) {
             LogTokenValue(ErrorCode::SyntaxError, token);
             return;
         }

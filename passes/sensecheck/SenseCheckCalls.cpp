@@ -2,6 +2,7 @@
 #include "language/CommonMethod.h"
 #include "language/ErrorCode.h"
 #include "language/LanguageObject.h"
+#include "language/StringUtil.h"
 #include "language/SyntaxTreeNode.h"
 #include "language/Token.h"
 #include "passes/sensecheck/SenseCheckPrivate.h"
@@ -148,7 +149,7 @@ void CSenseCheck::CSenseCheckPrivate::CoerceArguments(CSyntaxTreeNode* call, CFu
     std::vector<DataType> params = chosen->GetParamsList();
     for (size_t k = 0; k < params.size() && k < arguments.size(); ++k) {
         CSyntaxTreeNode* argument = arguments[k];
-        if (params[k] == TYPE_STRING && argument->GetToken()->GetTokenValue() != "null" &&
+        if (params[k] == TYPE_STRING && !CStringUtil::IsNullLiteral(argument->GetToken()->GetTokenValue()) &&
             argument->GetReturnType() != TYPE_STRING) {
             LogTokenValue(ErrorCode::NoCompatibleFunction, token);
             return;

@@ -8,6 +8,7 @@
 #include "language/ErrorCode.h"
 #include "language/LanguageObject.h"
 #include "language/Operator.h"
+#include "language/StringUtil.h"
 #include "language/SyntaxTreeNode.h"
 #include "language/Token.h"
 #include "passes/sensecheck/SenseCheckPrivate.h"
@@ -24,7 +25,7 @@ const std::string& TextOf(CSyntaxTreeNode* node)
 
 bool IsNullLiteral(CSyntaxTreeNode* node)
 {
-    return TextOf(node) == "null";
+    return CStringUtil::IsNullLiteral(TextOf(node));
 }
 
 bool IsVariableOrCall(CSyntaxTreeNode* node)

@@ -1,5 +1,7 @@
 #include "qxcompiler/api/QxTokenTrees.h"
 
+#include <utility>
+
 namespace QuixaLanugage {
 
 QxTokenTrees::QxTokenTrees()
@@ -17,6 +19,11 @@ void QxTokenTrees::Set(QX_STATEMENT_PART part, ZK_cJSON* tree)
 {
     JsonView::Release(trees[part]);
     trees[part] = tree;
+}
+
+ZK_cJSON* QxTokenTrees::Take(QX_STATEMENT_PART part)
+{
+    return std::exchange(trees[part], nullptr);
 }
 
 std::string QxTokenTrees::Print()

@@ -21,6 +21,8 @@ public:
 
     // Takes the tree; a null one leaves the part out of the answer.
     void Set(QX_STATEMENT_PART part, ZK_cJSON* tree);
+    // Gives the part's tree up to the caller; null where there is none.
+    ZK_cJSON* Take(QX_STATEMENT_PART part);
     // The answer printed unformatted; the trees go with it.
     std::string Print();
 

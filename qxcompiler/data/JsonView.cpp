@@ -155,23 +155,26 @@ std::string JsonView::Print(const ZK_cJSON* item)
     return text;
 }
 
+// Each item's values are put in the list before the items behind it, so that the
+// walk needs no list of its own: a release allocates nothing, and runs in destructors
+// and where memory has run out.
 void JsonView::Release(ZK_cJSON* item)
 {
-    std::vector<ZK_cJSON*> pending;
-    for (; item; item = item->next)
-        pending.push_back(item);
-    while (!pending.empty()) {
-        ZK_cJSON* each = pending.back();
-        pending.pop_back();
+    while (item) {
         // A reference does not own what it points at, and cJSON leaves that alone.
-        if (!(each->type & cJSON_IsReference)) {
-            for (ZK_cJSON* child = each->child; child; child = child->next)
-                pending.push_back(child);
-            each->child = nullptr;
+        if (!(item->type & cJSON_IsReference) && item->child) {
+            ZK_cJSON* last = item->child;
+            while (last->next)
+                last = last->next;
+            last->next = item->next;
+            item->next = item->child;
+            item->child = nullptr;
         }
-        each->next = nullptr;
-        each->prev = nullptr;
-        cJSON_Delete(each);
+        ZK_cJSON* next = item->next;
+        item->next = nullptr;
+        item->prev = nullptr;
+        cJSON_Delete(item);
+        item = next;
     }
 }
 

@@ -47,7 +47,7 @@ public:
     // statement nests).
     static std::string Print(const ZK_cJSON* item);
     // Deletes the item, its values and the items after it, as cJSON_Delete does,
-    // but without recursion, at any depth.
+    // but without recursion, at any depth, and without allocating.
     static void Release(ZK_cJSON* item);
 
     // Where the first escaped zero character ("\u0000") stands in a JSON text, at

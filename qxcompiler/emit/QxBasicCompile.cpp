@@ -38,4 +38,10 @@ std::string QxBasicCompile::BaseicGetSemanticTokens(const std::string& partialIn
     return d->BaseicGetSemanticTokens(partialInput, eventCondition, partCondition, trueResult, falseResult);
 }
 
+bool QxBasicCompile::SemanticTokenTrees(const std::string& partialInput, const QxStatementTexts& parts,
+                                        QxTokenTrees& answer)
+{
+    return d->SemanticTokenTrees(partialInput, parts, answer);
+}
+
 } // namespace QuixaLanugage

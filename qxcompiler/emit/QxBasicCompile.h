@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "passes/ycompile/Compiler.h"
+#include "qxcompiler/api/QxStatementPart.h"
 
 namespace QuixaLanugage {
 
 class QXLanguageData;
 class QxBasicCompilePrivate;
 class QxLogicData;
+class QxTokenTrees;
 
 // The road from this compiler to the rule-language compiler: each output group's
 // text is compiled by a lower compiler of its own, whose progress texts reach
@@ -35,7 +37,9 @@ public:
     // Asked, before a group's failure is logged against the user statement (its
     // number and source row) that the lower compiler's error came from, whether
     // that statement's failure is told otherwise: true when the teller logged it,
-    // and the lower record is then not logged.
+    // and the lower record is then not logged. A token list asks it of its statement
+    // (-1, -1) where the statement has no tokens, and where the statement's tokens hold
+    // a word of no kind, which a compile refuses (6003) once they are read.
     using FailureTeller = std::function<bool(int logicNo, int srcRow, int code)>;
     void SetFailureTeller(FailureTeller teller);
     // Compiles the text of the group of that id. The YLC bytes and the MONI list
@@ -49,6 +53,9 @@ public:
     std::string BaseicGetSemanticTokens(const std::string& partialInput, const std::string& eventCondition,
                                         const std::string& partCondition, const std::string& trueResult,
                                         const std::string& falseResult);
+    // The same trees set in the answer; false when the statement has no tokens, or
+    // when the failure teller told it.
+    bool SemanticTokenTrees(const std::string& partialInput, const QxStatementTexts& parts, QxTokenTrees& answer);
 
 private:
     QxBasicCompilePrivate* d;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "language/ErrorCode.h"
 #include "language/Operator.h"
 #include "passes/ycompile/Compiler.h"
 #include "qxcompiler/api/QxTokenTrees.h"
@@ -88,7 +89,7 @@ size_t LastWord(const std::string& part, size_t& end)
     const std::string& quote = LanugageV4::OperatorDefine::Quotes;
     if (part.compare(end - 1, 1, quote) == 0) {
         for (size_t at = end - 1; at-- > 0;)
-            if (part.compare(at, 1, quote) == 0 && (at == 0 || part[at - 1] != '\\'))
+            if (CStringUtil::IsQuoteMark(part, at))
                 return at;
         return end - 1;
     }
@@ -102,6 +103,35 @@ size_t LastWord(const std::string& part, size_t& end)
     while (start > 0 && !IsBlank(part[start - 1]) && !table.HoldsOperator(part.substr(start - 1, 1)))
         --start;
     return start;
+}
+
+// Hands `visit` the token and every token below it until it answers false; false
+// then. A token's tree is as deep as its statement nests: the walk keeps what is
+// left to do in a list of its own instead of recursing.
+template <typename Visit>
+bool EveryToken(LanugageV4::CSemanticToken* token, Visit visit)
+{
+    std::vector<LanugageV4::CSemanticToken*> pending{token};
+    while (!pending.empty()) {
+        LanugageV4::CSemanticToken* each = pending.back();
+        pending.pop_back();
+        if (!each)
+            continue;
+        if (!visit(each))
+            return false;
+        const auto& children = each->GetChildren();
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+    return true;
+}
+
+// Whether the token or one below it is a word the rule language reads as nothing it
+// knows: a compile refuses it once the statement is read.
+bool HoldsWordOfNoKind(LanugageV4::CSemanticToken* token)
+{
+    return !EveryToken(token, [](const LanugageV4::CSemanticToken* each) {
+        return each->GetTokenType() != LanugageV4::TOKENTYPE_OTHER;
+    });
 }
 
 } // namespace
@@ -155,17 +185,27 @@ std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& pa
                                                            const std::string& trueResult,
                                                            const std::string& falseResult)
 {
+    QxTokenTrees answer;
+    return SemanticTokenTrees(partialInput, {eventCondition, partCondition, trueResult, falseResult}, answer)
+        ? answer.Print()
+        : "";
+}
+
+bool QxBasicCompilePrivate::SemanticTokenTrees(const std::string& partialInput, const QxStatementTexts& texts,
+                                               QxTokenTrees& answer)
+{
     LanugageV4::CSemanticTokenProviderBuilder builder;
     builder.SetConfig(configMap);
     builder.SetLogout(sourceId, &QxBasicCompilePrivate::BasicCallBack, userData);
     const std::unique_ptr<LanugageV4::CSemanticTokenProvider> provider(builder.Build());
     provider->SetPartiallnputTxt(partialInput);
-    LanugageV4::CSemanticTokens* tokens =
-        provider->GetSemanticTokens(GetLogic(eventCondition, partCondition, trueResult, falseResult));
+    LanugageV4::CSemanticTokens* tokens = provider->GetSemanticTokens(
+        GetLogic(texts[QX_EVENT_CONDITION], texts[QX_PART_CONDITION], texts[QX_TRUE_RESULT], texts[QX_FALSE_RESULT]));
     if (!tokens) {
-        if (const LanugageV4::CCompileLogInfo* error = provider->SemanticTokenProviderGetErr())
-            ReportInParts(*error, {eventCondition, partCondition, trueResult, falseResult});
-        return "";
+        const LanugageV4::CCompileLogInfo* error = provider->SemanticTokenProviderGetErr();
+        if (error && !userData->FailureTold(*error, -1, -1))
+            ReportInParts(*error, texts);
+        return false;
     }
 
     const struct {
@@ -178,7 +218,11 @@ std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& pa
         {QX_TRUE_RESULT, tokens->GetTrueAction(), trueEmpty},
         {QX_FALSE_RESULT, tokens->GetFalseAction(), falseEmpty},
     };
-    QxTokenTrees answer;
+    bool ofNoKind = false;
+    for (const auto& part : parts)
+        ofNoKind = ofNoKind || (!part.empty && HoldsWordOfNoKind(part.token));
+    if (ofNoKind && userData->failureTeller && userData->failureTeller(-1, -1, LanugageV4::ErrorCode::UnknownTokenType))
+        return false;
     // Positions count in the parts written one after another: each part loses
     // the separators before it and the stand-ins of the empty parts before it.
     int shift = 0;
@@ -192,7 +236,7 @@ std::string QxBasicCompilePrivate::BaseicGetSemanticTokens(const std::string& pa
         }
         ++shift;
     }
-    return answer.Print();
+    return true;
 }
 
 // The statement of a token list breaks where its record points, in the statement
@@ -242,20 +286,12 @@ std::string QxBasicCompilePrivate::GetLogic(const std::string& eventCondition, c
         OperatorDefine::Tailed;
 }
 
-// A token's tree is as deep as its statement nests: its walks keep what is left to
-// do in a list of their own instead of recursing.
 void QxBasicCompilePrivate::setAllPos(LanugageV4::CSemanticToken* token, int shift)
 {
-    std::vector<LanugageV4::CSemanticToken*> pending{token};
-    while (!pending.empty()) {
-        LanugageV4::CSemanticToken* each = pending.back();
-        pending.pop_back();
-        if (!each)
-            continue;
+    EveryToken(token, [shift](LanugageV4::CSemanticToken* each) {
         each->SetSrcPos(each->GetSrcPos() - shift);
-        const auto& children = each->GetChildren();
-        pending.insert(pending.end(), children.begin(), children.end());
-    }
+        return true;
+    });
 }
 
 const char* QxBasicCompilePrivate::GetTokenType(int tokenType)

@@ -19,6 +19,8 @@ class CSemanticToken;
 
 namespace QuixaLanugage {
 
+class QxTokenTrees;
+
 class QxBasicCompilePrivate {
 public:
     explicit QxBasicCompilePrivate(QXLanguageData* data);
@@ -33,6 +35,7 @@ public:
     std::string BaseicGetSemanticTokens(const std::string& partialInput, const std::string& eventCondition,
                                         const std::string& partCondition, const std::string& trueResult,
                                         const std::string& falseResult);
+    bool SemanticTokenTrees(const std::string& partialInput, const QxStatementTexts& parts, QxTokenTrees& answer);
 
     // The lower compiler's log callback; user is the QxBasicUserData. Free-text
     // records go on straight to the upper callback: they are progress, not

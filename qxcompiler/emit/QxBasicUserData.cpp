@@ -75,9 +75,14 @@ void QxBasicUserData::ReportFailure(const LanugageV4::CCompileLogInfo& record) c
     int logicNo = -1;
     int srcRow = -1;
     FindStatement(record.GetRowNo(), logicNo, srcRow);
-    if (logicNo >= 0 && failureTeller && !RefusedForItsDepth(record) && failureTeller(logicNo, srcRow, record.GetCode()))
+    if (logicNo >= 0 && FailureTold(record, logicNo, srcRow))
         return;
     Report(record, -1);
+}
+
+bool QxBasicUserData::FailureTold(const LanugageV4::CCompileLogInfo& record, int logicNo, int srcRow) const
+{
+    return failureTeller && !RefusedForItsDepth(record) && failureTeller(logicNo, srcRow, record.GetCode());
 }
 
 void QxBasicUserData::Report(const LanugageV4::CCompileLogInfo& record, int pos) const

@@ -38,6 +38,10 @@ struct QxBasicUserData {
     // The error a group compile failed with, unless the failure teller tells the
     // failure of its statement otherwise.
     void ReportFailure(const LanugageV4::CCompileLogInfo& record) const;
+    // Whether the failure teller told the failure of the statement given (its number
+    // and source row) that the record refused. A statement refused for its depth is
+    // told as it is.
+    bool FailureTold(const LanugageV4::CCompileLogInfo& record, int logicNo, int srcRow) const;
 
     QXLanguageData* languageData;
     // Lines of the group text before its first statement line.

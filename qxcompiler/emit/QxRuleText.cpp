@@ -9,6 +9,7 @@
 #include "qxcompiler/model/SyntaxTreeNode.h"
 #include "qxcompiler/model/SyntaxTreeVistor.h"
 #include "qxcompiler/model/Token.h"
+#include "qxcompiler/text/StringUtil.h"
 
 namespace QuixaLanugage {
 
@@ -81,19 +82,13 @@ bool JoinsConditions(const COperator& op)
     return op.GetName() == Symbols::And || op.GetName() == Symbols::Or;
 }
 
-// A double quote right behind a backslash opens or closes no string literal.
-bool IsQuoteMark(const std::string& text, size_t at)
-{
-    return text[at] == Symbols::Quotes[0] && (at == 0 || text[at - 1] != '\\');
-}
-
 // Behind the closing quote of the literal whose text begins at `from`; npos when the
 // literal runs to the end.
 size_t BehindLiteral(const std::string& text, size_t from)
 {
     for (size_t at = text.find(Symbols::Quotes[0], from); at != std::string::npos;
          at = text.find(Symbols::Quotes[0], at + 1))
-        if (IsQuoteMark(text, at))
+        if (CStringUtil::IsQuoteMark(text, at))
             return at + 1;
     return std::string::npos;
 }
@@ -104,7 +99,7 @@ template <typename Each>
 void OutsideLiterals(const std::string& text, Each each)
 {
     for (size_t at = 0; at < text.size(); ++at) {
-        if (IsQuoteMark(text, at)) {
+        if (CStringUtil::IsQuoteMark(text, at)) {
             at = BehindLiteral(text, at + 1);
             if (at == std::string::npos)
                 return;
@@ -142,7 +137,7 @@ int LoosestOperator(const std::string& text)
             return loosest;
         const std::string& symbol = op->GetName();
         from = at + symbol.size();
-        if (IsQuoteMark(text, at)) {
+        if (CStringUtil::IsQuoteMark(text, at)) {
             from = BehindLiteral(text, from);
             if (from == std::string::npos)
                 return loosest;

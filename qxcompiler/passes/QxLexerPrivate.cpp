@@ -100,7 +100,7 @@ struct QxLexer::QxLexerPrivate::Scan {
         for (size_t ahead = 1; byte < text.size() && !IsJoint(at + ahead); ++ahead) {
             const size_t start = byte;
             CStringUtil::DecodeUtf8Character(text, byte);
-            if (text[start] == OperatorDefine::Quotes[0] && text[start - 1] != '\\')
+            if (CStringUtil::IsQuoteMark(text, start))
                 return ahead;
         }
         return 0;

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 
 #include "language/StringUtil.h"
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/data/SystemDefine.h"
-#include "qxcompiler/model/LogicInfo.h"
 #include "qxcompiler/model/OwningList.h"
 #include "qxcompiler/model/Token.h"
-#include "qxcompiler/passes/QxLexer.h"
 #include "qxcompiler/passes/QxSenseCheck.h"
 #include "qxcompiler/text/QxConstants.h"
 #include "qxcompiler/text/StringUtil.h"
@@ -20,15 +17,6 @@ namespace QuixaLanugage {
 namespace {
 
 using OwnedTokens = OwningList<std::vector<CToken*>, &CToken::ReleaseTokens>;
-using OwnedTokenLists = OwningList<std::vector<std::vector<CToken*>>, &CToken::ReleaseTokens>;
-
-// A literal as the rule language's compiler reads one: a number, a hexadecimal number
-// written with "0x", a quoted text, true, false or null. A word of letters that
-// happen to be hexadecimal digits ("fade", "cafe") is none: it may be a phrase.
-bool IsLiteral(const std::string& text)
-{
-    return LanugageV4::CStringUtil::IsConst(text) || LanugageV4::CStringUtil::IsOXNumber(text);
-}
 
 bool IsBracket(char c)
 {
@@ -63,13 +51,53 @@ QxNotation::QxNotation(QXLanguageData* data) : data(data)
         functions.insert(function->funName);
 }
 
+QxNotation::Reading QxNotation::ReadingOf(const std::vector<CToken*>& tokens) const
+{
+    if (RuleLanguageOfResult(tokens))
+        return READ_AS_RULE_LANGUAGE;
+    const size_t join = std::find_if(tokens.begin(), tokens.end(), CToken::IsCellJoin) - tokens.begin();
+    bool written = false;
+    for (size_t at = 0; at < join && !written; ++at)
+        written = IsRuleLanguageWord(tokens, at);
+    if (!written)
+        return READ_AS_PHRASES;
+    return join == tokens.size() ? READ_AS_RULE_LANGUAGE : READ_CONDITION_AS_WRITTEN;
+}
+
+QxNotation::Mixing QxNotation::MixingOf(const std::vector<CToken*>& tokens) const
+{
+    Mixing mixing;
+    const size_t join = std::find_if(tokens.begin(), tokens.end(), CToken::IsCellJoin) - tokens.begin();
+    if (join == tokens.size())
+        return mixing;
+    if (const CToken* word = RuleLanguageOfResult(tokens))
+        mixing.ruleLanguage = word->GetTokenValue();
+    const struct {
+        size_t begin;
+        size_t end;
+        CutType side;
+    } cells[] = {{0, join, CUT_CONDITION}, {join + 1, tokens.size(), CUT_RESULT}};
+    QxSenseCheck check(data);
+    for (const auto& cell : cells) {
+        OwnedTokens phrases;
+        if (!Phrases(tokens, cell.begin, cell.end, cell.side == CUT_CONDITION, phrases.Get()) ||
+            !check.Converts(phrases.Get(), cell.side))
+            continue;
+        for (size_t at = cell.begin; at < cell.end; ++at)
+            mixing.cell += tokens[at]->GetTokenValue();
+        mixing.side = cell.side;
+        return mixing;
+    }
+    return mixing;
+}
+
 bool QxNotation::IsRuleLanguageWord(const std::vector<CToken*>& tokens, size_t at) const
 {
     const CToken* token = tokens[at];
     if (token->GetClassType() == GLOSSARY_OPERATOR)
         return false;
     const std::string& text = token->GetTokenValue();
-    if (CStringUtil::isNotGlossary(text) || IsLiteral(text))
+    if (CStringUtil::isNotGlossary(text) || LanugageV4::CStringUtil::IsLiteral(text))
         return true;
     const size_t open = text.find(OperatorDefine::LeftParenthesis);
     if (open != std::string::npos)
@@ -79,47 +107,20 @@ bool QxNotation::IsRuleLanguageWord(const std::vector<CToken*>& tokens, size_t a
         next->GetTokenValue() == OperatorDefine::LeftParenthesis && functions.count(text) > 0;
 }
 
-bool QxNotation::ResultHoldsRuleLanguage(const std::vector<CToken*>& tokens) const
+const CToken* QxNotation::RuleLanguageOfResult(const std::vector<CToken*>& tokens) const
 {
     const auto join = std::find_if(tokens.begin(), tokens.end(), CToken::IsCellJoin);
     if (join == tokens.end())
-        return false;
+        return nullptr;
     // A "@", "?" or "!" in the cell is the parser's to refuse, quoting what follows
     // it: the words behind it decide nothing.
     for (size_t at = join - tokens.begin() + 1; at < tokens.size(); ++at) {
         if (CToken::IsStructural(tokens[at]->GetTokenValue()))
-            return false;
+            return nullptr;
         if (IsRuleLanguageWord(tokens, at))
-            return true;
+            return tokens[at];
     }
-    return false;
-}
-
-// The statement was cut once already, without an error: the same text is cut alike.
-std::string QxNotation::CellOfPhrases(CLogicInfo& statement, int logicNo) const
-{
-    OwnedTokenLists tokens;
-    OwnedTokenLists blanks;
-    QxLexer(data).Analyze(logicNo, &statement, tokens.Get(), blanks.Get());
-    const std::vector<CToken*>& list = tokens.Get().front();
-    const size_t join = std::find_if(list.begin(), list.end(), CToken::IsCellJoin) - list.begin();
-    if (join == list.size())
-        return "";
-    const struct {
-        size_t begin;
-        size_t end;
-        CutType side;
-        std::string_view text;
-    } cells[] = {{0, join, CUT_CONDITION, statement.GetConditionLogic()},
-                 {join + 1, list.size(), CUT_RESULT, statement.GetResultLogic()}};
-    QxSenseCheck check(data);
-    for (const auto& cell : cells) {
-        OwnedTokens phrases;
-        if (Phrases(list, cell.begin, cell.end, cell.side == CUT_CONDITION, phrases.Get()) &&
-            check.Converts(phrases.Get(), cell.side))
-            return std::string(cell.text);
-    }
-    return "";
+    return nullptr;
 }
 
 bool QxNotation::Phrases(const std::vector<CToken*>& tokens, size_t begin, size_t end, bool condition,

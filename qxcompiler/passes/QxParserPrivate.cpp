@@ -82,7 +82,7 @@ struct ConditionScan {
         }
         bool literal = false;
         for (size_t at = 0; at < text.size(); ++at) {
-            if (text[at] == '"' && (at == 0 || text[at - 1] != '\\'))
+            if (CStringUtil::IsQuoteMark(text, at))
                 literal = !literal;
             else if (literal)
                 continue;
@@ -353,7 +353,8 @@ bool QxParserPrivate::EmptyBrackets()
     return true;
 }
 
-// "(" expression ")": the brackets stay on the inner expression's node.
+// "(" expression ")": the brackets stay on the inner expression's node. Brackets
+// that hold nothing behind them are the slip they are behind a phrase.
 QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
 {
     if (EmptyBrackets())
@@ -370,6 +371,8 @@ QxParserPrivate::Node QxParserPrivate::ParseParenExpression()
     }
     inner->AddBracket(MakeNode(EatToken()).release(), false);
     --openBrackets;
+    if (LookIs(OperatorDefine::LeftParenthesis) && EmptyBrackets())
+        return nullptr;
     return inner;
 }
 

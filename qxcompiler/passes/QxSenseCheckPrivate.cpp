@@ -102,6 +102,7 @@ void QxSenseCheck::QxSenseCheckPrivate::AnalyzeTokenList(std::vector<CSyntaxTree
         return;
     tokenLists = tokens;
     blankLists = blanks;
+    placesPhrases = true;
     if (!ShiftPositions(trees))
         return;
     PostOrders orders = PostOrderOf(trees);
@@ -254,7 +255,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertNodes(std::vector<CSyntaxTreeNode
 }
 
 // A failed conversion is reported under the phrase with the engine's reason, which
-// quotes the phrase no second time.
+// quotes the phrase no second time, and in a token list at the phrase's place.
 bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyntaxTreeNode* node, CToken* token)
 {
     TERMWEAVE::GlossaryCover* glossary = data->getGlossary();
@@ -269,8 +270,9 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
     }
     const TERMWEAVE::GlossaryErrInfo* error = glossary->GetErrorInfo();
     const QXCompileLogLevel level = error ? static_cast<QXCompileLogLevel>(error->getLevel()) : Error;
-    data->Logout(level, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(), -1,
-                 AboutPhrase(token, error ? error->getReason() : std::string()), node->GetToken()->GetLogicNo());
+    data->Logout(level, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(),
+                 placesPhrases ? token->GetPos() : -1, AboutPhrase(token, error ? error->getReason() : std::string()),
+                 node->GetToken()->GetLogicNo());
     return false;
 }
 

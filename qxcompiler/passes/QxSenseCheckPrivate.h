@@ -50,6 +50,9 @@ public:
     std::vector<std::vector<CToken*>> blankLists;
 
 private:
+    // Whether the statement is a token list's, whose records place a phrase in its
+    // parts as the answer counts places; a compile's name its line alone.
+    bool placesPhrases = false;
     // The tokens that held their rule-language text before the conversions: a 条件
     // cell written in the rule language, which is the user's text and no conversion.
     std::unordered_set<const CToken*> written;

@@ -147,19 +147,21 @@ bool CStringUtil::IsConst(const std::string& text)
     return IsNumber(text) || IsString(text) || IsOXNumber(text) || IsOXNumberWithOutOX(text);
 }
 
-// The token is cut into the text before its first quote, the span from the first
-// quote that is as long as the last quote's index, and the text from the last quote
-// on; one part that is no constant and holds an operator makes it rule language.
+bool CStringUtil::IsQuoteMark(const std::string& text, size_t at)
+{
+    return text[at] == '"' && (at == 0 || text[at - 1] != '\\');
+}
+
+// A token holds rule language where the text before its first double quote, or the
+// text behind its last one, is no constant and holds an operator of the rule language.
+// What stands between its quotes, one quoted text or several, is text of the token
+// and decides nothing; a token that is one literal is told apart as a literal.
 bool CStringUtil::isNotGlossary(const std::string& tokenText)
 {
     const size_t first = tokenText.find('"');
-    const size_t last = tokenText.rfind('"');
-    const size_t q1 = first == std::string::npos ? 0 : first;
-    const size_t q2 = last == std::string::npos ? 0 : last;
-    const std::string before = tokenText.substr(0, q1);
-    const std::string quoted = tokenText.substr(q1, q2);
-    const std::string after = q2 + 1 == tokenText.size() ? std::string() : tokenText.substr(q2);
-    return IsExpressionPart(before) || IsExpressionPart(quoted) || IsExpressionPart(after);
+    if (first == std::string::npos)
+        return IsExpressionPart(tokenText);
+    return IsExpressionPart(tokenText.substr(0, first)) || IsExpressionPart(tokenText.substr(tokenText.rfind('"') + 1));
 }
 
 bool CStringUtil::trimEmpty(std::string& text)

@@ -26,7 +26,11 @@ public:
     static bool IsNumber(const std::string& text);
     // A number, a quoted text or a hexadecimal word: "abc" and "Face" are constants here.
     static bool IsConst(const std::string& text);
-    // Whether one token of a statement is written in the rule language.
+    // Whether the byte at `at` is a double quote that opens or closes a quoted text: one
+    // behind a backslash does neither.
+    static bool IsQuoteMark(const std::string& text, size_t at);
+    // Whether one token of a statement holds an operator of the rule language outside
+    // its quotes, where no constant.
     static bool isNotGlossary(const std::string& tokenText);
 
     // More than one word once white space and '?' are taken off both ends.

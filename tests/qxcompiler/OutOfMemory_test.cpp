@@ -154,12 +154,14 @@ TEST(OutOfMemoryTest, ACompileOfTheHomeSaysMemoryRanOutWhereverItDoes)
 }
 
 // A token list in the rule language reads its statement with the rule-language
-// compiler's semantic tokens; one of phrases with the glossary's token rules.
+// compiler's semantic tokens; one of phrases with the glossary's token rules; one of
+// conditions in the rule language beside phrases with both.
 TEST(OutOfMemoryTest, ATokenListSaysMemoryRanOutWhereverItDoes)
 {
     const Request home = Unlimited(HomeRequest());
     FailEachAllocation([&] { return TokenList(home, {"室温>=30", "", "空调=1", ""}); }, 1);
     FailEachAllocation([&] { return TokenList(home, {"卧室人感是有人", "夜间时段", "打开卧室灯", ""}); }, 1);
+    FailEachAllocation([&] { return TokenList(home, {"室温 >= 30", "卧室人感==1", "打开卧室灯", ""}); }, 1);
 }
 
 // The interface reads the request and makes the answer itself: memory that runs out

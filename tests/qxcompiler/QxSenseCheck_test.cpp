@@ -319,7 +319,8 @@ TEST(QxSenseCheckTests, TokenRoadDoesNothingAfterAnError)
 
     TokenRoad failing("门开着", "", "跳舞");
     EXPECT_EQ(failing.Dump(), R"(门开着:0:{"k":"cond","v":"门","pos":0,"cut":-1} @:3: 跳舞:3: )");
-    EXPECT_EQ(failing.check.log.lines, std::vector<std::string>{CheckErrorLine(-1, 104, "跳舞", "匹配失败")});
+    // The record places the phrase in the parts, as the answer would.
+    EXPECT_EQ(failing.check.log.lines, std::vector<std::string>{CheckErrorLine(3, 104, "跳舞", "匹配失败")});
 }
 
 } // namespace

@@ -148,19 +148,21 @@ TEST_F(ScriptLimitsTest, ALimitEndsTheCompileAndTheTokenListWithAnErrorRecordNam
         const char* name;
         std::string script;
         std::string error;
+        int tokenListPos;
     } cases[] = {
         {"every read of the error global spends a whole budget",
          "g_errorStr = nil\n"
          "setmetatable(_G, {__index = function(t, k) if k == 'g_errorStr' then while true do end end end,\n"
          "  __newindex = function(t, k, v) if k ~= 'g_errorStr' then rawset(t, k, v) end end})\n",
-         phrase + "调用lua脚本的(g_errorStr)failed:script exceeded its instruction budget;术语库报错"},
+         phrase + "调用lua脚本的(g_errorStr)failed:script exceeded its instruction budget;术语库报错", 0},
         {"a conversion larger than memory", "function LuaGlossary() return string.rep('x', 1 << 30) end\n",
-         phrase + "调用lua脚本的lua_pcall failed:script exceeded its memory limit;术语库报错"},
+         phrase + "调用lua脚本的lua_pcall failed:script exceeded its memory limit;术语库报错", 0},
         {"a conversion longer than the ceiling", "function LuaGlossary() return string.rep('x', (1 << 20) + 1) end\n",
-         phrase + "调用lua脚本的lua_pcall failed:script result exceeded its size limit;术语库报错"},
+         phrase + "调用lua脚本的lua_pcall failed:script result exceeded its size limit;术语库报错", 0},
         {"a script that loops as it starts", "while true do end\n",
          "语句编号:-1;模块名:QXELanguageData;行号:-1;位置:-1;日志等级:Error;错误码:104;术语库初始化:"
-         "调用lua脚本的lua_pcall failed:script exceeded its instruction budget;术语库报错"},
+         "调用lua脚本的lua_pcall failed:script exceeded its instruction budget;术语库报错",
+         -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,8 +171,9 @@ TEST_F(ScriptLimitsTest, ALimitEndsTheCompileAndTheTokenListWithAnErrorRecordNam
         EXPECT_EQ(compile.error, c.error);
         const Outcome tokens = TokenList(WithScript(c.script));
         EXPECT_FALSE(tokens.succeeded);
-        // A token list's statement stands in no row.
-        EXPECT_EQ(tokens.error.substr(tokens.error.find(";位置:")), c.error.substr(c.error.find(";位置:")));
+        // A token list's statement stands in no row; its phrase stands first in its parts.
+        EXPECT_EQ(tokens.error.substr(tokens.error.find(";位置:")),
+                  ";位置:" + std::to_string(c.tokenListPos) + c.error.substr(c.error.find(";日志等级:")));
     }
 }
 

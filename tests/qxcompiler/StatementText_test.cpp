@@ -172,6 +172,9 @@ TEST(StatementTextTest, TextAfterTheResultIsRefusedQuotingIt)
         {"1|室温高于28()|打开卧室灯()", true, "()"},
         {"1|室温高于28|打开卧室灯()同时关闭窗帘", true, "()同时关闭窗帘"},
         {"1|室温高于28|()", true, "()"},
+        {"1|(室温高于28)()|打开卧室灯", true, "()"},
+        {"1|(室温高于28)()且夜间时段|打开卧室灯", true, "()且夜间时段"},
+        {"1|室温高于28|(打开卧室灯)()", true, "()"},
         // "!=" is an operator: the stray "!" is the one behind it.
         {"1|窗帘!=!0|打开卧室灯", false, "!0"},
         // A 条件 cell in the rule language beside phrases is read as the rule language
@@ -285,6 +288,10 @@ TEST(StatementTextTest, ANoticeOfTheExampleHoldsItsWordsAsText)
         {"通知x\");卧室灯=0;通知(\"", "室温>28@通知(\"x\\\");卧室灯=0;通知(\\\"\")!", "x\");卧室灯=0;通知(\""},
         {"通知x\");延时(5);通知(\"", "室温>28@通知(\"x\\\");延时(5);通知(\\\"\")!", "x\");延时(5);通知(\""},
         {"通知\"开或关\"同时打开卧室灯", "室温>28@通知(\"\\\"开或关\\\"\");卧室灯=1!", "\"开或关\""},
+        // A quote pair within a phrase keeps what it holds from making the cell rule language.
+        {"通知\"a;b\"c", "室温>28@通知(\"\\\"a;b\\\"c\")!", "\"a;b\"c"},
+        {"通知\"a=b\"了", "室温>28@通知(\"\\\"a=b\\\"了\")!", "\"a=b\"了"},
+        {"通知请按\"确定;取消\"之一", "室温>28@通知(\"请按\\\"确定;取消\\\"之一\")!", "请按\"确定;取消\"之一"},
         // A backslash before a quote is text too: the quote gets one of its own.
         {"通知a\\\"b", "室温>28@通知(\"a\\\\\"b\")!", "a\\\"b"},
     };
@@ -416,35 +423,47 @@ std::string CompilerRecord(const std::string& rest)
 // call of a function of the home) makes a statement one of the rule language. Where
 // such a statement fails and a cell of it reads as glossary phrases, the notations
 // were mixed by mistake: error 6003 names that cell, whatever the rule language made
-// of its words. A cell that holds a word of the rule language, or a phrase that no
-// rule converts, reads as no phrases: the rule-language compiler's error stands.
+// of its words, and the word of the 结果 cell that made the statement one of the rule
+// language. A cell that holds a word of the rule language, or a phrase that no rule
+// converts, reads as no phrases: the rule-language compiler's error stands; so does a
+// refusal for the statement's depth, which no other reading of the cell would cure.
 TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
 {
     const struct {
-        const char* row;
+        std::string row;
         bool rules;
         std::string record;
     } cases[] = {
-        {"1|卧室人感是有人|通知(\"注意\")", false, "6003;token:卧室人感是有人;"},
-        {"1|卧室人感是有人|通知(\"注意\")", true, "6003;token:卧室人感是有人;"},
-        {"1|室温低于-10|卧室灯=1", false, "6003;token:室温低于-10;"},
-        {"1|夜间时段或(卧室人感是有人)|卧室灯=1", false, "6003;token:夜间时段或(卧室人感是有人);"},
-        {"1|夜间时段或(卧室人感是有人)|卧室灯=1", true, "6003;token:夜间时段或(卧室人感是有人);"},
-        {"1|室温高于28?卧室人感是有人|空调=制冷;窗帘=关", false, "6003;token:室温高于28?卧室人感是有人;"},
-        {"1|室温高于28|打开卧室灯同时通知(\"热\")", false, "6003;token:室温高于28;"},
-        {"1|夜间时段|延时(30)", true, "6003;token:夜间时段;"},
+        {"1|卧室人感是有人|通知(\"注意\")", false, "6003;token:卧室人感是有人;结果中的规则语言:通知(\"注意\");"},
+        // With the bracket words the call is the function's name before the "(" word.
+        {"1|卧室人感是有人|通知(\"注意\")", true, "6003;token:卧室人感是有人;结果中的规则语言:通知;"},
+        {"1|室温低于-10|卧室灯=1", false, "6003;token:室温低于-10;结果中的规则语言:卧室灯=1;"},
+        {"1|夜间时段或(卧室人感是有人)|卧室灯=1", false,
+         "6003;token:夜间时段或(卧室人感是有人);结果中的规则语言:卧室灯=1;"},
+        {"1|夜间时段或(卧室人感是有人)|卧室灯=1", true,
+         "6003;token:夜间时段或(卧室人感是有人);结果中的规则语言:卧室灯=1;"},
+        {"1|室温高于28?卧室人感是有人|空调=制冷;窗帘=关", false,
+         "6003;token:室温高于28?卧室人感是有人;结果中的规则语言:空调=制冷;窗帘=关;"},
+        {"1|室温高于28|打开卧室灯同时通知(\"热\")", false, "6003;token:室温高于28;结果中的规则语言:通知(\"热\");"},
+        {"1|夜间时段|延时(30)", true, "6003;token:夜间时段;结果中的规则语言:延时;"},
         // A call written as a name and the glossary's bracket word is a call, whatever
         // its argument.
-        {"1|夜间时段|延时(室温)", true, "6003;token:夜间时段;"},
+        {"1|夜间时段|延时(室温)", true, "6003;token:夜间时段;结果中的规则语言:延时;"},
         // true, false and null are literals of the rule language, as numbers are.
-        {"1|室温高于28|true", false, "6003;token:室温高于28;"},
-        {"1|室温高于28|null", true, "6003;token:室温高于28;"},
+        {"1|室温高于28|true", false, "6003;token:室温高于28;结果中的规则语言:true;"},
+        {"1|室温高于28|null", true, "6003;token:室温高于28;结果中的规则语言:null;"},
+        // A notice's words that hold what the rule language reads as its own.
+        {"1|室温低于16|通知a);b", false, "6003;token:室温低于16;结果中的规则语言:通知a);b;"},
+        {"1|室温低于16|通知温度=5度", false, "6003;token:室温低于16;结果中的规则语言:通知温度=5度;"},
+        {"1|室温低于16|通知\"a\";b", false, "6003;token:室温低于16;结果中的规则语言:通知\"a\";b;"},
         // Cells the rule language reads as its own, or that no rule converts.
         {"1|(室温>28|空调=制冷", false, "3801;tokenValue:@;附近出现语法错误"},
         {"1|室温>28|通知(\"好热\";空调=关", false, "3801;tokenValue:;;附近出现语法错误"},
         {"1|室温>28|打开卧室灯同时空调=制冷", false, "4100;tokenValue:打开卧室灯同时空调;未声明的标识符"},
         {"1|室温很高且窗帘==0|空调=制冷", false, "4100;tokenValue:室温很高且窗帘;未声明的标识符"},
         {"1|夜间时段或(完全无关的话)|卧室灯=1", false, "4000;tokenValue:夜间时段或;未声明可兼容的函数"},
+        {"1|室温高于28|空调=" + std::string(1001, '(') + "1" + std::string(1001, ')'), false,
+         "3801;nestingLimit:1000;tokenValue:(;附近出现语法错误"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -462,6 +481,55 @@ TEST(StatementTextTest, PhrasesBesideAnActionOfTheRuleLanguageAreTold6003)
     Compile notice(WithStatement("1|室温>28|通知机房漏水(请关总阀)"));
     ASSERT_TRUE(notice.result) << notice.log.lines.back();
     EXPECT_EQ(notice.FirstStatement(), "室温>28@通知(\"机房漏水(请关总阀)\")!");
+}
+
+// What a record says, whatever statement, row or place it names.
+std::string Verdict(const std::string& record)
+{
+    return record.substr(record.find("错误码:"));
+}
+
+// A token list reads a statement as a compile of it does: where the compile packs it,
+// the token list answers; where the compile refuses it, the token list refuses it with
+// the same code and words. A literal is what the rule language reads as one: true and
+// false in any letter case, null in lower case only.
+TEST(StatementTextTest, ATokenListReadsAStatementAsTheCompileDoes)
+{
+    const struct {
+        std::string condition;
+        std::string result;
+        std::string refused; // empty where both take the statement
+    } cases[] = {
+        {"卧室灯!=1", "打开卧室 灯", ""},
+        {"卧室灯!=1", "打开卧室\xE3\x80\x80灯", ""},
+        {"室温高于28", "通知\"a;b\"c", ""},
+        {"室温>28", "TRUE", ""},
+        {"室温>28", "False", ""},
+        {"室温高于28", "0x10", "错误码:6003;token:室温高于28;结果中的规则语言:0x10;"},
+        {"室温高于28", "28", "错误码:6003;token:室温高于28;结果中的规则语言:28;"},
+        {"室温高于28", "\"注意\"", "错误码:6003;token:室温高于28;结果中的规则语言:\"注意\";"},
+        {"室温高于28", "true", "错误码:6003;token:室温高于28;结果中的规则语言:true;"},
+        {"室温高于28", "空调=制冷", "错误码:6003;token:室温高于28;结果中的规则语言:空调=制冷;"},
+        {"室温高于28", "Null", "错误码:104;Null:匹配失败;术语库报错"},
+        {"室温>28", "NULL", "错误码:104;NULL:匹配失败;术语库报错"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition + "|" + c.result);
+        Compile compile(WithStatement("1|" + c.condition + "|" + c.result));
+        QXCompiler editor;
+        const std::string answer = editor.GetTokenList(HomeRequest(), c.condition, "", c.result, "");
+        if (c.refused.empty()) {
+            EXPECT_TRUE(compile.result) << compile.log.lines.back();
+            EXPECT_NE(answer, "") << (editor.GetErr() ? editor.GetErr()->LogToString() : "");
+            continue;
+        }
+        EXPECT_FALSE(compile.result);
+        ASSERT_NE(compile.compiler.GetErr(), nullptr);
+        EXPECT_EQ(Verdict(compile.compiler.GetErr()->LogToString()), c.refused);
+        EXPECT_EQ(answer, "");
+        ASSERT_NE(editor.GetErr(), nullptr);
+        EXPECT_EQ(Verdict(editor.GetErr()->LogToString()), c.refused);
+    }
 }
 
 // A word of letters that are hexadecimal digits is no literal of the rule language:

@@ -47,14 +47,24 @@ TEST(QxStringUtilTests, ClassifiesLiteralTexts)
     EXPECT_FALSE(CStringUtil::StringEndWith("bc", "abc"));
 }
 
+// An operator before the token's first quote or behind its last one makes it rule
+// language, in a part that is no constant; what stands between its quotes, one quoted
+// text or several, escaped quotes and all, decides nothing.
 TEST(QxStringUtilTests, TellsRuleLanguageTokensFromGlossaryPhrases)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"a+b", true},  {"+", false},   {"温度", false},       {"\"a+b\"", true},     {"ab\"c+d\"", false},
+        {"a+b", true},  {"+", true},    {"温度", false},       {"\"a+b\"", false},    {"ab\"c+d\"", false},
         {"a-b", false}, {"x==1", true}, {"灯亮&&门开", true},  {"温度>=\"3\"", true}, {"\"x\"+y", true},
         {"fab", false}, {"12", false},  {"\"a\"\"b\"", false}, {"", false},           {"a(b)?c:d!", false},
     };
     for (const auto& [text, rule] : cases)
+        EXPECT_EQ(CStringUtil::isNotGlossary(text), rule) << text;
+    const std::pair<std::string, bool> quoted[] = {
+        {"通知\"a;b\"c", false},      {"通知请按\"确定;取消\"之一", false},
+        {"通知\"a\"==\"b\"c", false}, {"通知\\\"=\\\"", false},
+        {"通知\"x\"y;z", true},       {"通知\"a;b", true},
+    };
+    for (const auto& [text, rule] : quoted)
         EXPECT_EQ(CStringUtil::isNotGlossary(text), rule) << text;
 }
 

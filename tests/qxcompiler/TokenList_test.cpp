@@ -177,6 +177,37 @@ TEST(TokenListTest, RuleLanguageStatementsAnswerTheirSemanticTokens)
         });
 }
 
+// Conditions in the rule language beside a result of phrases are read as a compile
+// reads them: the conditions as written, counted as given, and the result as phrases
+// placed behind them, counted without its blanks.
+TEST(TokenListTest, ConditionsInTheRuleLanguageBesidePhrasesAnswerEachInItsNotation)
+{
+    ExpectAnswers(
+        HomeRequest(),
+        {
+            {"blanks in both",
+             {"室温 > 28", "", "打开 卧室灯", ""},
+             R"j({"eventCondition":{"SrcValue":"室温 > 28","Pos":0,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"室温","Pos":0,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":">","Pos":3,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"28","Pos":5,"TokenType":"Const","Children":[]}]},"partCondition":{},)j"
+             R"j("trueResult":{"TokenType":"动作","Pos":7,"Words":["卧室灯"]},"falseResult":{}})j"},
+            {"both conditions, and phrases joined by an operator word",
+             {"室温>28", "卧室人感==1", "打开卧室灯同时关闭窗帘", ""},
+             R"j({"eventCondition":{"SrcValue":"室温>28","Pos":0,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"室温","Pos":0,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":">","Pos":2,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"28","Pos":3,"TokenType":"Const","Children":[]}]},)j"
+             R"j("partCondition":{"SrcValue":"卧室人感==1","Pos":5,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"卧室人感","Pos":5,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":"==","Pos":9,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"1","Pos":11,"TokenType":"Const","Children":[]}]},)j"
+             R"j("trueResult":{"srcValue":"打开卧室灯同时关闭窗帘","TokenType":"Expression","Pos":12,"Children":[)j"
+             R"j({"TokenType":"动作","Pos":12,"Words":["卧室灯"]},{"TokenType":"运算符","Pos":17,"Words":[]},)j"
+             R"j({"TokenType":"动作","Pos":19,"Words":["窗帘"]}]},"falseResult":{}})j"},
+        });
+}
+
 // A full-width blank in a part is a blank: a glossary answer counts without it, a
 // rule-language answer counts it as the one character of a blank.
 TEST(TokenListTest, AFullWidthBlankIsABlank)
@@ -251,7 +282,7 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
         {"a phrase that no token rule matches",
          HomeRequest(),
          {"窗帘是开", "", "窗帘飞走", ""},
-         "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:-1;日志等级:Error;错误码:104;窗帘飞走:匹配失败;"
+         "语句编号:-1;模块名:QXESenseCheck;行号:-1;位置:4;日志等级:Error;错误码:104;窗帘飞走:匹配失败;"
          "术语库报错"},
         {"a rule-language statement the lower compiler refuses",
          HomeRequest(),
@@ -294,10 +325,6 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
          HomeRequest(),
          {"客厅 灯", "", "空调=制冷", ""},
          record("QXECompiler", 3, "3801;tokenValue:灯" + unexpected)},
-        {"phrases beside a rule-language condition",
-         HomeRequest(),
-         {"室温 > 28", "", "打开 卧室灯", ""},
-         record("QXECompiler", 10, "3801;tokenValue:卧室灯" + unexpected)},
         {"an assignment without its value",
          HomeRequest(),
          {"室温>28", "", "空调=", ""},
@@ -330,6 +357,20 @@ TEST(TokenListTest, FailuresAnswerNothingAndKeepTheirReason)
          BracketRequest(),
          {"(客厅灯开着", "", "打开走廊灯", ""},
          record("QXEParser", 1, "300;tokenValue:客厅灯开着;语法错误")},
+        // A phrase half typed is placed where it stands, in glossary parts and beside
+        // conditions in the rule language alike.
+        {"a phrase half typed",
+         HomeRequest(),
+         {"室温高于", "", "打开卧室灯", ""},
+         record("QXESenseCheck", 0, "104;室温高于:匹配失败;术语库报错")},
+        {"a phrase half typed behind another",
+         HomeRequest(),
+         {"室温高于28", "卧室人感是", "打开卧室灯", ""},
+         record("QXESenseCheck", 6, "104;卧室人感是:匹配失败;术语库报错")},
+        {"a phrase no token rule matches beside a rule-language condition",
+         HomeRequest(),
+         {"卧室灯 != 1", "", "室温很高", ""},
+         record("QXESenseCheck", 8, "104;室温很高:匹配失败;术语库报错")},
         {"a mark the statement cannot read",
          HomeRequest(),
          {"室温高于28", "夜间时段", "打开卧室灯@x", ""},

@@ -12,6 +12,7 @@
 
 #include "language/ErrorCode.h"
 #include "language/StackGuard.h"
+#include "language/StringUtil.h"
 #include "passes/ycompile/Compiler.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/SafetyStackTable.h"
@@ -221,6 +222,20 @@ TEST(CompilerTest, ActionsThatChangeNothingAreWarnedOf)
             warned.push_back(std::to_string(r.rowNo) + ":" + std::to_string(r.pos) + " " + r.keywords.at("tokenValue"));
         }
         EXPECT_EQ(warned, c.warned);
+    }
+}
+
+// The words the compiler reads as values of their own are the literals that
+// CStringUtil::IsLiteral names, which the home compiler reads a cell's words by: an
+// action that is one compiles and changes nothing; any other word is refused, as no
+// name of the tables.
+TEST(CompilerTest, TheWordsReadAsValuesAreTheLiterals)
+{
+    for (const std::string word : {"28", "-5", "28.5", "0x10", "0X1f", "\"文字\"", "true", "TRUE", "False", "tRuE",
+                                   "null", "NULL", "Null", "nULL", "fade", "1e5", "truth", "\"open"}) {
+        SCOPED_TRACE(word);
+        Compile run;
+        EXPECT_EQ(run.Run(Group("灯==开@" + word + "!\n")), CStringUtil::IsLiteral(word));
     }
 }
 

@@ -351,7 +351,7 @@ public final class BridgeTest {
 
         // The reason of a failed token list is its Error record.
         equal("{\"QX_GETTOKENLIST\":\"\",\"QX_FILE_LOGINFO\":{\"LogicNo\":-1,\"Code\":104,\"Module\":5,\"Level\":3,"
-                + "\"RowNo\":-1,\"Pos\":-1,\"Message\":\"术语库报错\",\"Keywords\":{\"窗帘飞走\":\"匹配失败\"}}}",
+                + "\"RowNo\":-1,\"Pos\":4,\"Message\":\"术语库报错\",\"Keywords\":{\"窗帘飞走\":\"匹配失败\"}}}",
                 qxCompilerHelper.qxGetTokenList(home.user, home.project, home.system,
                         "{\"eventCondition\":\"窗帘是开\",\"trueResult\":\"窗帘飞走\"}", "editor", null),
                 "a phrase no token rule matches");
