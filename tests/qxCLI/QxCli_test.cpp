@@ -2008,10 +2008,11 @@ TEST(QxCliTest, TheRunAfterAKilledOneTakesAwayWhatItLeft)
 }
 
 // A statement far deeper than the parsers take is refused as its depth passes the
-// limit, with no work on it after the refusal, so that a run stays within 32 MiB
-// however long the statement is: a chain of 300,000 rule-language terms (3.6 MB), a
-// glossary chain of 100,000 phrases (2.4 MB), 100,000 nested brackets.
-TEST(QxCliTest, AStatementFarDeeperThanTheLimitIsRefusedWithin32MiB)
+// limit, with no work on it after the refusal, so that a run stays within 24 MiB above
+// the program at rest however long the statement is: a chain of 300,000 rule-language
+// terms (3.6 MB), a glossary chain of 100,000 phrases (2.4 MB), 100,000 nested
+// brackets. The program at rest is measured, not assumed: a Debug build's is larger.
+TEST(QxCliTest, AStatementFarDeeperThanTheLimitIsRefusedWithin24MiBAboveTheProgramAtRest)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "memory is measured in the plain build";
@@ -2032,13 +2033,14 @@ TEST(QxCliTest, AStatementFarDeeperThanTheLimitIsRefusedWithin32MiB)
          "tokenValue:(;附近出现语法错误"},
     };
     CliFolder folder;
+    const long atRest = folder.Run({"-v"}).peakKilobytes;
     for (const auto& c : cases) {
         folder.Write("user.txt", Replaced(CliFolder::Example("user.txt"), "1|卧室人感是有人且夜间时段|打开卧室灯",
                                           "1|" + c.statement));
         const CliFolder::Result result = folder.Run(kCompile);
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_NE(result.out.find(c.refused + "\n"), std::string::npos) << c.name << ":\n" << result.out;
-        EXPECT_LT(result.peakKilobytes, 32 * 1024) << c.name;
+        EXPECT_LT(result.peakKilobytes - atRest, 24 * 1024) << c.name;
     }
 }
 
