@@ -15,6 +15,7 @@
 #include "qxcompiler/api/QxGroupId.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/HostMemory.h"
 
 using namespace QuixaLanugage;
 
@@ -324,9 +325,11 @@ void CliOutputPlan::Add(const std::string& name, const char* label, const char* 
     files.push_back({name, InFolder(name), label, data, size, produced});
 }
 
-// Each produced file in the summary's array of its kind.
+// Each produced file in the summary's array of its kind. Throws std::bad_alloc when
+// cJSON found no memory for a part of it, which would be missing unseen.
 std::string CliOutputPlan::Summary() const
 {
+    const TERMWEAVE::HostMemory::Watch memory;
     cJSON* listing = cJSON_CreateObject();
     for (const OutputKind& kind : kOutputKinds)
         cJSON_AddArrayToObject(listing, QxOutFileName(kind.key));
@@ -335,5 +338,6 @@ std::string CliOutputPlan::Summary() const
                              QxFileJson::Entry(*file.produced, file.path));
     const std::string printed = JsonView::Print(listing);
     cJSON_Delete(listing);
+    memory.check();
     return printed;
 }

@@ -21,6 +21,7 @@
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/HostMemory.h"
 
 using namespace QuixaLanugage;
 
@@ -215,11 +216,16 @@ const char* HeapText(const std::string& text, int* length)
     return block;
 }
 
+// Throws std::bad_alloc when cJSON found no memory for a part of the answer, which
+// would be missing unseen.
 std::string AnswerOf(const QxOutFiles& out)
 {
+    const TERMWEAVE::HostMemory::Watch memory;
     const OwnedJson answer(cJSON_CreateObject(), cJSON_Delete);
     QxFileJson::AddBase64Lists(answer.get(), out);
-    return JsonView::Print(answer.get());
+    std::string printed = JsonView::Print(answer.get());
+    memory.check();
+    return printed;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "termweave/GlossaryData.h"
 #include "termweave/GlossaryText.h"
+#include "termweave/HostMemory.h"
 
 namespace TERMWEAVE {
 
@@ -84,6 +85,7 @@ void collectActionTexts(const std::string& converted, std::vector<std::string>& 
 
 std::string jsonArrayOf(const std::vector<std::string>& values)
 {
+    const HostMemory::Watch memory;
     cJSON* array = cJSON_CreateArray();
     for (const std::string& value : values)
         if (cJSON* item = GlossaryText::parseJson(value))
@@ -92,6 +94,8 @@ std::string jsonArrayOf(const std::vector<std::string>& values)
     cJSON_Delete(array);
     std::string text = printed != nullptr ? printed : "[]";
     cJSON_free(printed);
+    // An element or the array that found no memory would be missing unseen.
+    memory.check();
     return text;
 }
 

@@ -20,6 +20,7 @@
 #include "qxCLI/CliOutputPlan.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "tests/qxCLI/CliFolder.h"
+#include "tests/qxcompiler/Fixtures.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/RecordLine.h"
 #include "tests/support/TextFile.h"
@@ -526,8 +527,10 @@ TEST(QxCliTest, TheCeilingOnAnInputFileIsTheOptionsToSet)
 
 // Memory that runs out, here under an address space of 128 MiB, ends the run with the
 // one record that says so, which blames no statement, and nothing is written: in the
-// compile (100,000 statements), or as the program reads a file of 100 MB under a ceiling
-// that lets it through. The sanitizers need more address space than that to start.
+// compile (100,000 statements), as the program reads a file of 100 MB under a ceiling
+// that lets it through, as the JSON parser reads a project member of 4 million elements,
+// or as the conversion script fills a table of 8 million, each of which compiles with the
+// memory it needs. The sanitizers need more address space than that to start.
 TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -535,24 +538,35 @@ TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
 #endif
     const std::string outOfMemory =
         "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足\n";
+    const std::string project = R"({"ConfigInfo": {"QxConfig": {"QX_CONFIG_MAX_LOGICCOUNT": 0}})";
     std::string statements = CliFolder::Example("user.txt");
     statements.erase(statements.find("<<语句表>>"));
     statements += "<<语句表>>\n语句编号|条件|结果\n";
     for (int statement = 1; statement <= 100000; ++statement)
         statements += std::to_string(statement) + "|室温>=30|空调=1\n";
+    std::string elements;
+    for (int element = 0; element < 4000000; ++element)
+        elements += "0,";
+    const Lines failed{"m_json:outFile.json", "总用时:N毫秒", "编译失败！"};
     const struct {
         const char* what;
-        std::string user;
+        const char* file;
+        std::string text;
         Lines said;
     } cases[] = {
-        {"in the compile", statements, {"m_json:outFile.json", "总用时:N毫秒", "编译失败！"}},
-        {"reading a file", std::string(100000000, 'a'), {"m_json:outFile.json"}},
+        {"in the compile", "user.txt", statements, failed},
+        {"reading a file", "user.txt", std::string(100000000, 'a'), {"m_json:outFile.json"}},
+        {"parsing the project", "project.json", project + R"(, "elements": [)" + elements + "0]}", failed},
+        {"in the script", "system.json",
+         CarryingScript(ReadFile(std::string("examples/home/system.json")), "examples/home/convert.lua",
+                        "local big = {} for i = 1, 8000000 do big[i] = i end"),
+         failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CliFolder folder;
-        folder.Write("user.txt", c.user);
-        folder.Write("project.json", R"({"ConfigInfo": {"QxConfig": {"QX_CONFIG_MAX_LOGICCOUNT": 0}}})");
+        folder.Write("project.json", project + "}");
+        folder.Write(c.file, c.text);
         std::filesystem::create_directory(folder.path / "out");
         const CliFolder::Result result =
             folder.Run(Joined(kCompile, {"-o", "out", "-m", "134217728"}), nullptr, 0, 128u << 20);

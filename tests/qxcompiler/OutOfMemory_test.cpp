@@ -1,6 +1,8 @@
 // Memory that runs out, at any allocation of a request, ends it with the one record
 // that says so, on the class and on the C interface: never another error that would
-// blame the user's text, never a success with something lost, never a throw.
+// blame the user's text, never a success with something lost, never a throw. That
+// holds for the blocks of operator new and for those that C code asks the host for,
+// the JSON parser's and the conversion script's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,58 +14,83 @@
 #include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "termweave/HostMemory.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
 
 namespace {
 
-// The allocations of operator new made on this thread while it counts, and how many
-// more succeed before one fails (a negative count: none fails). Only one fails: what
-// the request gives back as it ends is then there to be had again, as when a large
-// block is refused.
+// How a planned failure refuses: that one allocation of any kind, or every block
+// that C code asks the host for from that one on, as when each asks for more than is
+// left, while the small blocks of operator new are still had.
+enum class Refusal { One, HostFromOneOn };
+
+// The allocations made on this thread while it counts, of any kind and those of C
+// code; how many more succeed before one fails (a negative count: none fails), and
+// from which block of C code on all are refused (none when negative). Only one fails
+// of those planned one by one: what the request gives back as it ends is then there
+// to be had again, as when a large block is refused.
 thread_local bool t_counting = false;
 thread_local long t_allocations = 0;
+thread_local long t_hostBlocks = 0;
 thread_local long t_beforeFailure = -1;
+thread_local long t_hostRefusedFrom = -1;
 
-// The block of a counted allocation, or null when it is the one planned to fail.
-void* Allocated(std::size_t size) noexcept
+// Whether a counted allocation may be had: not when it is the one planned to fail.
+bool Granted()
 {
     if (t_counting) {
         ++t_allocations;
         if (t_beforeFailure >= 0 && t_beforeFailure-- == 0)
-            return nullptr;
+            return false;
     }
-    return std::malloc(size > 0 ? size : 1);
+    return true;
+}
+
+// Whether a block that C code asks the host for may be had.
+bool HostGranted()
+{
+    if (t_counting) {
+        const long block = t_hostBlocks++;
+        if (t_hostRefusedFrom >= 0 && block >= t_hostRefusedFrom)
+            return false;
+    }
+    return Granted();
+}
+
+void* Allocated(std::size_t size) noexcept
+{
+    return Granted() ? std::malloc(size > 0 ? size : 1) : nullptr;
 }
 
 } // namespace
 
 // Every form of operator new and delete that the program's libraries call, so that
-// each block is given back by the allocator that made it.
-void* operator new(std::size_t size)
+// each block is given back by the allocator that made it. None is inlined where this
+// file's own code allocates, where the compiler would take the C library's malloc and
+// free for a mismatch.
+__attribute__((noinline)) void* operator new(std::size_t size)
 {
     if (void* block = Allocated(size))
         return block;
     throw std::bad_alloc();
 }
 
-void* operator new[](std::size_t size)
+__attribute__((noinline)) void* operator new[](std::size_t size)
 {
     return operator new(size);
 }
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     return Allocated(size);
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return Allocated(size);
 }
 
-// Never inlined where this file's own code allocates, where the compiler would take
-// the C library's free for a mismatch.
 __attribute__((noinline)) void operator delete(void* block) noexcept
 {
     std::free(block);
@@ -110,20 +137,24 @@ using Request = std::map<QX_INTFILE_TYPE, std::string>;
 
 const std::string kOutOfMemory = "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足";
 
-// A failure is planned for the allocation after `succeeding` (none when negative);
-// allocations are counted while a request runs.
+// A failure is planned for the allocation after `succeeding` (none when negative), of
+// the kind that `t_refusal` counts; allocations are counted while a request runs.
 thread_local long t_planned = -1;
+thread_local Refusal t_refusal = Refusal::One;
 
-// Counts the allocations of the request's own call, failing the planned one.
+// Counts the allocations of the request's own call, failing the planned ones.
 template <typename Call>
 auto Counted(Call call)
 {
     t_allocations = 0;
-    t_beforeFailure = t_planned;
+    t_hostBlocks = 0;
+    t_beforeFailure = t_refusal == Refusal::One ? t_planned : -1;
+    t_hostRefusedFrom = t_refusal == Refusal::HostFromOneOn ? t_planned : -1;
     t_counting = true;
     auto result = call();
     t_counting = false;
     t_beforeFailure = -1;
+    t_hostRefusedFrom = -1;
     return result;
 }
 
@@ -196,17 +227,19 @@ Answer CCompiled(const std::string& request)
     return answer;
 }
 
-// Fails each allocation of the request in turn, in steps of `step`: each request
-// either answers as the whole one does, or fails with the record of memory that ran
-// out as its last Error.
+// Fails each allocation of the request in turn, in steps of `step`, as `refusal`
+// says: each request either answers as the whole one does, or fails with the record
+// of memory that ran out as its one Error.
 template <typename Run>
-void FailEachAllocation(Run run, long step)
+void FailEachAllocation(Run run, long step, Refusal refusal = Refusal::One)
 {
+    TERMWEAVE::HostMemory::setGateForTests(HostGranted);
+    t_refusal = refusal;
     t_planned = -1;
     const Answer whole = run();
-    const long allocations = t_allocations;
+    const long allocations = refusal == Refusal::One ? t_allocations : t_hostBlocks;
     ASSERT_TRUE(whole.ok);
-    ASSERT_GT(allocations, 1000);
+    ASSERT_GT(allocations, 100);
     long failed = 0;
     for (t_planned = 0; t_planned < allocations; t_planned += step) {
         const Answer answer = run();
@@ -216,12 +249,12 @@ void FailEachAllocation(Run run, long step)
             continue;
         }
         ++failed;
-        ASSERT_FALSE(answer.errors.empty());
-        EXPECT_EQ(answer.errors.back(), kOutOfMemory);
+        EXPECT_EQ(answer.errors, std::vector<std::string>{kOutOfMemory});
         if (testing::Test::HasFailure())
             break;
     }
     t_planned = -1;
+    TERMWEAVE::HostMemory::setGateForTests(nullptr);
     EXPECT_GT(failed, 0);
 }
 
@@ -236,6 +269,18 @@ Request Unlimited(Request request)
 TEST(OutOfMemoryTest, ACompileOfTheHomeSaysMemoryRanOutWhereverItDoes)
 {
     FailEachAllocation([] { return Compiled(HomeRequest()); }, 3);
+}
+
+// A block that the script or the JSON parser asks for may be more than is left, and
+// so refused again when asked again after the interpreter's collection, as every one
+// after it is, while the small blocks of operator new are still had: the script then
+// fails of it, and the parser finds no value.
+TEST(OutOfMemoryTest, BlocksOfCCodeRefusedFromOneOnSayMemoryRanOut)
+{
+    FailEachAllocation([] { return Compiled(HomeRequest()); }, 1, Refusal::HostFromOneOn);
+    const Request home = Unlimited(HomeRequest());
+    FailEachAllocation([&] { return TokenList(home, {"卧室人感是有人", "夜间时段", "打开卧室灯", ""}); }, 1,
+                       Refusal::HostFromOneOn);
 }
 
 // A token list in the rule language reads its statement with the rule-language
