@@ -200,8 +200,8 @@ bool RefusedAsTooLarge(JNIEnv* env, size_t ceiling, std::initializer_list<NamedT
 using AnswerText = std::optional<std::string>;
 
 // A compile's early failures answer an empty text, a token list's no string at all.
-const AnswerText kEmptyText{""};
-const AnswerText kNoText{};
+constexpr char kEmptyText[] = "";
+constexpr std::nullopt_t kNoText = std::nullopt;
 
 // The compiler's last Error record, its texts in UTF-8; without one the success
 // values under `success`.

@@ -20,7 +20,6 @@
 #include "qxCLI/CliOutputPlan.h"
 #include "qxcompiler/api/QxInputLimit.h"
 #include "tests/qxCLI/CliFolder.h"
-#include "tests/qxcompiler/Fixtures.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/RecordLine.h"
 #include "tests/support/TextFile.h"
@@ -547,6 +546,11 @@ TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
     std::string elements;
     for (int element = 0; element < 4000000; ++element)
         elements += "0,";
+    // The example's script, filling the table as it loads, in a folder of its own.
+    const CliFolder scripts;
+    const std::string home = std::string(QX_SOURCE_DIR) + "/examples/home/convert.lua";
+    const std::filesystem::path script = scripts.path / "convert.lua";
+    scripts.Write("convert.lua", ReadFile(home) + "\nlocal big = {} for i = 1, 8000000 do big[i] = i end\n");
     const Lines failed{"m_json:outFile.json", "总用时:N毫秒", "编译失败！"};
     const struct {
         const char* what;
@@ -557,10 +561,7 @@ TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
         {"in the compile", "user.txt", statements, failed},
         {"reading a file", "user.txt", std::string(100000000, 'a'), {"m_json:outFile.json"}},
         {"parsing the project", "project.json", project + R"(, "elements": [)" + elements + "0]}", failed},
-        {"in the script", "system.json",
-         CarryingScript(ReadFile(std::string("examples/home/system.json")), "examples/home/convert.lua",
-                        "local big = {} for i = 1, 8000000 do big[i] = i end"),
-         failed},
+        {"in the script", "system.json", Replaced(CliFolder::Example("system.json"), home, script.string()), failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -575,6 +576,44 @@ TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
         EXPECT_EQ(ErrorRecords(result.out), outOfMemory);
         EXPECT_EQ(ErrorRecords(folder.Read("qxlog.txt")), outOfMemory);
         EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
+    }
+}
+
+// Under the tightest limits of the address space the program either is not loaded
+// (127) or runs and tells that memory ran out, never ending with a signal: the
+// libraries make nothing as they load, and a run that finds too little memory to go on
+// says so before its first throw, which would otherwise end it with SIGABRT where the
+// C++ library found no memory for its block to throw from. The limits tried are those
+// from the smallest at which the program loads, found by halving, 256 KiB up.
+TEST(QxCliTest, UnderTheTightestLimitsARunIsNotLoadedOrTellsThatMemoryRanOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit the limit";
+#endif
+    const std::string outOfMemory =
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足\n";
+    constexpr int kNotLoaded = 127;
+    constexpr size_t kStep = 4096;
+    CliFolder folder;
+    std::filesystem::create_directory(folder.path / "out");
+    const auto run = [&](size_t limit) { return folder.Run(Joined(kCompile, {"-o", "out"}), nullptr, 0, limit); };
+    size_t notLoaded = 1u << 20;
+    size_t loaded = 1u << 30;
+    ASSERT_EQ(run(notLoaded).status, kNotLoaded);
+    ASSERT_NE(run(loaded).status, kNotLoaded);
+    while (loaded - notLoaded > kStep) {
+        const size_t limit = (notLoaded + loaded) / 2 / kStep * kStep;
+        (run(limit).status == kNotLoaded ? notLoaded : loaded) = limit;
+    }
+    for (size_t limit = loaded; limit < loaded + 256 * 1024; limit += kStep) {
+        SCOPED_TRACE("address space of " + std::to_string(limit) + " bytes");
+        const CliFolder::Result result = run(limit);
+        if (result.status == kNotLoaded)
+            continue;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(ErrorRecords(result.out), outOfMemory);
+        if (testing::Test::HasFailure())
+            break;
     }
 }
 
