@@ -24,12 +24,6 @@ const std::vector<unsigned char>& NoBytes()
     return none;
 }
 
-const std::string& NoText()
-{
-    static const std::string none;
-    return none;
-}
-
 // Reads an optional sign and decimal digits, stopping at the first other character;
 // the number saturates at the given bounds. Independent of the locale.
 long long readDecimal(const std::string& text, long long lowest, long long highest)
@@ -221,7 +215,7 @@ double CBasicData::GetDouble64() const
 
 const std::string& CBasicData::GetString() const
 {
-    return parts ? parts->text : NoText();
+    return parts ? parts->text : CStringUtil::Empty();
 }
 
 const std::vector<unsigned char>& CBasicData::GetArray() const

@@ -4,8 +4,8 @@
 #include <mbedtls/sha1.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <utility>
 
 namespace LanugageV4 {
@@ -79,7 +79,8 @@ bool CCommonMethod::Array2Vector(unsigned char* data, unsigned int count, std::v
 bool CCommonMethod::Vector2Array(std::vector<unsigned char>& in, unsigned char* out, unsigned int capacity)
 {
     if (in.size() > capacity) {
-        std::cout << "vector2Array out of size!" << std::flush;
+        std::fputs("vector2Array out of size!", stdout);
+        std::fflush(stdout);
         return false;
     }
     if (in.empty())

@@ -1,8 +1,6 @@
 #ifndef LANGUAGE_ERRORCODE_H
 #define LANGUAGE_ERRORCODE_H
 
-#include <string>
-
 namespace LanugageV4 {
 
 // Every error the compiler reports, one row each: the name the code uses, the number a
@@ -137,7 +135,7 @@ constexpr char kOutOfMemoryReason[] = "内存不足";
 // One row of the message table: a code and its message.
 struct TableErrorCodeRow {
     int code;
-    std::string message;
+    const char* message;
 };
 
 #define LANGUAGE_ERROR_CODE_ONE(name, code, message) +1
@@ -145,7 +143,11 @@ constexpr int TableErrorCodeCount = 0 LANGUAGE_ERROR_CODES(LANGUAGE_ERROR_CODE_O
 #undef LANGUAGE_ERROR_CODE_ONE
 
 // Every code with its message, in the order of the list.
-extern const TableErrorCodeRow TableErrorCode[TableErrorCodeCount];
+inline constexpr TableErrorCodeRow TableErrorCode[TableErrorCodeCount] = {
+#define LANGUAGE_ERROR_CODE_ROW(name, code, message) {code, message},
+    LANGUAGE_ERROR_CODES(LANGUAGE_ERROR_CODE_ROW)
+#undef LANGUAGE_ERROR_CODE_ROW
+};
 
 } // namespace LanugageV4
 

@@ -78,7 +78,7 @@ enum OperatorClass : unsigned char {
 namespace OperatorDefine {
 
 #define LANGUAGE_OPERATOR_SYMBOL(name, symbol, code, priority, meshNum, isCondition, outputCode, classes)              \
-    const std::string name = symbol;
+    inline constexpr char name[] = symbol;
 LANGUAGE_OPERATORS(LANGUAGE_OPERATOR_SYMBOL)
 #undef LANGUAGE_OPERATOR_SYMBOL
 

@@ -349,6 +349,12 @@ void encodeUtf8(char32_t cp, std::string& out)
 
 } // namespace
 
+const std::string& CStringUtil::Empty()
+{
+    static const std::string empty;
+    return empty;
+}
+
 bool CStringUtil::IsEmpty(std::string_view text)
 {
     return fullMatch(text, WhiteSpace);

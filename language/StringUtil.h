@@ -15,6 +15,10 @@ class CStringUtil {
 public:
     CStringUtil() = delete;
 
+    // The empty text, for a reference that refers to no text; made on first use, as
+    // a library makes nothing when it loads.
+    static const std::string& Empty();
+
     // Literal tests
     static bool IsEmpty(std::string_view text);
     static bool IsBlank(const std::string& text);

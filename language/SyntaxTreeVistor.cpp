@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -70,7 +71,7 @@ bool SplitsBelow(CSyntaxTreeNode* node)
 // since is handed out.
 class Distribution {
 public:
-    Distribution(const COperatorData& operators, const std::string& op1, const std::string& op2, signed char bound)
+    Distribution(const COperatorData& operators, std::string_view op1, std::string_view op2, signed char bound)
         : operators(operators),
           op1(op1),
           op2(op2),
@@ -315,8 +316,8 @@ private:
     }
 
     const COperatorData& operators;
-    const std::string& op1;
-    const std::string& op2;
+    std::string_view op1;
+    std::string_view op2;
     signed char bound;
     CStackGuard stack;
     bool stackRanOut = false;
@@ -340,10 +341,10 @@ void MakeRoom(std::vector<CSyntaxTreeNode*>& out, std::string& text)
     text.reserve(text.size() + 8 * kTypicalNodes);
 }
 
-const std::string kBlank = " ";
-const std::string kArgumentsOpen = "  ( ";
-const std::string kArgumentSplit = " , ";
-const std::string kArgumentsClose = " ) ";
+constexpr char kBlank[] = " ";
+constexpr char kArgumentsOpen[] = "  ( ";
+constexpr char kArgumentSplit[] = " , ";
+constexpr char kArgumentsClose[] = " ) ";
 
 void Widen(int pos, int* low, int* high)
 {
@@ -610,7 +611,7 @@ std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::Split(CSyntaxTreeNode* node)
 }
 
 // The split level is always that of "||", whatever operator is named.
-std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node, const std::string& /*op*/)
+std::vector<CSyntaxTreeNode*> CSyntaxTreeVistor::SplitNode(CSyntaxTreeNode* node, std::string_view /*op*/)
 {
     // A condition that is not cut at its top is one part, whatever variables it names.
     if (node == nullptr)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "language/SyntaxTreeNode.h"
@@ -32,7 +33,7 @@ public:
     std::vector<CSyntaxTreeNode*> GetAllNodes(CSyntaxTreeNode* node);
 
     std::vector<CSyntaxTreeNode*> Split(CSyntaxTreeNode* node);
-    std::vector<CSyntaxTreeNode*> SplitNode(CSyntaxTreeNode* node, const std::string& op);
+    std::vector<CSyntaxTreeNode*> SplitNode(CSyntaxTreeNode* node, std::string_view op);
     // Whether Split cuts a condition below this node: a condition topped by anything
     // else is one part.
     bool SplitsBelow(CSyntaxTreeNode* node);

@@ -17,10 +17,10 @@ namespace LanugageV4 {
 
 namespace {
 
-const std::string kKeyDescription = "值描述";
-const std::string kKeyName = "名称";
-const std::string kKeyItemName = "值描述名称";
-const std::string kKeyAlias = "别名";
+constexpr char kKeyDescription[] = "值描述";
+constexpr char kKeyName[] = "名称";
+constexpr char kKeyItemName[] = "值描述名称";
+constexpr char kKeyAlias[] = "别名";
 
 struct IntervalForm {
     boost::regex pattern;

@@ -5,10 +5,9 @@
 
 namespace LanugageV4 {
 namespace Version {
-// Each library that includes this header holds its own copy of the texts.
-const std::string CORE_VERION = "4.00.04.30";
+inline constexpr char CORE_VERION[] = "4.00.04.30";
 // The VM file version that the compiler configuration accepts.
-const std::string VERSION = "4.1";
+inline constexpr char VERSION[] = "4.1";
 } // namespace Version
 
 // The version of the rule-language libraries.

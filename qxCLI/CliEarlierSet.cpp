@@ -16,7 +16,10 @@ namespace {
 
 // What a summary not taken leaves, and why it is not.
 constexpr char kSummaryNotTaken[] = "，未按它删除上次编译的文件";
-const std::string kBudgetWords = "读取上限" + std::to_string(CliEarlierSet::kBudget) + "字节";
+std::string BudgetWords()
+{
+    return "读取上限" + std::to_string(CliEarlierSet::kBudget) + "字节";
+}
 
 // The regular file of that name in the open folder, and its status, or -1: a link is
 // not followed, and a fifo put there meanwhile cannot stop the run.
@@ -85,7 +88,7 @@ void CliEarlierSet::ReadSummary(const Reading& reading)
     close(file);
     read[{status.st_dev, status.st_ino}] = whole;
     if (!whole)
-        notices.push_back(CliText::Naming("汇总文件超出" + kBudgetWords + kSummaryNotTaken, path));
+        notices.push_back(CliText::Naming("汇总文件超出" + BudgetWords() + kSummaryNotTaken, path));
     else if (!reading.listed(summary, names))
         notices.push_back(CliText::Naming("汇总文件不是编译写出的汇总" + std::string(kSummaryNotTaken), path));
 }
@@ -118,7 +121,7 @@ void CliEarlierSet::ReadRecord(int hidden, const std::string& name, const Readin
         }
         if (!whole && !recordCut)
             notices.push_back(
-                CliText::Naming("中断的运行留下的记录超出" + kBudgetWords + "，未读完的记录留在", InFolder(name)));
+                CliText::Naming("中断的运行留下的记录超出" + BudgetWords() + "，未读完的记录留在", InFolder(name)));
         recordCut = recordCut || !whole;
     }
     close(file);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <iterator>
 #include <set>
+#include <string_view>
 
 #include "qxCLI/CliFileStat.h"
 #include "qxCLI/CliOutputSet.h"
@@ -15,18 +16,16 @@
 #include "qxcompiler/api/QxGroupId.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/HostMemory.h"
 
 using namespace QuixaLanugage;
 
-const std::string CliOutputPlan::g_outFile = "outFile.json";
-const std::string CliOutputPlan::g_tokenListFile = "getTokenListData";
-
 namespace {
 
-const std::string g_ylcFile = "outFileYlc";
-const std::string g_txtFile = "outFileTxt";
-const std::string g_moniFile = "outFileMoni";
-const std::string kTokenListName = CliOutputPlan::g_tokenListFile + ".json";
+constexpr char g_ylcFile[] = "outFileYlc";
+constexpr char g_txtFile[] = "outFileTxt";
+constexpr char g_moniFile[] = "outFileMoni";
+constexpr char kJsonExtension[] = ".json";
 constexpr char kSummaryLabel[] = "outFile";
 constexpr char kTokenListLabel[] = "GetTokenList";
 // The longest file name, and the longest path with its terminating zero, when the
@@ -36,13 +35,13 @@ constexpr long kFallbackPathMax = 4096;
 
 // The produced files, in the order they are written and listed in the summary; each
 // kind names a group's file by its prefix, the group's id and its extension.
-const struct OutputKind {
+constexpr struct OutputKind {
     QX_OUTFILE_TYPE key;
-    const std::string& prefix;
-    const std::string extension;
+    std::string_view prefix;
+    std::string_view extension;
 
-    std::string Head() const { return prefix + "_"; }
-    std::string NameFor(const std::string& id) const { return Head() + id + extension; }
+    std::string Head() const { return std::string(prefix) + "_"; }
+    std::string NameFor(const std::string& id) const { return Head() + id + std::string(extension); }
     size_t NameSize(const std::string& id) const { return Head().size() + id.size() + extension.size(); }
     // The id in a name the kind gives.
     std::string IdOf(const std::string& name) const
@@ -53,13 +52,18 @@ const struct OutputKind {
     bool Gives(const std::string& name) const
     {
         return name.size() > Head().size() + extension.size() && CStringUtil::StringStartWith(name, Head()) &&
-            CStringUtil::StringEndWith(name, extension);
+            CStringUtil::StringEndWith(name, std::string(extension));
     }
 } kOutputKinds[] = {
     {QX_FILE_TYPE_YLC, g_ylcFile, ".ylc"},
     {QX_FILE_TYPE_TXT, g_txtFile, ".txt"},
-    {QX_FILE_TYPE_MONI, g_moniFile, ".json"},
+    {QX_FILE_TYPE_MONI, g_moniFile, kJsonExtension},
 };
+
+std::string TokenListName()
+{
+    return CliOutputPlan::g_tokenListFile + std::string(kJsonExtension);
+}
 
 // What the output folder takes, from its file system.
 size_t FolderLimit(const std::string& folder, int which, long fallback)
@@ -262,13 +266,13 @@ CliOutputPlan::CliOutputPlan(const std::string& folder, const QxOutFiles& output
 
 CliOutputPlan::CliOutputPlan(const std::string& folder, const std::string& tokens) : folder(folder)
 {
-    Add(kTokenListName, kTokenListLabel, tokens.data(), tokens.size(), nullptr);
+    Add(TokenListName(), kTokenListLabel, tokens.data(), tokens.size(), nullptr);
 }
 
 bool CliOutputPlan::IsOutputFile(const std::string& path, const std::string& folder)
 {
     const std::string name = CliFileStat::NameOf(path);
-    const bool outputName = name == g_outFile || name == kTokenListName ||
+    const bool outputName = name == g_outFile || name == TokenListName() ||
         std::any_of(std::begin(kOutputKinds), std::end(kOutputKinds),
                     [&](const OutputKind& kind) { return kind.Gives(name); });
     return outputName && CliFileStat::SameFile(CliFileStat::FolderOf(path), folder);
@@ -324,9 +328,11 @@ void CliOutputPlan::Add(const std::string& name, const char* label, const char* 
     files.push_back({name, InFolder(name), label, data, size, produced});
 }
 
-// Each produced file in the summary's array of its kind.
+// Each produced file in the summary's array of its kind. Throws std::bad_alloc when
+// cJSON found no memory for a part of it, which would be missing unseen.
 std::string CliOutputPlan::Summary() const
 {
+    const TERMWEAVE::HostMemory::Watch memory;
     cJSON* listing = cJSON_CreateObject();
     for (const OutputKind& kind : kOutputKinds)
         cJSON_AddArrayToObject(listing, QxOutFileName(kind.key));
@@ -335,5 +341,6 @@ std::string CliOutputPlan::Summary() const
                              QxFileJson::Entry(*file.produced, file.path));
     const std::string printed = JsonView::Print(listing);
     cJSON_Delete(listing);
+    memory.check();
     return printed;
 }

@@ -46,8 +46,8 @@ public:
     using InputTest = bool (*)(const std::string& path);
 
     // The fixed name of the summary, and the base name of the token list's file.
-    static const std::string g_outFile;
-    static const std::string g_tokenListFile;
+    static constexpr char g_outFile[] = "outFile.json";
+    static constexpr char g_tokenListFile[] = "getTokenListData";
 
     // The produced files of the outputs (a group that failed has none) and the
     // summary; the summary's file alone, empty, when a group's id names no file,

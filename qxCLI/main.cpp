@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iterator>
@@ -54,7 +55,7 @@ enum ExitStatus : int { Done = 0, Failed = 1, WrongCommandLine = 2 };
 
 constexpr char kCliVersion[] = "4.01.01.14";
 constexpr char kVersionNotice[] = "家居规则编译工具：检查家居规则，并打包为家居控制器运行的YLC规则文件。";
-const std::string kUsageFrame(69, '*');
+constexpr size_t kUsageFrameWidth = 69;
 constexpr char kOutputsHeader[] = "***************输出文件******************";
 constexpr char kOutputsFooter[] = "*****************************************";
 constexpr char kMissingFiles[] = "缺少输入文件！";
@@ -63,23 +64,38 @@ constexpr char kNoRoad[] = "指令错误，请输入-h(--help)可以查看使用
 
 // Where a run reads and writes. Only the output folder and the log path come from the
 // command line; the output names are fixed (CliOutputPlan).
-std::string g_outDir = ".";
-std::string g_log = "./qxlog.txt";
-std::string g_txt;
-std::string g_system;
-std::string g_project;
-std::string g_tokenlist;
-// The ceiling on each input file as the command line gives it; empty for the default.
-std::string g_ceiling;
+struct Settings {
+    std::string outDir = ".";
+    std::string log = "./qxlog.txt";
+    std::string txt;
+    std::string system;
+    std::string project;
+    std::string tokenlist;
+    // The ceiling on each input file as the command line gives it; empty for the default.
+    std::string ceiling;
+};
+
+// The run's settings and its log are made once main runs, as everything of the
+// program is: before it, memory that runs out could not be told.
+Settings& Given()
+{
+    static Settings settings;
+    return settings;
+}
 
 void ReportLogLost(const std::string& path);
 void SayLogWaiting(const std::string& path);
-CliLog g_logOut(g_log, ReportLogLost, SayLogWaiting);
+
+CliLog& LogOut()
+{
+    static CliLog log(Given().log, ReportLogLost, SayLogWaiting);
+    return log;
+}
 
 struct Option {
     const char* shortName;
     const char* longName;
-    std::string help;
+    const char* help;
 
     bool Names(const std::string& argument) const { return argument == shortName || argument == longName; }
 };
@@ -91,9 +107,8 @@ const Option kTokenList{"-t", "--tokenList", "指定4个输入文件,用户文�
 const Option kOutput{"-o", "--output",
                      "指定文件路径。默认当前路径下的outFile.json/outFileYlc/outFileTxt/outFileMoni等文件"};
 const Option kLog{"-l", "--log", "指定编译日志文件名。默认当前路径下的qxlog.txt。"};
-const Option kCeiling{"-m", "--maxTextBytes",
-                      "指定每个输入文件的最大字节数，1到" + std::to_string(kMaxInputTextBytes) + "。默认" +
-                          std::to_string(kDefaultTextCeiling) + "。"};
+static_assert(kMaxInputTextBytes == 268435456 && kDefaultTextCeiling == 4194304, "the help of -m names the ceilings");
+const Option kCeiling{"-m", "--maxTextBytes", "指定每个输入文件的最大字节数，1到268435456。默认4194304。"};
 const Option* const kOptions[] = {&kHelp, &kVersion, &kInput, &kTokenList, &kOutput, &kLog, &kCeiling};
 
 // The usage between its frames: a heading, or the line of an option.
@@ -126,37 +141,37 @@ std::string RefusedCeiling();
 // judged against the folder.
 const struct ValueOption {
     const Option& option;
-    std::string& setting;
+    std::string Settings::*setting;
     const char* echoLabel;
-    const std::string& echoed;
+    const char* echoedName; // null: the value set is echoed
     std::string (*refusal)();
 } kValueOptions[] = {
-    {kOutput, g_outDir, "m_json:", CliOutputPlan::g_outFile, RefusedOutDir},
-    {kLog, g_log, "m_log:", g_log, RefusedLog},
-    {kCeiling, g_ceiling, nullptr, g_ceiling, RefusedCeiling},
+    {kOutput, &Settings::outDir, "m_json:", CliOutputPlan::g_outFile, RefusedOutDir},
+    {kLog, &Settings::log, "m_log:", nullptr, RefusedLog},
+    {kCeiling, &Settings::ceiling, nullptr, nullptr, RefusedCeiling},
 };
 
 // The files a request reads, in their order on the command line behind its first
 // argument.
 const struct FileArgument {
-    std::string& path;
+    std::string Settings::*path;
     const char* name;
 } kFileArguments[] = {
-    {g_txt, "用户文件"},
-    {g_system, "系统文件"},
-    {g_project, "工程文件"},
-    {g_tokenlist, "语句拆分数据文件"},
+    {&Settings::txt, "用户文件"},
+    {&Settings::system, "系统文件"},
+    {&Settings::project, "工程文件"},
+    {&Settings::tokenlist, "语句拆分数据文件"},
 };
 
 // The three input files, in the order they are read and checked.
 const struct InputFile {
     QX_INTFILE_TYPE key;
-    const std::string& path;
+    std::string Settings::*path;
     const char* emptyMessage;
 } kInputFiles[] = {
-    {QX_FILE_TYPE_USER, g_txt, "userdata文件为空或路径错误"},
-    {QX_FILE_TYPE_PROJECT, g_project, "project文件为空或路径错误"},
-    {QX_FILE_TYPE_SYSTEM, g_system, "system文件为空或路径错误"},
+    {QX_FILE_TYPE_USER, &Settings::txt, "userdata文件为空或路径错误"},
+    {QX_FILE_TYPE_PROJECT, &Settings::project, "project文件为空或路径错误"},
+    {QX_FILE_TYPE_SYSTEM, &Settings::system, "system文件为空或路径错误"},
 };
 
 void Say(const std::string& line)
@@ -177,24 +192,25 @@ void SayLines(const std::vector<std::string>& lines)
 void Report(const std::string& line)
 {
     Say(line);
-    g_logOut.Keep(line);
+    LogOut().Keep(line);
 }
 
 // The ceiling the command line sets, as a number when it is one a host may set; 0
 // otherwise.
 size_t CeilingGiven()
 {
-    if (g_ceiling.empty() || g_ceiling.size() > std::to_string(kMaxInputTextBytes).size() ||
-        g_ceiling.find_first_not_of("0123456789") != std::string::npos)
+    const std::string& ceiling = Given().ceiling;
+    if (ceiling.empty() || ceiling.size() > std::to_string(kMaxInputTextBytes).size() ||
+        ceiling.find_first_not_of("0123456789") != std::string::npos)
         return 0;
-    const size_t bytes = std::stoul(g_ceiling);
+    const size_t bytes = std::stoul(ceiling);
     return IsTextCeiling(bytes) ? bytes : 0;
 }
 
 // The ceiling on each input file: the one the command line sets, or the default.
 size_t TextCeiling()
 {
-    return g_ceiling.empty() ? kDefaultTextCeiling : CeilingGiven();
+    return Given().ceiling.empty() ? kDefaultTextCeiling : CeilingGiven();
 }
 
 // False, after saying why, when the file is refused; one that is missing or cannot
@@ -211,7 +227,7 @@ bool ReadInput(const std::string& path, std::string& text)
 bool IsInputFile(const std::string& path)
 {
     return std::any_of(std::begin(kFileArguments), std::end(kFileArguments),
-                       [&](const FileArgument& file) { return CliFileStat::SameFile(path, file.path); });
+                       [&](const FileArgument& file) { return CliFileStat::SameFile(path, Given().*file.path); });
 }
 
 void ReportLogLost(const std::string& path)
@@ -227,14 +243,15 @@ void echoFormat(const char* shortName, const char* longName, const std::string& 
 
 void showHelp()
 {
-    Say(kUsageFrame);
+    const std::string frame(kUsageFrameWidth, '*');
+    Say(frame);
     for (const UsageLine& line : kUsageLines) {
         if (line.option)
             echoFormat(line.option->shortName, line.option->longName, line.option->help);
         else
             Say(line.heading);
     }
-    Say(kUsageFrame);
+    Say(frame);
 }
 
 void showVersion()
@@ -256,12 +273,13 @@ void msgCompilerTest(const std::string& /*sourceId*/, QXCompileLogInfo* record, 
 bool ReadRequest(bool refuseEmpty, Request& request)
 {
     for (const InputFile& input : kInputFiles) {
+        const std::string& path = Given().*input.path;
         std::string text;
-        if (!ReadInput(input.path, text))
+        if (!ReadInput(path, text))
             return false;
         if (refuseEmpty && text.empty()) {
             Report(input.emptyMessage);
-            Report(CliInputFile::WhyEmpty(input.path));
+            Report(CliInputFile::WhyEmpty(path));
             return false;
         }
         request[input.key] = std::move(text);
@@ -298,7 +316,7 @@ std::string TakenInput(const CliEarlierSet& earlier, const std::string& after)
 // its own.
 bool TakeEarlier(const CliOutputPlan& plan, CliOutputSet& set, std::vector<std::string>& notTaken)
 {
-    const CliEarlierSet& earlier = set.Earlier(CliOutputPlan::EarlierReading(g_outDir));
+    const CliEarlierSet& earlier = set.Earlier(CliOutputPlan::EarlierReading(Given().outDir));
     notTaken = earlier.Notices();
     const std::string refusal = TakenInput(earlier, CliOutputSet::kNothingWritten);
     if (!refusal.empty()) {
@@ -316,15 +334,15 @@ bool TakeEarlier(const CliOutputPlan& plan, CliOutputSet& set, std::vector<std::
 // the output folder as it was.
 bool WriteSet(const CliOutputPlan& plan)
 {
-    g_logOut.Close();
-    const std::string refusal = g_logOut.Lost()
-        ? CliText::Naming("日志文件写入失败" + std::string(CliOutputSet::kNothingWritten), g_log)
+    LogOut().Close();
+    const std::string refusal = LogOut().Lost()
+        ? CliText::Naming("日志文件写入失败" + std::string(CliOutputSet::kNothingWritten), Given().log)
         : plan.Refusal(IsInputFile);
     if (!refusal.empty()) {
         Say(refusal);
         return false;
     }
-    CliOutputSet set(g_outDir, SayWaiting);
+    CliOutputSet set(Given().outDir, SayWaiting);
     const std::vector<CliOutputPlan::File>& files = plan.Files();
     for (const CliOutputPlan::File& file : files)
         set.Add(file.name, file.data, file.size);
@@ -345,7 +363,7 @@ bool WriteSet(const CliOutputPlan& plan)
 // Writes every produced file and the summary, which is added last and so marks the set.
 bool outFileJson(const QxOutFiles& outputs)
 {
-    return WriteSet(CliOutputPlan(g_outDir, outputs));
+    return WriteSet(CliOutputPlan(Given().outDir, outputs));
 }
 
 long CpuMilliseconds()
@@ -357,7 +375,7 @@ long CpuMilliseconds()
 // line, which leaves nothing done.
 int showStd()
 {
-    const std::string logRefusal = g_logOut.Open();
+    const std::string logRefusal = LogOut().Open();
     if (!logRefusal.empty()) {
         Say(logRefusal);
         return WrongCommandLine;
@@ -388,13 +406,14 @@ int showStd()
 bool ReadSplitFile(QxStatementTexts& parts, std::vector<std::string>& ignored)
 {
     std::string text;
-    if (!ReadInput(g_tokenlist, text))
+    const std::string& path = Given().tokenlist;
+    if (!ReadInput(path, text))
         return false;
     const QxTextVerdict verdict = QxSplitText::Read(text, parts);
     if (!verdict.Accepted()) {
         // The member a reason names is the file's own text.
         const std::string reason = QxTextVerdict{verdict.refusal, CliText::Shown(verdict.member)}.Reason();
-        Say(CliText::Shown(g_tokenlist) + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
+        Say(CliText::Shown(path) + "文件解析失败" + (reason.empty() ? "" : ":" + reason));
         return false;
     }
     for (std::string& part : parts)
@@ -424,7 +443,7 @@ int showTokenList()
     }
     Say("拆分语句成功！");
     Say(kOutputsHeader);
-    const bool written = WriteSet(CliOutputPlan(g_outDir, tokens));
+    const bool written = WriteSet(CliOutputPlan(Given().outDir, tokens));
     Say(kOutputsFooter);
     return written ? Done : Failed;
 }
@@ -436,17 +455,18 @@ int showTokenList()
 // folder, a disk). Empty when it can, also when it does not exist yet.
 std::string RefusedLog()
 {
+    const std::string& log = Given().log;
+    const std::string& outDir = Given().outDir;
     struct stat status {};
-    if (lstat(g_log.c_str(), &status) == 0) {
+    if (lstat(log.c_str(), &status) == 0) {
         if (!CliOutputFile::TakesWrites(status.st_mode))
-            return CliText::Naming("日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入", g_log);
-        if (IsInputFile(g_log))
-            return CliText::Naming("日志文件就是输入文件", g_log);
+            return CliText::Naming("日志文件是" + CliFileStat::KindName(status.st_mode) + "，不能写入", log);
+        if (IsInputFile(log))
+            return CliText::Naming("日志文件就是输入文件", log);
     }
-    if (CliOutputPlan::IsOutputFile(g_log, g_outDir))
-        return CliText::Naming("日志文件就是输出文件", g_log);
-    return CliOutputSet::HoldsAnotherName(g_outDir, g_log) ? CliText::Naming("日志文件就是输出目录中的文件", g_log)
-                                                           : "";
+    if (CliOutputPlan::IsOutputFile(log, outDir))
+        return CliText::Naming("日志文件就是输出文件", log);
+    return CliOutputSet::HoldsAnotherName(outDir, log) ? CliText::Naming("日志文件就是输出目录中的文件", log) : "";
 }
 
 // Why the ceiling the command line sets cannot serve: it is no whole number of bytes
@@ -457,20 +477,21 @@ std::string RefusedCeiling()
         return "";
     return CliText::Naming("选项" + std::string(kCeiling.shortName) + "的值应为1到" +
                                std::to_string(kMaxInputTextBytes) + "之间的字节数",
-                           g_ceiling);
+                           Given().ceiling);
 }
 
 // Why the output folder cannot take the files; empty when it can. A folder that stops
 // taking them during the run is said so once the files are written.
 std::string RefusedOutDir()
 {
+    const std::string& outDir = Given().outDir;
     struct stat status {};
-    if (stat(g_outDir.c_str(), &status) != 0)
-        return CliText::Naming(errno == ENOENT || errno == ENOTDIR ? "输出目录不存在" : kUnwritableFolder, g_outDir);
+    if (stat(outDir.c_str(), &status) != 0)
+        return CliText::Naming(errno == ENOENT || errno == ENOTDIR ? "输出目录不存在" : kUnwritableFolder, outDir);
     if (!S_ISDIR(status.st_mode))
-        return CliText::Naming("输出目录是" + CliFileStat::KindName(status.st_mode) + "，不是目录", g_outDir);
-    if (faccessat(AT_FDCWD, g_outDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return CliText::Naming(kUnwritableFolder, g_outDir);
+        return CliText::Naming("输出目录是" + CliFileStat::KindName(status.st_mode) + "，不是目录", outDir);
+    if (faccessat(AT_FDCWD, outDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return CliText::Naming(kUnwritableFolder, outDir);
     return "";
 }
 
@@ -520,7 +541,7 @@ std::string TakeFiles(const Arguments& arguments, size_t count)
         const FileArgument& file = kFileArguments[at - 1];
         if (IsOption(arguments[at]))
             return kMissingFiles + std::string("\n") + file.name + "的位置上是选项" + arguments[at] + "，不是文件路径";
-        file.path = arguments[at];
+        Given().*file.path = arguments[at];
     }
     return "";
 }
@@ -540,9 +561,9 @@ std::string TakeOption(const Arguments& arguments, size_t& at, const Option& mod
     const std::string refusal = RefusedValue(arguments, ++at);
     if (!refusal.empty())
         return refusal;
-    path->setting = arguments[at];
+    Given().*path->setting = arguments[at];
     if (path->echoLabel)
-        Say(path->echoLabel + CliText::Shown(path->echoed));
+        Say(path->echoLabel + CliText::Shown(path->echoedName ? path->echoedName : arguments[at]));
     return path->refusal();
 }
 
@@ -575,7 +596,8 @@ struct Mode {
 // any file is read or written.
 bool AcceptCommandLine(const Arguments& arguments, const Mode& mode)
 {
-    g_outDir = FolderNamed(arguments, mode.files);
+    std::string& outDir = Given().outDir;
+    outDir = FolderNamed(arguments, mode.files);
     std::string refusal = TakeFiles(arguments, mode.files);
     std::set<const ValueOption*> taken;
     for (size_t at = mode.files + 1; refusal.empty() && at < arguments.size(); ++at)
@@ -584,7 +606,7 @@ bool AcceptCommandLine(const Arguments& arguments, const Mode& mode)
         if (refusal.empty() && taken.count(&path) == 0)
             refusal = path.refusal();
     if (refusal.empty() && mode.replacesEarlier)
-        refusal = TakenInput(CliEarlierSet(g_outDir, CliOutputPlan::EarlierReading(g_outDir)), "");
+        refusal = TakenInput(CliEarlierSet(outDir, CliOutputPlan::EarlierReading(outDir)), "");
     if (!refusal.empty())
         Say(refusal);
     return refusal.empty();
@@ -634,6 +656,23 @@ int Run(const Arguments& arguments)
     return WrongCommandLine;
 }
 
+// A block held from the start of the run and given back when memory runs out, so that
+// the record that says so has room. The C++ library asks for a smaller one as it loads,
+// to throw std::bad_alloc from once memory has run out (71 KiB in GCC 12's); a process
+// that found none for it would end with SIGABRT at its first throw. One that finds none
+// for this block either is told at once that memory ran out, with neither a throw nor a
+// block of its own.
+constexpr size_t kReserveBytes = 128 * 1024;
+void* g_reserve = nullptr;
+
+// Standard output writes unbuffered where it finds no memory for its buffer.
+void SayWithoutMemory(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 // Memory that runs out in the program itself, as it reads the files or writes the
@@ -641,10 +680,17 @@ int Run(const Arguments& arguments)
 // is undone as for any failure. The compile tells its own.
 int main(int argc, char** argv)
 {
+    g_reserve = std::malloc(kReserveBytes);
+    if (!g_reserve) {
+        SayWithoutMemory(kOutOfMemoryLine);
+        return Failed;
+    }
     try {
         return Run(Arguments(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
-        Report(QxOutOfMemoryLine());
+        std::free(g_reserve);
+        g_reserve = nullptr;
+        Report(kOutOfMemoryLine);
         return Failed;
     } catch (const std::exception& error) {
         Say(std::string("qxCLI内部错误:") + error.what());

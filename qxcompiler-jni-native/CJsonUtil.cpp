@@ -4,6 +4,7 @@
 
 #include "qxcompiler-jni-native/YSysDep.h"
 #include "qxcompiler/data/JsonView.h"
+#include "termweave/HostMemory.h"
 
 namespace {
 
@@ -22,11 +23,13 @@ const cJSON* Member(const cJSON* object, const char* name, cJSON_bool (*isKind)(
 
 std::string CJsonUtil::MakeVersionJsonStr(const char* version, const char* jniVersion)
 {
+    const TERMWEAVE::HostMemory::Watch memory;
     cJSON* json = cJSON_CreateObject();
     cJSON_AddStringToObject(json, "Version", version);
     cJSON_AddStringToObject(json, "jniNativeVersion", jniVersion);
     std::string printed = Print(json);
     cJSON_Delete(json);
+    memory.check();
     return printed;
 }
 

@@ -11,7 +11,8 @@ class CJsonUtil {
 public:
     CJsonUtil() = delete;
 
-    // {"Version":version,"jniNativeVersion":jniVersion}
+    // {"Version":version,"jniNativeVersion":jniVersion}; throws std::bad_alloc when the
+    // memory is exhausted.
     static std::string MakeVersionJsonStr(const char* version, const char* jniVersion);
     // The item printed without white space; empty when the memory is exhausted.
     static std::string Print(const cJSON* item);

@@ -24,6 +24,7 @@
 #include "qxcompiler/api/QxSplitText.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/ErrorCode.h"
+#include "termweave/HostMemory.h"
 
 using namespace QuixaLanugage;
 
@@ -200,8 +201,8 @@ bool RefusedAsTooLarge(JNIEnv* env, size_t ceiling, std::initializer_list<NamedT
 using AnswerText = std::optional<std::string>;
 
 // A compile's early failures answer an empty text, a token list's no string at all.
-const AnswerText kEmptyText{""};
-const AnswerText kNoText{};
+constexpr char kEmptyText[] = "";
+constexpr std::nullopt_t kNoText = std::nullopt;
 
 // The compiler's last Error record, its texts in UTF-8; without one the success
 // values under `success`.
@@ -214,13 +215,16 @@ cJSON* LogInfo(const QXCompileLogInfo* error, const char* success)
     return JniLog::RecordJson(none, nullptr);
 }
 
-// The answer printed; throws when the memory is exhausted.
-std::string Printed(cJSON* answer)
+// The answer object that `fill` makes, printed; throws when the memory is
+// exhausted, in cJSON too, where a part would be missing unseen.
+template <class Fill>
+std::string Printed(Fill fill)
 {
-    const std::string printed = CJsonUtil::Print(answer);
-    cJSON_Delete(answer);
-    if (printed.empty())
-        throw std::bad_alloc();
+    const TERMWEAVE::HostMemory::Watch memory;
+    const std::unique_ptr<cJSON, void (*)(cJSON*)> answer(cJSON_CreateObject(), cJSON_Delete);
+    fill(answer.get());
+    std::string printed = CJsonUtil::Print(answer.get());
+    memory.check();
     return printed;
 }
 
@@ -288,10 +292,10 @@ AnswerText Compile(Request& request, JNIEnv* env, jstring user, jstring project,
         request.Accept("systemFile", JniUtil::jsting2CStringUTF8(env, system), files[QX_FILE_TYPE_SYSTEM]))
         request.compiler->QXCompile(files, produced.Map());
 
-    cJSON* answer = cJSON_CreateObject();
-    QxFileJson::AddBase64Lists(answer, produced);
-    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kCompileSuccess));
-    return Printed(answer);
+    return Printed([&](cJSON* answer) {
+        QxFileJson::AddBase64Lists(answer, produced);
+        cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kCompileSuccess));
+    });
 }
 
 AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring project, jstring system, jstring splitJson,
@@ -327,10 +331,10 @@ AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring projec
         tokens = request.compiler->GetTokenList(files, parts[QX_EVENT_CONDITION], parts[QX_PART_CONDITION],
                                                 parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     }
-    cJSON* answer = cJSON_CreateObject();
-    cJSON_AddStringToObject(answer, "QX_GETTOKENLIST", JniUtil::NativeToUtf8(tokens).c_str());
-    cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kTokenListSuccess));
-    return Printed(answer);
+    return Printed([&](cJSON* answer) {
+        cJSON_AddStringToObject(answer, "QX_GETTOKENLIST", JniUtil::NativeToUtf8(tokens).c_str());
+        cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kTokenListSuccess));
+    });
 }
 
 jstring JNICALL jni_api_qxGetTokenList(JNIEnv* env, jclass, jstring user, jstring project, jstring system,

@@ -21,6 +21,7 @@
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/HostMemory.h"
 
 using namespace QuixaLanugage;
 
@@ -45,7 +46,14 @@ struct LogSetting {
     std::string sourceId;
     void* user = nullptr;
 };
-LogSetting g_logSetting;
+
+// Made on first use, as this state and the next are: a library makes nothing when it
+// loads.
+LogSetting& Logging()
+{
+    static LogSetting setting;
+    return setting;
+}
 
 // The ceiling on each text of a request, which CqxSetTextCeiling sets for the process.
 size_t g_textCeiling = kDefaultTextCeiling;
@@ -59,7 +67,11 @@ bool g_requestRunning = false;
 // cannot be told through itself. It stays until the next accepted call. The
 // interface's own memory that ran out, with a request read or answered, stands here
 // too: the request has no compiler record of it.
-std::string g_refusal;
+std::string& Refusal()
+{
+    static std::string refusal;
+    return refusal;
+}
 
 constexpr char kRefused[] = "被拒绝:";
 constexpr char kDuringRequest[] = "请求进行中,不能从日志回调调用";
@@ -85,7 +97,7 @@ public:
     {
         g_requestRunning = false;
         if (!succeeded)
-            g_refusal.clear();
+            Refusal().clear();
     }
 
     void Succeeded() { succeeded = true; }
@@ -103,9 +115,9 @@ Result Guarded(Result failed, Call call)
         return call();
     } catch (const std::exception&) {
         try {
-            g_refusal = QxOutOfMemoryLine();
+            Refusal() = kOutOfMemoryLine;
         } catch (const std::exception&) {
-            g_refusal.clear();
+            Refusal().clear();
         }
         return failed;
     }
@@ -119,10 +131,10 @@ bool Admitted(const char* function, Check check)
 {
     const std::string reason = g_requestRunning ? kDuringRequest : check();
     if (reason.empty()) {
-        g_refusal.clear();
+        Refusal().clear();
         return true;
     }
-    g_refusal = function + std::string(kRefused) + reason;
+    Refusal() = function + std::string(kRefused) + reason;
     return false;
 }
 
@@ -150,8 +162,8 @@ void init()
 {
     if (!g_CqxCompiler) {
         g_CqxCompiler = new QXCompiler;
-        if (g_logSetting.set)
-            g_CqxCompiler->SetLogout(g_logSetting.sourceId, CqxCompilerFunc, g_logSetting.user);
+        if (Logging().set)
+            g_CqxCompiler->SetLogout(Logging().sourceId, CqxCompilerFunc, Logging().user);
     }
     g_CqxCompiler->SetTextCeiling(g_textCeiling);
 }
@@ -215,11 +227,16 @@ const char* HeapText(const std::string& text, int* length)
     return block;
 }
 
+// Throws std::bad_alloc when cJSON found no memory for a part of the answer, which
+// would be missing unseen.
 std::string AnswerOf(const QxOutFiles& out)
 {
+    const TERMWEAVE::HostMemory::Watch memory;
     const OwnedJson answer(cJSON_CreateObject(), cJSON_Delete);
     QxFileJson::AddBase64Lists(answer.get(), out);
-    return JsonView::Print(answer.get());
+    std::string printed = JsonView::Print(answer.get());
+    memory.check();
+    return printed;
 }
 
 } // namespace
@@ -280,9 +297,9 @@ void CqxSetLogout(const char* sourceId, CqxLogCallBack callback, void* user)
     Guarded(false, [&] {
         if (!Admitted("CqxSetLogout", [&]() -> std::string { return sourceId ? "" : kNullArgument; }))
             return false;
-        g_logSetting.sourceId = sourceId;
-        g_logSetting.user = user;
-        g_logSetting.set = true;
+        Logging().sourceId = sourceId;
+        Logging().user = user;
+        Logging().set = true;
         g_logCB = callback;
         init();
         g_CqxCompiler->SetLogout(sourceId, CqxCompilerFunc, user);
@@ -307,8 +324,8 @@ const char* CqxGetErr(int* length)
     if (!length)
         return nullptr;
     return Guarded<const char*>(nullptr, [&]() -> const char* {
-        if (!g_refusal.empty())
-            return HeapText(g_refusal, length);
+        if (!Refusal().empty())
+            return HeapText(Refusal(), length);
         init();
         const QXCompileLogInfo* error = g_CqxCompiler->GetErr();
         return error ? HeapText(error->LogToString(), length) : nullptr;

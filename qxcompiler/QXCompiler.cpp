@@ -7,6 +7,7 @@
 
 #include "qxcompiler/data/LanguageData.h"
 #include "qxcompiler/text/ErrorCode.h"
+#include "termweave/HostMemory.h"
 
 namespace QuixaLanugage {
 
@@ -29,16 +30,27 @@ void LogEnd(QXCompiler::QXCompilerPrivate* d, int code)
     }
 }
 
+// Memory that ran out is told once: a stage that met it may have told it already.
+void LogOutOfMemory(QXCompiler::QXCompilerPrivate* d)
+{
+    const QXCompileLogInfo* last = d->GetErr();
+    if (!last || last->GetCode() != QXError::OutOfMemory)
+        LogEnd(d, QXError::OutOfMemory);
+}
+
 // The host sees a failed request with its record, never a throw. Memory that ran
-// out is told as such: what the request held is given back by then, so that the
-// record has room.
+// out is told as such, where C code that cannot throw met it too: what the request
+// held is given back by then, so that the record has room.
 template <typename Result, typename Request>
 Result Guarded(QXCompiler::QXCompilerPrivate* d, Result failed, Request request)
 {
     try {
-        return request();
+        const TERMWEAVE::HostMemory::Watch memory;
+        Result result = request();
+        memory.check();
+        return result;
     } catch (const std::bad_alloc&) {
-        LogEnd(d, QXError::OutOfMemory);
+        LogOutOfMemory(d);
     } catch (const std::exception&) {
         LogEnd(d, LanugageV4::ErrorCode::OtherError);
     }

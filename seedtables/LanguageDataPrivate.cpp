@@ -53,12 +53,10 @@ static_assert(std::size(kVariableColumnErrors) == kVariableTable.ColumnCount(), 
 static_assert(std::size(kConstantColumnErrors) == kConstantTable.ColumnCount(), "one error per constant column");
 static_assert(std::size(kFunctionColumnErrors) == kFunctionTable.ColumnCount(), "one error per function column");
 
-const std::string kEmptyText;
-
 struct ConfigRule {
     YConfigType key;
     const char* name;
-    std::string defaultValue;
+    const char* defaultValue;
     const char* blankValue;     // null: a blank text is not replaced and simply fails
     const char* exactText;      // non-null: the one accepted text
     unsigned long long maximum; // otherwise: a decimal integer from 0 to this
@@ -67,7 +65,7 @@ struct ConfigRule {
 // The packer packs only the VM file type "0", so no other text is let through.
 const ConfigRule kConfigRules[] = {
     {Y_CONFIG_VM_FILE_TYPE, "Y_CONFIG_VM_FILE_TYPE", "0", "0", "0", 0},
-    {Y_CONFIG_VM_FILE_VERSION, "Y_CONFIG_VM_FILE_VERSION", Version::VERSION, nullptr, Version::VERSION.c_str(), 0},
+    {Y_CONFIG_VM_FILE_VERSION, "Y_CONFIG_VM_FILE_VERSION", Version::VERSION, nullptr, Version::VERSION, 0},
     {Y_CONFIG_LOGOUT_LEVEL, "Y_CONFIG_LOGOUT_LEVEL", "3", "3", nullptr, 3},
     {Y_CONFIG_VM_FILE_VAR, "Y_CONFIG_VM_FILE_VAR", "7", "7", nullptr, 7},
     {Y_CONFIG_VM_FILE_FUN, "Y_CONFIG_VM_FILE_FUN", "7", "7", nullptr, 7},
@@ -394,7 +392,7 @@ bool CLanguageData::CLanguageDataPrivate::addValueObjects(int index, const std::
     const std::string& name = cells[0];
     const std::string& typeText = cells[1];
     const std::string& key = cells[2];
-    const std::string& description = valueDesColumn ? cells[3] : kEmptyText;
+    const std::string& description = valueDesColumn ? cells[3] : CStringUtil::Empty();
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"变量名", shownName(name)}}); };
 
     if (name.empty())
@@ -492,7 +490,7 @@ bool CLanguageData::CLanguageDataPrivate::addFunctions(int index, const std::vec
     const std::string& paramText = cells[1];
     const std::string& returnText = cells[2];
     const std::string& key = cells[3];
-    const std::string& description = valueDesColumn ? cells[4] : kEmptyText;
+    const std::string& description = valueDesColumn ? cells[4] : CStringUtil::Empty();
     auto failWithName = [&](int code) { return fail(code, rowNo, pos, {{"函数名", shownName(name)}}); };
 
     if (name.empty())
@@ -663,7 +661,7 @@ void CLanguageData::CLanguageDataPrivate::fixConfig(std::map<YConfigType, std::s
 const std::string& CLanguageData::CLanguageDataPrivate::getConfig(YConfigType key) const
 {
     auto it = config.find(key);
-    return it == config.end() ? kEmptyText : it->second;
+    return it == config.end() ? CStringUtil::Empty() : it->second;
 }
 
 // ---------------------------------------------------------------- lists and lookups

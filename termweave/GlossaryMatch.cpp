@@ -9,6 +9,7 @@
 
 #include "termweave/GlossaryData.h"
 #include "termweave/GlossaryText.h"
+#include "termweave/HostMemory.h"
 
 namespace TERMWEAVE {
 
@@ -24,13 +25,18 @@ const size_t kPhraseInMessage = kScriptTextInRecord - (sizeof kCutMark - 1) - si
 const char kNoTextAnswered[] = "术语规则的处理函数没有返回文本：";
 const char* const kCallFailed = "调用lua脚本的lua_pcall failed:";
 // The script's message that the phrase at hand cannot be converted.
-const std::string kErrorGlobal = "g_errorStr";
+const char kErrorGlobal[] = "g_errorStr";
 const unsigned long long kNeverRead = ~0ULL;
 
 // After some seconds, some actions; the whole phrase must match. Each engine
 // compiles it into its own regex: matching one regex on many threads at once
-// has them all write the same reference count inside it.
-const std::string kDelayRegex = "延时\\S+秒后\\S+";
+// has them all write the same reference count inside it. The text is one
+// object, made on first use, which the cache finds again by its place.
+const std::string& DelayRegex()
+{
+    static const std::string regex = "延时\\S+秒后\\S+";
+    return regex;
+}
 
 // A delay phrase inside a delay phrase is converted through its own actions;
 // rules that capture a whole delay phrase as one action would recurse forever.
@@ -61,7 +67,7 @@ size_t actionTriesFor(size_t rules, const std::string& phrase)
 
 bool isDelay(RegexCache& regexes, const std::string& phrase, unsigned long long& steps)
 {
-    return regexes.matchWhole(kDelayRegex, phrase, nullptr, steps);
+    return regexes.matchWhole(DelayRegex(), phrase, nullptr, steps);
 }
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
@@ -86,6 +92,7 @@ void collectActionTexts(const std::string& converted, std::vector<std::string>& 
 
 std::string jsonArrayOf(const std::vector<std::string>& values)
 {
+    const HostMemory::Watch memory;
     cJSON* array = cJSON_CreateArray();
     for (const std::string& value : values)
         if (cJSON* item = GlossaryText::parseJson(value))
@@ -94,6 +101,8 @@ std::string jsonArrayOf(const std::vector<std::string>& values)
     cJSON_Delete(array);
     std::string text = printed != nullptr ? printed : "[]";
     cJSON_free(printed);
+    // An element or the array that found no memory would be missing unseen.
+    memory.check();
     return text;
 }
 

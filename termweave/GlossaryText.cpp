@@ -2,6 +2,8 @@
 
 #include <cjson/cJSON.h>
 
+#include "termweave/HostMemory.h"
+
 namespace TERMWEAVE {
 
 namespace {
@@ -90,8 +92,12 @@ std::string GlossaryText::join(const std::vector<std::string>& pieces, const std
 
 cJSON* GlossaryText::parseJson(const std::string& text)
 {
+    const HostMemory::Watch memory;
     const char* end = nullptr;
     cJSON* root = cJSON_ParseWithOpts(text.c_str(), &end, 1);
+    // A text the parser found no memory for is not malformed.
+    if (root == nullptr)
+        memory.check();
     // A zero byte inside the text would end the parse early: that is no whole parse.
     if (root != nullptr && end != text.c_str() + text.size()) {
         cJSON_Delete(root);

@@ -28,6 +28,7 @@ public:
     static std::vector<std::string> split(const std::string& text, const std::string& separator);
     static std::string join(const std::vector<std::string>& pieces, const std::string& separator);
     // The parsed tree when the whole text is one JSON value, else null; owned by the caller.
+    // Throws std::bad_alloc when the parser found no memory for it.
     static cJSON* parseJson(const std::string& text);
     // A text the script or the user wrote, as a log record shows it (RecordText.h),
     // cut at kScriptTextInRecord; a shorter limit leaves room for the words of a

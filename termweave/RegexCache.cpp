@@ -9,9 +9,13 @@ namespace {
 // A regex compiled anew into an object that has its traits (the locale's
 // character classes) keeps them, while one made from nothing looks them up in
 // Boost's process-wide cache under a lock, which compiles on many threads would
-// wait on. Every rule's expression is compiled into a copy of this one, made when
-// the library loads, and so shares the traits Boost's cache would give it.
-const boost::regex kTraitsHolder(".");
+// wait on. Every rule's expression is compiled into a copy of this one, made on
+// first use, and so shares the traits Boost's cache would give it.
+const boost::regex& TraitsHolder()
+{
+    static const boost::regex holder(".");
+    return holder;
+}
 
 // The texts of the outcomes one request keeps: the phrases of a large home take a
 // small share, and a request of phrases all different stops keeping at it.
@@ -90,7 +94,7 @@ RegexCache::Expression& RegexCache::compiledOf(const std::string& expression, un
 
 RegexCache::Expression RegexCache::compile(const std::string& expression, unsigned long long& steps) const
 {
-    Expression entry{boost::regex(kTraitsHolder), compiled.size(), std::nullopt};
+    Expression entry{boost::regex(TraitsHolder()), compiled.size(), std::nullopt};
     if (expression.size() > kExpressionCeiling) {
         entry.refusal.emplace(kTooLong + std::to_string(kExpressionCeiling), boost::regex_constants::error_size);
         return entry;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "language/ErrorCode.h"
 #include "language/InputTxt.h"
@@ -39,7 +40,7 @@ CSyntaxTreeNode* ChildAt(CSyntaxTreeNode* node, size_t index)
     return node->GetChilds()[index];
 }
 
-bool IsMark(CSyntaxTreeNode* node, const std::string& mark)
+bool IsMark(CSyntaxTreeNode* node, std::string_view mark)
 {
     return node && node->GetToken()->GetSrcValue() == mark;
 }
@@ -79,7 +80,7 @@ CSemanticToken* FromToken(const CToken* source, CHILDTYPE role)
 }
 
 // The node's bracket tokens of one side, "(" or ")", in the order they are attached.
-void AddBrackets(CSemanticToken* token, CSyntaxTreeNode* node, const std::string& side)
+void AddBrackets(CSemanticToken* token, CSyntaxTreeNode* node, std::string_view side)
 {
     for (CSyntaxTreeNode* bracket : node->GetBrackets())
         if (bracket->GetToken()->GetSrcValue() == side)
@@ -130,7 +131,7 @@ CSemanticTokens* CSemanticTokenProvider::CSemanticTokenProviderPrivate::GetSeman
     loadedText = TextToLoad(statement);
     if (!Load(loadedText))
         return nullptr;
-    Announce("compiler core version: " + Version::CORE_VERION);
+    Announce(std::string("compiler core version: ") + Version::CORE_VERION);
     TreeList list;
     if (!RunFrontHalf(list.trees))
         return nullptr;

@@ -457,7 +457,7 @@ CToken* CParserPrivate::CurrentOrLast()
     return Peek() ? tokens[index] : tokens[count - 1];
 }
 
-bool CParserPrivate::PeekIs(const std::string& symbol)
+bool CParserPrivate::PeekIs(std::string_view symbol)
 {
     const CToken* token = Peek();
     return token && token->GetTokenValue() == symbol;

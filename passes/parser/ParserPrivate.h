@@ -102,7 +102,7 @@ private:
     CToken* Next();
     CToken* Peek();
     CToken* CurrentOrLast();
-    bool PeekIs(const std::string& symbol);
+    bool PeekIs(std::string_view symbol);
     const COperator* PeekBinary();
     int Depth(const CSyntaxTreeNode* node) const;
     bool TooDeep(CSyntaxTreeNode* node);

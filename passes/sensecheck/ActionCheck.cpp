@@ -4,6 +4,7 @@
 #include <climits>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "language/ErrorCode.h"
@@ -17,7 +18,7 @@ namespace LanugageV4 {
 
 namespace {
 
-bool Is(CSyntaxTreeNode* node, const std::string& symbol)
+bool Is(CSyntaxTreeNode* node, std::string_view symbol)
 {
     CToken* token = node->GetToken();
     return token->GetTokenType() == TOKEN_OPERATOR && token->GetTokenValue() == symbol;

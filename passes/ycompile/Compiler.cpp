@@ -61,7 +61,7 @@ bool CCompiler::CCompilerPrivate::Compile(const _YFile& in, std::map<Y_FILE_TYPE
     clock.Lap("数据加载总耗时");
     if (!loaded)
         return false;
-    data->Logout(LEVEL_INFO, MODULE_GLOBAL, "compiler core version: " + Version::CORE_VERION);
+    data->Logout(LEVEL_INFO, MODULE_GLOBAL, std::string("compiler core version: ") + Version::CORE_VERION);
 
     std::vector<CSyntaxTreeNode*> trees;
     clock.Restart();

@@ -1,6 +1,7 @@
 #include "passes/ycompile/StageClock.h"
 
-#include <iostream>
+#include <charconv>
+#include <cstdio>
 
 namespace LanugageV4 {
 
@@ -16,7 +17,11 @@ void CStageClock::Lap(const char* label)
 #ifdef QX_STAGE_TIMING
     std::clock_t now = std::clock();
     double ms = static_cast<double>(now - start) * 1000 / CLOCKS_PER_SEC;
-    std::cout << label << ":" << ms << "ms" << std::endl;
+    // Written as the C locale writes it, whatever locale the host set.
+    char number[32];
+    const char* end = std::to_chars(number, number + sizeof number, ms).ptr;
+    std::printf("%s:%.*sms\n", label, static_cast<int>(end - number), number);
+    std::fflush(stdout);
     start = now;
 #else
     (void)label;

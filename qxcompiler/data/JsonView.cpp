@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/HostMemory.h"
 
 namespace QuixaLanugage {
 
@@ -28,7 +29,14 @@ struct NameLevel {
 
 ZK_cJSON* JsonView::Parse(const char* text)
 {
-    return text ? cJSON_ParseWithOpts(text, nullptr, true) : nullptr;
+    if (!text)
+        return nullptr;
+    const TERMWEAVE::HostMemory::Watch memory;
+    ZK_cJSON* root = cJSON_ParseWithOpts(text, nullptr, true);
+    // A text the parser found no memory for is not malformed.
+    if (!root)
+        memory.check();
+    return root;
 }
 
 // The parser skips one byte-order mark at the start and then every byte up to the blank.
@@ -124,14 +132,13 @@ bool AppendValue(const ZK_cJSON* item, std::string& text, std::vector<OpenContai
     return true;
 }
 
-} // namespace
-
-std::string JsonView::Print(const ZK_cJSON* item)
+// The item and everything below it, without recursion; false when cJSON cannot
+// print a value of it.
+bool AppendTree(const ZK_cJSON* item, std::string& text)
 {
-    std::string text;
     std::vector<OpenContainer> open;
-    if (!item || !AppendValue(item, text, open))
-        return "";
+    if (!AppendValue(item, text, open))
+        return false;
     while (!open.empty()) {
         OpenContainer& container = open.back();
         const ZK_cJSON* value = container.next;
@@ -146,11 +153,25 @@ std::string JsonView::Print(const ZK_cJSON* item)
         container.first = false;
         if (container.object) {
             if (!AppendName(value->string, text))
-                return "";
+                return false;
             text += ':';
         }
         if (!AppendValue(value, text, open))
-            return "";
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string JsonView::Print(const ZK_cJSON* item)
+{
+    const TERMWEAVE::HostMemory::Watch memory;
+    std::string text;
+    if (!item || !AppendTree(item, text)) {
+        // A value that cJSON found no memory for is not one it cannot print.
+        memory.check();
+        return "";
     }
     return text;
 }

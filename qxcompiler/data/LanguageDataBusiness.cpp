@@ -11,6 +11,7 @@
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
 #include "termweave/GlossaryText.h"
+#include "termweave/HostMemory.h"
 #include "termweave/RecordText.h"
 
 namespace QuixaLanugage {
@@ -99,11 +100,14 @@ bool BracedWord(const std::string& text, std::string* inner)
 
 void QXLanguageData::QXLanguageDataPrivate::GloosaryInit()
 {
-    ZK_cJSON* business = GetQxBusinessData();
+    const TERMWEAVE::HostMemory::Watch memory;
+    OwnedJson business(GetQxBusinessData(), cJSON_Delete);
+    // A part that cJSON found no memory for would reach the script missing.
+    memory.check();
     if (!business)
         return;
-    std::string printed = JsonView::Print(business);
-    cJSON_Delete(business);
+    std::string printed = JsonView::Print(business.get());
+    business.reset();
     std::map<TERMWEAVE::DataSource, std::string> data;
     data.emplace(TERMWEAVE::GLOSSARY_DEFINE, systemDefine->glossaryInfo->DefineText());
     data.emplace(TERMWEAVE::GLOSSARY_BUSINESS_DATA, std::move(printed));

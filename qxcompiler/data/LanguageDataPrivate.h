@@ -1,6 +1,7 @@
 #ifndef QXCOMPILER_DATA_LANGUAGEDATAPRIVATE_H
 #define QXCOMPILER_DATA_LANGUAGEDATAPRIVATE_H
 
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -156,8 +157,8 @@ private:
     // 103, a number the engine cannot hold 124 naming the rule. False after logging.
     bool GlossaryRulesRead(const GlossaryInfoField::BadRule& bad);
     // A header row: the number of cells (108), then each column name (115).
-    bool CheckHeader(const char* table, const std::vector<std::string>& columns, const std::vector<std::string>& cells,
-                     int row, int pos);
+    bool CheckHeader(const char* table, std::initializer_list<const char*> columns,
+                     const std::vector<std::string>& cells, int row, int pos);
     // A data row too short for its table's columns is that table's format error.
     bool HasCells(const char* table, const std::vector<std::string>& cells, size_t count, int row, int pos);
     // Tables that are indexed by key need keys 0, 1, 2, ...: otherwise 126 with row 0

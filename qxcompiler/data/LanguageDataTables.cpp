@@ -25,14 +25,15 @@ const char kAdaptSceneTable[] = "自适应场景表";
 const char kLogicTable[] = "语句表";
 
 // The header row of each table names its columns in this order.
-const std::vector<std::string> kVariableColumns = {"变量名称", "设备名称", "产品名称", "产品内属性名称",
-                                                   "唯一标识", "区域编号", "负载标识"};
-const std::vector<std::string> kSceneColumns = {"名称", "场景编号"};
-const std::vector<std::string> kTimeRangeColumns = {"名称", "时间段"};
-const std::vector<std::string> kAreaColumns = {"区域编号", "区域名称"};
-const std::vector<std::string> kAdaptSceneColumns = {"表名称", "表编号", "行名称", "行编号"};
-const std::vector<std::string> kNumberedLogicColumns = {"语句编号", "条件", "结果"};
-const std::vector<std::string> kLogicColumns = {"条件", "结果"};
+using Columns = std::initializer_list<const char*>;
+constexpr Columns kVariableColumns = {"变量名称", "设备名称", "产品名称", "产品内属性名称",
+                                      "唯一标识", "区域编号", "负载标识"};
+constexpr Columns kSceneColumns = {"名称", "场景编号"};
+constexpr Columns kTimeRangeColumns = {"名称", "时间段"};
+constexpr Columns kAreaColumns = {"区域编号", "区域名称"};
+constexpr Columns kAdaptSceneColumns = {"表名称", "表编号", "行名称", "行编号"};
+constexpr Columns kNumberedLogicColumns = {"语句编号", "条件", "结果"};
+constexpr Columns kLogicColumns = {"条件", "结果"};
 
 // What an empty cell of a variable row reports, column by column: {key, value}.
 const std::pair<const char*, const char*> kEmptyVariableCell[] = {
@@ -111,14 +112,14 @@ bool ReadClock(const std::string& text, size_t& at, int* seconds)
 
 } // namespace
 
-bool QXLanguageData::QXLanguageDataPrivate::CheckHeader(const char* table, const std::vector<std::string>& columns,
+bool QXLanguageData::QXLanguageDataPrivate::CheckHeader(const char* table, Columns columns,
                                                         const std::vector<std::string>& cells, int row, int pos)
 {
     if (cells.size() != columns.size())
         return LoadError(QXError::TableFormatError, kTableName, table, row, pos);
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (cells[i] != columns[i])
-            return LoadError(QXError::NameUndefined, table, columns[i], row, pos);
+        if (cells[i] != columns.begin()[i])
+            return LoadError(QXError::NameUndefined, table, columns.begin()[i], row, pos);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "qxcompiler/data/SystemDefine.h"
 
+#include <new>
+
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/StringUtil.h"
 
@@ -147,7 +149,10 @@ GlossaryInfoField::BadRule SystemDefine::SetGlossayInfoField(ZK_cJSON* glossaryI
     const ZK_cJSON* defines = JsonView::Item(glossaryInfoItem, "GlossaryDefine");
     if (!defines)
         return {};
-    glossaryInfo->SetDefineText(cJSON_PrintUnformatted(defines));
+    char* printed = cJSON_PrintUnformatted(defines);
+    if (!printed) // cJSON found no memory for the text of a tree it holds
+        throw std::bad_alloc();
+    glossaryInfo->SetDefineText(printed);
     return glossaryInfo->analysisGlossaryDefine();
 }
 

@@ -1,7 +1,7 @@
 #include "qxcompiler/emit/QxBasicCompilePrivate.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 
 #include "language/ErrorCode.h"
@@ -336,7 +336,7 @@ void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const Lan
 {
     auto* context = static_cast<QxBasicUserData*>(user);
     if (!context) {
-        std::cout << "userdata is NULL";
+        std::fputs("userdata is NULL", stdout);
         return;
     }
     // A finding that lets the compile go on is told at once, against its statement,

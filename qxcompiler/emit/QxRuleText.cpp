@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -272,18 +273,18 @@ void PlaceSplit(CSyntaxTreeNode* split, const Reading& reading, Decided& decided
 struct Step {
     CSyntaxTreeNode* node;
     Place place;
-    const std::string* text;
+    std::string_view text;
     int times;
 };
 
 Step VisitOf(CSyntaxTreeNode* node, Place place)
 {
-    return {node, place, nullptr, 0};
+    return {node, place, {}, 0};
 }
 
-Step WriteOf(const std::string& text, int times = 1)
+Step WriteOf(std::string_view text, int times = 1)
 {
-    return {nullptr, Place{}, &text, times};
+    return {nullptr, Place{}, text, times};
 }
 
 // What writing a node does, in order. Its own brackets, however many, are one pair;
@@ -338,7 +339,7 @@ std::string WriteAs(CSyntaxTreeNode* tree, const Reading& reading, int& pairsAdd
         pending.pop_back();
         if (!step.node) {
             for (int i = 0; i < step.times; ++i)
-                text += *step.text;
+                text += step.text;
             continue;
         }
         expanded.clear();

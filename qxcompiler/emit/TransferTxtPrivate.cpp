@@ -1,5 +1,6 @@
 #include "qxcompiler/emit/TransferTxtPrivate.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -23,22 +24,27 @@ namespace {
 constexpr size_t kFieldWidth = 10;
 const char kSeparator[] = "|";
 
+// The items of the longest line: five cells and the separators between them.
+constexpr size_t kMaxItems = 9;
+// Whether each item of a line is padded to its field; the items past its last are not.
+using Padding = std::array<bool, kMaxItems>;
+
 // How one declaration table is written. A line alternates cells and separators;
 // each item is either padded to its field or written as it stands.
 struct TableLayout {
     const LanugageV4::TableTextSection* words;
     const char* name;
-    std::vector<bool> headerPadded;
-    std::vector<bool> rowPadded;
+    Padding headerPadded;
+    Padding rowPadded;
 };
 
-const TableLayout kVariableLayout = {&LanugageV4::kVariableTable,
+constexpr TableLayout kVariableLayout = {&LanugageV4::kVariableTable,
                                      "Variable",
                                      {false, true, true, true, true, true, true},
                                      {false, true, true, true, true, true, true}};
-const TableLayout kConstLayout = {
+constexpr TableLayout kConstLayout = {
     &LanugageV4::kConstantTable, "Const", {false, true, true, true, true}, {false, true, true, true, true}};
-const TableLayout kFuncLayout = {&LanugageV4::kFunctionTable,
+constexpr TableLayout kFuncLayout = {&LanugageV4::kFunctionTable,
                                  "Func",
                                  {false, true, true, true, true, false, true, true, true},
                                  {false, true, true, true, true, false, true, false, true}};
@@ -55,7 +61,7 @@ void AppendItem(std::string& line, const std::string& item, bool padded)
     line += item;
 }
 
-std::string FormatLine(const std::vector<std::string>& cells, const std::vector<bool>& padded)
+std::string FormatLine(const std::vector<std::string>& cells, const Padding& padded)
 {
     std::string line;
     for (size_t i = 0; i < cells.size(); ++i) {

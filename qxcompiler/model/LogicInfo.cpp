@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "language/StringUtil.h"
+
 namespace QuixaLanugage {
-
-namespace {
-
-const std::string kNoText;
-
-} // namespace
 
 struct CLogicInfo::Apart {
     std::string cells;
@@ -111,13 +107,13 @@ const std::string& CLogicInfo::GetBasicLogic() const
 {
     if (basicIsLogic)
         return logic;
-    return apart ? apart->basicLogic : kNoText;
+    return apart ? apart->basicLogic : LanugageV4::CStringUtil::Empty();
 }
 
 void CLogicInfo::SetBasicLogic(const std::string& text)
 {
     basicIsLogic = text == logic;
-    const std::string& kept = basicIsLogic ? kNoText : text;
+    const std::string& kept = basicIsLogic ? LanugageV4::CStringUtil::Empty() : text;
     if (apart || !kept.empty())
         ApartOf().basicLogic = kept;
 }

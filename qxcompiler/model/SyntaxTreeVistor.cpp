@@ -1,6 +1,7 @@
 #include "qxcompiler/model/SyntaxTreeVistor.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "qxcompiler/model/SyntaxTreeNode.h"
 #include "qxcompiler/model/Token.h"
@@ -13,18 +14,18 @@ namespace {
 struct Step {
     enum Kind { Visit, List, Write } kind;
     CSyntaxTreeNode* node;
-    const std::string* text;
+    std::string_view text;
     int times;
 
-    static Step VisitOf(CSyntaxTreeNode* node) { return {Visit, node, nullptr, 0}; }
-    static Step ListOf(CSyntaxTreeNode* node) { return {List, node, nullptr, 0}; }
-    static Step WriteOf(const std::string& text, int times = 1) { return {Write, nullptr, &text, times}; }
+    static Step VisitOf(CSyntaxTreeNode* node) { return {Visit, node, {}, 0}; }
+    static Step ListOf(CSyntaxTreeNode* node) { return {List, node, {}, 0}; }
+    static Step WriteOf(std::string_view text, int times = 1) { return {Write, nullptr, text, times}; }
 };
 
 using Steps = std::vector<Step>;
 
-const std::string kOpen = "(";
-const std::string kClose = ")";
+constexpr char kOpen[] = "(";
+constexpr char kClose[] = ")";
 
 // Runs a walk whose expand(node, steps) says, in order, what visiting a node does.
 template <typename Expand>
@@ -48,7 +49,7 @@ void Walk(CSyntaxTreeNode* root, Expand expand, std::vector<CSyntaxTreeNode*>& n
             break;
         case Step::Write:
             for (int i = 0; i < step.times && text; ++i)
-                *text += *step.text;
+                *text += step.text;
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "language/StringUtil.h"
 #include "qxcompiler/text/QxConstants.h"
 
 namespace QuixaLanugage {
@@ -11,8 +12,12 @@ namespace QuixaLanugage {
 namespace {
 
 const char kNoId[] = "-1";
-const std::string kNoIdText = kNoId;
-const std::string kEmpty;
+
+const std::string& NoIdText()
+{
+    static const std::string text = kNoId;
+    return text;
+}
 
 } // namespace
 
@@ -88,12 +93,12 @@ const std::string& CToken::GetTokenValue() const
 
 const std::string& CToken::GetBasicValue() const
 {
-    return rare ? rare->basicValue : kEmpty;
+    return rare ? rare->basicValue : LanugageV4::CStringUtil::Empty();
 }
 
 const std::string& CToken::GetTokenID() const
 {
-    return rare ? rare->tokenId : kNoIdText;
+    return rare ? rare->tokenId : NoIdText();
 }
 
 int CToken::GetSrcRowNo() const
@@ -151,7 +156,7 @@ void CToken::SetBasicValue(const std::string& value)
 
 void CToken::SetTokenID(const std::string& id)
 {
-    if (rare || id != kNoIdText)
+    if (rare || id != kNoId)
         RareOf().tokenId = id;
 }
 

@@ -5,16 +5,16 @@ namespace QuixaLanugage {
 namespace {
 
 // No lower record that this layer reports again carries these codes.
-bool NotShownHere(int code)
+constexpr bool NotShownHere(int code)
 {
     return code == LanugageV4::ErrorCode::OverloadWithParamDes || code == LanugageV4::ErrorCode::UnknownTokenType;
 }
 
-const char kBlankInsideTextMessage[] = "字符串中间不能有空格";
+constexpr char kBlankInsideTextMessage[] = "字符串中间不能有空格";
 
-std::array<TableErrorCodeRow, TableErrorCodeBasicCount> BasicRows()
+constexpr std::array<TableErrorCodeRow, TableErrorCodeBasicCount> BasicRows()
 {
-    std::array<TableErrorCodeRow, TableErrorCodeBasicCount> rows;
+    std::array<TableErrorCodeRow, TableErrorCodeBasicCount> rows{};
     size_t next = 0;
     for (const TableErrorCodeRow& row : LanugageV4::TableErrorCode) {
         if (NotShownHere(row.code))
@@ -31,6 +31,6 @@ std::array<TableErrorCodeRow, TableErrorCodeBasicCount> BasicRows()
 const TableErrorCodeRow TableErrorCode[TableErrorCodeCount] = {QX_ERROR_CODES(QX_ERROR_CODE_TABLE_ROW)};
 #undef QX_ERROR_CODE_TABLE_ROW
 
-const std::array<TableErrorCodeRow, TableErrorCodeBasicCount> TableErrorCodeBasic = BasicRows();
+constexpr std::array<TableErrorCodeRow, TableErrorCodeBasicCount> TableErrorCodeBasic = BasicRows();
 
 } // namespace QuixaLanugage

@@ -73,7 +73,7 @@ constexpr int TableErrorCodeBasicCount = LanugageV4::TableErrorCodeCount - 2;
 extern const TableErrorCodeRow TableErrorCode[TableErrorCodeCount];
 // The lower codes this layer shows when it reports a lower record again: the lower
 // table in its order, less 3127 and 6003, with this layer's wording of 6002. It is made
-// from the lower table when the library loads, so a lower code is written in one place.
+// from the lower table as the library is compiled, so a lower code is written in one place.
 extern const std::array<TableErrorCodeRow, TableErrorCodeBasicCount> TableErrorCodeBasic;
 
 } // namespace QuixaLanugage

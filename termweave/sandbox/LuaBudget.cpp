@@ -3,12 +3,12 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <lua5.3/lua.hpp>
 
+#include "termweave/HostMemory.h"
 #include "termweave/sandbox/LuaCharges.h"
 
 namespace TERMWEAVE {
@@ -187,7 +187,7 @@ void* LuaBudget::allocate(void* budget, void* block, size_t oldSize, size_t newS
     // Without a block the old size tells the kind of object, not a size.
     size_t held = block != nullptr ? oldSize : 0;
     if (newSize == 0) {
-        std::free(block);
+        HostMemory::release(block);
         self.bytesUsed -= held;
         return nullptr;
     }
@@ -203,7 +203,9 @@ void* LuaBudget::allocate(void* budget, void* block, size_t oldSize, size_t newS
             return nullptr;
         }
     }
-    void* moved = std::realloc(block, newSize);
+    // A block the host refuses is not the script's doing, as the ceiling's
+    // refusal is: HostMemory counts it, and the request ends on it.
+    void* moved = HostMemory::resize(block, newSize);
     if (moved == nullptr && newSize > held)
         return nullptr;
     self.bytesUsed = self.bytesUsed - held + newSize;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "termweave/GlossaryText.h"
+#include "termweave/HostMemory.h"
 #include "termweave/sandbox/ScriptLimits.h"
 
 namespace TERMWEAVE {
@@ -39,8 +40,10 @@ size_t LuaOutput::add(const char* text, size_t length) noexcept
             ++at;
         }
     } catch (const std::exception&) {
-        // Out of memory for a line the script printed: it is lost, nothing else.
+        // Out of memory for a line the script printed: it is lost, and the
+        // request ends on it as on a block the script was refused.
         pending.clear();
+        HostMemory::refused();
     }
     return at;
 }
@@ -62,6 +65,7 @@ void LuaOutput::endLine() noexcept
         lines.push_back(std::move(shown));
     } catch (const std::exception&) {
         pending.clear();
+        HostMemory::refused();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <lua5.3/lua.hpp>
 
 #include "termweave/GlossaryText.h"
+#include "termweave/HostMemory.h"
 #include "termweave/sandbox/LuaLoader.h"
 #include "termweave/sandbox/LuaSandbox.h"
 #include "termweave/sandbox/ScriptLimits.h"
@@ -212,7 +213,8 @@ LuaScript::Status outcome(lua_State* L, LuaBudget& budget, int code, const Reque
 
 // One protected touch of the interpreter, a call with a budget of its own;
 // the stack is left as it was found. Once a limit has ended the request the
-// interpreter is not touched again.
+// interpreter is not touched again. Memory that the host refused on the way ends
+// the request with std::bad_alloc, whatever the script made of the refusal.
 LuaScript::Status touch(lua_State* L, LuaBudget& budget, Request& request, std::string* value, std::string& message)
 {
     if (L == nullptr)
@@ -222,6 +224,7 @@ LuaScript::Status touch(lua_State* L, LuaBudget& budget, Request& request, std::
         return LuaScript::LIMIT;
     }
     int base = lua_gettop(L);
+    const HostMemory::Watch memory;
     budget.startCall(L);
     // Pushing a light C function and a light userdata allocates nothing, so
     // nothing here can raise an error outside the protected call.
@@ -232,6 +235,7 @@ LuaScript::Status touch(lua_State* L, LuaBudget& budget, Request& request, std::
     if (status == LuaScript::OK && value != nullptr)
         *value = textAt(L, -1);
     lua_settop(L, base);
+    memory.check();
     return status;
 }
 

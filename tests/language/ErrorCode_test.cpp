@@ -50,7 +50,7 @@ TEST(ErrorCode, TableShape)
     int outOfOrder = 0;
     for (int i = 0; i < TableErrorCodeCount; ++i) {
         const TableErrorCodeRow& row = TableErrorCode[i];
-        EXPECT_FALSE(row.message.empty()) << row.code;
+        EXPECT_STRNE(row.message, "") << row.code;
         codes.insert(row.code);
         byMessage[row.message].insert(row.code);
         if (i > 0 && row.code < TableErrorCode[i - 1].code) {

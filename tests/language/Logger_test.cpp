@@ -138,8 +138,8 @@ TEST(LanguageLogger, DefaultsAndVersion)
     EXPECT_EQ(logger.GetCallBack(), nullptr);
     EXPECT_EQ(logger.GetErr(), nullptr);
     EXPECT_EQ(GetSdkVersion(), "4.00.04.30");
-    EXPECT_EQ(Version::CORE_VERION, "4.00.04.30");
-    EXPECT_EQ(Version::VERSION, "4.1");
+    EXPECT_STREQ(Version::CORE_VERION, "4.00.04.30");
+    EXPECT_STREQ(Version::VERSION, "4.1");
 }
 
 TEST(LanguageLogger, RecordsBelowTheLevelAreDropped)

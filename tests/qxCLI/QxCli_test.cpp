@@ -536,8 +536,10 @@ TEST(QxCliTest, TheCeilingOnAnInputFileIsTheOptionsToSet)
 
 // Memory that runs out, here under an address space of 128 MiB, ends the run with the
 // one record that says so, which blames no statement, and nothing is written: in the
-// compile (100,000 statements), or as the program reads a file of 100 MB under a ceiling
-// that lets it through. The sanitizers need more address space than that to start.
+// compile (100,000 statements), as the program reads a file of 100 MB under a ceiling
+// that lets it through, as the JSON parser reads a project member of 4 million elements,
+// or as the conversion script fills a table of 8 million, each of which compiles with the
+// memory it needs. The sanitizers need more address space than that to start.
 TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -545,24 +547,37 @@ TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
 #endif
     const std::string outOfMemory =
         "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足\n";
+    const std::string project = R"({"ConfigInfo": {"QxConfig": {"QX_CONFIG_MAX_LOGICCOUNT": 0}})";
     std::string statements = CliFolder::Example("user.txt");
     statements.erase(statements.find("<<语句表>>"));
     statements += "<<语句表>>\n语句编号|条件|结果\n";
     for (int statement = 1; statement <= 100000; ++statement)
         statements += std::to_string(statement) + "|室温>=30|空调=1\n";
+    std::string elements;
+    for (int element = 0; element < 4000000; ++element)
+        elements += "0,";
+    // The example's script, filling the table as it loads, in a folder of its own.
+    const CliFolder scripts;
+    const std::string home = std::string(QX_SOURCE_DIR) + "/examples/home/convert.lua";
+    const std::filesystem::path script = scripts.path / "convert.lua";
+    scripts.Write("convert.lua", ReadFile(home) + "\nlocal big = {} for i = 1, 8000000 do big[i] = i end\n");
+    const Lines failed{"m_json:outFile.json", "总用时:N毫秒", "编译失败！"};
     const struct {
         const char* what;
-        std::string user;
+        const char* file;
+        std::string text;
         Lines said;
     } cases[] = {
-        {"in the compile", statements, {"m_json:outFile.json", "总用时:N毫秒", "编译失败！"}},
-        {"reading a file", std::string(100000000, 'a'), {"m_json:outFile.json"}},
+        {"in the compile", "user.txt", statements, failed},
+        {"reading a file", "user.txt", std::string(100000000, 'a'), {"m_json:outFile.json"}},
+        {"parsing the project", "project.json", project + R"(, "elements": [)" + elements + "0]}", failed},
+        {"in the script", "system.json", Replaced(CliFolder::Example("system.json"), home, script.string()), failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CliFolder folder;
-        folder.Write("user.txt", c.user);
-        folder.Write("project.json", R"({"ConfigInfo": {"QxConfig": {"QX_CONFIG_MAX_LOGICCOUNT": 0}}})");
+        folder.Write("project.json", project + "}");
+        folder.Write(c.file, c.text);
         std::filesystem::create_directory(folder.path / "out");
         const CliFolder::Result result =
             folder.Run(Joined(kCompile, {"-o", "out", "-m", "134217728"}), nullptr, 0, 128u << 20);
@@ -571,6 +586,44 @@ TEST(QxCliTest, MemoryThatRunsOutIsToldAsSuch)
         EXPECT_EQ(ErrorRecords(result.out), outOfMemory);
         EXPECT_EQ(ErrorRecords(folder.Read("qxlog.txt")), outOfMemory);
         EXPECT_EQ(folder.Entries(), WithInputs({"out", "qxlog.txt"}));
+    }
+}
+
+// Under the tightest limits of the address space the program either is not loaded
+// (127) or runs and tells that memory ran out, never ending with a signal: the
+// libraries make nothing as they load, and a run that finds too little memory to go on
+// says so before its first throw, which would otherwise end it with SIGABRT where the
+// C++ library found no memory for its block to throw from. The limits tried are those
+// from the smallest at which the program loads, found by halving, 256 KiB up.
+TEST(QxCliTest, UnderTheTightestLimitsARunIsNotLoadedOrTellsThatMemoryRanOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' shadow memory does not fit the limit";
+#endif
+    const std::string outOfMemory =
+        "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足\n";
+    constexpr int kNotLoaded = 127;
+    constexpr size_t kStep = 4096;
+    CliFolder folder;
+    std::filesystem::create_directory(folder.path / "out");
+    const auto run = [&](size_t limit) { return folder.Run(Joined(kCompile, {"-o", "out"}), nullptr, 0, limit); };
+    size_t notLoaded = 1u << 20;
+    size_t loaded = 1u << 30;
+    ASSERT_EQ(run(notLoaded).status, kNotLoaded);
+    ASSERT_NE(run(loaded).status, kNotLoaded);
+    while (loaded - notLoaded > kStep) {
+        const size_t limit = (notLoaded + loaded) / 2 / kStep * kStep;
+        (run(limit).status == kNotLoaded ? notLoaded : loaded) = limit;
+    }
+    for (size_t limit = loaded; limit < loaded + 256 * 1024; limit += kStep) {
+        SCOPED_TRACE("address space of " + std::to_string(limit) + " bytes");
+        const CliFolder::Result result = run(limit);
+        if (result.status == kNotLoaded)
+            continue;
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(ErrorRecords(result.out), outOfMemory);
+        if (testing::Test::HasFailure())
+            break;
     }
 }
 

@@ -1,6 +1,8 @@
 // Memory that runs out, at any allocation of a request, ends it with the one record
 // that says so, on the class and on the C interface: never another error that would
-// blame the user's text, never a success with something lost, never a throw.
+// blame the user's text, never a success with something lost, never a throw. That
+// holds for the blocks of operator new and for those that C code asks the host for,
+// the JSON parser's and the conversion script's.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +12,7 @@
 #include "qxcompiler/CQxCompiler.h"
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "termweave/HostMemory.h"
 #include "tests/qxcompiler/Fixtures.h"
 #include "tests/qxcompiler/LogCapture.h"
 #include "tests/support/FailingAllocation.h"
@@ -27,18 +30,20 @@ namespace {
 using namespace QuixaLanugage;
 
 using Request = std::map<QX_INTFILE_TYPE, std::string>;
+using Refusal = FailingAllocation::Refusal;
 
 const std::string kOutOfMemory = "语句编号:-1;模块名:QXEGlobal;行号:-1;位置:-1;日志等级:Error;错误码:136;内存不足";
 
-// A failure is planned for the allocation after `succeeding` (none when negative);
-// allocations are counted while a request runs.
+// A failure is planned for the allocation after `succeeding` (none when negative), of
+// the kind that `t_refusal` counts; allocations are counted while a request runs.
 thread_local long t_planned = -1;
+thread_local Refusal t_refusal = Refusal::One;
 
-// Counts the allocations of the request's own call, failing the planned one.
+// Counts the allocations of the request's own call, failing the planned ones.
 template <typename Call>
 auto Counted(Call call)
 {
-    const FailingAllocation failing(t_planned);
+    const FailingAllocation failing(t_planned, t_refusal);
     return call();
 }
 
@@ -111,17 +116,20 @@ Answer CCompiled(const std::string& request)
     return answer;
 }
 
-// Fails each allocation of the request in turn, in steps of `step`: each request
-// either answers as the whole one does, or fails with the record of memory that ran
-// out as its last Error.
+// Fails each allocation of the request in turn, in steps of `step`, as `refusal`
+// says: each request either answers as the whole one does, or fails with the record
+// of memory that ran out as its one Error.
 template <typename Run>
-void FailEachAllocation(Run run, long step)
+void FailEachAllocation(Run run, long step, Refusal refusal = Refusal::One)
 {
+    TERMWEAVE::HostMemory::setGateForTests(FailingAllocation::HostGranted);
+    t_refusal = refusal;
     t_planned = -1;
     const Answer whole = run();
-    const long allocations = FailingAllocation::Counted();
+    const long allocations =
+        refusal == Refusal::One ? FailingAllocation::Counted() : FailingAllocation::CountedHostBlocks();
     ASSERT_TRUE(whole.ok);
-    ASSERT_GT(allocations, 1000);
+    ASSERT_GT(allocations, 100);
     long failed = 0;
     for (t_planned = 0; t_planned < allocations; t_planned += step) {
         const Answer answer = run();
@@ -131,12 +139,12 @@ void FailEachAllocation(Run run, long step)
             continue;
         }
         ++failed;
-        ASSERT_FALSE(answer.errors.empty());
-        EXPECT_EQ(answer.errors.back(), kOutOfMemory);
+        EXPECT_EQ(answer.errors, std::vector<std::string>{kOutOfMemory});
         if (testing::Test::HasFailure())
             break;
     }
     t_planned = -1;
+    TERMWEAVE::HostMemory::setGateForTests(nullptr);
     EXPECT_GT(failed, 0);
 }
 
@@ -151,6 +159,18 @@ Request Unlimited(Request request)
 TEST(OutOfMemoryTest, ACompileOfTheHomeSaysMemoryRanOutWhereverItDoes)
 {
     FailEachAllocation([] { return Compiled(HomeRequest()); }, 3);
+}
+
+// A block that the script or the JSON parser asks for may be more than is left, and
+// so refused again when asked again after the interpreter's collection, as every one
+// after it is, while the small blocks of operator new are still had: the script then
+// fails of it, and the parser finds no value.
+TEST(OutOfMemoryTest, BlocksOfCCodeRefusedFromOneOnSayMemoryRanOut)
+{
+    FailEachAllocation([] { return Compiled(HomeRequest()); }, 1, Refusal::HostFromOneOn);
+    const Request home = Unlimited(HomeRequest());
+    FailEachAllocation([&] { return TokenList(home, {"卧室人感是有人", "夜间时段", "打开卧室灯", ""}); }, 1,
+                       Refusal::HostFromOneOn);
 }
 
 // A token list in the rule language reads its statement with the rule-language
