@@ -172,4 +172,13 @@ bool BoundedMatch::whole(const std::string& text, const boost::regex& regex, std
     return true;
 }
 
+void BoundedMatch::spend(unsigned long long& steps, unsigned long long cost)
+{
+    if (steps < cost) {
+        steps = 0;
+        throw boost::regex_error(boost::regex_constants::error_complexity);
+    }
+    steps -= cost;
+}
+
 } // namespace TERMWEAVE

@@ -21,6 +21,9 @@ public:
     // bound or all of `steps`, as the library does past its own bound.
     static bool whole(const std::string& text, const boost::regex& regex, std::vector<std::string>* captures,
                       unsigned long long& steps);
+    // Takes `cost` from `steps` for work done beside a match; when they do not
+    // cover it, spends them all and throws as a match past them does.
+    static void spend(unsigned long long& steps, unsigned long long cost);
 };
 
 } // namespace TERMWEAVE

@@ -7,6 +7,7 @@
 
 #include <boost/regex.hpp>
 
+#include "termweave/BoundedMatch.h"
 #include "termweave/GlossaryData.h"
 #include "termweave/GlossaryText.h"
 #include "termweave/HostMemory.h"
@@ -211,9 +212,8 @@ std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth)
 {
     const std::string& expression = rule.regex(road);
-    if (!chargeTry(phrase, expression))
-        return std::string();
     try {
+        BoundedMatch::spend(stepsLeft, kTrySteps + phrase.size() + expression.size());
         std::vector<std::string> captures;
         if (!regexes.matchWhole(expression, phrase, &captures, stepsLeft))
             return std::string();
@@ -230,10 +230,11 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
         // Memory that ran out is the request's failure, which no phrase caused.
         throw;
     } catch (const boost::regex_error& e) {
-        // A match that ran out of the request's steps ends the request, whatever
-        // its own bound would have allowed.
+        // A try, compile or match that ran out of the request's steps ends the
+        // request, whatever the match's own bound would have allowed.
         if (stepsLeft == 0) {
-            spendSteps();
+            stepsSpent = kStepsSpent + std::to_string(configuredSteps);
+            owner->logout(GLOSSARY_ERROR, stepsSpent);
             return std::string();
         }
         // The library's description quotes the rule's expression.
@@ -268,23 +269,6 @@ std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& a
 bool GlossaryMatch::requestEnded() const
 {
     return !interpreter.ended().empty() || !stepsSpent.empty();
-}
-
-bool GlossaryMatch::chargeTry(const std::string& phrase, const std::string& expression)
-{
-    const unsigned long long cost = kTrySteps + phrase.size() + expression.size();
-    if (stepsLeft >= cost) {
-        stepsLeft -= cost;
-        return true;
-    }
-    spendSteps();
-    return false;
-}
-
-void GlossaryMatch::spendSteps()
-{
-    stepsSpent = kStepsSpent + std::to_string(configuredSteps);
-    owner->logout(GLOSSARY_ERROR, stepsSpent);
 }
 
 bool GlossaryMatch::stopped() const

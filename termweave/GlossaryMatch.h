@@ -45,12 +45,6 @@ private:
     // True once a limit of the script, or the budget of the rules' steps, ended
     // the request.
     bool requestEnded() const;
-    // Spends what a try of a rule's expression on the phrase costs beside its
-    // match's steps; false, after logging, once the request has spent its budget,
-    // which ends it.
-    bool chargeTry(const std::string& phrase, const std::string& expression);
-    // Ends the request, its budget of steps spent, and logs why.
-    void spendSteps();
     // True once the phrase's conversion must end: its delay phrases went too far,
     // or the request ended.
     bool stopped() const;
@@ -62,8 +56,8 @@ private:
     bool describeDelayActions(const std::vector<std::string>& captures, int depth);
     std::string callLuaGlossary(const GlossaryList& rule, GlossaryRoad road, const std::vector<std::string>& captures);
 
-    // The steps the rules' matches may still spend for this request, and the
-    // reason once they are spent.
+    // The steps the rules' tries, compiles and matches may still spend for this
+    // request, and the reason once they are spent.
     unsigned long long stepsLeft = 0;
     std::string stepsSpent;
     GlossaryData* owner;

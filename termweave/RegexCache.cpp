@@ -99,12 +99,7 @@ RegexCache::Expression RegexCache::compile(const std::string& expression, unsign
         entry.refusal.emplace(kTooLong + std::to_string(kExpressionCeiling), boost::regex_constants::error_size);
         return entry;
     }
-    const unsigned long long cost = kCompileStepsPerByte * expression.size();
-    if (steps < cost) {
-        steps = 0;
-        throw boost::regex_error(boost::regex_constants::error_complexity);
-    }
-    steps -= cost;
+    BoundedMatch::spend(steps, kCompileStepsPerByte * expression.size());
     try {
         entry.regex.assign(expression);
         if (entry.regex.get_data().m_has_recursions)

@@ -15,8 +15,9 @@ namespace TERMWEAVE {
 // converting a phrase costs matching, not compiling; and what each matched of
 // the phrases met so far, since a home's statements say the same phrases again
 // and again, and every phrase meets every rule. An expression that cannot be
-// matched (malformed, too long, calling itself) is compiled once and throws its
-// error again on every try, and so does a match that spends its steps.
+// matched (malformed, too long, calling itself) is kept with its error, compiled
+// once at most, and throws the error again on every try; so does a match that
+// spends its steps.
 //
 // A phrase meets the rules one after another, each expression held by its rule
 // for the whole request: the text met last and each expression's place are
