@@ -1,11 +1,11 @@
 // What `cmake --install` makes of this build is what a host builds against. Installed
 // into a temporary prefix, it holds the deliverables alone, nothing in it leads back to
 // the build or source folder, each public header compiles on its own, and
-// docs/compile_home.c, built against the prefix alone, through pkg-config and through
-// the CMake package, compiles the example home with the prefix's libraries, as qxCLI
-// from the prefix does. Commands run in a folder laid out as the repository's root
-// (docs/ and examples/), without build/ or the sources, and with no library path of
-// the caller's.
+// docs/compile_home.c, built against the prefix alone as docs/embedding.md builds it,
+// through pkg-config and through the CMake package, compiles the example home with the
+// prefix's libraries, as qxCLI from the prefix does. Commands run in a folder laid out
+// as the repository's root (docs/ and examples/), without build/ or the sources, and
+// with no library path of the caller's.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ const char* const kPublicHeaders[] = {"qxcompiler/CQxCompiler.h", "qxcompiler/QX
                                       "qxcompiler/emit/QXFileInfo.h", "qxcompiler/model/SLogInfo.h"};
 const std::set<std::string> kCHeaders = {"qxcompiler/CQxCompiler.h"};
 
-// The commands a host runs from the repository's root, with $prefix set.
+// The commands of docs/embedding.md, run from the repository's root with $prefix set.
 const char* const kPkgConfigBuild =
     "export PKG_CONFIG_PATH=\"$prefix/lib/pkgconfig\"\n"
     "cc -std=c99 -o compile_home docs/compile_home.c $(pkg-config --cflags --libs quixa) -lcjson "
@@ -67,6 +67,16 @@ std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+// The text as docs/embedding.md shows a block of code, each line indented by four blanks.
+std::string Indented(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string indented;
+    for (std::string line; std::getline(in, line);)
+        indented += "    " + line + "\n";
+    return indented;
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -280,6 +290,14 @@ TEST_F(Install, QxCliFromThePrefixCompilesTheHome)
     EXPECT_EQ(compiled.status, 0) << compiled.out;
     EXPECT_EQ(ReadFile(work / "out/outFileYlc_living.ylc").size(), 298u);
     EXPECT_EQ(ReadFile(work / "out/outFileYlc_bedroom.ylc").size(), 206u);
+}
+
+// The page says how a host builds against the prefix with the very commands run here.
+TEST(InstallDocs, EmbeddingShowsTheHostBuilds)
+{
+    const std::string page = ReadFile(fs::path(QX_SOURCE_DIR) / "docs/embedding.md");
+    for (const char* commands : {kPkgConfigBuild, kCMakeHostList, kCMakeBuild})
+        EXPECT_NE(page.find(Indented(commands)), std::string::npos) << commands;
 }
 
 } // namespace
