@@ -5,12 +5,18 @@
 # thread runs until the process ends, in code that a host's dlclose would otherwise
 # take away under it. Every library is marked, not the engine's alone, so that which
 # of them stay never hangs on where the loader happened to bind their symbols.
+# The include root and the links hold inside the build alone: an installed library
+# names the libraries it needs itself and finds ours beside it, so that a host links
+# qxcompiler alone (cmake/QxInstall.cmake installs every library made here).
 function(qx_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  foreach(link IN LISTS ARG_LINKS)
+    target_link_libraries(${name} PUBLIC $<BUILD_INTERFACE:${link}>)
+  endforeach()
   target_link_options(${name} PRIVATE LINKER:-z,nodelete)
+  set_property(GLOBAL APPEND PROPERTY QX_DELIVERED_LIBRARIES ${name})
 endfunction()
 
 # qx_add_test(<name> SOURCES <files...> LINKS <targets...>)

@@ -12,9 +12,10 @@
 
 namespace QuixaLanugage {
 
-// The home-automation compiler for C++ hosts: include this header (the repository's
-// root on the include path) and link the library qxcompiler
-// (build/qxcompiler/libqxcompiler.so). docs/compile_threads.cpp is a whole host.
+// The home-automation compiler for C++ hosts: include this header (an install's
+// include/ folder, or the repository's root, on the include path) and link the library
+// qxcompiler (libqxcompiler.so), as docs/embedding.md builds docs/compile_threads.cpp,
+// a whole host.
 //
 // One object answers one request, a compile or a token list: its data is never
 // cleared, so a second request on it would meet the tables and the kept error of the

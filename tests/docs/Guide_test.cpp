@@ -52,6 +52,7 @@
 
 #include "qxcompiler/QXCompiler.h"
 #include "qxcompiler/api/QxOutFiles.h"
+#include "tests/support/PlainProgram.h"
 #include "tests/support/TextFile.h"
 
 namespace {
@@ -62,14 +63,6 @@ using namespace QuixaLanugage;
 const char* const kDefaultHome = "myhome";
 const char* const kStatementsHeader = "<<语句表>>\n条件|结果\n";
 const char* const kPlainProject = R"({"ConfigInfo":{"QxConfig":{"QX_CONFIG_MODEL":"Debug"}}})";
-// The guide builds its C program without the sanitizers. In a build that has them the
-// libraries bring their runtime in second, which then cannot follow the program's
-// threads to tell leaks.
-#ifdef QX_SANITIZED
-const char* const kRunEnvironment = "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 ";
-#else
-const char* const kRunEnvironment = "";
-#endif
 
 struct Block {
     int line = 0;
@@ -185,7 +178,7 @@ public:
     {
         WriteFile(Path(".step.sh"), script);
         const std::string command =
-            "cd '" + root.string() + "' && " + kRunEnvironment + "/bin/sh -e .step.sh >.stdout 2>.stderr";
+            "cd '" + root.string() + "' && " + kPlainProgramEnvironment + "/bin/sh -e .step.sh >.stdout 2>.stderr";
         const int status = std::system(command.c_str());
         lastOut = ReadFile(Path(".stdout"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
