@@ -94,7 +94,7 @@ void CqxSetLogout(const char* sourceId, CqxLogCallBack callback, void* user);
  * and also after FreeCqxQXCompile: the user, project and system texts (a larger one
  * fails the request with Error 123 naming it) and each statement part of a token
  * list; the request text itself may hold three times as much. Until set it is
- * 4194304 (4 MiB), at which no request needs more than about 2 GB of memory (docs/safety.md,
+ * 4194304 (4 MiB), at which no compile needs more than about 2 GB of memory (docs/safety.md,
  * "What a request costs"). Refused (false) for 0 or more than 268435456 (256 MiB). */
 bool CqxSetTextCeiling(size_t bytes);
 

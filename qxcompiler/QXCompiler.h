@@ -65,7 +65,7 @@ public:
     // The most bytes the user, project or system text of a request may hold, before
     // the request: a larger one is refused before it is read, with Error 123 naming
     // it (a token list's parts have a ceiling of their own, 64 KiB). Until set it is
-    // kDefaultTextCeiling (qxcompiler/api/QxInputLimit.h), at which no request needs
+    // kDefaultTextCeiling (qxcompiler/api/QxInputLimit.h), at which no compile needs
     // more than about 2 GB of memory. False, and nothing changes, for 0 or a ceiling
     // above kMaxInputTextBytes.
     bool SetTextCeiling(size_t bytes);

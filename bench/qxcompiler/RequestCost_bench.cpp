@@ -22,12 +22,21 @@
 //
 // GlossaryShare finds what share of that budget an ordinary home spends: counters
 // steps and budget_share.
+//
+// TokenListCost asks for the token list of one statement whose parts are as costly as
+// a part within kMaxStatementPartBytes can be, for one part and for all four: counters
+// peak_MiB, cpu_s and answer_MB, the size of the answer. RecordCount counts the
+// records a request at the default ceiling makes, as a host's callback gets them:
+// records, log_MB (their lines, each with its line break), top_code and
+// top_code_records (the code of most records and how many).
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -65,6 +74,29 @@ ChildCost InChild(const std::function<bool()>& work)
     return {usage.ru_maxrss * 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime),
             WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
+
+// Numbers that a child leaves for its parent, on pages the fork shares.
+class SharedNumbers {
+public:
+    explicit SharedNumbers(size_t count)
+        : bytes(count * sizeof(double)),
+          mapped(mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+    {
+    }
+    SharedNumbers(const SharedNumbers&) = delete;
+    SharedNumbers& operator=(const SharedNumbers&) = delete;
+    ~SharedNumbers()
+    {
+        if (mapped != MAP_FAILED)
+            munmap(mapped, bytes);
+    }
+    bool Usable() const { return mapped != MAP_FAILED; }
+    double& operator[](size_t index) { return static_cast<double*>(mapped)[index]; }
+
+private:
+    size_t bytes;
+    void* mapped;
+};
 
 // The example home with one more variable of a one-letter name, "a", and a project
 // that sets no limit of its own: a request from others may set none.
@@ -331,23 +363,29 @@ size_t InputBytes(const HomeRequest& request)
     return bytes;
 }
 
-// The compile of the request in a child, its peak above an idle child's; sets the
-// counters that every shape reports and gives the peak.
-double MeasuredPeak(benchmark::State& state, const HomeRequest& request)
+// The work in a child, its peak above an idle child's; sets the counters that every
+// shape reports but its input's size, and gives the peak.
+double MeasuredPeak(benchmark::State& state, const std::function<bool()>& work)
 {
     ChildCost cost;
     double idle = 0;
     for (auto _ : state) {
         idle = InChild([] { return true; }).peakBytes;
-        cost = InChild([&] { return CompiledQuietly(request); });
+        cost = InChild(work);
         state.SetIterationTime(cost.cpuSeconds);
     }
     const double peak = cost.peakBytes - idle;
-    state.counters["input_bytes"] = static_cast<double>(InputBytes(request));
     state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
     state.counters["cpu_s"] = cost.cpuSeconds;
     state.counters["refused"] = cost.succeeded ? 0 : 1;
     return peak;
+}
+
+// The same for the compile of the request.
+double MeasuredPeak(benchmark::State& state, const HomeRequest& request)
+{
+    state.counters["input_bytes"] = static_cast<double>(InputBytes(request));
+    return MeasuredPeak(state, [&] { return CompiledQuietly(request); });
 }
 
 void RequestCost(benchmark::State& state, Shape shape)
@@ -462,6 +500,146 @@ BENCHMARK_CAPTURE(AmplifiedCost, costliest_within_budgets_after_costly_rules, []
 BENCHMARK_CAPTURE(GlossaryShare, home_of_20000_statements, [] { return GeneratedHome(20000, 1); })->Apply(Once);
 BENCHMARK_CAPTURE(GlossaryShare, ordinary_home_at_ceiling, [] {
     return OrdinaryHome(kDefaultTextCeiling - kTablesBytes);
+})->Apply(Once);
+
+// The most operators a chain in a statement part may join: one more is 3801.
+constexpr size_t kDeepestChain = 998;
+
+// A part of `bytes` bytes: a first piece, `filler` between `open` and `close`, and
+// behind it a chain of `joint`s. Each node of a token tree carries the text it spans,
+// so the first piece, at the bottom of the chain, is in every node above it: the
+// answer grows with the chain's length times the filler's, which a chain of half the
+// part, as far as it may reach, makes the most. Within a literal, a control character
+// is the filler that JSON writes longest (\u0001).
+std::string FilledChain(const std::string& open, const std::string& close, const std::string& joint,
+                        size_t bytes, char filler)
+{
+    const std::string rest = Repeated(joint, std::min(kDeepestChain, bytes / (2 * joint.size())));
+    const size_t fixed = open.size() + close.size() + rest.size();
+    return open + std::string(bytes > fixed ? bytes - fixed : 0, filler) + close + rest;
+}
+
+// A token list of the example home, its project setting no limit of its own on a part,
+// of one filled part (the true result) or all four, each of `bytes` bytes.
+void TokenListCost(benchmark::State& state, char filler)
+{
+    const size_t bytes = static_cast<size_t>(state.range(0));
+    const bool allFour = state.range(1) == 4;
+    const std::string conditions = FilledChain("\"", "\"==\"x\"", "&&1==1", bytes, filler);
+    const std::string actions = FilledChain("通知(\"", "\")", ";1", bytes, filler);
+    const std::string eventCondition = allFour ? conditions : "a>1";
+    const std::string partCondition = allFour ? conditions : "";
+    const std::string falseResult = allFour ? actions : "";
+    const HomeRequest request = OpenHome("1|a>1|a=1\n");
+    SharedNumbers answerBytes(1);
+    if (!answerBytes.Usable()) {
+        state.SkipWithError("no pages to share with the child");
+        return;
+    }
+    MeasuredPeak(state, [&] {
+        QXCompiler compiler;
+        compiler.SetLogout(
+            "bench", [](const std::string&, QXCompileLogInfo*, void*) {}, nullptr);
+        const std::string answer = compiler.GetTokenList(request, eventCondition, partCondition, actions, falseResult);
+        answerBytes[0] = static_cast<double>(answer.size());
+        return !answer.empty();
+    });
+    state.counters["input_bytes"] =
+        static_cast<double>(eventCondition.size() + partCondition.size() + actions.size() + falseResult.size());
+    state.counters["answer_MB"] = answerBytes[0] / 1e6;
+}
+
+void PartSizes(benchmark::internal::Benchmark* bench)
+{
+    // The example's own limit on a part, the project's when "QxConfig" leaves it out,
+    // and the ceiling.
+    for (int64_t bytes : {int64_t{1024}, int64_t{3072}, static_cast<int64_t>(kMaxStatementPartBytes)})
+        for (int64_t parts : {1, 4})
+            bench->Args({bytes, parts});
+    bench->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(TokenListCost, control_characters, '\x01')->Apply(PartSizes);
+BENCHMARK_CAPTURE(TokenListCost, blanks, ' ')->Apply(PartSizes);
+
+// The records of a compile as a host's callback gets them, tallied in the child.
+struct RecordTally {
+    double records = 0;
+    double lineBytes = 0;
+    std::map<int, double> byCode;
+};
+
+void Tally(const std::string&, QXCompileLogInfo* record, void* userData)
+{
+    RecordTally& tally = *static_cast<RecordTally*>(userData);
+    tally.records += 1;
+    tally.lineBytes += static_cast<double>(record->LogToString().size() + 1);
+    tally.byCode[record->GetCode()] += 1;
+}
+
+// The request with its project's log level set: the project is the customer's, and so
+// is how much its compile tells.
+HomeRequest AtLogLevel(HomeRequest request, int level)
+{
+    std::string& project = request[QX_FILE_TYPE_PROJECT];
+    const std::string key = "\"QX_CONFIG_LOGOUT_LEVEL\": ";
+    const size_t at = project.find(key);
+    if (at == std::string::npos)
+        ReplaceOnce(project, "\"QxConfig\": {", "\"QxConfig\": {" + key + std::to_string(level) + ", ");
+    else
+        project.replace(at + key.size(), project.find_first_of(",\n}", at) - at - key.size(), std::to_string(level));
+    return request;
+}
+
+void RecordCount(benchmark::State& state, const std::function<HomeRequest()>& shape)
+{
+    const HomeRequest request = shape();
+    SharedNumbers counts(4);
+    if (!counts.Usable()) {
+        state.SkipWithError("no pages to share with the child");
+        return;
+    }
+    MeasuredPeak(state, [&] {
+        RecordTally tally;
+        QXCompiler compiler;
+        compiler.SetLogout("bench", Tally, &tally);
+        QxOutFiles out;
+        const bool compiled = compiler.QXCompile(request, out.Map());
+        const auto top = std::max_element(tally.byCode.begin(), tally.byCode.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+        counts[0] = tally.records;
+        counts[1] = tally.lineBytes;
+        counts[2] = top == tally.byCode.end() ? 0 : top->first;
+        counts[3] = top == tally.byCode.end() ? 0 : top->second;
+        return compiled;
+    });
+    state.counters["input_bytes"] = static_cast<double>(InputBytes(request));
+    state.counters["records"] = counts[0];
+    state.counters["log_MB"] = counts[1] / 1e6;
+    state.counters["top_code"] = counts[2];
+    state.counters["top_code_records"] = counts[3];
+}
+
+// Statements of 990 actions that change nothing, `a>1|1;1;…`: a Warning 4600 for each
+// two bytes of the user text.
+HomeRequest IdleActions()
+{
+    const std::string actions = Joined("1", ";", kWithinDepth);
+    return OpenHome(StatementsOf(kDefaultTextCeiling - kTablesBytes, [&](int) { return "a>1|" + actions; }));
+}
+
+// At the default level, 2, and at 0, where every stage speaks.
+BENCHMARK_CAPTURE(RecordCount, ordinary_home, [] {
+    return AtLogLevel(OrdinaryHome(kDefaultTextCeiling - kTablesBytes), 2);
+})->Apply(Once);
+BENCHMARK_CAPTURE(RecordCount, ordinary_home_at_level_0, [] {
+    return AtLogLevel(OrdinaryHome(kDefaultTextCeiling - kTablesBytes), 0);
+})->Apply(Once);
+// The most records found at each level: a Warning for each two bytes at 2, and at 0
+// the records that every stage makes of each short statement, some 13.
+BENCHMARK_CAPTURE(RecordCount, idle_actions, [] { return AtLogLevel(IdleActions(), 2); })->Apply(Once);
+BENCHMARK_CAPTURE(RecordCount, short_statements_at_level_0, [] {
+    return AtLogLevel(ShortStatements(kDefaultTextCeiling - kTablesBytes), 0);
 })->Apply(Once);
 
 } // namespace

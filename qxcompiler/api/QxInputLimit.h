@@ -9,11 +9,9 @@ namespace QuixaLanugage {
 
 // The ceiling on a text's size on every road (the class, the C interface, the Java
 // bridge, a file of qxCLI) until the host sets another: a text above it is refused
-// before it is read. A request's memory grows with its texts, the user text's the
-// most: up to about 440 bytes for each byte of statements of 990 short actions each,
-// the costliest shape measured (bench/qxcompiler/RequestCost_bench.cpp), against 10
-// to 20 for a project or system text. At this ceiling no request needs more than
-// about 2 GB (1.85 GB for the user text, 0.1 GB for the other two).
+// before it is read. A compile's memory grows with its texts, the user text's the
+// most; at this ceiling none needs more than about 2 GB (docs/safety.md, "What a
+// request costs", measured by bench/qxcompiler/RequestCost_bench.cpp).
 constexpr size_t kDefaultTextCeiling = 4u * 1024u * 1024u;
 
 // The highest ceiling a host may set: the texts' sizes and the positions in them

@@ -17,6 +17,7 @@
 #include "qxcompiler/text/StringUtil.h"
 #include "termweave/GlossaryCover.h"
 #include "termweave/GlossaryText.h"
+#include "termweave/RecordText.h"
 
 namespace QuixaLanugage {
 
@@ -66,6 +67,14 @@ bool IsStructural(const std::string& text)
 std::map<std::string, std::string> AboutPhrase(const CToken* token, const std::string& fault)
 {
     return {{std::string(TERMWEAVE::GlossaryText::shownPart(token->GetTokenValue())), fault}};
+}
+
+// What the engine says of a conversion it failed, as a keyword's value. The engine
+// ends some messages with a line break for its own output; the record's line ends
+// the record.
+std::string EngineReason(const TERMWEAVE::GlossaryErrInfo* error)
+{
+    return error ? std::string(TERMWEAVE::RecordText::withoutLineEnd(error->getReason())) : std::string();
 }
 
 } // namespace
@@ -271,7 +280,7 @@ bool QxSenseCheck::QxSenseCheckPrivate::ConvertToken(Conversion conversion, CSyn
     const TERMWEAVE::GlossaryErrInfo* error = glossary->GetErrorInfo();
     const QXCompileLogLevel level = error ? static_cast<QXCompileLogLevel>(error->getLevel()) : Error;
     data->Logout(level, QXESenseCheck, QXError::GlossaryFailed, token->GetSrcRowNo(),
-                 placesPhrases ? token->GetPos() : -1, AboutPhrase(token, error ? error->getReason() : std::string()),
+                 placesPhrases ? token->GetPos() : -1, AboutPhrase(token, EngineReason(error)),
                  node->GetToken()->GetLogicNo());
     return false;
 }

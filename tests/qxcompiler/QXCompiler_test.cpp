@@ -510,6 +510,33 @@ TEST(QXCompilerTest, AHandlerThatAnswersNoTextIsNamed)
     }
 }
 
+// The glossary engine ends some of its messages with a line break, meant for its own
+// output. A 104 that carries such a message under its phrase is one line all the same,
+// the break left out as it is of any message: here rules placed before the example's
+// own, whose expressions fail every phrase that meets them.
+TEST(QXCompilerTest, AnEngineMessageUnderItsPhraseLeavesOutTheLineBreakThatEndsIt)
+{
+    const std::string failed = "语句编号:1;模块名:QXESenseCheck;行号:41;位置:-1;日志等级:Error;错误码:104;"
+                               "卧室人感是有人:术语转换匹配异常: ";
+    const struct {
+        const char* what;
+        std::string expression;
+        std::string record;
+    } cases[] = {
+        {"too long", std::string(64 * 1024 + 1, 'a'), failed + "正则表达式超过上限(字节):65536;术语库报错"},
+        {"calls a group of its own", "(a(?1)?)", failed + "正则表达式不可调用自身的子表达式:(a(?1)?);术语库报错"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string rule = R"({"level": 0, "category": 2, "type": "condition", "name": "r", "logicRegularMatch": ")" +
+            c.expression + R"(", "logicConversionRules": "during", "tokenRegularMatch": "a", )"
+                           R"("tokenConversionRules": "token 条件"},)";
+        Compile run(Changed(QX_FILE_TYPE_SYSTEM, "\"GlossaryDefine\": [", "\"GlossaryDefine\": [" + rule));
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.FirstError(), c.record);
+    }
+}
+
 // A statement listed twice in a group is packed twice, as listed: the output stays,
 // and a Warning names the group and the number, once for each number repeated.
 TEST(QXCompilerTest, AStatementListedTwiceInAGroupIsAWarning)

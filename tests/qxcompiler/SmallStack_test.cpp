@@ -230,7 +230,7 @@ TEST(SmallStackTest, TheDeepestStatementOfEveryKindFitsTheThreadTheSafetyPageGiv
         {"999 bracketed glossary phrases, in the result",
          WithBrackets(HomeWith(glossary, "1|卧室人感是有人且夜间时段|" + Nested("打开卧室灯", 999))), "窗帘是开",
          Nested("打开卧室灯", 999)},
-        {"a chain of 999 operators, `室温>=30&&室温>=30&&…`",
+        {"a chain of 998 operators, `室温>=30&&室温>=30&&…`",
          HomeWith(rule, "5|" + Joined("室温>=30", "&&", 999) + "|空调=制冷"), Joined("室温>=30", "&&", 999),
          "空调=制冷"},
         {"a chain of 999 phrases joined by `且`",

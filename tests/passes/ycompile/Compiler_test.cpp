@@ -508,7 +508,7 @@ TEST(CompilerTest, TheDeepestStatementOfEveryKindFitsTheThreadTheSafetyPageGives
         {"998 brackets each holding an operator", "the first kind",
          small_stack::bracketedInTurn("温度>1", "||", 998) + "@灯=开!"},
         {"999 brackets", "999 brackets", std::string(999, '(') + "温度>1" + std::string(999, ')') + "@灯=开!"},
-        {"a chain of 999 operators", "a chain of 999 operators", chain + "@灯=开!"},
+        {"a chain of 998 operators", "a chain of 998 operators", chain + "@灯=开!"},
     };
     const size_t given = small_stack::kThreadStack * small_stack::kSanitizerFactor;
     std::string table;

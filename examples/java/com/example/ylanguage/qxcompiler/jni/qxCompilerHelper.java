@@ -29,7 +29,7 @@ public final class qxCompilerHelper {
     public static native boolean qxCompilerGlobalSetBufSize(int size);
 
     /**
-     * The most bytes of UTF-8 each text of a later request may hold (4 MiB until set, at which no request needs more
+     * The most bytes of UTF-8 each text of a later request may hold (4 MiB until set, at which no compile needs more
      * than about 2 GB); a larger one is refused before it is read. False, and nothing changes, below 1 or above
      * 268435456 (256 MiB).
      */
