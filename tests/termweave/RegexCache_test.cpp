@@ -7,14 +7,26 @@
 #include "termweave/RegexCache.h"
 #include "tests/support/Repeated.h"
 
+using TERMWEAVE::MatchBudget;
 using TERMWEAVE::RegexCache;
+
+namespace {
+
+MatchBudget StepsOf(unsigned long long steps)
+{
+    MatchBudget budget;
+    budget.reset(steps, nullptr);
+    return budget;
+}
+
+} // namespace
 
 // An expression and a text are found again by where their holders keep them, and
 // only while they read the same there: one changed in place is matched as it reads.
 TEST(TermweaveRegexCache, AnExpressionOrTextChangedInPlaceIsMatchedAsItNowReads)
 {
     RegexCache cache;
-    unsigned long long steps = 1000000;
+    MatchBudget steps = StepsOf(1000000);
     std::string expression = "(a)b";
     std::string text = "ab";
     std::vector<std::string> captures;
@@ -33,7 +45,7 @@ TEST(TermweaveRegexCache, AnExpressionOrTextChangedInPlaceIsMatchedAsItNowReads)
 TEST(TermweaveRegexCache, AKeptMatchGivesItsCapturesAgain)
 {
     RegexCache cache;
-    unsigned long long steps = 1000000;
+    MatchBudget steps = StepsOf(1000000);
     const std::string expression = "(\\S+?)高于(\\d+)";
     for (int round = 0; round < 2; ++round) {
         std::vector<std::string> captures;
@@ -51,14 +63,14 @@ TEST(TermweaveRegexCache, AKeptMatchGivesItsCapturesAgain)
 TEST(TermweaveRegexCache, AMatchSpendsTheStepsOfItsWorkAndAKeptOutcomeNone)
 {
     RegexCache cache;
-    unsigned long long steps = 100000000;
+    MatchBudget steps = StepsOf(100000000);
     const std::string groups = Repeated("(a)", 1000);
     EXPECT_FALSE(cache.matchWhole(groups, "b", nullptr, steps));
-    const unsigned long long afterFirst = steps;
+    const unsigned long long afterFirst = steps.left();
     EXPECT_FALSE(cache.matchWhole(groups, "b", nullptr, steps));
-    EXPECT_EQ(steps, afterFirst);
+    EXPECT_EQ(steps.left(), afterFirst);
     EXPECT_FALSE(cache.matchWhole(groups, "c", nullptr, steps));
-    EXPECT_GT(afterFirst - steps, 1000u);
+    EXPECT_GT(afterFirst - steps.left(), 1000u);
 }
 
 // A match that would spend more than the caller has left stops where they run out,
@@ -66,19 +78,19 @@ TEST(TermweaveRegexCache, AMatchSpendsTheStepsOfItsWorkAndAKeptOutcomeNone)
 TEST(TermweaveRegexCache, AMatchStopsWhereTheCallersStepsRunOut)
 {
     RegexCache cache;
-    unsigned long long steps = 1000000;
+    MatchBudget steps = StepsOf(1000000);
     const std::string costly = "(?:.*){3}丙";
     EXPECT_FALSE(cache.matchWhole(costly, "室温低于10", nullptr, steps));
-    const unsigned long long compiled = steps;
+    const unsigned long long compiled = steps.left();
     EXPECT_FALSE(cache.matchWhole(costly, "室温低于11", nullptr, steps));
-    steps = (compiled - steps) / 2;
+    steps = StepsOf((compiled - steps.left()) / 2);
     try {
         cache.matchWhole(costly, "室温低于12", nullptr, steps);
         ADD_FAILURE() << "the match went on past the caller's steps";
     } catch (const boost::regex_error& e) {
         EXPECT_EQ(e.code(), boost::regex_constants::error_complexity);
     }
-    EXPECT_EQ(steps, 0u);
+    EXPECT_EQ(steps.left(), 0u);
 }
 
 // The library compiles some expressions at microseconds a byte: an expression is
@@ -88,12 +100,12 @@ TEST(TermweaveRegexCache, CompilingAnExpressionIsChargedForItsBytesFirst)
 {
     RegexCache cache;
     const std::string alternatives = "丙(?:" + Joined("a", "|", 30000) + ")";
-    unsigned long long steps = alternatives.size();
+    MatchBudget steps = StepsOf(alternatives.size());
     EXPECT_THROW(cache.matchWhole(alternatives, "a", nullptr, steps), boost::regex_error);
-    EXPECT_EQ(steps, 0u);
-    steps = 100000000;
+    EXPECT_EQ(steps.left(), 0u);
+    steps = StepsOf(100000000);
     EXPECT_FALSE(cache.matchWhole(alternatives, "a", nullptr, steps));
-    EXPECT_GT(100000000 - steps, alternatives.size());
+    EXPECT_GT(100000000 - steps.left(), alternatives.size());
 }
 
 // An expression that cannot be matched is refused on every try and compiled once,
@@ -116,7 +128,7 @@ TEST(TermweaveRegexCache, AnExpressionThatCannotBeMatchedIsRefusedEveryTryAndCom
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression.substr(0, 20));
         RegexCache cache;
-        unsigned long long steps = 100000000;
+        MatchBudget steps = StepsOf(100000000);
         std::vector<unsigned long long> left;
         for (int round = 0; round < 2; ++round) {
             try {
@@ -125,7 +137,7 @@ TEST(TermweaveRegexCache, AnExpressionThatCannotBeMatchedIsRefusedEveryTryAndCom
             } catch (const boost::regex_error& e) {
                 EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
             }
-            left.push_back(steps);
+            left.push_back(steps.left());
         }
         EXPECT_EQ(left[0], left[1]);
     }
