@@ -59,7 +59,8 @@ const char kStepsSpent[] = "术语规则的匹配超过一次请求的上限(步
 unsigned long long configuredSteps = kRequestSteps;
 // Where the library works without reading the phrase, a step may take tens of µs
 // instead of a few ns: the rules' compiles and matches are also held to a ceiling
-// of CPU time a request, which spending the whole budget of steps stays within.
+// of CPU time a request, far above what an ordinary home at the text ceiling spends
+// (half a second), and low enough that a request never ends much later for them.
 const double kRulesCpuCeilingSeconds = 5.0;
 const char kCpuSpent[] = "术语规则的匹配超过一次请求的上限(CPU秒):";
 double configuredCpuSeconds = kRulesCpuCeilingSeconds;
