@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 namespace TERMWEAVE {
 
@@ -13,42 +14,63 @@ namespace {
 // to twelve for each byte of their phrase.
 const unsigned long long kBaseSteps = 10000;
 const unsigned long long kStepsPerByte = 64;
+// The steps between two looks at whether the rules' CPU time is spent: a look is a
+// read of a flag, and a step takes a few ns, but may take tens of µs where the
+// library works without reading.
+const int kStepsBetweenLooks = 256;
 
-// The steps a match may take: its own bound, or what its caller has left when
+// What one match's captures may hold together, each a copy that is kept and handed
+// to the script: a rule's captures are pieces of its phrase, but groups nested or
+// in lookaheads may each capture the whole of it.
+const unsigned long long kCaptureBytesCeiling = 16 * 1024 * 1024;
+const char kCapturesTooLarge[] = "正则表达式一次匹配的捕获超过上限(字节):";
+
+// The steps a match may take: its own bound, or what the budget has left when
 // that is less. However the match ends, returning or throwing, what it spent is
-// taken from the caller's.
+// taken from the budget.
 class Steps {
 public:
-    Steps(unsigned long long own, unsigned long long& caller)
-        : caller(caller),
-          granted(std::min(own, caller)),
+    Steps(unsigned long long own, MatchBudget& budget)
+        : budget(budget),
+          granted(std::min(own, budget.left())),
           left(granted)
     {
     }
-    ~Steps() { caller -= granted - left; }
+    ~Steps() { budget.take(granted - left); }
     Steps(const Steps&) = delete;
     Steps& operator=(const Steps&) = delete;
 
-    bool none() const { return granted == 0; }
+    bool none() const { return granted == 0 || budget.cpuSpent(); }
     void spend()
     {
         if (left != 0)
             --left;
+        --untilLook;
     }
-    // Spends a step; true when the match must stop there, which it is told once.
+    // Spends a step; true when the match must stop there, its steps or the rules'
+    // CPU time spent, which it is told once.
     bool spendLast()
     {
         spend();
-        if (left != 0 || stopped)
+        if (stopped || (left != 0 && !cpuSpentByNow()))
             return false;
         stopped = true;
         return true;
     }
 
 private:
-    unsigned long long& caller;
+    bool cpuSpentByNow()
+    {
+        if (untilLook > 0)
+            return false;
+        untilLook = kStepsBetweenLooks;
+        return budget.cpuSpent();
+    }
+
+    MatchBudget& budget;
     const unsigned long long granted;
     unsigned long long left;
+    int untilLook = kStepsBetweenLooks;
     bool stopped = false;
 };
 
@@ -151,34 +173,53 @@ private:
     Steps* steps;
 };
 
+// Takes the steps of copying so many bytes of captures, or refuses them.
+void chargeCopy(unsigned long long bytes, const boost::regex& regex, MatchBudget& budget)
+{
+    if (bytes > kCaptureBytesCeiling)
+        throw boost::regex_error(kCapturesTooLarge + std::to_string(kCaptureBytesCeiling) + ":" + regex.str(),
+                                 boost::regex_constants::error_size, 0);
+    budget.spend(bytes);
+}
+
 } // namespace
 
 bool BoundedMatch::whole(const std::string& text, const boost::regex& regex, std::vector<std::string>* captures,
-                         unsigned long long& steps)
+                         MatchBudget& budget)
 {
-    Steps granted(kBaseSteps + kStepsPerByte * (text.size() + regex.size()), steps);
-    if (granted.none())
-        throw boost::regex_error(boost::regex_constants::error_complexity);
-    const char* begin = text.data();
-    boost::match_results<Position> match;
-    if (!boost::regex_match(Position(begin, &granted), Position(begin + text.size(), &granted), match, regex))
-        return false;
-    if (captures != nullptr) {
-        captures->clear();
+    // Where each group's capture lies, taken while the match's steps are its own:
+    // copying the captures is charged to the budget once the match has paid.
+    std::vector<std::pair<const char*, const char*>> groups;
+    {
+        Steps granted(kBaseSteps + kStepsPerByte * (text.size() + regex.size()), budget);
+        if (granted.none())
+            throw boost::regex_error(boost::regex_constants::error_complexity);
+        const char* begin = text.data();
+        boost::match_results<Position> match;
+        if (!boost::regex_match(Position(begin, &granted), Position(begin + text.size(), &granted), match, regex))
+            return false;
+        if (captures == nullptr)
+            return true;
         for (size_t i = 1; i < match.size(); ++i)
-            captures->push_back(match[i].matched ? std::string(match[i].first.base(), match[i].second.base())
-                                                 : std::string());
+            groups.emplace_back(match[i].matched ? match[i].first.base() : nullptr, match[i].second.base());
     }
+    unsigned long long bytes = 0;
+    for (const auto& [first, last] : groups)
+        bytes += first != nullptr ? last - first : 0;
+    chargeCopy(bytes, regex, budget);
+    captures->clear();
+    for (const auto& [first, last] : groups)
+        captures->push_back(first != nullptr ? std::string(first, last) : std::string());
     return true;
 }
 
-void BoundedMatch::spend(unsigned long long& steps, unsigned long long cost)
+void BoundedMatch::chargeCaptures(const std::vector<std::string>& captures, const boost::regex& regex,
+                                  MatchBudget& budget)
 {
-    if (steps < cost) {
-        steps = 0;
-        throw boost::regex_error(boost::regex_constants::error_complexity);
-    }
-    steps -= cost;
+    unsigned long long bytes = 0;
+    for (const std::string& capture : captures)
+        bytes += capture.size();
+    chargeCopy(bytes, regex, budget);
 }
 
 } // namespace TERMWEAVE

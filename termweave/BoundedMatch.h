@@ -6,6 +6,8 @@
 
 #include <boost/regex.hpp>
 
+#include "termweave/MatchBudget.h"
+
 namespace TERMWEAVE {
 
 // Whole-text matches of a regular expression whose work grows with the sizes of
@@ -16,14 +18,16 @@ namespace TERMWEAVE {
 class BoundedMatch {
 public:
     // True when the expression matches the whole text; the captures 1 to n go to
-    // `captures` when given. The match takes the steps it spends from `steps`, and
-    // throws boost::regex_error (error_complexity) once it has spent its own
-    // bound or all of `steps`, as the library does past its own bound.
+    // `captures` when given. The match takes the steps it spends from the budget,
+    // and throws boost::regex_error (error_complexity) once it has spent its own
+    // bound, the budget's steps or its CPU time, as the library does past its own
+    // bound. The captures' bytes are charged before they are copied, and refused
+    // (error_size, the message naming the expression) past a bound of their own.
     static bool whole(const std::string& text, const boost::regex& regex, std::vector<std::string>* captures,
-                      unsigned long long& steps);
-    // Takes `cost` from `steps` for work done beside a match; when they do not
-    // cover it, spends them all and throws as a match past them does.
-    static void spend(unsigned long long& steps, unsigned long long cost);
+                      MatchBudget& budget);
+    // Charges a copy of these captures, or refuses them as a match's would be.
+    static void chargeCaptures(const std::vector<std::string>& captures, const boost::regex& regex,
+                               MatchBudget& budget);
 };
 
 } // namespace TERMWEAVE

@@ -2,12 +2,13 @@
 
 #include <cjson/cJSON.h>
 
+#include <locale>
 #include <new>
+#include <sstream>
 #include <utility>
 
 #include <boost/regex.hpp>
 
-#include "termweave/BoundedMatch.h"
 #include "termweave/GlossaryData.h"
 #include "termweave/GlossaryText.h"
 #include "termweave/HostMemory.h"
@@ -56,6 +57,25 @@ const unsigned long long kRequestSteps = 1ULL << 30;
 const unsigned long long kTrySteps = 64;
 const char kStepsSpent[] = "术语规则的匹配超过一次请求的上限(步数):";
 unsigned long long configuredSteps = kRequestSteps;
+// Where the library works without reading the phrase, a step may take tens of µs
+// instead of a few ns: the rules' compiles and matches are also held to a ceiling
+// of CPU time a request, far above what an ordinary home at the text ceiling spends
+// (half a second), and low enough that a request never ends much later for them.
+const double kRulesCpuCeilingSeconds = 5.0;
+const char kCpuSpent[] = "术语规则的匹配超过一次请求的上限(CPU秒):";
+double configuredCpuSeconds = kRulesCpuCeilingSeconds;
+
+// The record of the limit that ended the request.
+std::string spentMessage(MatchBudget::Spent spent)
+{
+    if (spent == MatchBudget::CPU_TIME) {
+        std::ostringstream seconds;
+        seconds.imbue(std::locale::classic());
+        seconds << configuredCpuSeconds;
+        return kCpuSpent + seconds.str();
+    }
+    return kStepsSpent + std::to_string(configuredSteps);
+}
 
 // Every rule of the delay-piece category may be tried on an action, and an action
 // may itself be a delay phrase: each level of nesting that fails multiplies the
@@ -66,9 +86,9 @@ size_t actionTriesFor(size_t rules, const std::string& phrase)
     return (rules + 1) * (phrase.size() + 1);
 }
 
-bool isDelay(RegexCache& regexes, const std::string& phrase, unsigned long long& steps)
+bool isDelay(RegexCache& regexes, const std::string& phrase, MatchBudget& budget)
 {
-    return regexes.matchWhole(DelayRegex(), phrase, nullptr, steps);
+    return regexes.matchWhole(DelayRegex(), phrase, nullptr, budget);
 }
 
 // The texts an action's conversion gives to the delay phrase: a JSON result
@@ -126,13 +146,21 @@ unsigned long long GlossaryMatch::setStepBudgetForTests(unsigned long long steps
     return std::exchange(configuredSteps, steps);
 }
 
+double GlossaryMatch::setCpuCeilingForTests(double seconds)
+{
+    return std::exchange(configuredCpuSeconds, seconds);
+}
+
 bool GlossaryMatch::initLua()
 {
     regexes.clear();
-    stepsLeft = configuredSteps;
-    stepsSpent.clear();
+    budgetSpent.clear();
     std::string message;
-    if (interpreter.start(message) != LuaScript::OK || interpreter.keepName(kErrorGlobal, message) != LuaScript::OK) {
+    const LuaScript::Status started = interpreter.start(message);
+    LuaWatchdog::Watch& watch = interpreter.cpuWatch();
+    LuaWatchdog::limit(&watch, LuaWatchdog::RULES, configuredCpuSeconds);
+    budget.reset(configuredSteps, &watch.ledgers[LuaWatchdog::RULES].expired);
+    if (started != LuaScript::OK || interpreter.keepName(kErrorGlobal, message) != LuaScript::OK) {
         owner->logout(GLOSSARY_ERROR, kCallFailed + message);
         return false;
     }
@@ -173,9 +201,12 @@ bool GlossaryMatch::runScript()
 std::string GlossaryMatch::analyze(GlossaryRoad road, const std::string& phrase)
 {
     if (requestEnded()) {
-        owner->logout(GLOSSARY_ERROR, stepsSpent.empty() ? kCallFailed + interpreter.ended() : stepsSpent);
+        owner->logout(GLOSSARY_ERROR, budgetSpent.empty() ? kCallFailed + interpreter.ended() : budgetSpent);
         return std::string();
     }
+    // The rules' work on the phrase is timed as theirs, but for its calls into
+    // the script, which are timed as the script's.
+    const LuaWatchdog::Turn rulesWork(&interpreter.cpuWatch(), LuaWatchdog::RULES);
     abandoned = false;
     answeredNoText = false;
     actionTries = actionTriesFor(owner->rules().rules().size(), phrase);
@@ -213,13 +244,13 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
 {
     const std::string& expression = rule.regex(road);
     try {
-        BoundedMatch::spend(stepsLeft, kTrySteps + phrase.size() + expression.size());
+        budget.spend(kTrySteps + phrase.size() + expression.size());
         std::vector<std::string> captures;
-        if (!regexes.matchWhole(expression, phrase, &captures, stepsLeft))
+        if (!regexes.matchWhole(expression, phrase, &captures, budget))
             return std::string();
         // A rule without captures has no action list to split: it converts the
         // delay phrase as a whole.
-        if (!captures.empty() && isDelay(regexes, phrase, stepsLeft)) {
+        if (!captures.empty() && isDelay(regexes, phrase, budget)) {
             bool complete = road == GlossaryRoad::Logic ? replaceDelayActions(captures, depth)
                                                         : describeDelayActions(captures, depth);
             if (!complete)
@@ -230,11 +261,11 @@ std::string GlossaryMatch::convert(GlossaryRoad road, const std::string& phrase,
         // Memory that ran out is the request's failure, which no phrase caused.
         throw;
     } catch (const boost::regex_error& e) {
-        // A try, compile or match that ran out of the request's steps ends the
-        // request, whatever the match's own bound would have allowed.
-        if (stepsLeft == 0) {
-            stepsSpent = kStepsSpent + std::to_string(configuredSteps);
-            owner->logout(GLOSSARY_ERROR, stepsSpent);
+        // A try, compile or match that ran out of the request's steps or CPU
+        // time ends the request, whatever the match's own bound would have allowed.
+        if (budget.spent() != MatchBudget::NOTHING) {
+            budgetSpent = spentMessage(budget.spent());
+            owner->logout(GLOSSARY_ERROR, budgetSpent);
             return std::string();
         }
         // The library's description quotes the rule's expression.
@@ -268,7 +299,7 @@ std::string GlossaryMatch::convertAction(GlossaryRoad road, const std::string& a
 
 bool GlossaryMatch::requestEnded() const
 {
-    return !interpreter.ended().empty() || !stepsSpent.empty();
+    return !interpreter.ended().empty() || !budgetSpent.empty();
 }
 
 bool GlossaryMatch::stopped() const

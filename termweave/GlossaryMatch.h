@@ -7,6 +7,7 @@
 
 #include "termweave/GlossaryList.h"
 #include "termweave/GlossaryTypes.h"
+#include "termweave/MatchBudget.h"
 #include "termweave/RegexCache.h"
 #include "termweave/sandbox/LuaScript.h"
 
@@ -28,9 +29,11 @@ public:
     void setScriptMap(const std::map<LUATYPE, std::string>& script) { scriptMap = script; }
     // Starts a new interpreter, runs the script and hands it the data tables.
     bool initLua();
-    // Lets the tests meet the budget of the steps the rules' matches spend with
-    // small homes; engines started afterwards use it. Answers the budget it replaces.
+    // Lets the tests meet the budget of the steps the rules' matches spend, and
+    // their ceiling of CPU time, with small homes; engines started afterwards use
+    // them. Each answers what it replaces.
     static unsigned long long setStepBudgetForTests(unsigned long long steps);
+    static double setCpuCeilingForTests(double seconds);
 
     // The converted phrase, or the empty text with the reason logged.
     std::string analyze(GlossaryRoad road, const std::string& phrase);
@@ -42,8 +45,7 @@ private:
     bool runScript();
     std::string convert(GlossaryRoad road, const std::string& phrase, const GlossaryList& rule, int depth);
     std::string convertAction(GlossaryRoad road, const std::string& action, int depth);
-    // True once a limit of the script, or the budget of the rules' steps, ended
-    // the request.
+    // True once a limit of the script, or the rules' budget, ended the request.
     bool requestEnded() const;
     // True once the phrase's conversion must end: its delay phrases went too far,
     // or the request ended.
@@ -56,10 +58,10 @@ private:
     bool describeDelayActions(const std::vector<std::string>& captures, int depth);
     std::string callLuaGlossary(const GlossaryList& rule, GlossaryRoad road, const std::vector<std::string>& captures);
 
-    // The steps the rules' tries, compiles and matches may still spend for this
-    // request, and the reason once they are spent.
-    unsigned long long stepsLeft = 0;
-    std::string stepsSpent;
+    // What the rules' tries, compiles and matches may still spend for this
+    // request, and the reason once it is spent.
+    MatchBudget budget;
+    std::string budgetSpent;
     GlossaryData* owner;
     LuaScript interpreter;
     LUATYPE scriptKind;

@@ -1,6 +1,7 @@
 #include "termweave/RegexCache.h"
 
 #include "termweave/BoundedMatch.h"
+#include "termweave/RegexRefusal.h"
 
 namespace TERMWEAVE {
 
@@ -26,23 +27,16 @@ const size_t kOutcomeOverhead = 64;
 const size_t kPlacesPerExpression = 4;
 
 // The library compiles some expressions (alternatives, conditions, named groups
-// referred to) at microseconds a byte, and some in time that grows with the square
-// of their length: an expression is charged for its bytes before it is compiled,
-// and a longer one than any rule needs is never compiled.
+// referred to) at microseconds a byte: an expression is charged for its bytes
+// before it is compiled.
 const unsigned long long kCompileStepsPerByte = 1000;
-const size_t kExpressionCeiling = 64 * 1024;
-const char kTooLong[] = "正则表达式超过上限(字节):";
-// A match that calls a group of its own expression keeps every call's captures
-// and counters, and spends on each step time that grows with their depth, which
-// no count of steps bounds.
-const char kRecursive[] = "正则表达式不可调用自身的子表达式:";
 
 } // namespace
 
 bool RegexCache::matchWhole(const std::string& expression, const std::string& text, std::vector<std::string>* captures,
-                            unsigned long long& steps)
+                            MatchBudget& budget)
 {
-    Expression& entry = compiledOf(expression, steps);
+    Expression& entry = compiledOf(expression, budget);
     if (entry.refusal)
         throw *entry.refusal;
     Outcomes* outcomes = outcomesOf(text);
@@ -51,12 +45,14 @@ bool RegexCache::matchWhole(const std::string& expression, const std::string& te
     Outcome* kept = outcomes != nullptr ? &(*outcomes)[entry.slot] : nullptr;
     if (kept != nullptr && kept->state != Outcome::UNKNOWN) {
         const bool matched = kept->state == Outcome::MATCHED;
-        if (captures != nullptr && matched)
+        if (captures != nullptr && matched) {
+            BoundedMatch::chargeCaptures(kept->captures, entry.regex, budget);
             *captures = kept->captures;
+        }
         return matched;
     }
     std::vector<std::string> caught;
-    const bool matched = BoundedMatch::whole(text, entry.regex, &caught, steps);
+    const bool matched = BoundedMatch::whole(text, entry.regex, &caught, budget);
     if (kept != nullptr)
         keep(*kept, matched, caught);
     if (captures != nullptr && matched)
@@ -76,14 +72,14 @@ void RegexCache::clear()
 
 // The caller's text of the expression may move or change between calls; it is
 // taken for the one met there before only when it still reads the same.
-RegexCache::Expression& RegexCache::compiledOf(const std::string& expression, unsigned long long& steps)
+RegexCache::Expression& RegexCache::compiledOf(const std::string& expression, MatchBudget& budget)
 {
     const auto met = byPlace.find(&expression);
     if (met != byPlace.end() && *met->second.text == expression)
         return *met->second.compiled;
     auto found = compiled.find(expression);
     if (found == compiled.end())
-        found = compiled.emplace(expression, compile(expression, steps)).first;
+        found = compiled.emplace(expression, compile(expression, budget)).first;
     // Rules hold their expressions for the request; a caller that hands them from
     // ever new places would otherwise grow this table without end.
     if (byPlace.size() > kPlacesPerExpression * compiled.size())
@@ -92,18 +88,15 @@ RegexCache::Expression& RegexCache::compiledOf(const std::string& expression, un
     return found->second;
 }
 
-RegexCache::Expression RegexCache::compile(const std::string& expression, unsigned long long& steps) const
+RegexCache::Expression RegexCache::compile(const std::string& expression, MatchBudget& budget) const
 {
-    Expression entry{boost::regex(TraitsHolder()), compiled.size(), std::nullopt};
-    if (expression.size() > kExpressionCeiling) {
-        entry.refusal.emplace(kTooLong + std::to_string(kExpressionCeiling), boost::regex_constants::error_size);
+    Expression entry{boost::regex(TraitsHolder()), compiled.size(), RegexRefusal::ofText(expression)};
+    if (entry.refusal)
         return entry;
-    }
-    BoundedMatch::spend(steps, kCompileStepsPerByte * expression.size());
+    budget.spend(kCompileStepsPerByte * expression.size());
     try {
-        entry.regex.assign(expression);
-        if (entry.regex.get_data().m_has_recursions)
-            entry.refusal.emplace(kRecursive + expression, boost::regex_constants::error_bad_pattern);
+        entry.regex.assign(expression, RegexRefusal::kCompiledAs);
+        entry.refusal = RegexRefusal::ofCompiled(expression, entry.regex);
     } catch (const boost::regex_error& e) {
         entry.refusal = e;
     }

@@ -9,15 +9,17 @@
 
 #include <boost/regex.hpp>
 
+#include "termweave/MatchBudget.h"
+
 namespace TERMWEAVE {
 
 // The rules' regular expressions, compiled and kept by their text, so that
 // converting a phrase costs matching, not compiling; and what each matched of
 // the phrases met so far, since a home's statements say the same phrases again
 // and again, and every phrase meets every rule. An expression that cannot be
-// matched (malformed, too long, calling itself) is kept with its error, compiled
-// once at most, and throws the error again on every try; so does a match that
-// spends its steps.
+// matched (malformed, or refused by RegexRefusal) is kept with its error,
+// compiled once at most, and throws the error again on every try; so does a
+// match that spends its steps.
 //
 // A phrase meets the rules one after another, each expression held by its rule
 // for the whole request: the text met last and each expression's place are
@@ -26,11 +28,12 @@ class RegexCache {
 public:
     // True when the expression matches the whole text, its captures 1 to n in
     // `captures` when given. Compiling the expression and making the match take
-    // the steps they spend from `steps`; a kept outcome spends none. Throws
-    // boost::regex_error for an expression that cannot be matched or a match past
-    // its steps, and, with `steps` then 0, once they are spent.
+    // the steps they spend from the budget; a kept outcome spends only those of
+    // copying its captures. Throws boost::regex_error for an expression that
+    // cannot be matched, a match past its steps or captures too large, and once
+    // the budget is spent.
     bool matchWhole(const std::string& expression, const std::string& text, std::vector<std::string>* captures,
-                    unsigned long long& steps);
+                    MatchBudget& budget);
     void clear();
 
 private:
@@ -51,8 +54,8 @@ private:
         Expression* compiled;
     };
 
-    Expression& compiledOf(const std::string& expression, unsigned long long& steps);
-    Expression compile(const std::string& expression, unsigned long long& steps) const;
+    Expression& compiledOf(const std::string& expression, MatchBudget& budget);
+    Expression compile(const std::string& expression, MatchBudget& budget) const;
     // The row of the text's outcomes, null when the kept texts are at their ceiling.
     Outcomes* outcomesOf(const std::string& text);
     // Grows a text's row to the slot; false when it cannot within the ceiling.

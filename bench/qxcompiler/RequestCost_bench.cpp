@@ -286,9 +286,20 @@ HomeRequest CostliestWithinBudgets(const std::string& before = "")
     return request;
 }
 
+// The expression as a JSON string's text.
+std::string JsonEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '\\' || c == '"' ? std::string{'\\', c} : std::string{c};
+    return escaped;
+}
+
 // The request with glossary rules of these expressions before the example's own, rule
-// i at level i: the example's rules, moved behind them, take every phrase they leave.
-HomeRequest RulesFirst(HomeRequest request, const std::vector<std::string>& expressions)
+// i at level i, each converted by the script's handler `conversion`: the example's
+// rules, moved behind them, take every phrase they leave.
+HomeRequest RulesFirst(HomeRequest request, const std::vector<std::string>& expressions,
+                       const std::string& conversion = "during")
 {
     std::string& system = request[QX_FILE_TYPE_SYSTEM];
     // Levels 1 to 27 become 10001 to 100027, in the same order.
@@ -296,11 +307,12 @@ HomeRequest RulesFirst(HomeRequest request, const std::vector<std::string>& expr
     for (size_t at = system.find(level); at != std::string::npos; at = system.find(level, at + level.size()))
         system.insert(at + level.size(), "1000");
     std::string rules;
-    for (size_t i = 0; i < expressions.size(); ++i)
+    for (size_t i = 0; i < expressions.size(); ++i) {
+        const std::string expression = JsonEscaped(expressions[i]);
         rules += level + std::to_string(i) + ", \"category\": 2, \"type\": \"condition\", \"name\": \"r" +
-            std::to_string(i) + "\", \"logicRegularMatch\": \"" + expressions[i] +
-            "\", \"logicConversionRules\": \"during\", \"tokenRegularMatch\": \"" + expressions[i] +
-            "\", \"tokenConversionRules\": \"token 条件\"},";
+            std::to_string(i) + "\", \"logicRegularMatch\": \"" + expression + "\", \"logicConversionRules\": \"" +
+            conversion + "\", \"tokenRegularMatch\": \"" + expression + "\", \"tokenConversionRules\": \"token 条件\"},";
+    }
     ReplaceOnce(system, "\"GlossaryDefine\": [", "\"GlossaryDefine\": [" + rules);
     return request;
 }
@@ -350,6 +362,16 @@ std::vector<std::string> AlternativesExpressions(size_t rules, size_t alternativ
 HomeRequest RulesOverPhrases(const std::vector<std::string>& expressions, size_t statements, size_t width = 0)
 {
     return RulesFirst(OpenHome(PhraseStatements(statements, width)), expressions);
+}
+
+// Statements i of one phrase, `bytes` of x then i, that a first rule of the expression
+// converts to a condition: each meets the rule, however long its match takes.
+HomeRequest LongPhrasesUnder(const std::string& expression, size_t statements, size_t bytes)
+{
+    std::string lines;
+    for (size_t i = 1; i <= statements; ++i)
+        lines += std::to_string(i) + "|" + std::string(bytes, 'x') + std::to_string(i) + "|打开卧室灯\n";
+    return RulesFirst(OpenHome(lines), {expression}, "literal 室温>1");
 }
 
 // The longest expression a rule may have, less room for its number.
@@ -490,6 +512,39 @@ BENCHMARK_CAPTURE(AmplifiedCost, cheap_rules_8000_phrases_16000, [] {
 BENCHMARK_CAPTURE(AmplifiedCost, slow_to_compile_rules_30_phrases_2, [] {
     return RulesOverPhrases(AlternativesExpressions(30, kLongestFill / 2), 1);
 })->Apply(Once);
+// Expressions whose matches spend long on work that reads no place in the phrase, so
+// that no count of steps sees it: a bracket set the library keeps as a list, which it
+// compares each byte with range by range; a back-reference to a name that thousands of
+// groups share, which walks them all; captures of every group copied out, each the
+// whole phrase; and thousands of empty groups in a repeat, walked at each turn. The
+// first three are refused where they are compiled or matched, the last is held to the
+// rules' ceiling of CPU time.
+BENCHMARK_CAPTURE(AmplifiedCost, bracket_set_kept_as_list_16_statements_of_10_KB, [] {
+    return LongPhrasesUnder("[[.ae.]" + Repeated("a-a", 21836) + "x-x0-9]*", 16, 10000);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, name_of_4000_groups_referred_5000_times_48_statements, [] {
+    return LongPhrasesUnder(Repeated("(?<n>q)?", 4000) + "(?<n>)(?:" + Repeated("\\k<n>", 5000) + "x)*[0-9]*", 48,
+                            150);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, name_of_900_groups_referred_5000_times_48_statements, [] {
+    return LongPhrasesUnder(Repeated("(?<n>q)?", 900) + "(?<n>)(?:" + Repeated("\\k<n>", 5000) + "x)*[0-9]*", 48,
+                            150);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, captures_of_32238_groups_over_100_KB, [] {
+    return LongPhrasesUnder("(?s)" + Repeated("(?=" + Repeated("(", 398) + ".*" + Repeated(")", 398) + ")", 81) + ".*",
+                            1, 100000);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, captures_of_972_groups_over_100_KB, [] {
+    return LongPhrasesUnder("(?s)" + Repeated("(?=" + Repeated("(", 12) + ".*" + Repeated(")", 12) + ")", 81) + ".*", 1,
+                            100000);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, captures_of_16_MiB_over_1_MiB, [] {
+    return LongPhrasesUnder("(?s)" + Repeated("(?=(.*))", 16) + ".*", 1, 1024 * 1024 - 1);
+})->Apply(Once);
+BENCHMARK_CAPTURE(AmplifiedCost, empty_groups_in_a_repeat_100_statements_of_10_KB, [] {
+    return LongPhrasesUnder("(?:" + Repeated("(?:)", 16000) + "x)*[0-9]*", 100, 10000);
+})->Apply(Once);
+
 // The costliest within every budget, its glossary's budget all but spent first: 20
 // costly rules over the phrases of 130 statements, of some 150 that it lets through.
 BENCHMARK_CAPTURE(AmplifiedCost, costliest_within_budgets_after_costly_rules, [] {

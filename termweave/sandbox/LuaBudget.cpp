@@ -52,6 +52,7 @@ LuaBudget::LuaBudget()
       instructionsUsed(0),
       textsHandedBack(0),
       memoryRefused(false),
+      workAfterCall(LuaWatchdog::ELSEWHERE),
       followedThread(),
       followedClock(0)
 {
@@ -70,12 +71,11 @@ lua_State* LuaBudget::newState()
     textsHandedBack = 0;
     endedBy.clear();
     printed.clear();
-    watch.expired.store(false);
-    watch.timeInCalls.store(0);
+    LuaWatchdog::restart(&watch, limits.cpuSeconds);
     lua_State* L = lua_newstate(allocate, this);
     if (L == nullptr)
         return nullptr;
-    LuaWatchdog::watch(&watch, L, countHook, limits.cpuSeconds);
+    LuaWatchdog::watch(&watch, L, countHook);
     startCall(L);
     return L;
 }
@@ -109,16 +109,16 @@ void LuaBudget::startCall(lua_State* L)
     instructionsUsed = 0;
     memoryRefused = false;
     followThread();
-    watch.callStart.store(LuaWatchdog::coarseNow(), std::memory_order_relaxed);
-    watch.inCall.store(true, std::memory_order_release);
+    const LuaWatchdog::Work before = LuaWatchdog::turnTo(&watch, LuaWatchdog::SCRIPT);
+    if (before != LuaWatchdog::SCRIPT)
+        workAfterCall = before;
     lua_sethook(L, countHook, LUA_MASKCOUNT, kHookStep);
 }
 
 void LuaBudget::endCall()
 {
-    long long spent = LuaWatchdog::coarseNow() - watch.callStart.load(std::memory_order_relaxed);
-    watch.timeInCalls.fetch_add(spent, std::memory_order_relaxed);
-    watch.inCall.store(false, std::memory_order_release);
+    LuaWatchdog::turnTo(&watch, workAfterCall);
+    workAfterCall = LuaWatchdog::ELSEWHERE;
     if (endedBy.empty() && overspent())
         endedBy = spentLimit();
 }
@@ -127,14 +127,14 @@ void LuaBudget::endCall()
 // passed, else the instruction budget.
 const char* LuaBudget::spentLimit() const
 {
-    return watch.expired.load() ? kCpuSpent : kInstructionsSpent;
+    return watch.expired(LuaWatchdog::SCRIPT) ? kCpuSpent : kInstructionsSpent;
 }
 
 std::string LuaBudget::limitOfFailure(lua_State* L, int code)
 {
     if (!endedBy.empty())
         return endedBy;
-    if (watch.expired.load()) // its refusals of memory are the ceiling's
+    if (watch.expired(LuaWatchdog::SCRIPT)) // its refusals of memory are the ceiling's
         return endedBy = kCpuSpent;
     // Lua's core and its string buffers word a refused block differently, and
     // the script may have caught a refusal and failed of its own error since:

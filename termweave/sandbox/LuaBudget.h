@@ -63,6 +63,8 @@ public:
     // blank; a whole home's conversions take a small share of the ceiling.
     bool handBack(size_t bytes);
     LuaOutput& output() { return printed; }
+    // The watch of the request's CPU time, which the engine's own work shares.
+    LuaWatchdog::Watch& cpuWatch() { return watch; }
 
     // Charges work done where the count hook does not see it; raises the
     // budget error once the call has spent everything.
@@ -95,7 +97,7 @@ private:
     bool overspent() const
     {
         return !endedBy.empty() || instructionsUsed > limits.instructions ||
-            watch.expired.load(std::memory_order_relaxed);
+            watch.expired(LuaWatchdog::SCRIPT);
     }
     const char* spentLimit() const;
     void followThread();
@@ -108,6 +110,8 @@ private:
     bool memoryRefused;
     std::string endedBy;
     LuaWatchdog::Watch watch;
+    // What the thread did before the call, which it goes back to after it.
+    LuaWatchdog::Work workAfterCall;
     // The thread that calls the script, whose CPU clock the watchdog reads and
     // whose stack the guard keeps.
     pthread_t followedThread;

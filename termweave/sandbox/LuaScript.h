@@ -58,6 +58,8 @@ public:
     unsigned long long touchCount() const { return touches; }
     // What the script printed since the last take.
     std::vector<std::string> takeOutput() { return budget.output().take(); }
+    // The watch of the request's CPU time, which the engine's own work shares.
+    LuaWatchdog::Watch& cpuWatch() { return budget.cpuWatch(); }
 
 private:
     void close();

@@ -114,8 +114,18 @@ void arm(LuaWatchdog::Watch& watch)
     lua_sethook(watch.running, watch.stopHook, LUA_MASKCOUNT, 1);
 }
 
-// The CPU time the request's thread spent since the last reading, in the share
-// of that time the request spent in calls into the script (both on the coarse
+// The coarse time the request's thread has spent in the work up to `now`: its
+// stretches that ended and the one it is in.
+long long timeIn(const LuaWatchdog::Watch& watch, int work, long long now)
+{
+    long long time = watch.ledgers[work].timeIn.load(std::memory_order_relaxed);
+    if (watch.doing.load(std::memory_order_acquire) == work)
+        time += now - watch.since.load(std::memory_order_relaxed);
+    return time;
+}
+
+// The CPU time the request's thread spent since the last reading, shared out to
+// each work in the share of that time the thread spent in it (on the coarse
 // clock, which is precise enough over a tick).
 void sample(LuaWatchdog::Watch& watch, long long now)
 {
@@ -123,25 +133,27 @@ void sample(LuaWatchdog::Watch& watch, long long now)
     long long cpu = 0;
     if (!cpuTime(clock, cpu))
         return;
-    long long inCalls = watch.timeInCalls.load(std::memory_order_relaxed);
-    if (watch.inCall.load(std::memory_order_acquire))
-        inCalls += now - watch.callStart.load(std::memory_order_relaxed);
-    if (watch.sampled && clock == watch.sampledClock && now > watch.lastTime) {
-        long long elapsed = now - watch.lastTime;
-        long long inScript = std::min(std::max(inCalls - watch.lastTimeInCalls, 0LL), elapsed);
-        double share = static_cast<double>(inScript) / static_cast<double>(elapsed);
-        watch.spent += static_cast<long long>(static_cast<double>(cpu - watch.lastCpu) * share);
+    const bool counted = watch.sampled && clock == watch.sampledClock && now > watch.lastTime;
+    for (int work = 0; work < LuaWatchdog::WORKS; ++work) {
+        LuaWatchdog::Ledger& ledger = watch.ledgers[work];
+        const long long in = timeIn(watch, work, now);
+        if (counted) {
+            long long elapsed = now - watch.lastTime;
+            long long inWork = std::min(std::max(in - ledger.lastTimeIn, 0LL), elapsed);
+            double share = static_cast<double>(inWork) / static_cast<double>(elapsed);
+            ledger.spent += static_cast<long long>(static_cast<double>(cpu - watch.lastCpu) * share);
+        }
+        ledger.lastTimeIn = in;
+        if (ledger.spent > ledger.ceiling.load(std::memory_order_relaxed))
+            ledger.expired.store(true);
     }
     watch.sampled = true;
     watch.sampledClock = clock;
     watch.lastCpu = cpu;
     watch.lastTime = now;
-    watch.lastTimeInCalls = inCalls;
-    if (watch.spent > watch.ceiling)
-        watch.expired.store(true);
     // Armed again at every tick: the script may have reset its count between
     // the arming and its next instruction.
-    if (watch.expired.load())
+    if (watch.expired(LuaWatchdog::SCRIPT))
         arm(watch);
 }
 
@@ -188,15 +200,25 @@ void startWatching(WatchList& list)
 
 } // namespace
 
-void LuaWatchdog::watch(Watch* watch, lua_State* running, lua_Hook stopHook, double ceilingSeconds)
+void LuaWatchdog::restart(Watch* watch, double scriptSeconds)
+{
+    unwatch(watch);
+    for (Ledger& ledger : watch->ledgers) {
+        ledger.timeIn.store(0);
+        ledger.expired.store(false);
+        ledger.lastTimeIn = 0;
+        ledger.spent = 0;
+    }
+    watch->ledgers[SCRIPT].ceiling.store(static_cast<long long>(scriptSeconds * kNanosecondsPerSecond));
+    watch->doing.store(ELSEWHERE);
+    watch->sampled = false;
+}
+
+void LuaWatchdog::watch(Watch* watch, lua_State* running, lua_Hook stopHook)
 {
     unwatch(watch);
     watch->running = running;
     watch->stopHook = stopHook;
-    watch->ceiling = static_cast<long long>(ceilingSeconds * kNanosecondsPerSecond);
-    watch->sampled = false;
-    watch->spent = 0;
-    watch->expired.store(false);
     WatchList& list = watchList();
     watch->place = claim(list, watch);
     if (watch->place == nullptr)
@@ -222,10 +244,33 @@ void LuaWatchdog::switchTo(Watch* watch, lua_State* running)
     if (watched)
         hold(*watch);
     watch->running = running;
-    if (watch->expired.load())
+    if (watch->expired(SCRIPT))
         arm(*watch);
     if (watched)
         letGo(*watch);
+}
+
+// The thread stops counting the work it did before telling what it does now:
+// the watchdog may meanwhile miss a stretch, which the next reading counts, but
+// never count one twice.
+LuaWatchdog::Work LuaWatchdog::turnTo(Watch* watch, Work work)
+{
+    const Work before = static_cast<Work>(watch->doing.load(std::memory_order_relaxed));
+    if (before == work)
+        return before;
+    const long long now = coarseNow();
+    watch->doing.store(ELSEWHERE, std::memory_order_release);
+    if (before != ELSEWHERE)
+        watch->ledgers[before].timeIn.fetch_add(now - watch->since.load(std::memory_order_relaxed),
+                                                std::memory_order_relaxed);
+    watch->since.store(now, std::memory_order_relaxed);
+    watch->doing.store(work, std::memory_order_release);
+    return before;
+}
+
+void LuaWatchdog::limit(Watch* watch, Work work, double seconds)
+{
+    watch->ledgers[work].ceiling.store(static_cast<long long>(seconds * kNanosecondsPerSecond));
 }
 
 long long LuaWatchdog::coarseNow()

@@ -6,6 +6,7 @@
 
 #include "termweave/GlossaryCover.h"
 #include "termweave/GlossaryMatch.h"
+#include "tests/support/Repeated.h"
 #include "tests/termweave/GlossaryFixture.h"
 
 using namespace glossary_fixture;
@@ -182,36 +183,70 @@ TEST(RuleMatches, AreTheSameEveryTimeAPhraseIsMetAgain)
 namespace {
 
 const char kStepsSpent[] = "术语规则的匹配超过一次请求的上限(步数):";
+const char kCpuSpent[] = "术语规则的匹配超过一次请求的上限(CPU秒):";
 
 // The rules of one request held to a budget of steps, set for the test and put back
 // after it: a first rule of the expression under test, then one that converts every
 // phrase the first leaves.
 class RequestSteps : public testing::Test {
 protected:
-    void SetUp() override { TERMWEAVE::GlossaryMatch::setStepBudgetForTests(budget); }
-    void TearDown() override { TERMWEAVE::GlossaryMatch::setStepBudgetForTests(budget); }
+    void SetUp() override
+    {
+        TERMWEAVE::GlossaryMatch::setStepBudgetForTests(budget);
+        TERMWEAVE::GlossaryMatch::setCpuCeilingForTests(cpuCeiling);
+    }
+    void TearDown() override
+    {
+        TERMWEAVE::GlossaryMatch::setStepBudgetForTests(budget);
+        TERMWEAVE::GlossaryMatch::setCpuCeilingForTests(cpuCeiling);
+    }
 
-    // How many of the phrases the rules convert, in turn, before the budget ends the
-    // request; every phrase when it does not.
+    // Starts a request of the engine with the rules of these expressions, then the
+    // one that converts every phrase, and the handler `script` when given.
+    void Start(GlossaryCover& engine, const std::vector<std::string>& expressions, const std::string& handler = "")
+    {
+        const std::string script =
+            handler.empty() ? "function LuaGlossary(rule, caps) return rule .. caps[1] end\n" : handler;
+        std::vector<std::string> table;
+        for (const std::string& expression : expressions)
+            table.push_back(rule(static_cast<int>(table.size()) + 1, 2, expression, "x"));
+        table.push_back(rule(static_cast<int>(table.size()) + 1, 2, "(\\S+)", "y"));
+        EXPECT_TRUE(engine.Init({{DataSource(0), rules(table)}}, scriptText(script))) << lastError(engine);
+    }
+
+    // How many of the phrases the engine converts, in turn, before its budget ends
+    // the request with `spent`; every phrase when it does not.
+    size_t Converted(GlossaryCover& engine, const std::vector<std::string>& phrases, const std::string& spent)
+    {
+        std::string out;
+        for (size_t converted = 0; converted < phrases.size(); ++converted)
+            if (engine.GlossaryAnalyze(phrases[converted], out)) {
+                EXPECT_EQ(lastError(engine), spent);
+                return converted;
+            }
+        return phrases.size();
+    }
+
     size_t ConvertedWithin(unsigned long long steps, const std::string& expression,
                            const std::vector<std::string>& phrases)
     {
         TERMWEAVE::GlossaryMatch::setStepBudgetForTests(steps);
         GlossaryCover engine;
         Capture capture{engine};
-        const std::string script = "function LuaGlossary(rule, caps) return rule .. caps[1] end\n";
-        const std::string table = rules({rule(1, 2, expression, "x"), rule(2, 2, "(\\S+)", "y")});
-        EXPECT_TRUE(engine.Init({{DataSource(0), table}}, scriptText(script))) << lastError(engine);
-        std::string out;
-        for (size_t converted = 0; converted < phrases.size(); ++converted)
-            if (engine.GlossaryAnalyze(phrases[converted], out)) {
-                EXPECT_EQ(lastError(engine), kStepsSpent + std::to_string(steps));
-                return converted;
-            }
-        return phrases.size();
+        Start(engine, {expression});
+        return Converted(engine, phrases, kStepsSpent + std::to_string(steps));
+    }
+
+    static std::vector<std::string> Phrases(size_t count)
+    {
+        std::vector<std::string> phrases;
+        for (size_t i = 0; i < count; ++i)
+            phrases.push_back("室温低于" + std::to_string(10 + i));
+        return phrases;
     }
 
     const unsigned long long budget = TERMWEAVE::GlossaryMatch::setStepBudgetForTests(0);
+    const double cpuCeiling = TERMWEAVE::GlossaryMatch::setCpuCeilingForTests(0);
 };
 
 } // namespace
@@ -238,4 +273,66 @@ TEST_F(RequestSteps, EveryTryIsChargedBesideThePhrasesOwnShare)
     const std::vector<std::string> phrases(5000, "a");
     EXPECT_LT(ConvertedWithin(100000, "(\\S+)", phrases), phrases.size());
     EXPECT_EQ(ConvertedWithin(1000000, "(\\S+)", phrases), phrases.size());
+}
+
+// And its expression's bytes: a rule of 20,000 bytes that misses each of 1,000
+// phrases at their first byte spends some 20 million steps in its tries beside its
+// compile's 20 million, where its matches spend a few thousand.
+TEST_F(RequestSteps, EveryTryIsChargedItsExpressionsBytes)
+{
+    const std::string longRule = "丙" + Repeated("a", 20000);
+    const unsigned long long compile = 1000 * longRule.size();
+    EXPECT_LT(ConvertedWithin(compile + 10000000, longRule, Phrases(1000)), 1000u);
+    EXPECT_EQ(ConvertedWithin(compile + 40000000, longRule, Phrases(1000)), 1000u);
+}
+
+// Each request of each engine has the whole budget: what one spent neither carries
+// into its next request nor into the request of another engine beside it.
+TEST_F(RequestSteps, EachRequestOfEachEngineHasTheWholeBudget)
+{
+    const unsigned long long steps = 600000;
+    TERMWEAVE::GlossaryMatch::setStepBudgetForTests(steps);
+    const std::string spent = kStepsSpent + std::to_string(steps);
+    GlossaryCover first;
+    GlossaryCover second;
+    Capture capture{first};
+    Start(first, {"(?:.*){3}丙"});
+    Start(second, {"(?:.*){3}丙"});
+    const std::vector<std::string> phrases = Phrases(100);
+    const size_t converted = Converted(first, phrases, spent);
+    EXPECT_GT(converted, 0u);
+    EXPECT_LT(converted, phrases.size());
+    EXPECT_EQ(Converted(second, phrases, spent), converted);
+    Start(first, {"(?:.*){3}丙"});
+    EXPECT_EQ(Converted(first, phrases, spent), converted);
+}
+
+// Where the library works without reading the phrase, a step takes far longer than
+// the budget assumes: a rule of 16,000 empty groups in a repeat spends some 2 s a
+// match for a few thousand steps. The rules' CPU time is held to its own ceiling,
+// which ends the request, naming it; their work is timed as theirs after a call into
+// the script as before it (the script that sets no g_errorStr is asked for it after
+// the first rule).
+TEST_F(RequestSteps, TheRulesCpuTimeIsHeldToACeilingOfItsOwn)
+{
+    TERMWEAVE::GlossaryMatch::setCpuCeilingForTests(0.25);
+    GlossaryCover engine;
+    Capture capture{engine};
+    Start(engine, {"丙", "(?:" + Repeated("(?:)", 16000) + "x)*丙"});
+    EXPECT_EQ(Converted(engine, {Repeated("x", 10000)}, std::string(kCpuSpent) + "0.25"), 0u);
+}
+
+// The script's own CPU time is the script's: a handler that spends half a second on
+// each of two phrases leaves the rules' ceiling of a quarter of a second untouched.
+TEST_F(RequestSteps, TheScriptsCpuTimeIsNotTheRules)
+{
+    TERMWEAVE::GlossaryMatch::setCpuCeilingForTests(0.25);
+    GlossaryCover engine;
+    Capture capture{engine};
+    Start(engine, {"丙"},
+          "function LuaGlossary(rule, caps)\n"
+          "  local start = os.clock() while os.clock() - start < 0.5 do end\n"
+          "  return rule .. caps[1]\n"
+          "end\n");
+    EXPECT_EQ(Converted(engine, Phrases(2), ""), 2u);
 }
