@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "language/BlockPool.h"
+#include "tests/support/HeapInUse.h"
 
 using namespace LanugageV4;
 
@@ -45,13 +44,6 @@ void ReleaseBlocks(CBlockPool& pool, const std::vector<void*>& blocks, std::size
 {
     for (void* block : blocks)
         pool.Release(block, size);
-}
-
-// The bytes the C heap has handed out and not had back.
-std::size_t HeapInUse()
-{
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
 }
 
 } // namespace

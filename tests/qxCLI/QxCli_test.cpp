@@ -1220,21 +1220,36 @@ TEST(QxCliTest, AnOutputFolderThatCannotTakeFilesIsRefusedBeforeTheCompile)
 }
 
 // A folder that stops taking files during the run is said so once the files are to be
-// written; here it is gone by then.
-TEST(QxCliTest, AnOutputFolderGoneDuringTheRunTakesNoFiles)
+// written, in the plain line: no call of the system is named, as none is refused that
+// a folder taking files would take. Here it is gone by then, or made read-only, which
+// refuses the hidden folder's making.
+TEST(QxCliTest, AnOutputFolderThatStopsTakingFilesDuringTheRunTakesNoFiles)
 {
-    CliFolder folder;
-    fs::create_directory(folder.path / "out");
-    const auto removeFolder = [&](const std::string& out, pid_t) {
-        if (out.find("\n语句编号:") != std::string::npos)
-            fs::remove_all(folder.path / "out");
+    const struct {
+        const char* name;
+        void (*stop)(const fs::path& out);
+        Lines entries; // beside the inputs
+    } cases[] = {
+        {"gone", [](const fs::path& out) { fs::remove_all(out); }, {"qxlog.txt"}},
+        {"read-only",
+         [](const fs::path& out) { fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec); },
+         {"out", "qxlog.txt"}},
     };
-    const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), removeFolder);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(Messages(result.out),
-              (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
-                     "输出目录不能写入，未写出任何文件:out", kFooter}));
-    EXPECT_EQ(folder.Entries(), WithInputs({"qxlog.txt"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliFolder folder;
+        fs::create_directory(folder.path / "out");
+        const auto stopTaking = [&](const std::string& out, pid_t) {
+            if (out.find("\n语句编号:") != std::string::npos)
+                c.stop(folder.path / "out");
+        };
+        const CliFolder::Result result = folder.Run(Joined(kCompile, {"-o", "out"}), stopTaking);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(Messages(result.out),
+                  (Lines{"m_json:outFile.json", "总用时:N毫秒", "编译成功！", kHeader,
+                         "输出目录不能写入，未写出任何文件:out", kFooter}));
+        EXPECT_EQ(folder.Entries(), WithInputs(c.entries));
+    }
 }
 
 // A system that refuses renameat2, as older container runtimes' profiles and systemd's

@@ -179,7 +179,9 @@ TEST(TokenListTest, RuleLanguageStatementsAnswerTheirSemanticTokens)
 
 // Conditions in the rule language beside a result of phrases are read as a compile
 // reads them: the conditions as written, counted as given, and the result as phrases
-// placed behind them, counted without its blanks.
+// placed behind them, counted without its blanks. A false result beside them makes
+// the statement one of the rule language as a whole, where a phrase is a word of no
+// kind.
 TEST(TokenListTest, ConditionsInTheRuleLanguageBesidePhrasesAnswerEachInItsNotation)
 {
     ExpectAnswers(
@@ -205,6 +207,17 @@ TEST(TokenListTest, ConditionsInTheRuleLanguageBesidePhrasesAnswerEachInItsNotat
              R"j("trueResult":{"srcValue":"打开卧室灯同时关闭窗帘","TokenType":"Expression","Pos":12,"Children":[)j"
              R"j({"TokenType":"动作","Pos":12,"Words":["卧室灯"]},{"TokenType":"运算符","Pos":17,"Words":[]},)j"
              R"j({"TokenType":"动作","Pos":19,"Words":["窗帘"]}]},"falseResult":{}})j"},
+            {"a false result",
+             {"室温>28", "", "打开卧室灯", "空调=0"},
+             R"j({"eventCondition":{"SrcValue":"室温>28","Pos":0,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"室温","Pos":0,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":">","Pos":2,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"28","Pos":3,"TokenType":"Const","Children":[]}]},"partCondition":{},)j"
+             R"j("trueResult":{"SrcValue":"打开卧室灯","Pos":5,"TokenType":"Identifer","Children":[]},)j"
+             R"j("falseResult":{"SrcValue":"空调=0","Pos":10,"TokenType":"Expression","Children":[)j"
+             R"j({"SrcValue":"空调","Pos":10,"TokenType":"Variable","Children":[]},)j"
+             R"j({"SrcValue":"=","Pos":12,"TokenType":"Operator","Children":[]},)j"
+             R"j({"SrcValue":"0","Pos":13,"TokenType":"Const","Children":[]}]}})j"},
         });
 }
 

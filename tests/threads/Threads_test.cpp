@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
 #include <functional>
 #include <future>
 #include <map>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "tests/qxcompiler/Fixtures.h"
+#include "tests/support/HeapInUse.h"
 
 using namespace QuixaLanugage;
 
@@ -256,17 +255,13 @@ TEST(ThreadsTest, ThreadsThatEndGiveBackWhatTheirCompilesKept)
     const auto round = [&] {
         RunTogether(std::vector<std::function<std::string()>>(kThreads, [&] { return CompileAndList(home); }));
     };
-    const auto heapInUse = [] {
-        const struct mallinfo2 heap = mallinfo2();
-        return heap.uordblks + heap.hblkhd;
-    };
     round();
     round();
-    const size_t settled = heapInUse();
+    const size_t settled = HeapInUse();
     for (int i = 0; i < 10; ++i)
         round();
     // Far less than one thread's share of the pools.
-    EXPECT_LT(heapInUse(), settled + 64 * 1024);
+    EXPECT_LT(HeapInUse(), settled + 64 * 1024);
 }
 
 } // namespace

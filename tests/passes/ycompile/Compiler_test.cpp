@@ -226,16 +226,25 @@ TEST(CompilerTest, ActionsThatChangeNothingAreWarnedOf)
 }
 
 // The words the compiler reads as values of their own are the literals that
-// CStringUtil::IsLiteral names, which the home compiler reads a cell's words by: an
-// action that is one compiles and changes nothing; any other word is refused, as no
-// name of the tables.
+// CStringUtil::IsLiteral names, which the home compiler reads a cell's words by:
+// numbers, 0x numbers, quoted texts, true and false in any letter case and null in
+// lower case. An action that is one compiles and changes nothing; any other word is
+// refused, as no name of the tables.
 TEST(CompilerTest, TheWordsReadAsValuesAreTheLiterals)
 {
-    for (const std::string word : {"28", "-5", "28.5", "0x10", "0X1f", "\"文字\"", "true", "TRUE", "False", "tRuE",
-                                   "null", "NULL", "Null", "nULL", "fade", "1e5", "truth", "\"open"}) {
-        SCOPED_TRACE(word);
+    const struct {
+        std::string word;
+        bool literal;
+    } cases[] = {
+        {"28", true},    {"-5", true},    {"28.5", true},  {"0x10", true}, {"0X1f", true},   {"\"文字\"", true},
+        {"true", true},  {"TRUE", true},  {"False", true}, {"tRuE", true}, {"null", true},   {"NULL", false},
+        {"Null", false}, {"nULL", false}, {"fade", false}, {"1e5", false}, {"truth", false}, {"\"open", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(CStringUtil::IsLiteral(c.word), c.literal);
         Compile run;
-        EXPECT_EQ(run.Run(Group("灯==开@" + word + "!\n")), CStringUtil::IsLiteral(word));
+        EXPECT_EQ(run.Run(Group("灯==开@" + c.word + "!\n")), c.literal);
     }
 }
 
