@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qxcompiler/CQxCompiler.h"
@@ -216,6 +217,37 @@ TEST(OutOfMemoryTest, TheCInterfaceSaysMemoryRanOutWhereverItDoes)
     CqxSetLogout("home", [](const char*, const char*, void*) {}, nullptr);
     const std::string request = RequestJson(HomeRequest());
     FailEachAllocation([&] { return CCompiled(request); }, 3);
+}
+
+// The refusals that end a request are its own thread's: a block refused on another
+// thread while the request runs ends that thread's request only.
+TEST(OutOfMemoryTest, ARefusalOnAnotherThreadEndsNoRequestOfThisOne)
+{
+    struct Log {
+        bool refusedBeside = false;
+        std::vector<std::string> errors;
+    } log;
+    QXCompiler compiler;
+    compiler.SetLogout(
+        "home",
+        [](const std::string&, QXCompileLogInfo* record, void* user) {
+            auto* seen = static_cast<Log*>(user);
+            if (!seen->refusedBeside) {
+                seen->refusedBeside = true;
+                std::thread([] {
+                    const TERMWEAVE::HostMemory::Watch beside;
+                    TERMWEAVE::HostMemory::refused();
+                    EXPECT_TRUE(beside.ranOut());
+                }).join();
+            }
+            if (record->GetLevel() == Error)
+                seen->errors.push_back(record->LogToString());
+        },
+        &log);
+    QxOutFiles out;
+    EXPECT_TRUE(compiler.QXCompile(HomeRequest(), out.Map()));
+    EXPECT_TRUE(log.refusedBeside);
+    EXPECT_EQ(log.errors, std::vector<std::string>{});
 }
 
 } // namespace
