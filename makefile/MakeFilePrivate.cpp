@@ -113,22 +113,18 @@ bool CLanguageMakeFilePrivate::MakeFile(std::vector<CSyntaxTreeNode*>& trees, st
     std::vector<unsigned char> bytes;
     if (!MakeFile(trees, bytes))
         return false;
-    char* json = data->serialTable();
-    const size_t jsonLength = json == nullptr ? 0 : std::strlen(json);
+    // The MONI text is the data's list with its zero byte.
+    char* moni = data->serialTable();
     char* ylc = static_cast<char*>(std::calloc(bytes.size(), 1));
-    char* moni = static_cast<char*>(std::calloc(jsonLength + 1, 1));
-    if (json == nullptr || ylc == nullptr || moni == nullptr) {
-        std::free(json);
-        std::free(ylc);
+    if (moni == nullptr || ylc == nullptr) {
         std::free(moni);
+        std::free(ylc);
         LogOutOfMemory();
         return false;
     }
     std::memcpy(ylc, bytes.data(), bytes.size());
-    std::memcpy(moni, json, jsonLength + 1);
-    std::free(json);
     InsertOutput(out, Y_FILE_TYPE_YLC, ylc, static_cast<uint32_t>(bytes.size()));
-    InsertOutput(out, Y_FILE_TYPE_MONI, moni, static_cast<uint32_t>(jsonLength + 1));
+    InsertOutput(out, Y_FILE_TYPE_MONI, moni, static_cast<uint32_t>(std::strlen(moni) + 1));
     return true;
 }
 

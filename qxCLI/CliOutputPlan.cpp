@@ -16,7 +16,7 @@
 #include "qxcompiler/api/QxGroupId.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/StringUtil.h"
-#include "termweave/HostMemory.h"
+#include "termweave/CheckedJson.h"
 
 using namespace QuixaLanugage;
 
@@ -332,15 +332,11 @@ void CliOutputPlan::Add(const std::string& name, const char* label, const char* 
 // cJSON found no memory for a part of it, which would be missing unseen.
 std::string CliOutputPlan::Summary() const
 {
-    const TERMWEAVE::HostMemory::Watch memory;
-    cJSON* listing = cJSON_CreateObject();
+    const OwnedJson listing(TERMWEAVE::CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
     for (const OutputKind& kind : kOutputKinds)
-        cJSON_AddArrayToObject(listing, QxOutFileName(kind.key));
+        TERMWEAVE::CheckedJson::Add(listing.get(), QxOutFileName(kind.key), cJSON_CreateArray());
     for (const File& file : files)
-        cJSON_AddItemToArray(cJSON_GetObjectItemCaseSensitive(listing, file.label),
-                             QxFileJson::Entry(*file.produced, file.path));
-    const std::string printed = JsonView::Print(listing);
-    cJSON_Delete(listing);
-    memory.check();
-    return printed;
+        TERMWEAVE::CheckedJson::Append(cJSON_GetObjectItemCaseSensitive(listing.get(), file.label),
+                                       QxFileJson::Entry(*file.produced, file.path));
+    return JsonView::Print(listing.get());
 }

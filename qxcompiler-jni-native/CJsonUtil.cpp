@@ -4,7 +4,7 @@
 
 #include "qxcompiler-jni-native/YSysDep.h"
 #include "qxcompiler/data/JsonView.h"
-#include "termweave/HostMemory.h"
+#include "termweave/CheckedJson.h"
 
 namespace {
 
@@ -23,14 +23,10 @@ const cJSON* Member(const cJSON* object, const char* name, cJSON_bool (*isKind)(
 
 std::string CJsonUtil::MakeVersionJsonStr(const char* version, const char* jniVersion)
 {
-    const TERMWEAVE::HostMemory::Watch memory;
-    cJSON* json = cJSON_CreateObject();
-    cJSON_AddStringToObject(json, "Version", version);
-    cJSON_AddStringToObject(json, "jniNativeVersion", jniVersion);
-    std::string printed = Print(json);
-    cJSON_Delete(json);
-    memory.check();
-    return printed;
+    const QuixaLanugage::OwnedJson json(TERMWEAVE::CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
+    TERMWEAVE::CheckedJson::Add(json.get(), "Version", cJSON_CreateString(version));
+    TERMWEAVE::CheckedJson::Add(json.get(), "jniNativeVersion", cJSON_CreateString(jniVersion));
+    return Print(json.get());
 }
 
 std::string CJsonUtil::Print(const cJSON* item)
@@ -40,14 +36,10 @@ std::string CJsonUtil::Print(const cJSON* item)
 
 char* CJsonUtil::PrintBlock(const cJSON* item)
 {
-    char* printed = item ? cJSON_PrintUnformatted(item) : nullptr;
-    if (!printed)
-        return nullptr;
-    const size_t length = std::strlen(printed);
-    auto* block = static_cast<char*>(YSysDep::Calloc(static_cast<unsigned int>(length + 1)));
+    const std::string printed = Print(item);
+    auto* block = static_cast<char*>(YSysDep::Calloc(static_cast<unsigned int>(printed.size() + 1)));
     if (block)
-        std::memcpy(block, printed, length);
-    cJSON_free(printed);
+        std::memcpy(block, printed.data(), printed.size());
     return block;
 }
 

@@ -14,10 +14,11 @@ public:
     // {"Version":version,"jniNativeVersion":jniVersion}; throws std::bad_alloc when the
     // memory is exhausted.
     static std::string MakeVersionJsonStr(const char* version, const char* jniVersion);
-    // The item printed without white space; empty when the memory is exhausted.
+    // The item printed without white space, empty for none; throws std::bad_alloc
+    // when the memory is exhausted.
     static std::string Print(const cJSON* item);
-    // The same in a zero-terminated block of YSysDep::Calloc; null when the memory is
-    // exhausted.
+    // The same in a zero-terminated block of YSysDep::Calloc, null when there is no
+    // memory for the block; throws std::bad_alloc when cJSON found none.
     static char* PrintBlock(const cJSON* item);
     // The element count of an array, 0 for anything else.
     static int GetArraySize(const cJSON* json);

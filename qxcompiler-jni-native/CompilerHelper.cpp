@@ -22,11 +22,13 @@
 #include "qxcompiler/api/QxInputLimit.h"
 #include "qxcompiler/api/QxOutFiles.h"
 #include "qxcompiler/api/QxSplitText.h"
+#include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/ErrorCode.h"
-#include "termweave/HostMemory.h"
+#include "termweave/CheckedJson.h"
 
 using namespace QuixaLanugage;
+using TERMWEAVE::CheckedJson;
 
 namespace {
 
@@ -220,12 +222,9 @@ cJSON* LogInfo(const QXCompileLogInfo* error, const char* success)
 template <class Fill>
 std::string Printed(Fill fill)
 {
-    const TERMWEAVE::HostMemory::Watch memory;
-    const std::unique_ptr<cJSON, void (*)(cJSON*)> answer(cJSON_CreateObject(), cJSON_Delete);
+    const OwnedJson answer(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
     fill(answer.get());
-    std::string printed = CJsonUtil::Print(answer.get());
-    memory.check();
-    return printed;
+    return CJsonUtil::Print(answer.get());
 }
 
 // The three file texts of a request, empty until they are read.
@@ -294,7 +293,7 @@ AnswerText Compile(Request& request, JNIEnv* env, jstring user, jstring project,
 
     return Printed([&](cJSON* answer) {
         QxFileJson::AddBase64Lists(answer, produced);
-        cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kCompileSuccess));
+        CheckedJson::Add(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kCompileSuccess));
     });
 }
 
@@ -332,8 +331,8 @@ AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring projec
                                                 parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     }
     return Printed([&](cJSON* answer) {
-        cJSON_AddStringToObject(answer, "QX_GETTOKENLIST", JniUtil::NativeToUtf8(tokens).c_str());
-        cJSON_AddItemToObject(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kTokenListSuccess));
+        CheckedJson::Add(answer, "QX_GETTOKENLIST", cJSON_CreateString(JniUtil::NativeToUtf8(tokens).c_str()));
+        CheckedJson::Add(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kTokenListSuccess));
     });
 }
 

@@ -1,6 +1,10 @@
 #include "qxcompiler-jni-native/JniCompilerLog.h"
 
+#include "qxcompiler/data/JsonView.h"
+#include "termweave/CheckedJson.h"
+
 using namespace QuixaLanugage;
+using TERMWEAVE::CheckedJson;
 
 JniCompilerLog::JniCompilerLog(QXCompileLogLevel priority, const std::string& log) : m_priority(priority), m_log(log) {}
 
@@ -11,8 +15,8 @@ QXCompileLogLevel JniCompilerLog::GetPriority() const
 
 cJSON* JniCompilerLog::Convert2Json() const
 {
-    cJSON* json = cJSON_CreateObject();
-    cJSON_AddNumberToObject(json, "priority", m_priority);
-    cJSON_AddStringToObject(json, "log", m_log.c_str());
-    return json;
+    OwnedJson json(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
+    CheckedJson::Add(json.get(), "priority", cJSON_CreateNumber(m_priority));
+    CheckedJson::Add(json.get(), "log", cJSON_CreateString(m_log.c_str()));
+    return json.release();
 }

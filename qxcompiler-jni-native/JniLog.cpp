@@ -1,6 +1,10 @@
 #include "qxcompiler-jni-native/JniLog.h"
 
+#include "qxcompiler/data/JsonView.h"
+#include "termweave/CheckedJson.h"
+
 using namespace QuixaLanugage;
+using TERMWEAVE::CheckedJson;
 
 JniLog::JniLog(const QXCompileLogInfo* record) : m_record(record) {}
 
@@ -17,16 +21,20 @@ cJSON* JniLog::Convert2Json() const
 cJSON* JniLog::RecordJson(const QXCompileLogInfo& record, const TextRecode& recode)
 {
     const auto text = [&recode](const std::string& value) { return recode ? recode(value) : value; };
-    cJSON* json = cJSON_CreateObject();
-    cJSON_AddNumberToObject(json, "LogicNo", record.GetLogicNo());
-    cJSON_AddNumberToObject(json, "Code", record.GetCode());
-    cJSON_AddNumberToObject(json, "Module", record.GetModule());
-    cJSON_AddNumberToObject(json, "Level", record.GetLevel());
-    cJSON_AddNumberToObject(json, "RowNo", record.GetRowNo());
-    cJSON_AddNumberToObject(json, "Pos", record.GetPos());
-    cJSON_AddStringToObject(json, "Message", text(record.GetMessageInfo()).c_str());
-    cJSON* keywords = cJSON_AddObjectToObject(json, "Keywords");
+    OwnedJson json(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
+    const struct {
+        const char* key;
+        int value;
+    } numbers[] = {
+        {"LogicNo", record.GetLogicNo()}, {"Code", record.GetCode()},   {"Module", record.GetModule()},
+        {"Level", record.GetLevel()},     {"RowNo", record.GetRowNo()}, {"Pos", record.GetPos()},
+    };
+    for (const auto& number : numbers)
+        CheckedJson::Add(json.get(), number.key, cJSON_CreateNumber(number.value));
+    CheckedJson::Add(json.get(), "Message", cJSON_CreateString(text(record.GetMessageInfo()).c_str()));
+    cJSON* keywords = CheckedJson::Add(json.get(), "Keywords", cJSON_CreateObject());
+    // A keyword's name is the record's own: cJSON copies it.
     for (const auto& [name, value] : record.GetKeywords())
-        cJSON_AddStringToObject(keywords, text(name).c_str(), text(value).c_str());
-    return json;
+        CheckedJson::Made(cJSON_AddStringToObject(keywords, text(name).c_str(), text(value).c_str()));
+    return json.release();
 }

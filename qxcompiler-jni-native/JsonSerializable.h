@@ -11,7 +11,8 @@ public:
     virtual char* Convert2JsonStr();
     virtual ~JsonSerializable() = default;
 
-    // The record's JSON object, which the caller deletes.
+    // The record's JSON object, which the caller deletes; throws std::bad_alloc when
+    // the memory is exhausted.
     virtual cJSON* Convert2Json() const = 0;
 };
 

@@ -21,7 +21,7 @@
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/emit/QxSdkVersion.h"
 #include "qxcompiler/text/StringUtil.h"
-#include "termweave/HostMemory.h"
+#include "termweave/CheckedJson.h"
 
 using namespace QuixaLanugage;
 
@@ -231,12 +231,9 @@ const char* HeapText(const std::string& text, int* length)
 // would be missing unseen.
 std::string AnswerOf(const QxOutFiles& out)
 {
-    const TERMWEAVE::HostMemory::Watch memory;
-    const OwnedJson answer(cJSON_CreateObject(), cJSON_Delete);
+    const OwnedJson answer(TERMWEAVE::CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
     QxFileJson::AddBase64Lists(answer.get(), out);
-    std::string printed = JsonView::Print(answer.get());
-    memory.check();
-    return printed;
+    return JsonView::Print(answer.get());
 }
 
 } // namespace

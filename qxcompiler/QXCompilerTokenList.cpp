@@ -22,10 +22,13 @@
 #include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/QxConstants.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/CheckedJson.h"
 
 namespace QuixaLanugage {
 
 namespace {
+
+using TERMWEAVE::CheckedJson;
 
 // The record of a part above the ceiling names it where the project's record names
 // its own limit.
@@ -106,14 +109,19 @@ ZK_cJSON* SubtreeItem(CSyntaxTreeNode* node, UnfilledExpressions& unfilled)
     CSyntaxTreeVistor().InOrderTokenStr(node, nodes, text);
     if (nodes.size() == 1 && node->GetBrackets().empty())
         return PhraseJson(node->GetToken());
-    ZK_cJSON* object = cJSON_CreateObject();
-    cJSON_AddStringToObject(object, "srcValue", text.c_str());
-    cJSON_AddStringToObject(object, "TokenType", "Expression");
-    cJSON_AddNumberToObject(object, "Pos", SubtreePos(nodes));
-    ZK_cJSON* children = cJSON_CreateArray();
-    cJSON_AddItemToObject(object, "Children", children);
-    unfilled.emplace_back(node, children);
-    return object;
+    OwnedJson object(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
+    CheckedJson::Add(object.get(), "srcValue", cJSON_CreateString(text.c_str()));
+    CheckedJson::Add(object.get(), "TokenType", cJSON_CreateString("Expression"));
+    CheckedJson::Add(object.get(), "Pos", cJSON_CreateNumber(SubtreePos(nodes)));
+    unfilled.emplace_back(node, CheckedJson::Add(object.get(), "Children", cJSON_CreateArray()));
+    return object.release();
+}
+
+// A piece of an expression; a phrase the script made no JSON of adds nothing.
+void AppendPiece(ZK_cJSON* children, ZK_cJSON* piece)
+{
+    if (piece)
+        CheckedJson::Append(children, piece);
 }
 
 } // namespace
@@ -264,11 +272,12 @@ bool QXCompiler::QXCompilerPrivate::GlossaryAnswer(CSyntaxTreeNode* tree, QxToke
         // none given is no condition at all.
         const bool event = flag == OnlyEventCondition;
         const bool part = flag == OnlyPartCondition;
-        answer.Set(QX_EVENT_CONDITION, event ? getCJSON_Order(condition) : cJSON_CreateObject());
-        answer.Set(QX_PART_CONDITION, part ? getCJSON_Order(condition) : cJSON_CreateObject());
+        answer.Set(QX_EVENT_CONDITION, event ? getCJSON_Order(condition) : CheckedJson::Made(cJSON_CreateObject()));
+        answer.Set(QX_PART_CONDITION, part ? getCJSON_Order(condition) : CheckedJson::Made(cJSON_CreateObject()));
     }
-    answer.Set(QX_TRUE_RESULT, IsText(result, OperatorDefine::Tailed) ? cJSON_CreateObject() : getCJSONResult(result));
-    answer.Set(QX_FALSE_RESULT, cJSON_CreateObject());
+    answer.Set(QX_TRUE_RESULT,
+               IsText(result, OperatorDefine::Tailed) ? CheckedJson::Made(cJSON_CreateObject()) : getCJSONResult(result));
+    answer.Set(QX_FALSE_RESULT, CheckedJson::Made(cJSON_CreateObject()));
     return true;
 }
 
@@ -278,7 +287,7 @@ bool QXCompiler::QXCompilerPrivate::GlossaryAnswer(CSyntaxTreeNode* tree, QxToke
 ZK_cJSON* QXCompiler::QXCompilerPrivate::getCJSON_Order(CSyntaxTreeNode* node)
 {
     UnfilledExpressions unfilled;
-    ZK_cJSON* item = SubtreeItem(node, unfilled);
+    OwnedJson item(SubtreeItem(node, unfilled), JsonView::Release);
     while (!unfilled.empty()) {
         const auto [expression, children] = unfilled.back();
         unfilled.pop_back();
@@ -287,22 +296,22 @@ ZK_cJSON* QXCompiler::QXCompilerPrivate::getCJSON_Order(CSyntaxTreeNode* node)
         const std::vector<CSyntaxTreeNode*>& brackets = expression->GetBrackets();
         const size_t opening = brackets.size() / 2;
         for (size_t i = 0; i < opening; ++i)
-            cJSON_AddItemToArray(children, PhraseJson(brackets[i]->GetToken()));
+            AppendPiece(children, PhraseJson(brackets[i]->GetToken()));
         const std::vector<CSyntaxTreeNode*>& operands = expression->GetChilds();
         if (!operands.empty())
-            cJSON_AddItemToArray(children, SubtreeItem(operands[0], unfilled));
-        cJSON_AddItemToArray(children, PhraseJson(expression->GetToken()));
+            AppendPiece(children, SubtreeItem(operands[0], unfilled));
+        AppendPiece(children, PhraseJson(expression->GetToken()));
         for (size_t i = 1; i < operands.size(); ++i)
-            cJSON_AddItemToArray(children, SubtreeItem(operands[i], unfilled));
+            AppendPiece(children, SubtreeItem(operands[i], unfilled));
         for (size_t i = opening; i < brackets.size(); ++i)
-            cJSON_AddItemToArray(children, PhraseJson(brackets[i]->GetToken()));
+            AppendPiece(children, PhraseJson(brackets[i]->GetToken()));
     }
-    return item;
+    return item.release();
 }
 
 ZK_cJSON* QXCompiler::QXCompilerPrivate::getCJSONResult(CSyntaxTreeNode* node)
 {
-    return IsText(node, OperatorDefine::Placeholder) ? cJSON_CreateObject() : getCJSON_Order(node);
+    return IsText(node, OperatorDefine::Placeholder) ? CheckedJson::Made(cJSON_CreateObject()) : getCJSON_Order(node);
 }
 
 } // namespace QuixaLanugage

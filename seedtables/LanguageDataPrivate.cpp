@@ -1,6 +1,8 @@
 #include "seedtables/LanguageDataPrivate.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -719,14 +721,22 @@ bool CLanguageData::CLanguageDataPrivate::compareValue(CBasicObject* a, CBasicOb
 
 // ---------------------------------------------------------------- JSON list
 
+// cJSON makes its text with the allocator the host gave it, which may be one of the
+// host's own: the caller gets a copy from the C allocator, and cJSON its text back.
 char* CLanguageData::CLanguageDataPrivate::serialTable()
 {
     cJSON* root = cJSON_CreateObject();
-    char* text = nullptr;
+    char* printed = nullptr;
     if (root && serialValueTable(root) && serialFuncTable(root)) {
-        text = cJSON_PrintUnformatted(root);
+        printed = cJSON_PrintUnformatted(root);
     }
     cJSON_Delete(root);
+    const size_t size = printed ? std::strlen(printed) + 1 : 0;
+    char* text = printed ? static_cast<char*>(std::malloc(size)) : nullptr;
+    if (text) {
+        std::memcpy(text, printed, size);
+    }
+    cJSON_free(printed);
     return text;
 }
 

@@ -16,7 +16,6 @@ GlossaryData::GlossaryData()
       logCallback(nullptr),
       userLogCallback(nullptr),
       logUser(nullptr),
-      glossaryRoot(nullptr),
       glossaryTable(new GlossaryDefine()),
       matcher(new GlossaryMatch(this))
 {
@@ -24,7 +23,6 @@ GlossaryData::GlossaryData()
 
 GlossaryData::~GlossaryData()
 {
-    cJSON_Delete(glossaryRoot);
     delete glossaryTable;
     delete matcher;
     delete lastErr;
@@ -57,13 +55,14 @@ bool GlossaryData::loadRules(const std::string& text)
         logout(GLOSSARY_ERROR, "术语数据不存在");
         return false;
     }
-    cJSON_Delete(glossaryRoot);
-    glossaryRoot = GlossaryText::parseJson(text);
+    // The rules copy what they read: the tree goes within the request that parsed
+    // it, with cJSON's allocator of the moment.
+    const std::unique_ptr<cJSON, void (*)(cJSON*)> root(GlossaryText::parseJson(text), cJSON_Delete);
     // Made before the old table goes: memory that runs out leaves the engine whole.
     auto* fresh = new GlossaryDefine();
     delete glossaryTable;
     glossaryTable = fresh;
-    return loadGlossaryDefine(glossaryRoot);
+    return loadGlossaryDefine(root.get());
 }
 
 bool GlossaryData::loadGlossaryDefine(const cJSON* root)

@@ -50,7 +50,6 @@ private:
     GlossaryLogCallBack logCallback;
     GlossaryLogCallBackWithUser userLogCallback;
     void* logUser;
-    cJSON* glossaryRoot;
     GlossaryDefine* glossaryTable;
     GlossaryMatch* matcher;
 };

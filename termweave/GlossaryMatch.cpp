@@ -3,15 +3,16 @@
 #include <cjson/cJSON.h>
 
 #include <locale>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <utility>
 
 #include <boost/regex.hpp>
 
+#include "termweave/CheckedJson.h"
 #include "termweave/GlossaryData.h"
 #include "termweave/GlossaryText.h"
-#include "termweave/HostMemory.h"
 
 namespace TERMWEAVE {
 
@@ -113,18 +114,11 @@ void collectActionTexts(const std::string& converted, std::vector<std::string>& 
 
 std::string jsonArrayOf(const std::vector<std::string>& values)
 {
-    const HostMemory::Watch memory;
-    cJSON* array = cJSON_CreateArray();
+    const std::unique_ptr<cJSON, void (*)(cJSON*)> array(CheckedJson::Made(cJSON_CreateArray()), cJSON_Delete);
     for (const std::string& value : values)
         if (cJSON* item = GlossaryText::parseJson(value))
-            cJSON_AddItemToArray(array, item);
-    char* printed = cJSON_PrintUnformatted(array);
-    cJSON_Delete(array);
-    std::string text = printed != nullptr ? printed : "[]";
-    cJSON_free(printed);
-    // An element or the array that found no memory would be missing unseen.
-    memory.check();
-    return text;
+            CheckedJson::Append(array.get(), item);
+    return CheckedJson::Print(array.get());
 }
 
 } // namespace

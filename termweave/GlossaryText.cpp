@@ -1,8 +1,6 @@
 #include "termweave/GlossaryText.h"
 
-#include <cjson/cJSON.h>
-
-#include "termweave/HostMemory.h"
+#include "termweave/CheckedJson.h"
 
 namespace TERMWEAVE {
 
@@ -92,18 +90,10 @@ std::string GlossaryText::join(const std::vector<std::string>& pieces, const std
 
 cJSON* GlossaryText::parseJson(const std::string& text)
 {
-    const HostMemory::Watch memory;
-    const char* end = nullptr;
-    cJSON* root = cJSON_ParseWithOpts(text.c_str(), &end, 1);
-    // A text the parser found no memory for is not malformed.
-    if (root == nullptr)
-        memory.check();
     // A zero byte inside the text would end the parse early: that is no whole parse.
-    if (root != nullptr && end != text.c_str() + text.size()) {
-        cJSON_Delete(root);
+    if (text.find('\0') != std::string::npos)
         return nullptr;
-    }
-    return root;
+    return CheckedJson::Parse(text.c_str());
 }
 
 bool GlossaryText::isPlain(std::string_view text)

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-#include <cjson/cJSON.h>
-
 namespace TERMWEAVE {
 
 namespace {
@@ -23,26 +21,9 @@ bool granted()
     return gate == nullptr || gate();
 }
 
-// cJSON's allocator is one for the whole process, the host's own use of cJSON
-// included: the hooks are malloc and free, counted, so that whatever the host made
-// with cJSON before or makes beside a request is freed alike. The library stays
-// loaded once it is, so the hooks never point into code taken away.
-bool hookJson()
-{
-    cJSON_Hooks hooks{HostMemory::allocate, HostMemory::release};
-    cJSON_InitHooks(&hooks);
-    return true;
-}
-
 } // namespace
 
-HostMemory::Watch::Watch() : start(t_refusals)
-{
-    // Hooked before the first request rather than when the library loads, where
-    // no code of a library runs.
-    static const bool hooked = hookJson();
-    (void)hooked;
-}
+HostMemory::Watch::Watch() : start(t_refusals) {}
 
 bool HostMemory::Watch::ranOut() const
 {
@@ -53,14 +34,6 @@ void HostMemory::Watch::check() const
 {
     if (ranOut())
         throw std::bad_alloc();
-}
-
-void* HostMemory::allocate(size_t bytes)
-{
-    void* block = granted() ? std::malloc(bytes) : nullptr;
-    if (block == nullptr && bytes > 0)
-        refused();
-    return block;
 }
 
 void* HostMemory::resize(void* block, size_t bytes)

@@ -6,10 +6,11 @@
 namespace TERMWEAVE {
 
 // The process's allocator as C code reaches it that cannot throw: the conversion
-// script's interpreter and the JSON library. There a refused block reads as the
-// script's own failure or as a text that is no JSON. Each refusal is counted on
-// the thread that asked, so that a request tells memory that ran out from
-// everything else, and ends with the one record that says so.
+// script's interpreter, where a refused block reads as the script's own failure.
+// Each refusal is counted on the thread that asked, as is one that C++ code met
+// where it could not throw, so that a request tells memory that ran out from
+// everything else, and ends with the one record that says so. cJSON keeps the
+// host's allocator: CheckedJson tells its refusals.
 class HostMemory {
 public:
     // The refusals of the calling thread from the watch's making on.
@@ -27,8 +28,7 @@ public:
 
     HostMemory() = delete;
 
-    // malloc, realloc and free, each refusal counted.
-    static void* allocate(size_t bytes);
+    // realloc and free, each refusal counted.
     static void* resize(void* block, size_t bytes);
     static void release(void* block);
     // Counts a refusal that C++ code met where it could not throw.

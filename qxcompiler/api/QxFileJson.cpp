@@ -1,10 +1,13 @@
 #include "qxcompiler/api/QxFileJson.h"
 
 #include "qxcompiler/text/CommonMethod.h"
+#include "termweave/CheckedJson.h"
 
 namespace QuixaLanugage {
 
 namespace {
+
+using TERMWEAVE::CheckedJson;
 
 std::string Base64Of(const QXFileInfo& file)
 {
@@ -16,22 +19,22 @@ std::string Base64Of(const QXFileInfo& file)
 
 ZK_cJSON* QxFileJson::Entry(QXFileInfo& file, const std::string& content)
 {
-    ZK_cJSON* entry = cJSON_CreateObject();
-    cJSON_AddStringToObject(entry, "ylcId", file.getName().c_str());
-    ZK_cJSON* numbers = cJSON_AddArrayToObject(entry, "logicNoList");
+    OwnedJson entry(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
+    CheckedJson::Add(entry.get(), "ylcId", cJSON_CreateString(file.getName().c_str()));
+    ZK_cJSON* numbers = CheckedJson::Add(entry.get(), "logicNoList", cJSON_CreateArray());
     for (const int number : file.getNoVec())
-        cJSON_AddItemToArray(numbers, cJSON_CreateNumber(number));
-    cJSON_AddStringToObject(entry, "content", content.c_str());
-    return entry;
+        CheckedJson::Append(numbers, cJSON_CreateNumber(number));
+    CheckedJson::Add(entry.get(), "content", cJSON_CreateString(content.c_str()));
+    return entry.release();
 }
 
 void QxFileJson::AddBase64Lists(ZK_cJSON* answer, const QxOutFiles& files)
 {
     for (const QxOutFileKind& kind : kOutFileKinds) {
-        ZK_cJSON* list = cJSON_AddArrayToObject(answer, kind.name);
+        ZK_cJSON* list = CheckedJson::Add(answer, kind.name, cJSON_CreateArray());
         for (QXFileInfo* file : files.Of(kind.type))
             if (file)
-                cJSON_AddItemToArray(list, Entry(*file, Base64Of(*file)));
+                CheckedJson::Append(list, Entry(*file, Base64Of(*file)));
     }
 }
 

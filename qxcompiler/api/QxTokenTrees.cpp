@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "termweave/CheckedJson.h"
+
 namespace QuixaLanugage {
 
 QxTokenTrees::QxTokenTrees()
@@ -28,17 +30,11 @@ ZK_cJSON* QxTokenTrees::Take(QX_STATEMENT_PART part)
 
 std::string QxTokenTrees::Print()
 {
-    ZK_cJSON* answer = cJSON_CreateObject();
-    if (!answer)
-        return "";
-    for (int part = 0; part < kStatementPartCount; ++part) {
-        if (trees[part] && !cJSON_AddItemToObject(answer, kStatementPartNames[part], trees[part]))
-            JsonView::Release(trees[part]);
-        trees[part] = nullptr;
-    }
-    const std::string printed = JsonView::Print(answer);
-    JsonView::Release(answer);
-    return printed;
+    const OwnedJson answer(TERMWEAVE::CheckedJson::Made(cJSON_CreateObject()), JsonView::Release);
+    for (int part = 0; part < kStatementPartCount; ++part)
+        if (ZK_cJSON* tree = Take(static_cast<QX_STATEMENT_PART>(part)))
+            TERMWEAVE::CheckedJson::Add(answer.get(), kStatementPartNames[part], tree);
+    return JsonView::Print(answer.get());
 }
 
 } // namespace QuixaLanugage

@@ -48,12 +48,11 @@ const char* NumberOutOfRange(const ZK_cJSON* rule)
 
 } // namespace
 
-GlossaryInfoField::GlossaryInfoField() : luaData(new LuaData), glossaryDefineText(nullptr) {}
+GlossaryInfoField::GlossaryInfoField() : luaData(new LuaData) {}
 
 GlossaryInfoField::~GlossaryInfoField()
 {
     delete luaData;
-    cJSON_free(glossaryDefineText);
     std::set<GlossaryDefineData*> owned;
     for (const auto& entry : defineByLevel)
         owned.insert(entry.second);
@@ -66,7 +65,7 @@ GlossaryInfoField::~GlossaryInfoField()
 GlossaryInfoField::BadRule GlossaryInfoField::analysisGlossaryDefine()
 {
     repeatedLevels.clear();
-    OwnedJson rules(JsonView::Parse(glossaryDefineText), cJSON_Delete);
+    OwnedJson rules(JsonView::Parse(glossaryDefineText.c_str()), cJSON_Delete);
     const ZK_cJSON* rule = nullptr;
     cJSON_ArrayForEach(rule, rules.get())
     {
@@ -89,15 +88,9 @@ GlossaryInfoField::BadRule GlossaryInfoField::analysisGlossaryDefine()
     return {};
 }
 
-void GlossaryInfoField::SetDefineText(char* printed)
-{
-    cJSON_free(glossaryDefineText);
-    glossaryDefineText = printed;
-}
-
 std::string GlossaryInfoField::DefineText() const
 {
-    return glossaryDefineText ? glossaryDefineText : "[]";
+    return glossaryDefineText.empty() ? "[]" : glossaryDefineText;
 }
 
 bool GlossaryInfoField::HasOperatorWord(const std::string& name) const

@@ -40,8 +40,6 @@ public:
     // first definition of a level, and of a name, stays; repeatedLevels names every
     // later rule of a level, in file order.
     BadRule analysisGlossaryDefine();
-    // Takes over a text printed by cJSON, releasing the one before.
-    void SetDefineText(char* printed);
     // The printed rules; the empty list until a file gives some.
     std::string DefineText() const;
     // Whether a statement's lexer cuts `name` as an operator word: the rule of that
@@ -49,7 +47,8 @@ public:
     bool HasOperatorWord(const std::string& name) const;
 
     LuaData* luaData;
-    char* glossaryDefineText;
+    // The "GlossaryDefine" value printed; empty until a file gives one.
+    std::string glossaryDefineText;
     std::map<unsigned int, GlossaryDefineData*> defineByLevel;
     std::map<std::string, GlossaryDefineData*> defineByName;
     // What the last analysisGlossaryDefine found.

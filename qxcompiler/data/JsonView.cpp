@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "qxcompiler/text/StringUtil.h"
-#include "termweave/HostMemory.h"
+#include "termweave/CheckedJson.h"
 
 namespace QuixaLanugage {
 
@@ -29,14 +29,7 @@ struct NameLevel {
 
 ZK_cJSON* JsonView::Parse(const char* text)
 {
-    if (!text)
-        return nullptr;
-    const TERMWEAVE::HostMemory::Watch memory;
-    ZK_cJSON* root = cJSON_ParseWithOpts(text, nullptr, true);
-    // A text the parser found no memory for is not malformed.
-    if (!root)
-        memory.check();
-    return root;
+    return TERMWEAVE::CheckedJson::Parse(text);
 }
 
 // The parser skips one byte-order mark at the start and then every byte up to the blank.
@@ -101,44 +94,30 @@ bool IsContainer(const ZK_cJSON* item)
     return cJSON_IsArray(item) || cJSON_IsObject(item);
 }
 
-// A value that holds no other, or a member name, as cJSON writes it; false when
-// cJSON cannot print it.
-bool AppendPrinted(const ZK_cJSON* item, std::string& text)
+// A member name, as cJSON writes it.
+void AppendName(const char* name, std::string& text)
 {
-    char* printed = cJSON_PrintUnformatted(item);
-    if (!printed)
-        return false;
-    text += printed;
-    cJSON_free(printed);
-    return true;
+    const OwnedJson quoted(TERMWEAVE::CheckedJson::Made(cJSON_CreateStringReference(name)), cJSON_Delete);
+    text += TERMWEAVE::CheckedJson::Print(quoted.get());
 }
 
-bool AppendName(const char* name, std::string& text)
+// Opens a container on the list, or writes any other value whole, as cJSON writes it.
+void AppendValue(const ZK_cJSON* item, std::string& text, std::vector<OpenContainer>& open)
 {
-    ZK_cJSON* quoted = cJSON_CreateStringReference(name);
-    const bool printed = quoted && AppendPrinted(quoted, text);
-    cJSON_Delete(quoted);
-    return printed;
-}
-
-// Opens a container on the list, or writes any other value whole.
-bool AppendValue(const ZK_cJSON* item, std::string& text, std::vector<OpenContainer>& open)
-{
-    if (!IsContainer(item))
-        return AppendPrinted(item, text);
+    if (!IsContainer(item)) {
+        text += TERMWEAVE::CheckedJson::Print(item);
+        return;
+    }
     const bool object = cJSON_IsObject(item);
     text += object ? '{' : '[';
     open.push_back({item->child, object, true});
-    return true;
 }
 
-// The item and everything below it, without recursion; false when cJSON cannot
-// print a value of it.
-bool AppendTree(const ZK_cJSON* item, std::string& text)
+// The item and everything below it, without recursion.
+void AppendTree(const ZK_cJSON* item, std::string& text)
 {
     std::vector<OpenContainer> open;
-    if (!AppendValue(item, text, open))
-        return false;
+    AppendValue(item, text, open);
     while (!open.empty()) {
         OpenContainer& container = open.back();
         const ZK_cJSON* value = container.next;
@@ -152,27 +131,20 @@ bool AppendTree(const ZK_cJSON* item, std::string& text)
             text += ',';
         container.first = false;
         if (container.object) {
-            if (!AppendName(value->string, text))
-                return false;
+            AppendName(value->string, text);
             text += ':';
         }
-        if (!AppendValue(value, text, open))
-            return false;
+        AppendValue(value, text, open);
     }
-    return true;
 }
 
 } // namespace
 
 std::string JsonView::Print(const ZK_cJSON* item)
 {
-    const TERMWEAVE::HostMemory::Watch memory;
     std::string text;
-    if (!item || !AppendTree(item, text)) {
-        // A value that cJSON found no memory for is not one it cannot print.
-        memory.check();
-        return "";
-    }
+    if (item)
+        AppendTree(item, text);
     return text;
 }
 

@@ -22,7 +22,7 @@ public:
 
     // The whole text as one JSON value; null when it does not parse or when
     // anything but white space follows the value. Throws std::bad_alloc when the
-    // parser found no memory for it.
+    // parser found no memory for it (TERMWEAVE::CheckedJson).
     static ZK_cJSON* Parse(const char* text);
     // False when Parse could give no array or object of the text, which holds no
     // items then: after a byte-order mark and white space it begins with neither
@@ -42,10 +42,10 @@ public:
     // The text of a JSON string; null for a missing item or one of another kind,
     // which the readers report as they report a missing key.
     static const char* Text(const ZK_cJSON* item);
-    // The item printed unformatted, as cJSON_PrintUnformatted prints it; empty when
-    // cJSON cannot print a value of it. Throws std::bad_alloc where cJSON found no
-    // memory for one. Unlike cJSON it does not recurse into the values, so it
-    // prints a value of any depth (a token tree is as deep as its statement nests).
+    // The item printed unformatted, as cJSON_PrintUnformatted prints it; empty for
+    // a null item. Throws std::bad_alloc where cJSON found no memory for a value.
+    // Unlike cJSON it does not recurse into the values, so it prints a value of any
+    // depth (a token tree is as deep as its statement nests).
     static std::string Print(const ZK_cJSON* item);
     // Deletes the item, its values and the items after it, as cJSON_Delete does,
     // but without recursion, at any depth, and without allocating.

@@ -9,14 +9,16 @@
 #include "qxcompiler/model/VariableInfo.h"
 #include "qxcompiler/text/ErrorCode.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/CheckedJson.h"
 #include "termweave/GlossaryCover.h"
 #include "termweave/GlossaryText.h"
-#include "termweave/HostMemory.h"
 #include "termweave/RecordText.h"
 
 namespace QuixaLanugage {
 
 namespace {
+
+using TERMWEAVE::CheckedJson;
 
 const char kValueDes[] = "值描述";
 
@@ -49,16 +51,37 @@ const PairTable kPairTables[] = {
     {"timeRangeTable", &QXLanguageData::QXLanguageDataPrivate::timeRanges, "name", "value"},
 };
 
+// A list of the business data, filled by the caller: each item joins it before it
+// is filled, so that memory that runs out leaves nothing unowned.
+OwnedJson NewList()
+{
+    return OwnedJson(CheckedJson::Made(cJSON_CreateArray()), cJSON_Delete);
+}
+
+ZK_cJSON* NewItem(ZK_cJSON* list)
+{
+    return CheckedJson::Append(list, cJSON_CreateObject());
+}
+
+void AddText(ZK_cJSON* item, const char* key, const std::string& text)
+{
+    CheckedJson::Add(item, key, cJSON_CreateString(text.c_str()));
+}
+
+void AddNumber(ZK_cJSON* item, const char* key, double number)
+{
+    CheckedJson::Add(item, key, cJSON_CreateNumber(number));
+}
+
 ZK_cJSON* PairList(const std::map<std::string, std::string>& map, const char* keyName, const char* valueName)
 {
-    ZK_cJSON* list = cJSON_CreateArray();
+    OwnedJson list = NewList();
     for (const auto& [key, value] : map) {
-        ZK_cJSON* item = cJSON_CreateObject();
-        cJSON_AddStringToObject(item, keyName, key.c_str());
-        cJSON_AddStringToObject(item, valueName, value.c_str());
-        cJSON_AddItemToArray(list, item);
+        ZK_cJSON* item = NewItem(list.get());
+        AddText(item, keyName, key);
+        AddText(item, valueName, value);
     }
-    return list;
+    return list.release();
 }
 
 // A constant as the script sees it; null for a type that has no JSON form.
@@ -66,21 +89,21 @@ ZK_cJSON* ConstantValue(const CBasicData& value)
 {
     switch (value.GetDataType()) {
     case TYPE_BOOL:
-        return cJSON_CreateBool(value.GetBool());
+        return CheckedJson::Made(cJSON_CreateBool(value.GetBool()));
     case TYPE_INT8:
-        return cJSON_CreateNumber(value.GetInt8());
+        return CheckedJson::Made(cJSON_CreateNumber(value.GetInt8()));
     case TYPE_INT16:
-        return cJSON_CreateNumber(value.GetInt16());
+        return CheckedJson::Made(cJSON_CreateNumber(value.GetInt16()));
     case TYPE_INT32:
-        return cJSON_CreateNumber(value.GetInt32());
+        return CheckedJson::Made(cJSON_CreateNumber(value.GetInt32()));
     case TYPE_INT64:
-        return cJSON_CreateNumber(static_cast<double>(value.GetInt64()));
+        return CheckedJson::Made(cJSON_CreateNumber(static_cast<double>(value.GetInt64())));
     case TYPE_FLOAT:
-        return cJSON_CreateNumber(value.GetFloat32());
+        return CheckedJson::Made(cJSON_CreateNumber(value.GetFloat32()));
     case TYPE_DOUBLE:
-        return cJSON_CreateNumber(value.GetDouble64());
+        return CheckedJson::Made(cJSON_CreateNumber(value.GetDouble64()));
     case TYPE_STRING:
-        return cJSON_CreateString(value.GetString().c_str());
+        return CheckedJson::Made(cJSON_CreateString(value.GetString().c_str()));
     default:
         return nullptr;
     }
@@ -100,10 +123,7 @@ bool BracedWord(const std::string& text, std::string* inner)
 
 void QXLanguageData::QXLanguageDataPrivate::GloosaryInit()
 {
-    const TERMWEAVE::HostMemory::Watch memory;
     OwnedJson business(GetQxBusinessData(), cJSON_Delete);
-    // A part that cJSON found no memory for would reach the script missing.
-    memory.check();
     if (!business)
         return;
     std::string printed = JsonView::Print(business.get());
@@ -148,16 +168,16 @@ void QXLanguageData::QXLanguageDataPrivate::GlossaryMessage(const std::string&, 
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetQxBusinessData()
 {
-    OwnedJson business(cJSON_CreateObject(), cJSON_Delete);
+    OwnedJson business(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
     for (const PairTable& table : kPairTables)
-        cJSON_AddItemToObject(business.get(), table.table, PairList(this->*table.map, table.keyName, table.valueName));
-    cJSON_AddItemToObject(business.get(), "adaptSceneTable", CreateAdaptSceneTable());
+        CheckedJson::Add(business.get(), table.table, PairList(this->*table.map, table.keyName, table.valueName));
+    CheckedJson::Add(business.get(), "adaptSceneTable", CreateAdaptSceneTable());
     ZK_cJSON* variableTable = CreateVariableTable();
     if (!variableTable)
         return nullptr;
-    cJSON_AddItemToObject(business.get(), "variableTable", variableTable);
-    cJSON_AddItemToObject(business.get(), "constTable", CreateConstTable());
-    cJSON_AddItemToObject(business.get(), "deviceTable", CreateDeviceTable());
+    CheckedJson::Add(business.get(), "variableTable", variableTable);
+    CheckedJson::Add(business.get(), "constTable", CreateConstTable());
+    CheckedJson::Add(business.get(), "deviceTable", CreateDeviceTable());
     return business.release();
 }
 
@@ -166,18 +186,17 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateVariableTable()
     std::vector<VariableAttribute> carried;
     if (!FindAttributes(carried) || !CarriedWithinBudget(carried))
         return nullptr;
-    OwnedJson list(cJSON_CreateArray(), cJSON_Delete);
+    OwnedJson list = NewList();
     for (const auto& [id, variable, property] : carried) {
-        ZK_cJSON* item = cJSON_CreateObject();
-        cJSON_AddStringToObject(item, "name", variable->getValueName().c_str());
-        cJSON_AddNumberToObject(item, "id", id);
-        cJSON_AddStringToObject(item, "key", variable->getValueKey().c_str());
-        cJSON_AddStringToObject(item, "loadType", variable->getLoad().c_str());
-        cJSON_AddStringToObject(item, "dataType", property->dataType.c_str());
-        cJSON_AddItemToObject(item, "valueDes",
-                              GetValueDes(CCommonMethod::isDataType(property->dataType), property->valueDescription));
-        cJSON_AddStringToObject(item, "areaNo", variable->getArea().c_str());
-        cJSON_AddItemToArray(list.get(), item);
+        ZK_cJSON* item = NewItem(list.get());
+        AddText(item, "name", variable->getValueName());
+        AddNumber(item, "id", id);
+        AddText(item, "key", variable->getValueKey());
+        AddText(item, "loadType", variable->getLoad());
+        AddText(item, "dataType", property->dataType);
+        CheckedJson::Add(item, "valueDes",
+                         GetValueDes(CCommonMethod::isDataType(property->dataType), property->valueDescription));
+        AddText(item, "areaNo", variable->getArea());
     }
     return list.release();
 }
@@ -234,16 +253,16 @@ bool QXLanguageData::QXLanguageDataPrivate::CarriedWithinBudget(const std::vecto
 // with blanks give none and are no error.
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetValueDes(DataType type, const std::string& valueDescription)
 {
-    ZK_cJSON* aliases = cJSON_CreateArray();
+    OwnedJson aliases = NewList();
     if (valueDescription.empty())
-        return aliases;
+        return aliases.release();
     if (type == TYPE_BOOL || type == TYPE_STRING) {
         LoadError(QXError::StringOrBoolUnsupported, kValueDes, valueDescription);
-        return aliases;
+        return aliases.release();
     }
     std::string inner;
     if (!BracedWord(valueDescription, &inner) || inner.find('=') == std::string::npos)
-        return aliases;
+        return aliases.release();
     std::vector<std::string> pieces;
     CStringUtil::SplitString(inner, pieces, ",");
     std::set<std::string> names;
@@ -258,56 +277,53 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetValueDes(DataType type, cons
             LoadError(QXError::ValueAliasRedefined, valueDescription, parts[0]);
             break;
         }
-        ZK_cJSON* alias = cJSON_CreateObject();
-        cJSON_AddStringToObject(alias, "name", parts[0].c_str());
-        cJSON_AddStringToObject(alias, "value", parts[1].c_str());
-        cJSON_AddItemToArray(aliases, alias);
+        ZK_cJSON* alias = NewItem(aliases.get());
+        AddText(alias, "name", parts[0]);
+        AddText(alias, "value", parts[1]);
     }
-    return aliases;
+    return aliases.release();
 }
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateConstTable()
 {
-    ZK_cJSON* list = cJSON_CreateArray();
+    OwnedJson list = NewList();
     for (const auto& [name, value] : constants) {
-        ZK_cJSON* item = cJSON_CreateObject();
-        cJSON_AddStringToObject(item, "name", name.c_str());
-        if (ZK_cJSON* json = ConstantValue(*value)) {
-            cJSON_AddStringToObject(item, "type", CCommonMethod::dataTypeToString(value->GetDataType()).c_str());
-            cJSON_AddItemToObject(item, "value", json);
+        ZK_cJSON* item = NewItem(list.get());
+        AddText(item, "name", name);
+        OwnedJson json(ConstantValue(*value), cJSON_Delete);
+        if (json) {
+            AddText(item, "type", CCommonMethod::dataTypeToString(value->GetDataType()));
+            CheckedJson::Add(item, "value", json.release());
         }
-        cJSON_AddItemToArray(list, item);
     }
-    return list;
+    return list.release();
 }
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateDeviceTable()
 {
-    ZK_cJSON* list = cJSON_CreateArray();
+    OwnedJson list = NewList();
     for (const CDeviceTable* device : systemDefine->deviceTables) {
-        ZK_cJSON* item = cJSON_CreateObject();
-        cJSON_AddStringToObject(item, "deviceName", device->GetDeviceName().c_str());
-        cJSON_AddNumberToObject(item, "nodeNo", device->GetNodeNo());
-        cJSON_AddNumberToObject(item, "nodeInnerProductNo", device->GetNodeInnerProductNo());
-        cJSON_AddNumberToObject(item, "channelNo", device->GetChannelNo());
-        cJSON_AddNumberToObject(item, "hostNo", device->GetHostNo());
-        cJSON_AddItemToArray(list, item);
+        ZK_cJSON* item = NewItem(list.get());
+        AddText(item, "deviceName", device->GetDeviceName());
+        AddNumber(item, "nodeNo", device->GetNodeNo());
+        AddNumber(item, "nodeInnerProductNo", device->GetNodeInnerProductNo());
+        AddNumber(item, "channelNo", device->GetChannelNo());
+        AddNumber(item, "hostNo", device->GetHostNo());
     }
-    return list;
+    return list.release();
 }
 
 ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateAdaptSceneTable()
 {
-    ZK_cJSON* list = cJSON_CreateArray();
+    OwnedJson list = NewList();
     for (const CAdaptSceneInfo* scene : adaptScenes) {
-        ZK_cJSON* item = cJSON_CreateObject();
-        cJSON_AddStringToObject(item, "adaptSceneName", scene->GetAdaptSceneName().c_str());
-        cJSON_AddNumberToObject(item, "adaptSceneNo", scene->GetAdaptSceneNo());
-        cJSON_AddStringToObject(item, "adaptSceneRowName", scene->GetAdaptSceneRowName().c_str());
-        cJSON_AddNumberToObject(item, "adaptSceneRowNo", scene->GetAdaptSceneRowNo());
-        cJSON_AddItemToArray(list, item);
+        ZK_cJSON* item = NewItem(list.get());
+        AddText(item, "adaptSceneName", scene->GetAdaptSceneName());
+        AddNumber(item, "adaptSceneNo", scene->GetAdaptSceneNo());
+        AddText(item, "adaptSceneRowName", scene->GetAdaptSceneRowName());
+        AddNumber(item, "adaptSceneRowNo", scene->GetAdaptSceneRowNo());
     }
-    return list;
+    return list.release();
 }
 
 } // namespace QuixaLanugage

@@ -1,9 +1,8 @@
 #include "qxcompiler/data/SystemDefine.h"
 
-#include <new>
-
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/CheckedJson.h"
 
 namespace QuixaLanugage {
 
@@ -149,10 +148,7 @@ GlossaryInfoField::BadRule SystemDefine::SetGlossayInfoField(ZK_cJSON* glossaryI
     const ZK_cJSON* defines = JsonView::Item(glossaryInfoItem, "GlossaryDefine");
     if (!defines)
         return {};
-    char* printed = cJSON_PrintUnformatted(defines);
-    if (!printed) // cJSON found no memory for the text of a tree it holds
-        throw std::bad_alloc();
-    glossaryInfo->SetDefineText(printed);
+    glossaryInfo->glossaryDefineText = TERMWEAVE::CheckedJson::Print(defines);
     return glossaryInfo->analysisGlossaryDefine();
 }
 

@@ -12,6 +12,7 @@
 #include "qxcompiler/model/SLogInfo.h"
 #include "qxcompiler/text/QxConstants.h"
 #include "qxcompiler/text/StringUtil.h"
+#include "termweave/CheckedJson.h"
 #include "termweave/GlossaryText.h"
 #include "ylanguagefeatures/SemanticTokenProvider.h"
 #include "ylanguagefeatures/SemanticTokenProviderBuilder.h"
@@ -19,6 +20,8 @@
 namespace QuixaLanugage {
 
 namespace {
+
+using TERMWEAVE::CheckedJson;
 
 // The lower configuration keys this layer hands down; any others stay here.
 constexpr YConfigType kFirstConfigKey = Y_CONFIG_VM_FILE_TYPE;
@@ -228,7 +231,7 @@ bool QxBasicCompilePrivate::SemanticTokenTrees(const std::string& partialInput, 
     int shift = 0;
     for (const auto& part : parts) {
         if (part.empty) {
-            answer.Set(part.part, cJSON_CreateObject());
+            answer.Set(part.part, CheckedJson::Made(cJSON_CreateObject()));
             shift += static_cast<int>(sizeof(kEmptyPartStandIn) - 1);
         } else {
             setAllPos(part.token, shift);
@@ -307,28 +310,26 @@ const char* QxBasicCompilePrivate::GetTokenType(int tokenType)
 ZK_cJSON* QxBasicCompilePrivate::ConditionToJsonString(LanugageV4::CSemanticToken* token)
 {
     UnfilledTokens unfilled;
-    ZK_cJSON* object = TokenObject(token, unfilled);
+    OwnedJson object(TokenObject(token, unfilled), JsonView::Release);
     while (!unfilled.empty()) {
         const auto [parent, children] = unfilled.back();
         unfilled.pop_back();
         for (LanugageV4::CSemanticToken* child : parent->GetChildren())
-            cJSON_AddItemToArray(children, TokenObject(child, unfilled));
+            CheckedJson::Append(children, TokenObject(child, unfilled));
     }
-    return object;
+    return object.release();
 }
 
 ZK_cJSON* QxBasicCompilePrivate::TokenObject(LanugageV4::CSemanticToken* token, UnfilledTokens& unfilled)
 {
-    ZK_cJSON* object = cJSON_CreateObject();
+    OwnedJson object(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
     if (!token)
-        return object;
-    cJSON_AddStringToObject(object, "SrcValue", token->GetSrcValue().c_str());
-    cJSON_AddNumberToObject(object, "Pos", token->GetSrcPos());
-    cJSON_AddStringToObject(object, "TokenType", GetTokenType(token->GetTokenType()));
-    ZK_cJSON* children = cJSON_CreateArray();
-    cJSON_AddItemToObject(object, "Children", children);
-    unfilled.emplace_back(token, children);
-    return object;
+        return object.release();
+    CheckedJson::Add(object.get(), "SrcValue", cJSON_CreateString(token->GetSrcValue().c_str()));
+    CheckedJson::Add(object.get(), "Pos", cJSON_CreateNumber(token->GetSrcPos()));
+    CheckedJson::Add(object.get(), "TokenType", cJSON_CreateString(GetTokenType(token->GetTokenType())));
+    unfilled.emplace_back(token, CheckedJson::Add(object.get(), "Children", cJSON_CreateArray()));
+    return object.release();
 }
 
 void QxBasicCompilePrivate::BasicCallBack(const std::string& sourceId, const LanugageV4::CCompileLogInfo* record,

@@ -3,22 +3,23 @@
 #include "language/Version.h"
 #include "qxcompiler/data/JsonView.h"
 #include "qxcompiler/text/QxConstants.h"
+#include "termweave/CheckedJson.h"
 #include "termweave/GlossaryCover.h"
 
 namespace QuixaLanugage {
 
 namespace {
 
+using TERMWEAVE::CheckedJson;
+
 std::string VersionJson(bool withCompiler)
 {
-    ZK_cJSON* versions = cJSON_CreateObject();
-    cJSON_AddStringToObject(versions, "qxCompilerVersion", Version::CORE_VERION);
-    cJSON_AddStringToObject(versions, "termWeaveVersion", TERMWEAVE::GetGlossarySdkVersion().c_str());
+    const OwnedJson versions(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
+    CheckedJson::Add(versions.get(), "qxCompilerVersion", cJSON_CreateString(Version::CORE_VERION));
+    CheckedJson::Add(versions.get(), "termWeaveVersion", cJSON_CreateString(TERMWEAVE::GetGlossarySdkVersion().c_str()));
     if (withCompiler)
-        cJSON_AddStringToObject(versions, "compilerVersion", LanugageV4::GetSdkVersion().c_str());
-    const std::string printed = JsonView::Print(versions);
-    cJSON_Delete(versions);
-    return printed;
+        CheckedJson::Add(versions.get(), "compilerVersion", cJSON_CreateString(LanugageV4::GetSdkVersion().c_str()));
+    return JsonView::Print(versions.get());
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 // that says so, on the class and on the C interface: never another error that would
 // blame the user's text, never a success with something lost, never a throw. That
 // holds for the blocks of operator new and for those that C code asks the host for,
-// the JSON parser's and the conversion script's.
+// the JSON library's (through hooks of the test's own, as a host may give it) and the
+// conversion script's.
 #include <gtest/gtest.h>
 
+#include <cjson/cJSON.h>
+
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qxcompiler/CQxCompiler.h"
@@ -116,13 +121,35 @@ Answer CCompiled(const std::string& request)
     return answer;
 }
 
+void* JsonBlock(size_t bytes)
+{
+    return FailingAllocation::HostGranted() ? std::malloc(bytes) : nullptr;
+}
+
+// While it lives, the blocks that C code asks the host for are counted and refused as
+// planned: the script interpreter's, and cJSON's through hooks of the test's own.
+class HostBlocksPlanned {
+public:
+    HostBlocksPlanned()
+    {
+        TERMWEAVE::HostMemory::setGateForTests(FailingAllocation::HostGranted);
+        cJSON_Hooks hooks{JsonBlock, std::free};
+        cJSON_InitHooks(&hooks);
+    }
+    ~HostBlocksPlanned()
+    {
+        cJSON_InitHooks(nullptr);
+        TERMWEAVE::HostMemory::setGateForTests(nullptr);
+    }
+};
+
 // Fails each allocation of the request in turn, in steps of `step`, as `refusal`
 // says: each request either answers as the whole one does, or fails with the record
 // of memory that ran out as its one Error.
 template <typename Run>
 void FailEachAllocation(Run run, long step, Refusal refusal = Refusal::One)
 {
-    TERMWEAVE::HostMemory::setGateForTests(FailingAllocation::HostGranted);
+    const HostBlocksPlanned planned;
     t_refusal = refusal;
     t_planned = -1;
     const Answer whole = run();
@@ -144,7 +171,6 @@ void FailEachAllocation(Run run, long step, Refusal refusal = Refusal::One)
             break;
     }
     t_planned = -1;
-    TERMWEAVE::HostMemory::setGateForTests(nullptr);
     EXPECT_GT(failed, 0);
 }
 
@@ -161,10 +187,10 @@ TEST(OutOfMemoryTest, ACompileOfTheHomeSaysMemoryRanOutWhereverItDoes)
     FailEachAllocation([] { return Compiled(HomeRequest()); }, 3);
 }
 
-// A block that the script or the JSON parser asks for may be more than is left, and
+// A block that the script or the JSON library asks for may be more than is left, and
 // so refused again when asked again after the interpreter's collection, as every one
 // after it is, while the small blocks of operator new are still had: the script then
-// fails of it, and the parser finds no value.
+// fails of it, the parser finds no value and the printer no text.
 TEST(OutOfMemoryTest, BlocksOfCCodeRefusedFromOneOnSayMemoryRanOut)
 {
     FailEachAllocation([] { return Compiled(HomeRequest()); }, 1, Refusal::HostFromOneOn);
@@ -191,6 +217,37 @@ TEST(OutOfMemoryTest, TheCInterfaceSaysMemoryRanOutWhereverItDoes)
     CqxSetLogout("home", [](const char*, const char*, void*) {}, nullptr);
     const std::string request = RequestJson(HomeRequest());
     FailEachAllocation([&] { return CCompiled(request); }, 3);
+}
+
+// The refusals that end a request are its own thread's: a block refused on another
+// thread while the request runs ends that thread's request only.
+TEST(OutOfMemoryTest, ARefusalOnAnotherThreadEndsNoRequestOfThisOne)
+{
+    struct Log {
+        bool refusedBeside = false;
+        std::vector<std::string> errors;
+    } log;
+    QXCompiler compiler;
+    compiler.SetLogout(
+        "home",
+        [](const std::string&, QXCompileLogInfo* record, void* user) {
+            auto* seen = static_cast<Log*>(user);
+            if (!seen->refusedBeside) {
+                seen->refusedBeside = true;
+                std::thread([] {
+                    const TERMWEAVE::HostMemory::Watch beside;
+                    TERMWEAVE::HostMemory::refused();
+                    EXPECT_TRUE(beside.ranOut());
+                }).join();
+            }
+            if (record->GetLevel() == Error)
+                seen->errors.push_back(record->LogToString());
+        },
+        &log);
+    QxOutFiles out;
+    EXPECT_TRUE(compiler.QXCompile(HomeRequest(), out.Map()));
+    EXPECT_TRUE(log.refusedBeside);
+    EXPECT_EQ(log.errors, std::vector<std::string>{});
 }
 
 } // namespace
