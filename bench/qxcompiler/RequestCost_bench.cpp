@@ -545,10 +545,12 @@ BENCHMARK_CAPTURE(AmplifiedCost, empty_groups_in_a_repeat_100_statements_of_10_K
     return LongPhrasesUnder("(?:" + Repeated("(?:)", 16000) + "x)*[0-9]*", 100, 10000);
 })->Apply(Once);
 
-// The costliest within every budget, its glossary's budget all but spent first: 20
-// costly rules over the phrases of 130 statements, of some 150 that it lets through.
+// The costliest within every budget, its glossary's budgets most spent first: 20 costly
+// rules over the phrases of 100 statements spend some 3.7 s of the rules' 5 s of CPU
+// time (and two thirds of their steps), where 130 spend 4.7 s, so close to the ceiling that a
+// busy machine passes it.
 BENCHMARK_CAPTURE(AmplifiedCost, costliest_within_budgets_after_costly_rules, [] {
-    return RulesFirst(CostliestWithinBudgets(PhraseStatements(130, 10)), CostlyExpressions(20, 3900));
+    return RulesFirst(CostliestWithinBudgets(PhraseStatements(100, 10)), CostlyExpressions(20, 3900));
 })->Apply(Once);
 
 // What share of the glossary's budget ordinary homes spend.
