@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "tests/support/SourceFileC.h"
 
 #include "tests/support/YlcReaderC.h"
 
@@ -35,28 +36,6 @@ static void CheckText(const char* actual, const char* expected, int line)
 }
 
 #define CHECK_TEXT(actual, expected) CheckText((actual), (expected), __LINE__)
-
-/* A whole file of the source tree, zero-terminated. */
-static char* ReadFile(const char* path, size_t* size)
-{
-    char full[1024];
-    snprintf(full, sizeof full, "%s/%s", QX_SOURCE_DIR, path);
-    FILE* in = fopen(full, "rb");
-    if (!in) {
-        fprintf(stderr, "cannot read %s\n", full);
-        exit(2);
-    }
-    fseek(in, 0, SEEK_END);
-    const long length = ftell(in);
-    fseek(in, 0, SEEK_SET);
-    char* text = calloc((size_t)length + 1, 1);
-    if (fread(text, 1, (size_t)length, in) != (size_t)length)
-        exit(2);
-    fclose(in);
-    if (size)
-        *size = (size_t)length;
-    return text;
-}
 
 static int Sextet(char c)
 {
@@ -118,9 +97,9 @@ static void Collect(const char* sourceId, const char* text, void* user)
 /* The example home as a request; the user text may be changed at one place. */
 static char* HomeRequest(const char* from, const char* to, int withProject)
 {
-    char* user = ReadFile("examples/home/user.txt", NULL);
-    char* project = ReadFile("examples/home/project.json", NULL);
-    char* system = ReadFile("examples/home/system.json", NULL);
+    char* user = ReadSourceFile("examples/home/user.txt", NULL);
+    char* project = ReadSourceFile("examples/home/project.json", NULL);
+    char* system = ReadSourceFile("examples/home/system.json", NULL);
     char* changed = user;
     if (from) {
         const char* at = strstr(user, from);
@@ -202,7 +181,7 @@ static void CheckTextFile(const cJSON* entry, const char* golden, int zeroTermin
     size_t size = 0;
     unsigned char* bytes = Content(entry, &size);
     size_t expectedSize = 0;
-    char* expected = ReadFile(golden, &expectedSize);
+    char* expected = ReadSourceFile(golden, &expectedSize);
     if (bytes) {
         CHECK(size == expectedSize + (zeroTerminated ? 1 : 0));
         CHECK(size >= expectedSize && memcmp(bytes, expected, expectedSize) == 0);
@@ -614,7 +593,7 @@ static void RefusesTextsLargerThanTheCeiling(void)
     CHECK(!CqxSetTextCeiling(256u * 1024u * 1024u + 1u));
     CHECK(CqxSetTextCeiling(256u * 1024u * 1024u));
     size_t systemBytes = 0;
-    free(ReadFile("examples/home/system.json", &systemBytes));
+    free(ReadSourceFile("examples/home/system.json", &systemBytes));
     CHECK(CqxSetTextCeiling(systemBytes - 1));
     answer = CqxCompile(request, &ok, &length);
     CHECK(answer != NULL && !ok);
@@ -826,9 +805,9 @@ static void CheckShownLines(cJSON* request, const char* lookedFor, const char* e
  * group's id that the compile refuses, and the script's path. */
 static void EveryRecordIsOneShownLine(void)
 {
-    char* user = ReadFile("examples/home/user.txt", NULL);
-    char* project = ReadFile("examples/home/project.json", NULL);
-    char* system = ReadFile("examples/home/system.json", NULL);
+    char* user = ReadSourceFile("examples/home/user.txt", NULL);
+    char* project = ReadSourceFile("examples/home/project.json", NULL);
+    char* system = ReadSourceFile("examples/home/system.json", NULL);
     const char* statement = "5|室温>=30|空调=制冷";
     /* A text the controller shows: a terminal's escape in it is the user's to send. */
     const size_t size = 1u << 20;
@@ -902,7 +881,7 @@ static void EveryRecordIsOneShownLine(void)
  * compile: the answer holds no file, and CqxGetErr names the id and why. */
 static void GroupIdsThatCannotNameAFileRefuseTheCompile(void)
 {
-    char* project = ReadFile("examples/home/project.json", NULL);
+    char* project = ReadSourceFile("examples/home/project.json", NULL);
     cJSON* settings = cJSON_Parse(project);
     cJSON_ReplaceItemInObject(cJSON_GetArrayItem(cJSON_GetObjectItem(settings, "YlcFileInfo"), 1), "ylcId",
                               cJSON_CreateString("living"));

@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "tests/support/SourceFileC.h"
 
 #define HEADER_BYTES 16
 
@@ -59,26 +60,6 @@ static void SetHostHooks(void)
     cJSON_InitHooks(&hooks);
 }
 
-/* A whole file of the source tree, zero-terminated. */
-static char* ReadFile(const char* path)
-{
-    char full[1024];
-    snprintf(full, sizeof full, "%s/%s", QX_SOURCE_DIR, path);
-    FILE* in = fopen(full, "rb");
-    if (!in) {
-        fprintf(stderr, "cannot read %s\n", full);
-        exit(2);
-    }
-    fseek(in, 0, SEEK_END);
-    const long length = ftell(in);
-    fseek(in, 0, SEEK_SET);
-    char* text = calloc((size_t)length + 1, 1);
-    if (fread(text, 1, (size_t)length, in) != (size_t)length)
-        exit(2);
-    fclose(in);
-    return text;
-}
-
 /* A tree of the host's own, as a host keeps one beside its requests. */
 static cJSON* HostTree(const char* name)
 {
@@ -99,7 +80,7 @@ static char* HomeRequest(int withProject)
     const char* files[] = {"examples/home/user.txt", "examples/home/system.json", "examples/home/project.json"};
     cJSON* request = cJSON_CreateObject();
     for (int i = 0; i < (withProject ? 3 : 2); ++i) {
-        char* text = ReadFile(files[i]);
+        char* text = ReadSourceFile(files[i], NULL);
         cJSON_AddStringToObject(request, members[i], text);
         free(text);
     }
