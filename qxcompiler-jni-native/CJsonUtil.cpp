@@ -24,8 +24,8 @@ const cJSON* Member(const cJSON* object, const char* name, cJSON_bool (*isKind)(
 std::string CJsonUtil::MakeVersionJsonStr(const char* version, const char* jniVersion)
 {
     const QuixaLanugage::OwnedJson json(TERMWEAVE::CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
-    TERMWEAVE::CheckedJson::Add(json.get(), "Version", cJSON_CreateString(version));
-    TERMWEAVE::CheckedJson::Add(json.get(), "jniNativeVersion", cJSON_CreateString(jniVersion));
+    TERMWEAVE::CheckedJson::AddString(json.get(), "Version", version);
+    TERMWEAVE::CheckedJson::AddString(json.get(), "jniNativeVersion", jniVersion);
     return Print(json.get());
 }
 

@@ -331,7 +331,7 @@ AnswerText TokenList(Request& request, JNIEnv* env, jstring user, jstring projec
                                                 parts[QX_TRUE_RESULT], parts[QX_FALSE_RESULT]);
     }
     return Printed([&](cJSON* answer) {
-        CheckedJson::Add(answer, "QX_GETTOKENLIST", cJSON_CreateString(JniUtil::NativeToUtf8(tokens).c_str()));
+        CheckedJson::AddString(answer, "QX_GETTOKENLIST", JniUtil::NativeToUtf8(tokens));
         CheckedJson::Add(answer, "QX_FILE_LOGINFO", LogInfo(request.AnswerRecord(), kTokenListSuccess));
     });
 }

@@ -16,7 +16,7 @@ QXCompileLogLevel JniCompilerLog::GetPriority() const
 cJSON* JniCompilerLog::Convert2Json() const
 {
     OwnedJson json(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
-    CheckedJson::Add(json.get(), "priority", cJSON_CreateNumber(m_priority));
-    CheckedJson::Add(json.get(), "log", cJSON_CreateString(m_log.c_str()));
+    CheckedJson::AddNumber(json.get(), "priority", m_priority);
+    CheckedJson::AddString(json.get(), "log", m_log);
     return json.release();
 }

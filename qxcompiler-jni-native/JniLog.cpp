@@ -30,8 +30,8 @@ cJSON* JniLog::RecordJson(const QXCompileLogInfo& record, const TextRecode& reco
         {"Level", record.GetLevel()},     {"RowNo", record.GetRowNo()}, {"Pos", record.GetPos()},
     };
     for (const auto& number : numbers)
-        CheckedJson::Add(json.get(), number.key, cJSON_CreateNumber(number.value));
-    CheckedJson::Add(json.get(), "Message", cJSON_CreateString(text(record.GetMessageInfo()).c_str()));
+        CheckedJson::AddNumber(json.get(), number.key, number.value);
+    CheckedJson::AddString(json.get(), "Message", text(record.GetMessageInfo()));
     cJSON* keywords = CheckedJson::Add(json.get(), "Keywords", cJSON_CreateObject());
     // A keyword's name is the record's own: cJSON copies it.
     for (const auto& [name, value] : record.GetKeywords())

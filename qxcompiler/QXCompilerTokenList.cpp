@@ -110,9 +110,9 @@ ZK_cJSON* SubtreeItem(CSyntaxTreeNode* node, UnfilledExpressions& unfilled)
     if (nodes.size() == 1 && node->GetBrackets().empty())
         return PhraseJson(node->GetToken());
     OwnedJson object(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
-    CheckedJson::Add(object.get(), "srcValue", cJSON_CreateString(text.c_str()));
-    CheckedJson::Add(object.get(), "TokenType", cJSON_CreateString("Expression"));
-    CheckedJson::Add(object.get(), "Pos", cJSON_CreateNumber(SubtreePos(nodes)));
+    CheckedJson::AddString(object.get(), "srcValue", text);
+    CheckedJson::AddString(object.get(), "TokenType", "Expression");
+    CheckedJson::AddNumber(object.get(), "Pos", SubtreePos(nodes));
     unfilled.emplace_back(node, CheckedJson::Add(object.get(), "Children", cJSON_CreateArray()));
     return object.release();
 }

@@ -29,6 +29,16 @@ cJSON* CheckedJson::Append(cJSON* array, cJSON* item)
     return item;
 }
 
+cJSON* CheckedJson::AddString(cJSON* object, const char* key, const std::string& text)
+{
+    return Add(object, key, cJSON_CreateString(text.c_str()));
+}
+
+cJSON* CheckedJson::AddNumber(cJSON* object, const char* key, double number)
+{
+    return Add(object, key, cJSON_CreateNumber(number));
+}
+
 cJSON* CheckedJson::Parse(const char* text)
 {
     if (!text)

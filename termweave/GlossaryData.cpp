@@ -5,6 +5,7 @@
 
 #include <cjson/cJSON.h>
 
+#include "termweave/CheckedJson.h"
 #include "termweave/GlossaryMatch.h"
 #include "termweave/GlossaryText.h"
 
@@ -57,7 +58,7 @@ bool GlossaryData::loadRules(const std::string& text)
     }
     // The rules copy what they read: the tree goes within the request that parsed
     // it, with cJSON's allocator of the moment.
-    const std::unique_ptr<cJSON, void (*)(cJSON*)> root(GlossaryText::parseJson(text), cJSON_Delete);
+    const OwnedJson root(GlossaryText::parseJson(text), cJSON_Delete);
     // Made before the old table goes: memory that runs out leaves the engine whole.
     auto* fresh = new GlossaryDefine();
     delete glossaryTable;

@@ -3,7 +3,6 @@
 #include <cjson/cJSON.h>
 
 #include <locale>
-#include <memory>
 #include <new>
 #include <sstream>
 #include <utility>
@@ -114,7 +113,7 @@ void collectActionTexts(const std::string& converted, std::vector<std::string>& 
 
 std::string jsonArrayOf(const std::vector<std::string>& values)
 {
-    const std::unique_ptr<cJSON, void (*)(cJSON*)> array(CheckedJson::Made(cJSON_CreateArray()), cJSON_Delete);
+    const OwnedJson array(CheckedJson::Made(cJSON_CreateArray()), cJSON_Delete);
     for (const std::string& value : values)
         if (cJSON* item = GlossaryText::parseJson(value))
             CheckedJson::Append(array.get(), item);

@@ -1,6 +1,7 @@
 #include "termweave/RegexRefusal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace TERMWEAVE {
@@ -53,10 +54,10 @@ bool namesAGroupTwice(const std::string& expression, const boost::regex& regex)
     } kNameSpellings[] = {{"(?<", '>'}, {"(?'", '\''}};
     for (const auto& group : regex.get_data().m_subs)
         for (const auto& spelling : kNameSpellings) {
-            const std::string opening = spelling.opening;
-            if (expression.compare(group.first, opening.size(), opening) != 0)
+            const size_t opening = std::strlen(spelling.opening);
+            if (expression.compare(group.first, opening, spelling.opening) != 0)
                 continue;
-            const size_t begin = group.first + opening.size();
+            const size_t begin = group.first + opening;
             const size_t end = expression.find(spelling.closing, begin);
             const char* text = expression.data();
             const auto named = regex.get_data().equal_range(

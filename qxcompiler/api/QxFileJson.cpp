@@ -20,11 +20,11 @@ std::string Base64Of(const QXFileInfo& file)
 ZK_cJSON* QxFileJson::Entry(QXFileInfo& file, const std::string& content)
 {
     OwnedJson entry(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
-    CheckedJson::Add(entry.get(), "ylcId", cJSON_CreateString(file.getName().c_str()));
+    CheckedJson::AddString(entry.get(), "ylcId", file.getName());
     ZK_cJSON* numbers = CheckedJson::Add(entry.get(), "logicNoList", cJSON_CreateArray());
     for (const int number : file.getNoVec())
         CheckedJson::Append(numbers, cJSON_CreateNumber(number));
-    CheckedJson::Add(entry.get(), "content", cJSON_CreateString(content.c_str()));
+    CheckedJson::AddString(entry.get(), "content", content);
     return entry.release();
 }
 

@@ -4,15 +4,15 @@
 #include <cjson/cJSON.h>
 
 #include <cstddef>
-#include <memory>
 #include <string>
+
+#include "termweave/CheckedJson.h"
 
 namespace QuixaLanugage {
 
 typedef cJSON ZK_cJSON;
 
-// A JSON value deleted with its owner (constructed with cJSON_Delete).
-using OwnedJson = std::unique_ptr<ZK_cJSON, void (*)(ZK_cJSON*)>;
+using TERMWEAVE::OwnedJson;
 
 // How the project and system files are read: one rule for numbers, texts and keys
 // that every reader follows.

@@ -63,23 +63,13 @@ ZK_cJSON* NewItem(ZK_cJSON* list)
     return CheckedJson::Append(list, cJSON_CreateObject());
 }
 
-void AddText(ZK_cJSON* item, const char* key, const std::string& text)
-{
-    CheckedJson::Add(item, key, cJSON_CreateString(text.c_str()));
-}
-
-void AddNumber(ZK_cJSON* item, const char* key, double number)
-{
-    CheckedJson::Add(item, key, cJSON_CreateNumber(number));
-}
-
 ZK_cJSON* PairList(const std::map<std::string, std::string>& map, const char* keyName, const char* valueName)
 {
     OwnedJson list = NewList();
     for (const auto& [key, value] : map) {
         ZK_cJSON* item = NewItem(list.get());
-        AddText(item, keyName, key);
-        AddText(item, valueName, value);
+        CheckedJson::AddString(item, keyName, key);
+        CheckedJson::AddString(item, valueName, value);
     }
     return list.release();
 }
@@ -189,14 +179,14 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateVariableTable()
     OwnedJson list = NewList();
     for (const auto& [id, variable, property] : carried) {
         ZK_cJSON* item = NewItem(list.get());
-        AddText(item, "name", variable->getValueName());
-        AddNumber(item, "id", id);
-        AddText(item, "key", variable->getValueKey());
-        AddText(item, "loadType", variable->getLoad());
-        AddText(item, "dataType", property->dataType);
+        CheckedJson::AddString(item, "name", variable->getValueName());
+        CheckedJson::AddNumber(item, "id", id);
+        CheckedJson::AddString(item, "key", variable->getValueKey());
+        CheckedJson::AddString(item, "loadType", variable->getLoad());
+        CheckedJson::AddString(item, "dataType", property->dataType);
         CheckedJson::Add(item, "valueDes",
                          GetValueDes(CCommonMethod::isDataType(property->dataType), property->valueDescription));
-        AddText(item, "areaNo", variable->getArea());
+        CheckedJson::AddString(item, "areaNo", variable->getArea());
     }
     return list.release();
 }
@@ -278,8 +268,8 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::GetValueDes(DataType type, cons
             break;
         }
         ZK_cJSON* alias = NewItem(aliases.get());
-        AddText(alias, "name", parts[0]);
-        AddText(alias, "value", parts[1]);
+        CheckedJson::AddString(alias, "name", parts[0]);
+        CheckedJson::AddString(alias, "value", parts[1]);
     }
     return aliases.release();
 }
@@ -289,10 +279,10 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateConstTable()
     OwnedJson list = NewList();
     for (const auto& [name, value] : constants) {
         ZK_cJSON* item = NewItem(list.get());
-        AddText(item, "name", name);
+        CheckedJson::AddString(item, "name", name);
         OwnedJson json(ConstantValue(*value), cJSON_Delete);
         if (json) {
-            AddText(item, "type", CCommonMethod::dataTypeToString(value->GetDataType()));
+            CheckedJson::AddString(item, "type", CCommonMethod::dataTypeToString(value->GetDataType()));
             CheckedJson::Add(item, "value", json.release());
         }
     }
@@ -304,11 +294,11 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateDeviceTable()
     OwnedJson list = NewList();
     for (const CDeviceTable* device : systemDefine->deviceTables) {
         ZK_cJSON* item = NewItem(list.get());
-        AddText(item, "deviceName", device->GetDeviceName());
-        AddNumber(item, "nodeNo", device->GetNodeNo());
-        AddNumber(item, "nodeInnerProductNo", device->GetNodeInnerProductNo());
-        AddNumber(item, "channelNo", device->GetChannelNo());
-        AddNumber(item, "hostNo", device->GetHostNo());
+        CheckedJson::AddString(item, "deviceName", device->GetDeviceName());
+        CheckedJson::AddNumber(item, "nodeNo", device->GetNodeNo());
+        CheckedJson::AddNumber(item, "nodeInnerProductNo", device->GetNodeInnerProductNo());
+        CheckedJson::AddNumber(item, "channelNo", device->GetChannelNo());
+        CheckedJson::AddNumber(item, "hostNo", device->GetHostNo());
     }
     return list.release();
 }
@@ -318,10 +308,10 @@ ZK_cJSON* QXLanguageData::QXLanguageDataPrivate::CreateAdaptSceneTable()
     OwnedJson list = NewList();
     for (const CAdaptSceneInfo* scene : adaptScenes) {
         ZK_cJSON* item = NewItem(list.get());
-        AddText(item, "adaptSceneName", scene->GetAdaptSceneName());
-        AddNumber(item, "adaptSceneNo", scene->GetAdaptSceneNo());
-        AddText(item, "adaptSceneRowName", scene->GetAdaptSceneRowName());
-        AddNumber(item, "adaptSceneRowNo", scene->GetAdaptSceneRowNo());
+        CheckedJson::AddString(item, "adaptSceneName", scene->GetAdaptSceneName());
+        CheckedJson::AddNumber(item, "adaptSceneNo", scene->GetAdaptSceneNo());
+        CheckedJson::AddString(item, "adaptSceneRowName", scene->GetAdaptSceneRowName());
+        CheckedJson::AddNumber(item, "adaptSceneRowNo", scene->GetAdaptSceneRowNo());
     }
     return list.release();
 }

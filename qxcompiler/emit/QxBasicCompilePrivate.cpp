@@ -325,9 +325,9 @@ ZK_cJSON* QxBasicCompilePrivate::TokenObject(LanugageV4::CSemanticToken* token, 
     OwnedJson object(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
     if (!token)
         return object.release();
-    CheckedJson::Add(object.get(), "SrcValue", cJSON_CreateString(token->GetSrcValue().c_str()));
-    CheckedJson::Add(object.get(), "Pos", cJSON_CreateNumber(token->GetSrcPos()));
-    CheckedJson::Add(object.get(), "TokenType", cJSON_CreateString(GetTokenType(token->GetTokenType())));
+    CheckedJson::AddString(object.get(), "SrcValue", token->GetSrcValue());
+    CheckedJson::AddNumber(object.get(), "Pos", token->GetSrcPos());
+    CheckedJson::AddString(object.get(), "TokenType", GetTokenType(token->GetTokenType()));
     unfilled.emplace_back(token, CheckedJson::Add(object.get(), "Children", cJSON_CreateArray()));
     return object.release();
 }

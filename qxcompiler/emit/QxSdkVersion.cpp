@@ -15,10 +15,10 @@ using TERMWEAVE::CheckedJson;
 std::string VersionJson(bool withCompiler)
 {
     const OwnedJson versions(CheckedJson::Made(cJSON_CreateObject()), cJSON_Delete);
-    CheckedJson::Add(versions.get(), "qxCompilerVersion", cJSON_CreateString(Version::CORE_VERION));
-    CheckedJson::Add(versions.get(), "termWeaveVersion", cJSON_CreateString(TERMWEAVE::GetGlossarySdkVersion().c_str()));
+    CheckedJson::AddString(versions.get(), "qxCompilerVersion", Version::CORE_VERION);
+    CheckedJson::AddString(versions.get(), "termWeaveVersion", TERMWEAVE::GetGlossarySdkVersion());
     if (withCompiler)
-        CheckedJson::Add(versions.get(), "compilerVersion", cJSON_CreateString(LanugageV4::GetSdkVersion().c_str()));
+        CheckedJson::AddString(versions.get(), "compilerVersion", LanugageV4::GetSdkVersion());
     return JsonView::Print(versions.get());
 }
 
